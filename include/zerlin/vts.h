@@ -1,0 +1,147 @@
+// zerlin: the tables of a video title set information file (VTS_nn_0.IFO).
+#ifndef ZERLIN_VTS_H
+#define ZERLIN_VTS_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "zerlin/common.h"
+
+namespace ZERLIN {
+
+#pragma pack(push, 1)
+
+// VTSI_MAT: the management table, the whole first sector (2048 bytes) of the file. The 32-bit
+// fields and the title audio and sub-picture language codes are in host order, every other byte
+// as stored.
+struct tag_VTSI_MAT_HEADER {
+    unsigned char VTS_ID[12];            // "DVDVIDEO-VTS"
+    std::uint32_t VTS_EA;                // last sector of the title set
+    unsigned char RESERVED_010[12];
+    std::uint32_t VTSI_EA;               // last sector of this information file
+    unsigned char VERN[2];               // byte 1: version number
+    unsigned char VTS_CAT[4];            // bits 3-0 of byte 3: application type
+    unsigned char RESERVED_026[90];
+    std::uint32_t VTSI_MAT_EA;           // end address of this table: 2047
+    unsigned char RESERVED_084[60];
+    std::uint32_t VTSM_VOBS_SA;          // start sectors: menu and title video object sets,
+    std::uint32_t VTSTT_VOBS_SA;
+    std::uint32_t VTS_PTT_SRPT_SA;       // then the tables of this file
+    std::uint32_t VTS_PGCIT_SA;
+    std::uint32_t VTSM_PGCI_UT_SA;
+    std::uint32_t VTS_TMAPT_SA;
+    std::uint32_t VTSM_C_ADT_SA;
+    std::uint32_t VTSM_VOBU_ADMAP_SA;
+    std::uint32_t VTS_C_ADT_SA;
+    std::uint32_t VTS_VOBU_ADMAP_SA;
+    unsigned char RESERVED_0E8[24];
+    tag_VIDEO_ATR VTSM_V_ATR;            // menu streams
+    unsigned char VTSM_AST_Ns[2];        // bits 3-0 of byte 1: menu audio streams
+    tag_AUDIO_ATR VTSM_AST_ATR;
+    unsigned char RESERVED_10C[72];
+    unsigned char VTSM_SPST_Ns[2];       // bits 5-0 of byte 1: menu sub-picture streams
+    tag_SUB_PICTURE_ATR VTSM_SPST_ATR;
+    unsigned char RESERVED_15C[164];
+    tag_VIDEO_ATR VTS_V_ATR;             // title streams
+    unsigned char VTS_AST_Ns[2];         // bits 3-0 of byte 1: title audio streams
+    tag_AUDIO_ATR VTS_AST_ATRT[8];
+    unsigned char RESERVED_244[16];
+    unsigned char VTS_SPST_Ns[2];        // bits 5-0 of byte 1: title sub-picture streams
+    tag_SUB_PICTURE_ATR VTS_SPST_ATRT[32];
+    unsigned char RESERVED_316[2];
+    tag_VTS_MU_AST_ATR VTS_MU_AST_ATRT[8];
+    unsigned char RESERVED_3D8[1064];
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(tag_VTSI_MAT_HEADER) == 2048, "VTSI_MAT is one sector");
+static_assert(offsetof(tag_VTSI_MAT_HEADER, VTS_EA) == 0x00C, "VTS_EA");
+static_assert(offsetof(tag_VTSI_MAT_HEADER, VTSI_EA) == 0x01C, "VTSI_EA");
+static_assert(offsetof(tag_VTSI_MAT_HEADER, VERN) == 0x020, "VERN");
+static_assert(offsetof(tag_VTSI_MAT_HEADER, VTS_CAT) == 0x022, "VTS_CAT");
+static_assert(offsetof(tag_VTSI_MAT_HEADER, VTSI_MAT_EA) == 0x080, "VTSI_MAT_EA");
+static_assert(offsetof(tag_VTSI_MAT_HEADER, VTSM_VOBS_SA) == 0x0C0, "VTSM_VOBS_SA");
+static_assert(offsetof(tag_VTSI_MAT_HEADER, VTSTT_VOBS_SA) == 0x0C4, "VTSTT_VOBS_SA");
+static_assert(offsetof(tag_VTSI_MAT_HEADER, VTS_PTT_SRPT_SA) == 0x0C8, "VTS_PTT_SRPT_SA");
+static_assert(offsetof(tag_VTSI_MAT_HEADER, VTS_PGCIT_SA) == 0x0CC, "VTS_PGCIT_SA");
+static_assert(offsetof(tag_VTSI_MAT_HEADER, VTSM_PGCI_UT_SA) == 0x0D0, "VTSM_PGCI_UT_SA");
+static_assert(offsetof(tag_VTSI_MAT_HEADER, VTS_TMAPT_SA) == 0x0D4, "VTS_TMAPT_SA");
+static_assert(offsetof(tag_VTSI_MAT_HEADER, VTSM_C_ADT_SA) == 0x0D8, "VTSM_C_ADT_SA");
+static_assert(offsetof(tag_VTSI_MAT_HEADER, VTSM_VOBU_ADMAP_SA) == 0x0DC, "VTSM_VOBU_ADMAP_SA");
+static_assert(offsetof(tag_VTSI_MAT_HEADER, VTS_C_ADT_SA) == 0x0E0, "VTS_C_ADT_SA");
+static_assert(offsetof(tag_VTSI_MAT_HEADER, VTS_VOBU_ADMAP_SA) == 0x0E4, "VTS_VOBU_ADMAP_SA");
+static_assert(offsetof(tag_VTSI_MAT_HEADER, VTSM_V_ATR) == 0x100, "VTSM_V_ATR");
+static_assert(offsetof(tag_VTSI_MAT_HEADER, VTSM_AST_Ns) == 0x102, "VTSM_AST_Ns");
+static_assert(offsetof(tag_VTSI_MAT_HEADER, VTSM_AST_ATR) == 0x104, "VTSM_AST_ATR");
+static_assert(offsetof(tag_VTSI_MAT_HEADER, VTSM_SPST_Ns) == 0x154, "VTSM_SPST_Ns");
+static_assert(offsetof(tag_VTSI_MAT_HEADER, VTSM_SPST_ATR) == 0x156, "VTSM_SPST_ATR");
+static_assert(offsetof(tag_VTSI_MAT_HEADER, VTS_V_ATR) == 0x200, "VTS_V_ATR");
+static_assert(offsetof(tag_VTSI_MAT_HEADER, VTS_AST_Ns) == 0x202, "VTS_AST_Ns");
+static_assert(offsetof(tag_VTSI_MAT_HEADER, VTS_AST_ATRT) == 0x204, "VTS_AST_ATRT");
+static_assert(offsetof(tag_VTSI_MAT_HEADER, VTS_SPST_Ns) == 0x254, "VTS_SPST_Ns");
+static_assert(offsetof(tag_VTSI_MAT_HEADER, VTS_SPST_ATRT) == 0x256, "VTS_SPST_ATRT");
+static_assert(offsetof(tag_VTSI_MAT_HEADER, VTS_MU_AST_ATRT) == 0x318, "VTS_MU_AST_ATRT");
+static_assert(offsetof(tag_VTSI_MAT_HEADER, RESERVED_3D8) == 0x3D8, "end of the attribute block");
+
+// The VTSI management table.
+class CVTSI_MAT {
+public:
+    CVTSI_MAT();
+    CVTSI_MAT(const CVTSI_MAT& other);
+    CVTSI_MAT& operator=(const CVTSI_MAT& other);
+    virtual ~CVTSI_MAT();
+
+    const tag_VTSI_MAT_HEADER& GetHeader() const { return m_Header; }
+
+    void SetID(const char* id);
+    void SetVTS_EA(std::uint32_t sector);
+    void SetVTSI_EA(std::uint32_t sector);
+    void SetVersion(unsigned char version);
+    void SetAppType(unsigned char type);
+    void SetVTSM_VOBS_SA(std::uint32_t sector);
+    void SetVTSTT_VOBS_SA(std::uint32_t sector);
+    void SetVTS_PTT_SRPT_SA(std::uint32_t sector);
+    void SetVTS_PGCIT_SA(std::uint32_t sector);
+    void SetVTSM_PGCI_UT_SA(std::uint32_t sector);
+    void SetVTS_TMAPT_SA(std::uint32_t sector);
+    void SetVTSM_C_ADT_SA(std::uint32_t sector);
+    void SetVTSM_VOBU_ADMAP_SA(std::uint32_t sector);
+    void SetVTS_C_ADT_SA(std::uint32_t sector);
+    void SetVTS_VOBU_ADMAP_SA(std::uint32_t sector);
+
+    void SetMenuVideoAttr(const tag_VIDEO_ATR& attr);
+    void DeleteMenuVideoAttr();
+    void SetMenuAudioAttr(const tag_AUDIO_ATR& attr);
+    void DeleteMenuAudioAttr();
+    void SetMenuSubPicAttr(const tag_SUB_PICTURE_ATR& attr);
+    void DeleteMenuSubPicAttr();
+    void NoMenuVobs();
+    void SetVideoAttr(const tag_VIDEO_ATR& attr);
+    bool SetAudioAttr(int index, const tag_AUDIO_ATR& attr);
+    bool SetSubPicAttr(int index, const tag_SUB_PICTURE_ATR& attr);
+    bool SetMultiChannelAudioAttr(int index, const tag_VTS_MU_AST_ATR& attr);
+    void SetAudioStreamCount(unsigned char count);
+    void SetSubPicStreamCount(unsigned char count);
+
+    // Reads the 2048 bytes at data; the caller vouches that they are there.
+    bool Parse(unsigned char* const data);
+    // Reads the table from the size bytes at data; false, and the table cleared, when fewer than
+    // 2048 bytes are given.
+    bool Parse(const unsigned char* data, std::size_t size);
+    void AutoComplete();
+    std::uint32_t GetDataSize() const { return sizeof(tag_VTSI_MAT_HEADER); }
+    void GetData(unsigned char* out);
+    void Clear();
+
+private:
+    void Assign(const CVTSI_MAT& other);
+    void SwapHLBytes();
+    unsigned char* Bytes() { return reinterpret_cast<unsigned char*>(&m_Header); }
+
+    tag_VTSI_MAT_HEADER m_Header;
+};
+
+} // namespace ZERLIN
+
+#endif

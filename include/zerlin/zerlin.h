@@ -1,0 +1,8 @@
+// zerlin: every public header of the library.
+#ifndef ZERLIN_ZERLIN_H
+#define ZERLIN_ZERLIN_H
+
+#include "zerlin/common.h"
+#include "zerlin/vts.h"
+
+#endif

@@ -1,0 +1,144 @@
+#include "common/platform.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+#include "zerlin/common.h"
+
+namespace ZERLIN {
+
+CSystemCalls::~CSystemCalls() = default;
+int CSystemCalls::Open(const char* path, int flags, mode_t mode) { return ::open(path, flags | O_CLOEXEC, mode); }
+int CSystemCalls::Fstat(int fd, struct stat* st) { return ::fstat(fd, st); }
+int CSystemCalls::Stat(const char* path, struct stat* st) { return ::stat(path, st); }
+ssize_t CSystemCalls::Read(int fd, void* buffer, std::size_t count) { return ::read(fd, buffer, count); }
+ssize_t CSystemCalls::Write(int fd, const void* buffer, std::size_t count) { return ::write(fd, buffer, count); }
+int CSystemCalls::Fchmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
+int CSystemCalls::Fsync(int fd) { return ::fsync(fd); }
+int CSystemCalls::Close(int fd) { return ::close(fd); }
+int CSystemCalls::Rename(const char* from, const char* to) { return ::rename(from, to); }
+int CSystemCalls::Unlink(const char* path) { return ::unlink(path); }
+
+namespace {
+
+CSystemCalls g_RealCalls;
+CSystemCalls* g_Calls = &g_RealCalls;
+
+void WriteToStandardError(const char* text) { std::fputs(text, stderr); }
+void (*g_DebugSink)(const char*) = WriteToStandardError;
+
+// Closes a descriptor when the operation that opened it ends, on every path.
+class CFileDescriptor {
+public:
+    explicit CFileDescriptor(int fd) : m_Fd(fd) {}
+    CFileDescriptor(const CFileDescriptor&) = delete;
+    CFileDescriptor& operator=(const CFileDescriptor&) = delete;
+    ~CFileDescriptor() { Close(); }
+    int Get() const { return m_Fd; }
+    bool IsOpen() const { return m_Fd >= 0; }
+    bool Close()
+    {
+        if (m_Fd < 0)
+            return true;
+        const int fd = m_Fd;
+        m_Fd = -1;
+        return g_Calls->Close(fd) == 0;
+    }
+
+private:
+    int m_Fd;
+};
+
+bool ReadFully(int fd, unsigned char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = g_Calls->Read(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool WriteFully(int fd, const unsigned char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = g_Calls->Write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// A name beside the target that no other save uses: the target's name, the process and a counter.
+std::string TemporaryNameBeside(const char* path)
+{
+    static std::atomic<unsigned> counter{0};
+    return std::string(path) + ".zerlin-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
+} // namespace
+
+void SetSystemCallsForTesting(CSystemCalls* calls) { g_Calls = calls ? calls : &g_RealCalls; }
+
+void SetDebugOutput(void (*sink)(const char* text)) { g_DebugSink = sink ? sink : WriteToStandardError; }
+
+void DebugOutput(const char* text) { g_DebugSink(text); }
+
+ReadResult ReadWholeFile(const char* path, std::vector<unsigned char>& bytes)
+{
+    bytes.clear();
+    CFileDescriptor file(g_Calls->Open(path, O_RDONLY, 0));
+    if (!file.IsOpen())
+        return ReadResult::OPEN_FAILED;
+    struct stat st;
+    if (g_Calls->Fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0)
+        return ReadResult::READ_FAILED;
+    // Information files hold 32-bit sizes; a larger file is no information file.
+    if (static_cast<unsigned long long>(st.st_size) > 0xFFFFFFFFull)
+        return ReadResult::READ_FAILED;
+    bytes.resize(static_cast<std::size_t>(st.st_size));
+    if (!ReadFully(file.Get(), bytes.data(), bytes.size()) || !file.Close()) {
+        bytes.clear();
+        return ReadResult::READ_FAILED;
+    }
+    return ReadResult::OK;
+}
+
+WriteResult ReplaceWholeFile(const char* path, const unsigned char* data, std::size_t size)
+{
+    struct stat target;
+    const bool targetExists = g_Calls->Stat(path, &target) == 0;
+    if (targetExists && S_ISDIR(target.st_mode))
+        return WriteResult::CREATE_FAILED;
+
+    const std::string temporary = TemporaryNameBeside(path);
+    CFileDescriptor file(g_Calls->Open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666));
+    if (!file.IsOpen())
+        return WriteResult::CREATE_FAILED;
+
+    // A replaced file keeps its permissions; a new one gets those of the process's umask.
+    bool written = !targetExists || g_Calls->Fchmod(file.Get(), target.st_mode & 07777) == 0;
+    written = written && WriteFully(file.Get(), data, size);
+    written = written && g_Calls->Fsync(file.Get()) == 0;
+    written = file.Close() && written;
+    written = written && g_Calls->Rename(temporary.c_str(), path) == 0;
+    if (!written) {
+        g_Calls->Unlink(temporary.c_str());
+        return WriteResult::WRITE_FAILED;
+    }
+    return WriteResult::OK;
+}
+
+} // namespace ZERLIN

@@ -1,0 +1,52 @@
+// The operating-system services of the library: whole-file reading, replacing a file with new
+// contents, and the debug output. Everything reaches the system through CSystemCalls, so that tests
+// can put a failing disk, a full disk or a read-only folder in its place.
+#ifndef ZERLIN_PLATFORM_H
+#define ZERLIN_PLATFORM_H
+
+#include <cstddef>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <vector>
+
+namespace ZERLIN {
+
+class CSystemCalls {
+public:
+    virtual ~CSystemCalls();
+    virtual int Open(const char* path, int flags, mode_t mode);
+    virtual int Fstat(int fd, struct stat* st);
+    virtual int Stat(const char* path, struct stat* st);
+    virtual ssize_t Read(int fd, void* buffer, std::size_t count);
+    virtual ssize_t Write(int fd, const void* buffer, std::size_t count);
+    virtual int Fchmod(int fd, mode_t mode);
+    virtual int Fsync(int fd);
+    virtual int Close(int fd);
+    virtual int Rename(const char* from, const char* to);
+    virtual int Unlink(const char* path);
+};
+
+// Replaces the calls the library makes (tests only); null restores the real ones.
+void SetSystemCallsForTesting(CSystemCalls* calls);
+
+enum class ReadResult { OK, OPEN_FAILED, READ_FAILED };
+
+// Opens path for reading and reads the whole file into bytes. A file that cannot be opened gives
+// OPEN_FAILED; one that cannot be sized or read to its last byte gives READ_FAILED.
+ReadResult ReadWholeFile(const char* path, std::vector<unsigned char>& bytes);
+
+enum class WriteResult { OK, CREATE_FAILED, WRITE_FAILED };
+
+// Replaces the file at path with size bytes. The bytes go to a new file in the same folder, which
+// takes the place of the old one only when every byte is written and flushed; whatever fails, the
+// file that was at path stays as it was and the new file is removed. CREATE_FAILED: the new file
+// cannot be created (no such folder, no permission) or path names a folder; WRITE_FAILED: writing,
+// flushing or the final rename failed.
+WriteResult ReplaceWholeFile(const char* path, const unsigned char* data, std::size_t size);
+
+// Writes one text to the debug output (SetDebugOutput in common.h chooses where).
+void DebugOutput(const char* text);
+
+} // namespace ZERLIN
+
+#endif

@@ -1,0 +1,34 @@
+// Fixed-width text fields: a shorter text is followed by zero bytes, a text that fills the field
+// has no terminator.
+#ifndef ZERLIN_TEXT_FIELDS_H
+#define ZERLIN_TEXT_FIELDS_H
+
+#include <cctype>
+#include <cstddef>
+#include <cstring>
+
+namespace ZERLIN {
+
+// Copies at most width characters of text into field, zero-filling the rest; returns how many
+// characters were copied.
+inline std::size_t SetTextField(unsigned char* field, std::size_t width, const char* text)
+{
+    std::size_t length = 0;
+    while (length < width && text[length] != '\0')
+        ++length;
+    std::memcpy(field, text, length);
+    std::memset(field + length, 0, width - length);
+    return length;
+}
+
+// An identifier field (VTS_ID, VMG_ID, ...): the text upper-cased, the caller's text unchanged.
+inline void SetIdentifierField(unsigned char* field, std::size_t width, const char* text)
+{
+    const std::size_t length = SetTextField(field, width, text);
+    for (std::size_t i = 0; i < length; ++i)
+        field[i] = static_cast<unsigned char>(std::toupper(field[i]));
+}
+
+} // namespace ZERLIN
+
+#endif

@@ -1,0 +1,131 @@
+#include <cstring>
+
+#include "common/byte_order.h"
+#include "common/byte_reader.h"
+#include "common/menu_attributes.h"
+#include "common/text_fields.h"
+#include "zerlin/vts.h"
+
+namespace ZERLIN {
+
+CVTSI_MAT::CVTSI_MAT() { Clear(); }
+
+CVTSI_MAT::CVTSI_MAT(const CVTSI_MAT& other) { Assign(other); }
+
+CVTSI_MAT& CVTSI_MAT::operator=(const CVTSI_MAT& other)
+{
+    Assign(other);
+    return *this;
+}
+
+CVTSI_MAT::~CVTSI_MAT() = default;
+
+void CVTSI_MAT::Assign(const CVTSI_MAT& other) { std::memcpy(&m_Header, &other.m_Header, sizeof m_Header); }
+
+void CVTSI_MAT::Clear() { std::memset(&m_Header, 0, sizeof m_Header); }
+
+void CVTSI_MAT::SetID(const char* id) { SetIdentifierField(m_Header.VTS_ID, sizeof m_Header.VTS_ID, id); }
+void CVTSI_MAT::SetVTS_EA(std::uint32_t sector) { m_Header.VTS_EA = sector; }
+void CVTSI_MAT::SetVTSI_EA(std::uint32_t sector) { m_Header.VTSI_EA = sector; }
+void CVTSI_MAT::SetVersion(unsigned char version) { m_Header.VERN[1] = version; }
+void CVTSI_MAT::SetAppType(unsigned char type) { SetCountBits(m_Header.VTS_CAT[3], 0x0F, type); }
+void CVTSI_MAT::SetVTSM_VOBS_SA(std::uint32_t sector) { m_Header.VTSM_VOBS_SA = sector; }
+void CVTSI_MAT::SetVTSTT_VOBS_SA(std::uint32_t sector) { m_Header.VTSTT_VOBS_SA = sector; }
+void CVTSI_MAT::SetVTS_PTT_SRPT_SA(std::uint32_t sector) { m_Header.VTS_PTT_SRPT_SA = sector; }
+void CVTSI_MAT::SetVTS_PGCIT_SA(std::uint32_t sector) { m_Header.VTS_PGCIT_SA = sector; }
+void CVTSI_MAT::SetVTSM_PGCI_UT_SA(std::uint32_t sector) { m_Header.VTSM_PGCI_UT_SA = sector; }
+void CVTSI_MAT::SetVTS_TMAPT_SA(std::uint32_t sector) { m_Header.VTS_TMAPT_SA = sector; }
+void CVTSI_MAT::SetVTSM_C_ADT_SA(std::uint32_t sector) { m_Header.VTSM_C_ADT_SA = sector; }
+void CVTSI_MAT::SetVTSM_VOBU_ADMAP_SA(std::uint32_t sector) { m_Header.VTSM_VOBU_ADMAP_SA = sector; }
+void CVTSI_MAT::SetVTS_C_ADT_SA(std::uint32_t sector) { m_Header.VTS_C_ADT_SA = sector; }
+void CVTSI_MAT::SetVTS_VOBU_ADMAP_SA(std::uint32_t sector) { m_Header.VTS_VOBU_ADMAP_SA = sector; }
+
+void CVTSI_MAT::SetMenuVideoAttr(const tag_VIDEO_ATR& attr) { ZERLIN::SetMenuVideoAttr(Bytes(), attr); }
+void CVTSI_MAT::DeleteMenuVideoAttr() { ZERLIN::DeleteMenuVideoAttr(Bytes()); }
+void CVTSI_MAT::SetMenuAudioAttr(const tag_AUDIO_ATR& attr) { ZERLIN::SetMenuAudioAttr(Bytes(), attr); }
+void CVTSI_MAT::DeleteMenuAudioAttr() { ZERLIN::DeleteMenuAudioAttr(Bytes()); }
+void CVTSI_MAT::SetMenuSubPicAttr(const tag_SUB_PICTURE_ATR& attr) { ZERLIN::SetMenuSubPicAttr(Bytes(), attr); }
+void CVTSI_MAT::DeleteMenuSubPicAttr() { ZERLIN::DeleteMenuSubPicAttr(Bytes()); }
+
+void CVTSI_MAT::NoMenuVobs()
+{
+    DeleteMenuVideoAttr();
+    DeleteMenuAudioAttr();
+    DeleteMenuSubPicAttr();
+}
+
+void CVTSI_MAT::SetVideoAttr(const tag_VIDEO_ATR& attr) { m_Header.VTS_V_ATR = attr; }
+
+bool CVTSI_MAT::SetAudioAttr(int index, const tag_AUDIO_ATR& attr)
+{
+    if (index < 0 || index >= 8)
+        return false;
+    m_Header.VTS_AST_ATRT[index] = attr;
+    return true;
+}
+
+bool CVTSI_MAT::SetSubPicAttr(int index, const tag_SUB_PICTURE_ATR& attr)
+{
+    if (index < 0 || index >= 32)
+        return false;
+    m_Header.VTS_SPST_ATRT[index] = attr;
+    return true;
+}
+
+bool CVTSI_MAT::SetMultiChannelAudioAttr(int index, const tag_VTS_MU_AST_ATR& attr)
+{
+    if (index < 0 || index >= 8)
+        return false;
+    m_Header.VTS_MU_AST_ATRT[index] = attr;
+    return true;
+}
+
+void CVTSI_MAT::SetAudioStreamCount(unsigned char count) { SetCountBits(m_Header.VTS_AST_Ns[1], AUDIO_COUNT_BITS, count); }
+
+void CVTSI_MAT::SetSubPicStreamCount(unsigned char count) { SetCountBits(m_Header.VTS_SPST_Ns[1], SUBPIC_COUNT_BITS, count); }
+
+bool CVTSI_MAT::Parse(unsigned char* const data) { return Parse(data, sizeof m_Header); }
+
+bool CVTSI_MAT::Parse(const unsigned char* data, std::size_t size)
+{
+    Clear();
+    CByteReader in(data, size);
+    if (!in.Read(0, &m_Header, sizeof m_Header)) {
+        Clear();
+        return false;
+    }
+    SwapHLBytes();
+    return true;
+}
+
+void CVTSI_MAT::AutoComplete() { m_Header.VTSI_MAT_EA = sizeof m_Header - 1; }
+
+void CVTSI_MAT::GetData(unsigned char* out)
+{
+    SwapHLBytes();
+    std::memcpy(out, &m_Header, sizeof m_Header);
+    SwapHLBytes();
+}
+
+void CVTSI_MAT::SwapHLBytes()
+{
+    SwapHL32(&m_Header.VTS_EA);
+    SwapHL32(&m_Header.VTSI_EA);
+    SwapHL32(&m_Header.VTSI_MAT_EA);
+    SwapHL32(&m_Header.VTSM_VOBS_SA);
+    SwapHL32(&m_Header.VTSTT_VOBS_SA);
+    SwapHL32(&m_Header.VTS_PTT_SRPT_SA);
+    SwapHL32(&m_Header.VTS_PGCIT_SA);
+    SwapHL32(&m_Header.VTSM_PGCI_UT_SA);
+    SwapHL32(&m_Header.VTS_TMAPT_SA);
+    SwapHL32(&m_Header.VTSM_C_ADT_SA);
+    SwapHL32(&m_Header.VTSM_VOBU_ADMAP_SA);
+    SwapHL32(&m_Header.VTS_C_ADT_SA);
+    SwapHL32(&m_Header.VTS_VOBU_ADMAP_SA);
+    for (tag_AUDIO_ATR& audio : m_Header.VTS_AST_ATRT)
+        SwapHL16(&audio.LANG_CODE);
+    for (tag_SUB_PICTURE_ATR& subPicture : m_Header.VTS_SPST_ATRT)
+        SwapHL16(&subPicture.LANG_CODE);
+}
+
+} // namespace ZERLIN

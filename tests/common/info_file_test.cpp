@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "common/info_file.h"
+#include "common/platform.h"
+#include "support/bytes.h"
+#include "support/debug_capture.h"
+
+namespace {
+
+using namespace ZERLIN;
+namespace fs = std::filesystem;
+
+class InfoFileFrame : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/zerlin-frame-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_Dir = pattern;
+    }
+    void TearDown() override
+    {
+        SetSystemCallsForTesting(nullptr);
+        fs::remove_all(m_Dir);
+    }
+    std::string Path(const char* name) const { return m_Dir + "/" + name; }
+    std::size_t FilesInDir() const
+    {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(m_Dir), fs::directory_iterator()));
+    }
+
+    std::string m_Dir;
+};
+
+TEST_F(InfoFileFrame, MissingFileReportsCreateFile)
+{
+    DebugCapture debug;
+    bool parsed = false;
+    EXPECT_FALSE(LoadInfoFile("CVTSInfo", Path("missing.IFO").c_str(), [&](const unsigned char*, std::size_t) { parsed = true; }));
+    EXPECT_FALSE(parsed);
+    EXPECT_EQ(debug.Get(), DebugCapture::Report("Exception raised: CreateFile() in CVTSInfo::LoadFromFile."));
+}
+
+TEST_F(InfoFileFrame, ADirectoryCannotBeReadAsAFile)
+{
+    DebugCapture debug;
+    EXPECT_FALSE(LoadInfoFile("CVMGInfo", m_Dir.c_str(), [](const unsigned char*, std::size_t) {}));
+    EXPECT_EQ(debug.Get(), DebugCapture::Report("Exception raised: ReadFile() in CVMGInfo::LoadFromFile."));
+}
+
+TEST_F(InfoFileFrame, LoadHandsTheWholeFileToTheParserAndReportsWhatItRaises)
+{
+    const Bytes content = {1, 2, 3, 4, 5};
+    WriteFileBytes(Path("a.IFO"), content);
+    Bytes seen;
+    EXPECT_TRUE(LoadInfoFile("CVTSInfo", Path("a.IFO").c_str(), [&](const unsigned char* data, std::size_t size) {
+        seen.assign(data, data + size);
+    }));
+    EXPECT_EQ(seen, content);
+
+    DebugCapture debug;
+    EXPECT_FALSE(LoadInfoFile("CVTSInfo", Path("a.IFO").c_str(), [](const unsigned char*, std::size_t) {
+        RaiseFailure("Parse PTT_SRPT", "CVTSInfo", "LoadFromFile");
+    }));
+    EXPECT_EQ(debug.Get(), DebugCapture::Report("Exception raised: Parse PTT_SRPT in CVTSInfo::LoadFromFile."));
+}
+
+TEST_F(InfoFileFrame, OtherExceptionsGiveFalseWithoutAReport)
+{
+    DebugCapture debug;
+    const unsigned char byte = 0;
+    EXPECT_FALSE(LoadInfoBuffer(&byte, 1, [](const unsigned char*, std::size_t) { throw 42; }));
+    EXPECT_TRUE(debug.Get().empty());
+}
+
+TEST_F(InfoFileFrame, SaveWritesTheZeroFilledLayoutAndReplacesTheFile)
+{
+    WriteFileBytes(Path("VTS_01_0.IFO"), Bytes(10, 0xEE));
+    EXPECT_TRUE(SaveInfoFile("CVTSInfo", Path("VTS_01_0.IFO").c_str(), 4, [](unsigned char* out) { out[1] = 7; }));
+    EXPECT_EQ(ReadFileBytes(Path("VTS_01_0.IFO")), (Bytes{0, 7, 0, 0}));
+    EXPECT_EQ(FilesInDir(), 1u) << "no temporary file is left beside the target";
+}
+
+TEST_F(InfoFileFrame, SaveIntoAMissingFolderOrOntoAFolderReportsCreateFile)
+{
+    for (const std::string& target : {Path("no-such-dir/VIDEO_TS.IFO"), m_Dir}) {
+        SCOPED_TRACE(target);
+        DebugCapture debug;
+        EXPECT_FALSE(SaveInfoFile("CVMGInfo", target.c_str(), 2048, [](unsigned char*) {}));
+        EXPECT_EQ(debug.Get(), DebugCapture::Report("Exception raised: CreateFile() in CVMGInfo::SaveToFile."));
+    }
+}
+
+// A disk that fills up after a few bytes.
+class FullDisk : public CSystemCalls {
+public:
+    ssize_t Write(int fd, const void* buffer, std::size_t count) override
+    {
+        const std::size_t room = 3;
+        if (m_Written >= room) {
+            errno = ENOSPC;
+            return -1;
+        }
+        const std::size_t n = std::min(count, room - m_Written);
+        m_Written += n;
+        return CSystemCalls::Write(fd, buffer, n);
+    }
+
+private:
+    std::size_t m_Written = 0;
+};
+
+TEST_F(InfoFileFrame, AFailedWriteKeepsThePreviousFileByteForByte)
+{
+    const Bytes previous = {9, 8, 7, 6, 5, 4};
+    WriteFileBytes(Path("VTS_01_0.IFO"), previous);
+    FullDisk disk;
+    SetSystemCallsForTesting(&disk);
+    DebugCapture debug;
+    EXPECT_FALSE(SaveInfoFile("CVTSInfo", Path("VTS_01_0.IFO").c_str(), 4096, [](unsigned char* out) { out[0] = 1; }));
+    SetSystemCallsForTesting(nullptr);
+    EXPECT_EQ(debug.Get(), DebugCapture::Report("Exception raised: WriteFile() in CVTSInfo::SaveToFile."));
+    EXPECT_EQ(ReadFileBytes(Path("VTS_01_0.IFO")), previous);
+    EXPECT_EQ(FilesInDir(), 1u);
+}
+
+TEST_F(InfoFileFrame, AReplacedFileKeepsItsPermissions)
+{
+    WriteFileBytes(Path("VIDEO_TS.IFO"), Bytes(4, 1));
+    ASSERT_EQ(chmod(Path("VIDEO_TS.IFO").c_str(), 0640), 0);
+    EXPECT_TRUE(SaveInfoFile("CVMGInfo", Path("VIDEO_TS.IFO").c_str(), 2, [](unsigned char*) {}));
+    struct stat st;
+    ASSERT_EQ(stat(Path("VIDEO_TS.IFO").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+} // namespace

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "zerlin/common.h"
+
+namespace {
+
+using ZERLIN::CNodeList;
+
+struct Record {
+    unsigned char bytes[6];
+};
+
+TEST(NodeList, IndicesOutsideTheEntriesAreRefused)
+{
+    CNodeList<Record> list;
+    EXPECT_EQ(list.Insert(0), nullptr) << "Insert never appends, not even to an empty list";
+    EXPECT_TRUE(list.IsEmpty());
+    list.Add();
+    list.Add();
+    for (int i : {-1, 2, 3}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(list.Get(i), nullptr);
+        EXPECT_EQ(list.Insert(i), nullptr);
+        EXPECT_FALSE(list.Delete(i));
+    }
+    EXPECT_FALSE(list.Delete(0, 2));
+    EXPECT_FALSE(list.Delete(-1, 1));
+    EXPECT_FALSE(list.Swap(0, 2));
+    EXPECT_EQ(list.GetCount(), 2);
+}
+
+TEST(NodeList, NewRecordsAreZeroBytes)
+{
+    CNodeList<Record> list;
+    Record* first = list.Add();
+    first->bytes[0] = 0xAA;
+    list.Delete(0);
+    for (Record* r : {list.Add(), list.Insert(0)})
+        for (unsigned char b : r->bytes)
+            EXPECT_EQ(b, 0);
+}
+
+TEST(NodeList, EntriesKeepTheirAddressesWhileOthersComeAndGo)
+{
+    CNodeList<int> list;
+    int* a = list.Add();
+    int* b = list.Add();
+    int* c = list.Add();
+    *a = 1;
+    *b = 2;
+    *c = 3;
+    for (int i = 0; i < 1000; ++i)  // enough to make the index grow several times
+        *list.Insert(1) = 100 + i;
+    EXPECT_TRUE(list.Delete(2));
+    EXPECT_EQ(list.Get(0), a);
+    EXPECT_EQ(*a, 1);
+    EXPECT_EQ(*b, 2);
+    EXPECT_EQ(*c, 3);
+    EXPECT_EQ(list.Get(list.GetCount() - 2), b);
+    EXPECT_EQ(list.Get(list.GetCount() - 1), c);
+    EXPECT_EQ(*list.Get(1), 1099) << "the last insert at index 1 stands at index 1";
+}
+
+TEST(NodeList, DeleteRangeIncludesBothEndsAndABackwardRangeDeletesNothing)
+{
+    CNodeList<int> list;
+    for (int i = 0; i < 5; ++i)
+        *list.Add() = i;
+    EXPECT_TRUE(list.Delete(3, 1));
+    EXPECT_EQ(list.GetCount(), 5);
+    EXPECT_TRUE(list.Delete(1, 3));
+    ASSERT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(*list.Get(0), 0);
+    EXPECT_EQ(*list.Get(1), 4);
+}
+
+TEST(NodeList, CopiesAreDeepAndIndependent)
+{
+    CNodeList<int> a;
+    *a.Add() = 7;
+    *a.Add() = 8;
+    CNodeList<int> b(a);
+    CNodeList<int> c;
+    *c.Add() = 99;
+    c = a;
+    *b.Get(0) = 70;
+    c.Delete(1);
+    EXPECT_EQ(*a.Get(0), 7);
+    EXPECT_EQ(a.GetCount(), 2);
+    EXPECT_NE(b.Get(1), a.Get(1));
+    EXPECT_EQ(*b.Get(1), 8);
+    ASSERT_EQ(c.GetCount(), 1);
+    EXPECT_EQ(*c.Get(0), 7);
+}
+
+TEST(NodeList, SwapExchangesPositionsNotContents)
+{
+    CNodeList<int> list;
+    int* a = list.Add();
+    int* b = list.Add();
+    *a = 1;
+    *b = 2;
+    EXPECT_TRUE(list.Swap(0, 1));
+    EXPECT_EQ(list.Get(0), b);
+    EXPECT_EQ(list.Get(1), a);
+    EXPECT_EQ(*a, 1);
+}
+
+} // namespace
