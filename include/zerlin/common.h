@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -20,12 +21,16 @@ const std::uint32_t DVD_SECTOR_SIZE = 2048;
 // 0 .. count - 1 give null or false and change nothing; Insert never appends.
 // A new record entry (a tag_ structure or an integer) is all zero bytes; a new nested table is
 // freshly constructed.
+//
+// Entries are constructed in place in blocks that the list allocates, so that a map of 65535
+// four-byte entries costs a few allocations rather than one each; the slot of a deleted entry is
+// reused by the next one. Reserve(n) before adding n entries makes the block fit exactly.
 template <class T>
 class CNodeList {
 public:
     CNodeList() = default;
     CNodeList(const CNodeList& other) { Append(other); }
-    CNodeList(CNodeList&&) noexcept = default;
+    CNodeList(CNodeList&& other) noexcept { TakeFrom(other); }
     CNodeList& operator=(const CNodeList& other)
     {
         if (this != &other) {
@@ -34,33 +39,45 @@ public:
         }
         return *this;
     }
-    CNodeList& operator=(CNodeList&&) noexcept = default;
-    ~CNodeList() = default;
+    CNodeList& operator=(CNodeList&& other) noexcept
+    {
+        if (this != &other) {
+            Clear();
+            TakeFrom(other);
+        }
+        return *this;
+    }
+    ~CNodeList() { Clear(); }
 
     int GetCount() const { return static_cast<int>(m_Nodes.size()); }
     bool IsEmpty() const { return m_Nodes.empty(); }
     bool IsIndex(int i) const { return i >= 0 && i < GetCount(); }
 
-    T* Get(int i) const { return IsIndex(i) ? m_Nodes[static_cast<std::size_t>(i)].get() : nullptr; }
+    T* Get(int i) const { return IsIndex(i) ? m_Nodes[static_cast<std::size_t>(i)] : nullptr; }
 
     T* Add()
     {
-        m_Nodes.push_back(std::unique_ptr<T>(new T()));
-        return m_Nodes.back().get();
+        m_Nodes.reserve(m_Nodes.size() + 1);
+        T* node = Construct();
+        m_Nodes.push_back(node);
+        return node;
     }
 
     T* Insert(int i)
     {
         if (!IsIndex(i))
             return nullptr;
-        auto at = m_Nodes.insert(m_Nodes.begin() + i, std::unique_ptr<T>(new T()));
-        return at->get();
+        m_Nodes.reserve(m_Nodes.size() + 1);
+        T* node = Construct();
+        m_Nodes.insert(m_Nodes.begin() + i, node);
+        return node;
     }
 
     bool Delete(int i)
     {
         if (!IsIndex(i))
             return false;
+        Destroy(m_Nodes[static_cast<std::size_t>(i)]);
         m_Nodes.erase(m_Nodes.begin() + i);
         return true;
     }
@@ -70,8 +87,11 @@ public:
     {
         if (!IsIndex(first) || !IsIndex(last))
             return false;
-        if (first <= last)
+        if (first <= last) {
+            for (int i = first; i <= last; ++i)
+                Destroy(m_Nodes[static_cast<std::size_t>(i)]);
             m_Nodes.erase(m_Nodes.begin() + first, m_Nodes.begin() + last + 1);
+        }
         return true;
     }
 
@@ -83,23 +103,115 @@ public:
         return true;
     }
 
+    // Makes room for count entries in all, so that adding up to that many allocates nothing more.
     void Reserve(int count)
     {
-        if (count > 0)
-            m_Nodes.reserve(static_cast<std::size_t>(count));
+        if (count <= GetCount())
+            return;
+        const std::size_t wanted = static_cast<std::size_t>(count);
+        m_Nodes.reserve(wanted);
+        const std::size_t room = m_Free.size() + (m_Blocks.empty() ? 0 : m_Blocks.back().capacity - m_LastBlockUsed);
+        if (wanted - m_Nodes.size() > room)
+            NewBlock(wanted - m_Nodes.size() - room);
     }
 
-    void Clear() { m_Nodes.clear(); }
+    void Clear()
+    {
+        for (T* node : m_Nodes)
+            node->~T();
+        m_Nodes.clear();
+        m_Free.clear();
+        for (const Block& block : m_Blocks)
+            std::allocator<T>().deallocate(block.slots, block.capacity);
+        m_Blocks.clear();
+        m_LastBlockUsed = 0;
+    }
 
 private:
-    void Append(const CNodeList& other)
+    struct Block {
+        T* slots;
+        std::size_t capacity;
+    };
+
+    static const std::size_t FIRST_BLOCK = 8;
+    static const std::size_t LARGEST_BLOCK = 4096;
+
+    // Room for one more entry: a freed slot, the rest of the last block, or a new block that
+    // doubles the room (up to LARGEST_BLOCK entries at once).
+    T* Slot()
     {
-        m_Nodes.reserve(other.m_Nodes.size());
-        for (const auto& node : other.m_Nodes)
-            m_Nodes.push_back(std::unique_ptr<T>(new T(*node)));
+        if (!m_Free.empty()) {
+            T* slot = m_Free.back();
+            m_Free.pop_back();
+            return slot;
+        }
+        if (m_Blocks.empty() || m_LastBlockUsed == m_Blocks.back().capacity) {
+            std::size_t capacity = m_Blocks.empty() ? FIRST_BLOCK : m_Blocks.back().capacity * 2;
+            NewBlock(capacity < LARGEST_BLOCK ? capacity : LARGEST_BLOCK);
+        }
+        return m_Blocks.back().slots + m_LastBlockUsed++;
     }
 
-    std::vector<std::unique_ptr<T>> m_Nodes;
+    void NewBlock(std::size_t capacity)
+    {
+        m_Blocks.reserve(m_Blocks.size() + 1);
+        // The rest of the current last block stays usable through the free slots.
+        if (!m_Blocks.empty()) {
+            m_Free.reserve(m_Free.size() + (m_Blocks.back().capacity - m_LastBlockUsed));
+            for (; m_LastBlockUsed < m_Blocks.back().capacity; ++m_LastBlockUsed)
+                m_Free.push_back(m_Blocks.back().slots + m_LastBlockUsed);
+        }
+        m_Blocks.push_back(Block{std::allocator<T>().allocate(capacity), capacity});
+        m_LastBlockUsed = 0;
+    }
+
+    T* Construct()
+    {
+        T* slot = Slot();
+        try {
+            return new (slot) T();
+        } catch (...) {
+            m_Free.push_back(slot);
+            throw;
+        }
+    }
+
+    T* ConstructCopy(const T& source)
+    {
+        T* slot = Slot();
+        try {
+            return new (slot) T(source);
+        } catch (...) {
+            m_Free.push_back(slot);
+            throw;
+        }
+    }
+
+    void Destroy(T* node)
+    {
+        node->~T();
+        m_Free.push_back(node);
+    }
+
+    void Append(const CNodeList& other)
+    {
+        Reserve(GetCount() + other.GetCount());
+        for (const T* node : other.m_Nodes)
+            m_Nodes.push_back(ConstructCopy(*node));
+    }
+
+    void TakeFrom(CNodeList& other)
+    {
+        m_Nodes.swap(other.m_Nodes);
+        m_Free.swap(other.m_Free);
+        m_Blocks.swap(other.m_Blocks);
+        std::swap(m_LastBlockUsed, other.m_LastBlockUsed);
+    }
+
+    std::vector<T*> m_Nodes;      // the entries, in order
+    std::vector<T*> m_Free;       // slots of deleted entries, reused first
+    std::vector<Block> m_Blocks;  // the storage; the last block fills from m_LastBlockUsed on
+    std::size_t m_LastBlockUsed = 0;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -107,3 +107,61 @@ TEST(NodeList, SwapExchangesPositionsNotContents)
 }
 
 } // namespace
+
+namespace {
+
+// Counts live objects, so that every constructed entry is destroyed exactly once.
+struct Counted {
+    static int live;
+    Counted() { ++live; }
+    Counted(const Counted& other) : value(other.value) { ++live; }
+    ~Counted() { --live; }
+    int value = 0;
+};
+int Counted::live = 0;
+
+TEST(NodeList, NestedEntriesAreConstructedAndDestroyedExactlyOnce)
+{
+    {
+        CNodeList<Counted> list;
+        list.Reserve(3);
+        for (int i = 0; i < 50; ++i)
+            list.Add()->value = i;
+        list.Delete(10, 19);
+        list.Delete(0);
+        list.Insert(5)->value = -1;
+        EXPECT_EQ(Counted::live, 40);
+        CNodeList<Counted> copy(list);
+        EXPECT_EQ(Counted::live, 80);
+        CNodeList<Counted> moved(std::move(copy));
+        EXPECT_EQ(Counted::live, 80);
+        EXPECT_EQ(moved.GetCount(), 40);
+        EXPECT_EQ(moved.Get(5)->value, -1);
+        moved = list;
+        EXPECT_EQ(Counted::live, 80);
+        list.Clear();
+        EXPECT_EQ(Counted::live, 40);
+        list = std::move(moved);
+        EXPECT_EQ(list.Get(39)->value, 49);
+    }
+    EXPECT_EQ(Counted::live, 0);
+}
+
+TEST(NodeList, EntriesAddedAfterReserveStayInPlace)
+{
+    CNodeList<std::uint32_t> list;
+    list.Reserve(65535);
+    std::uint32_t* first = list.Add();
+    for (std::uint32_t i = 1; i < 65535; ++i)
+        *list.Add() = i;
+    EXPECT_EQ(list.Get(0), first);
+    for (int i = 0; i < 100; ++i)
+        list.Delete(0);
+    for (int i = 0; i < 100; ++i)
+        *list.Insert(0) = 7;  // the freed slots are used again
+    EXPECT_EQ(list.GetCount(), 65535);
+    EXPECT_EQ(*list.Get(100), 100u);
+    EXPECT_EQ(*list.Get(65534), 65534u);
+}
+
+} // namespace
