@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Regenerates the real-disc fixtures in this folder with ffmpeg and dvdauthor.
+#
+#   bash tests/data/make_fixtures.sh
+#
+# For every <disc>.xml next to this script it authors a small PAL DVD-Video
+# folder in a temporary directory and keeps only its IFO files, as
+# <disc>/VIDEO_TS/VIDEO_TS.IFO and <disc>/VIDEO_TS/VTS_nn_0.IFO (the layout
+# libdvdread and lsdvd open).  The VOB and BUP files are not kept.
+# It then lists the compiled navigation commands of the "menus" disc into
+# menus.commands.txt.
+#
+# Inputs are fixed (lavfi test patterns and sine tones, bit-exact encoding,
+# one thread), so reruns with the same tool versions give the same bytes.
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+discs=(simple menus twosets)
+
+for tool in ffmpeg dvdauthor python3; do
+    command -v "$tool" >/dev/null || { echo "missing tool: $tool" >&2; exit 1; }
+done
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# Every clip is a tiny 352x288 PAL MPEG-2 program stream carrying the
+# navigation packs that dvdauthor fills in.
+ff=(ffmpeg -hide_banner -loglevel error -nostdin -y)
+out=(-target pal-dvd -s 352x288 -b:v 500k -maxrate 1000k -bitexact -threads 1)
+tone() { echo "sine=frequency=$1:sample_rate=48000"; }
+
+# Title clip: 2 s, AC-3 audio (the pal-dvd default).
+"${ff[@]}" -f lavfi -i testsrc=size=352x288:rate=25 -f lavfi -i "$(tone 440)" \
+    "${out[@]}" -aspect 4:3 -t 2 "$work/title.mpg"
+# Menu clip: 1 s colour bars, AC-3 audio.
+"${ff[@]}" -f lavfi -i smptebars=size=352x288:rate=25 -f lavfi -i "$(tone 880)" \
+    "${out[@]}" -aspect 4:3 -t 1 "$work/menu.mpg"
+# Title set 1 of "twosets": 2 s, MPEG-1 layer 2 audio.
+"${ff[@]}" -f lavfi -i testsrc=size=352x288:rate=25 -f lavfi -i "$(tone 330)" \
+    "${out[@]}" -aspect 4:3 -c:a mp2 -b:a 128k -t 2 "$work/ts1.mpg"
+# Title set 2 of "twosets": 2 s 16:9, one AC-3 and one MPEG-1 layer 2 stream.
+"${ff[@]}" -f lavfi -i testsrc2=size=352x288:rate=25 -f lavfi -i "$(tone 550)" \
+    -f lavfi -i "$(tone 660)" -map 0:v -map 1:a -map 2:a \
+    "${out[@]}" -aspect 16:9 -c:a:0 ac3 -c:a:1 mp2 -b:a 128k -t 2 "$work/ts2.mpg"
+
+for disc in "${discs[@]}"; do
+    echo "== $disc"
+    cp "$here/$disc.xml" "$work/$disc.xml"
+    rm -rf "$work/out-$disc"
+    (cd "$work" && VIDEO_FORMAT=PAL dvdauthor -o "out-$disc" -x "$disc.xml") \
+        >"$work/$disc.log" 2>&1 || { cat "$work/$disc.log" >&2; exit 1; }
+    grep -E '^(WARN|ERR)' "$work/$disc.log" >&2 || true
+    rm -rf "$here/$disc"
+    mkdir -p "$here/$disc/VIDEO_TS"
+    cp "$work/out-$disc/VIDEO_TS/"*.IFO "$here/$disc/VIDEO_TS/"
+    ls -l "$here/$disc/VIDEO_TS"
+done
+
+python3 "$here/dump_commands.py" "$here/menus/VIDEO_TS" "$here/menus.xml" \
+    >"$here/menus.commands.txt"
+echo "wrote $here/menus.commands.txt"
