@@ -3,6 +3,7 @@
 #define ZERLIN_ZERLIN_H
 
 #include "zerlin/common.h"
+#include "zerlin/command.h"
 #include "zerlin/vts.h"
 
 #endif
