@@ -1,0 +1,307 @@
+// A save that fails on the way, for whatever reason the disk gives, returns false with its
+// CreateFile or WriteFile message and leaves the file that was there byte for byte, with no
+// temporary file beside it. The failures are injected through the system-call seam, so they
+// happen even for root, who passes every permission check.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "common/info_file.h"
+#include "common/platform.h"
+#include "support/bytes.h"
+#include "support/debug_capture.h"
+
+namespace {
+
+using namespace ZERLIN;
+namespace fs = std::filesystem;
+
+enum class Call { NONE, OPEN, WRITE, FCHMOD, FSYNC, CLOSE, RENAME };
+
+// A disk that fails one call of a save in a chosen way, and can also cut writes short or
+// interrupt them. Reads and the operations of other files pass through unchanged.
+class FaultyDisk : public CSystemCalls {
+public:
+    Call failing = Call::NONE;
+    int error = EIO;
+    std::size_t writableBytes = 0;  // WRITE: bytes that reach the disk before the failure
+    std::size_t chunk = 0;          // when not 0, no write call takes more than this
+    int interruptions = 0;          // write calls that fail with EINTR before any byte goes
+    bool writesReturnZero = false;  // WRITE: once writableBytes are out, write() returns 0
+
+    bool Fired() const { return m_Fired; }
+    int WriteCalls() const { return m_WriteCalls; }
+
+    int Open(const char* path, int flags, mode_t mode) override
+    {
+        if (failing == Call::OPEN && (flags & O_CREAT))
+            return Fail();
+        return CSystemCalls::Open(path, flags, mode);
+    }
+    ssize_t Write(int fd, const void* buffer, std::size_t count) override
+    {
+        ++m_WriteCalls;
+        if (interruptions > 0) {
+            --interruptions;
+            errno = EINTR;
+            return -1;
+        }
+        if (chunk != 0)
+            count = std::min(count, chunk);
+        if (failing == Call::WRITE) {
+            if (m_Written >= writableBytes) {
+                if (writesReturnZero) {
+                    m_Fired = true;
+                    return 0;
+                }
+                return Fail();
+            }
+            count = std::min(count, writableBytes - m_Written);
+        }
+        const ssize_t n = CSystemCalls::Write(fd, buffer, count);
+        if (n > 0)
+            m_Written += static_cast<std::size_t>(n);
+        return n;
+    }
+    int Fchmod(int fd, mode_t mode) override
+    {
+        return failing == Call::FCHMOD ? Fail() : CSystemCalls::Fchmod(fd, mode);
+    }
+    int Fsync(int fd) override { return failing == Call::FSYNC ? Fail() : CSystemCalls::Fsync(fd); }
+    int Close(int fd) override
+    {
+        if (failing == Call::CLOSE) {
+            CSystemCalls::Close(fd);  // the descriptor is gone even when close reports an error
+            return Fail();
+        }
+        return CSystemCalls::Close(fd);
+    }
+    int Rename(const char* from, const char* to) override
+    {
+        return failing == Call::RENAME ? Fail() : CSystemCalls::Rename(from, to);
+    }
+
+private:
+    int Fail()
+    {
+        m_Fired = true;
+        errno = error;
+        return -1;
+    }
+
+    bool m_Fired = false;
+    int m_WriteCalls = 0;
+    std::size_t m_Written = 0;
+};
+
+// Saves the file at path; returns the result, the class named in its messages.
+struct Saver {
+    const char* name;
+    const char* owner;
+    std::function<bool(const std::string& path)> save;
+    std::function<Bytes()> expected;  // the bytes a successful save writes
+};
+
+// The new contents: three sectors that differ from the previous file everywhere.
+Bytes NewContents()
+{
+    Bytes b(3 * 2048);
+    for (std::size_t i = 0; i < b.size(); ++i)
+        b[i] = static_cast<unsigned char>(i * 7 + 1);
+    return b;
+}
+
+std::vector<Saver> Savers()
+{
+    return {
+        {"frame", "CVTSInfo",
+         [](const std::string& path) {
+             const Bytes content = NewContents();
+             return SaveInfoFile("CVTSInfo", path.c_str(), static_cast<std::uint32_t>(content.size()),
+                                 [&](unsigned char* out) { std::memcpy(out, content.data(), content.size()); });
+         },
+         NewContents},
+    };
+}
+
+class SaveFaults : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/zerlin-faults-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_Dir = pattern;
+    }
+    void TearDown() override
+    {
+        SetSystemCallsForTesting(nullptr);
+        chmod(m_Dir.c_str(), 0700);
+        fs::remove_all(m_Dir);
+    }
+    std::string Path(const char* name) const { return m_Dir + "/" + name; }
+    std::vector<std::string> FilesInDir() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(m_Dir))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    std::string m_Dir;
+};
+
+struct FaultCase {
+    const char* name;
+    Call failing;
+    int error;
+    std::size_t writableBytes;
+    bool writesReturnZero;
+    const char* what;  // "CreateFile()" or "WriteFile()"
+};
+
+const FaultCase kFaults[] = {
+    {"the folder refuses new files", Call::OPEN, EACCES, 0, false, "CreateFile()"},
+    {"the volume is mounted read-only", Call::OPEN, EROFS, 0, false, "CreateFile()"},
+    {"no inode left", Call::OPEN, ENOSPC, 0, false, "CreateFile()"},
+    {"the disk is full at once", Call::WRITE, ENOSPC, 0, false, "WriteFile()"},
+    {"the disk fills up part way", Call::WRITE, ENOSPC, 2048 + 100, false, "WriteFile()"},
+    {"an I/O error part way", Call::WRITE, EIO, 4095, false, "WriteFile()"},
+    {"write() stops taking bytes", Call::WRITE, 0, 10, true, "WriteFile()"},
+    {"the permissions cannot be kept", Call::FCHMOD, EPERM, 0, false, "WriteFile()"},
+    {"fsync fails", Call::FSYNC, EIO, 0, false, "WriteFile()"},
+    {"close reports a delayed write error", Call::CLOSE, EIO, 0, false, "WriteFile()"},
+    {"rename is refused", Call::RENAME, EACCES, 0, false, "WriteFile()"},
+    {"rename crosses devices", Call::RENAME, EXDEV, 0, false, "WriteFile()"},
+};
+
+TEST_F(SaveFaults, EveryFailureKeepsThePreviousFileAndLeavesNoTemporaryFile)
+{
+    const Bytes previous = {'O', 'L', 'D', 0, 1, 2, 3, 0xFF};
+    for (const Saver& saver : Savers()) {
+        for (const FaultCase& fault : kFaults) {
+            for (const bool targetExists : {true, false}) {
+                SCOPED_TRACE(std::string(saver.name) + ": " + fault.name + (targetExists ? ", over a file" : ", new file"));
+                const std::string target = Path("VTS_01_0.IFO");
+                fs::remove(target);
+                if (targetExists) {
+                    WriteFileBytes(target, previous);
+                    ASSERT_EQ(chmod(target.c_str(), 0644), 0);
+                }
+                FaultyDisk disk;
+                disk.failing = fault.failing;
+                disk.error = fault.error;
+                disk.writableBytes = fault.writableBytes;
+                disk.writesReturnZero = fault.writesReturnZero;
+                SetSystemCallsForTesting(&disk);
+                DebugCapture debug;
+                const bool saved = saver.save(target);
+                SetSystemCallsForTesting(nullptr);
+
+                if (fault.failing == Call::FCHMOD && !targetExists) {
+                    // A new file has no permissions to keep: nothing fails.
+                    EXPECT_TRUE(saved);
+                    EXPECT_FALSE(disk.Fired());
+                    EXPECT_EQ(ReadFileBytes(target), saver.expected());
+                    continue;
+                }
+                EXPECT_TRUE(disk.Fired()) << "the fault was never reached";
+                EXPECT_FALSE(saved);
+                EXPECT_EQ(debug.Get(), DebugCapture::Report(std::string("Exception raised: ") + fault.what + " in " +
+                                                            saver.owner + "::SaveToFile."));
+                if (targetExists) {
+                    EXPECT_EQ(ReadFileBytes(target), previous);
+                    EXPECT_EQ(FilesInDir(), std::vector<std::string>{"VTS_01_0.IFO"});
+                } else {
+                    EXPECT_TRUE(FilesInDir().empty());
+                }
+            }
+        }
+    }
+}
+
+// Interrupted and short writes are normal on some file systems: the save carries on until every
+// byte is out, and the result is the same file.
+TEST_F(SaveFaults, InterruptedAndShortWritesStillWriteTheWholeFile)
+{
+    struct Case {
+        const char* name;
+        int interruptions;
+        std::size_t chunk;
+    };
+    const Case cases[] = {
+        {"interrupted three times", 3, 0},
+        {"one sector per call", 0, 2048},
+        {"odd pieces, interrupted once", 1, 999},
+    };
+    for (const Saver& saver : Savers()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(saver.name) + ": " + c.name);
+            const std::string target = Path("VIDEO_TS.IFO");
+            WriteFileBytes(target, Bytes(5, 0xAA));
+            FaultyDisk disk;
+            disk.interruptions = c.interruptions;
+            disk.chunk = c.chunk;
+            SetSystemCallsForTesting(&disk);
+            DebugCapture debug;
+            EXPECT_TRUE(saver.save(target));
+            SetSystemCallsForTesting(nullptr);
+            EXPECT_TRUE(debug.Get().empty());
+            const Bytes expected = saver.expected();
+            EXPECT_EQ(ReadFileBytes(target), expected);
+            EXPECT_EQ(disk.interruptions, 0) << "every injected interruption was met";
+            if (c.chunk != 0) {
+                EXPECT_GE(disk.WriteCalls(), static_cast<int>(expected.size() / c.chunk));
+            }
+            EXPECT_EQ(FilesInDir(), std::vector<std::string>{"VIDEO_TS.IFO"});
+        }
+    }
+}
+
+// The targets that cannot be replaced for real: a folder, and a path in a missing folder.
+TEST_F(SaveFaults, AFolderOrAMissingFolderReportsCreateFileAndChangesNothing)
+{
+    fs::create_directory(Path("VTS_01_0.IFO"));
+    WriteFileBytes(Path("VTS_01_0.IFO") + "/inside", Bytes{1, 2});
+    for (const Saver& saver : Savers()) {
+        for (const std::string& target : {Path("VTS_01_0.IFO"), Path("missing/VTS_01_0.IFO")}) {
+            SCOPED_TRACE(std::string(saver.name) + ": " + target);
+            DebugCapture debug;
+            EXPECT_FALSE(saver.save(target));
+            EXPECT_EQ(debug.Get(), DebugCapture::Report(std::string("Exception raised: CreateFile() in ") +
+                                                        saver.owner + "::SaveToFile."));
+            EXPECT_TRUE(fs::is_directory(Path("VTS_01_0.IFO")));
+            EXPECT_EQ(ReadFileBytes(Path("VTS_01_0.IFO") + "/inside"), (Bytes{1, 2}));
+            EXPECT_EQ(FilesInDir(), std::vector<std::string>{"VTS_01_0.IFO"});
+        }
+    }
+}
+
+// A folder without write permission, for real. Root passes every permission check, so the case
+// only means something for other users; the seam cases above cover it for root.
+TEST_F(SaveFaults, AReadOnlyFolderReportsCreateFileWhenNotRoot)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders; the injected EACCES case covers this";
+    const Bytes previous = {1, 2, 3};
+    WriteFileBytes(Path("VIDEO_TS.IFO"), previous);
+    ASSERT_EQ(chmod(m_Dir.c_str(), 0555), 0);
+    for (const Saver& saver : Savers()) {
+        SCOPED_TRACE(saver.name);
+        DebugCapture debug;
+        EXPECT_FALSE(saver.save(Path("VIDEO_TS.IFO")));
+        EXPECT_EQ(debug.Get(), DebugCapture::Report(std::string("Exception raised: CreateFile() in ") + saver.owner +
+                                                    "::SaveToFile."));
+        EXPECT_EQ(ReadFileBytes(Path("VIDEO_TS.IFO")), previous);
+        EXPECT_EQ(FilesInDir(), std::vector<std::string>{"VIDEO_TS.IFO"});
+    }
+}
+
+} // namespace
