@@ -1,0 +1,285 @@
+#include <cstring>
+#include <vector>
+
+#include "common/byte_order.h"
+#include "common/byte_reader.h"
+#include "vmg/bounded_write.h"
+#include "zerlin/vmg.h"
+
+namespace ZERLIN {
+
+namespace {
+const std::size_t MASK_SIZE = 2;
+const std::size_t TABLE_HEADER_SIZE = sizeof(tag_PTL_MAIT_HEADER);
+const std::size_t SEARCH_POINTER_SIZE = 8;
+
+// Bytes of one level block with vtsCount title-set masks.
+std::size_t LevelBlockSize(int vtsCount) { return MASK_SIZE + MASK_SIZE * static_cast<std::size_t>(vtsCount); }
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// CParentalLevel
+
+CParentalLevel::CParentalLevel() { Clear(); }
+
+CParentalLevel::CParentalLevel(const CParentalLevel& other) { Assign(other); }
+
+CParentalLevel& CParentalLevel::operator=(const CParentalLevel& other)
+{
+    if (this != &other)
+        Assign(other);
+    return *this;
+}
+
+CParentalLevel::~CParentalLevel() = default;
+
+void CParentalLevel::Assign(const CParentalLevel& other)
+{
+    Clear();
+    m_VmgMask = other.m_VmgMask;
+    m_Masks = other.m_Masks;
+}
+
+void CParentalLevel::Clear()
+{
+    m_VmgMask = 0;
+    m_Masks.Clear();
+}
+
+bool CParentalLevel::Parse(unsigned char* const data, int vtsCount) { return Parse(data, CByteReader::UNBOUNDED, vtsCount); }
+
+bool CParentalLevel::Parse(const unsigned char* data, std::size_t size, int vtsCount)
+{
+    Clear();
+    CByteReader in(data, size);
+    if (vtsCount < 0 || !in.FitsEntries(MASK_SIZE, static_cast<std::size_t>(vtsCount), MASK_SIZE) || !in.Fits(0, MASK_SIZE))
+        return false;
+    in.Read(0, &m_VmgMask, MASK_SIZE);
+    m_Masks.Reserve(vtsCount);
+    for (int i = 0; i < vtsCount; ++i)
+        in.Read(MASK_SIZE + MASK_SIZE * static_cast<std::size_t>(i), m_Masks.Add(), MASK_SIZE);
+    SwapHLBytes();
+    return true;
+}
+
+// A level always writes its video manager mask, so a level without title-set masks takes the 2
+// bytes of that mask.
+std::uint32_t CParentalLevel::GetDataSize() const { return static_cast<std::uint32_t>(LevelBlockSize(GetVtsCount())); }
+
+void CParentalLevel::GetData(unsigned char* out)
+{
+    SwapHLBytes();
+    std::memcpy(out, &m_VmgMask, MASK_SIZE);
+    for (int i = 0; i < GetVtsCount(); ++i)
+        std::memcpy(out + MASK_SIZE + MASK_SIZE * static_cast<std::size_t>(i), m_Masks.Get(i), MASK_SIZE);
+    SwapHLBytes();
+}
+
+void CParentalLevel::GetData(unsigned char* out, std::uint32_t size)
+{
+    if (size == GetDataSize()) {
+        GetData(out);
+        return;
+    }
+    std::vector<unsigned char> block(GetDataSize() > size ? GetDataSize() : size, 0);
+    GetData(block.data());
+    std::memcpy(out, block.data(), size);
+}
+
+void CParentalLevel::SwapHLBytes()
+{
+    SwapHL16(&m_VmgMask);
+    for (int i = 0; i < GetVtsCount(); ++i)
+        SwapHL16(m_Masks.Get(i));
+}
+
+// ---------------------------------------------------------------------------------------------
+// CParentalMgr
+
+CParentalMgr::CParentalMgr() { Clear(); }
+
+CParentalMgr::CParentalMgr(const CParentalMgr& other) { Assign(other); }
+
+CParentalMgr& CParentalMgr::operator=(const CParentalMgr& other)
+{
+    if (this != &other)
+        Assign(other);
+    return *this;
+}
+
+CParentalMgr::~CParentalMgr() = default;
+
+void CParentalMgr::Assign(const CParentalMgr& other)
+{
+    for (int v = 0; v < LEVEL_COUNT; ++v)
+        m_Levels[v] = other.m_Levels[v];
+}
+
+void CParentalMgr::Clear()
+{
+    for (CParentalLevel& level : m_Levels)
+        level.Clear();
+}
+
+bool CParentalMgr::Parse(unsigned char* const data, int vtsCount) { return Parse(data, CByteReader::UNBOUNDED, vtsCount); }
+
+bool CParentalMgr::Parse(const unsigned char* data, std::size_t size, int vtsCount)
+{
+    Clear();
+    CByteReader in(data, size);
+    if (vtsCount < 0 || !in.FitsEntries(0, LEVEL_COUNT, LevelBlockSize(vtsCount))) {
+        Clear();
+        return false;
+    }
+    // Level 8 comes first in the file, level 1 last.
+    std::size_t offset = 0;
+    for (int v = LEVEL_COUNT - 1; v >= 0; --v) {
+        const CByteReader block = in.From(offset);
+        if (!m_Levels[v].Parse(block.Data(), block.Size(), vtsCount)) {
+            Clear();
+            return false;
+        }
+        offset += LevelBlockSize(vtsCount);
+    }
+    return true;
+}
+
+std::uint32_t CParentalMgr::GetDataSize() const { return LEVEL_COUNT * GetLevel(PTL_LEVEL_1).GetDataSize(); }
+
+// Every block takes the size of level 1, so that a level holding more or fewer masks than level 1
+// can neither overwrite its neighbour nor leave a gap.
+void CParentalMgr::GetData(unsigned char* out)
+{
+    const std::uint32_t blockSize = GetLevel(PTL_LEVEL_1).GetDataSize();
+    for (int v = LEVEL_COUNT - 1; v >= 0; --v) {
+        m_Levels[v].GetData(out, blockSize);
+        out += blockSize;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// CParentalMgrTable
+
+CParentalMgrTable::CParentalMgrTable() { Clear(); }
+
+CParentalMgrTable::CParentalMgrTable(const CParentalMgrTable& other) { Assign(other); }
+
+CParentalMgrTable& CParentalMgrTable::operator=(const CParentalMgrTable& other)
+{
+    if (this != &other)
+        Assign(other);
+    return *this;
+}
+
+CParentalMgrTable::~CParentalMgrTable() = default;
+
+void CParentalMgrTable::Assign(const CParentalMgrTable& other)
+{
+    Clear();
+    m_Header = other.m_Header;
+    m_Nodes = other.m_Nodes;
+}
+
+void CParentalMgrTable::Clear()
+{
+    std::memset(&m_Header, 0, sizeof m_Header);
+    m_Nodes.Clear();
+}
+
+bool CParentalMgrTable::Parse(unsigned char* const data) { return Parse(data, CByteReader::UNBOUNDED); }
+
+bool CParentalMgrTable::Parse(const unsigned char* data, std::size_t size)
+{
+    Clear();
+    CByteReader in(data, size);
+    in.Read(0, &m_Header, TABLE_HEADER_SIZE);
+    const std::size_t countries = in.ReadBE16(0);
+    const std::uint32_t ea = in.ReadBE32(4);
+    if (!in.Ok() || !in.FitsEntries(TABLE_HEADER_SIZE, countries, SEARCH_POINTER_SIZE) || !in.Fits(ea, 1)) {
+        Clear();
+        return false;
+    }
+    m_Nodes.Reserve(static_cast<int>(countries));
+    for (std::size_t i = 0; i < countries; ++i) {
+        unsigned char pointer[SEARCH_POINTER_SIZE];
+        in.Read(TABLE_HEADER_SIZE + SEARCH_POINTER_SIZE * i, pointer, sizeof pointer);
+        tag_PTL_MA_INFO* country = m_Nodes.Add();
+        std::memcpy(&country->CTY_CD, pointer, 2);
+        std::memcpy(country->RESERVED_2, pointer + 2, 2);
+        std::memcpy(&country->PTL_MAI_SA, pointer + 4, 2);
+        std::memcpy(country->RESERVED_6, pointer + 6, 2);
+    }
+    SwapHLBytes();
+    const int vtsCount = m_Header.VTS_Ns[1];
+    for (int i = 0; i < GetCount(); ++i) {
+        tag_PTL_MA_INFO* country = m_Nodes.Get(i);
+        const CByteReader block = in.From(country->PTL_MAI_SA);
+        if (!block.Ok() || !country->PTL_MAI.Parse(block.Data(), block.Size(), vtsCount)) {
+            Clear();
+            return false;
+        }
+    }
+    return true;
+}
+
+// The end address covers the country blocks as they are written, also past 64 KiB; an offset of
+// a country block beyond that cannot be stored in its 16 bits and keeps its low 16 bits.
+void CParentalMgrTable::AutoComplete()
+{
+    m_Header.PTL_Nlu = static_cast<std::uint16_t>(GetCount());
+    std::uint32_t offset = static_cast<std::uint32_t>(TABLE_HEADER_SIZE + SEARCH_POINTER_SIZE * m_Header.PTL_Nlu);
+    for (int i = 0; i < GetCount(); ++i) {
+        tag_PTL_MA_INFO* country = m_Nodes.Get(i);
+        country->PTL_MAI_SA = static_cast<std::uint16_t>(offset);
+        offset += country->PTL_MAI.GetDataSize();
+    }
+    m_Header.PTL_MAIT_EA = offset - 1;
+}
+
+std::uint32_t CParentalMgrTable::GetDataSize() const { return IsEmpty() ? 0 : SectorsFromEA(m_Header.PTL_MAIT_EA); }
+
+std::size_t CParentalMgrTable::WrittenSize() const
+{
+    std::size_t size = TABLE_HEADER_SIZE + SEARCH_POINTER_SIZE * static_cast<std::size_t>(GetCount());
+    for (int i = 0; i < GetCount(); ++i)
+        size += m_Nodes.Get(i)->PTL_MAI.GetDataSize();
+    return size;
+}
+
+void CParentalMgrTable::GetData(unsigned char* out)
+{
+    WriteWithin(out, GetDataSize(), WrittenSize(), [this](unsigned char* at) {
+        SwapHLBytes();
+        std::memcpy(at, &m_Header, TABLE_HEADER_SIZE);
+        for (int i = 0; i < GetCount(); ++i) {
+            const tag_PTL_MA_INFO* country = m_Nodes.Get(i);
+            unsigned char* pointer = at + TABLE_HEADER_SIZE + SEARCH_POINTER_SIZE * static_cast<std::size_t>(i);
+            std::memcpy(pointer, &country->CTY_CD, 2);
+            std::memcpy(pointer + 2, country->RESERVED_2, 2);
+            std::memcpy(pointer + 4, &country->PTL_MAI_SA, 2);
+            std::memcpy(pointer + 6, country->RESERVED_6, 2);
+        }
+        SwapHLBytes();
+        // Country blocks follow each other from the end of the search pointers, whatever the
+        // stored offsets say; after AutoComplete() the two agree.
+        std::size_t offset = TABLE_HEADER_SIZE + SEARCH_POINTER_SIZE * static_cast<std::size_t>(GetCount());
+        for (int i = 0; i < GetCount(); ++i) {
+            CParentalMgr& levels = m_Nodes.Get(i)->PTL_MAI;
+            levels.GetData(at + offset);
+            offset += levels.GetDataSize();
+        }
+    });
+}
+
+void CParentalMgrTable::SwapHLBytes()
+{
+    SwapHL16(&m_Header.PTL_Nlu);
+    SwapHL32(&m_Header.PTL_MAIT_EA);
+    for (int i = 0; i < GetCount(); ++i) {
+        tag_PTL_MA_INFO* country = m_Nodes.Get(i);
+        SwapHL16(&country->CTY_CD);
+        SwapHL16(&country->PTL_MAI_SA);
+    }
+}
+
+} // namespace ZERLIN

@@ -1,0 +1,114 @@
+#include <cstring>
+
+#include "common/byte_order.h"
+#include "common/byte_reader.h"
+#include "vmg/bounded_write.h"
+#include "zerlin/vmg.h"
+
+namespace ZERLIN {
+
+namespace {
+const std::size_t HEADER_SIZE = sizeof(tag_TT_SRPT_HEADER);
+const std::size_t ENTRY_SIZE = sizeof(tag_TT_SRP);
+const unsigned char FREE_SPACE_TITLE = 0x02;
+} // namespace
+
+CVMGTitleSRPTable::CVMGTitleSRPTable() { Clear(); }
+
+CVMGTitleSRPTable::CVMGTitleSRPTable(const CVMGTitleSRPTable& other) { Assign(other); }
+
+CVMGTitleSRPTable& CVMGTitleSRPTable::operator=(const CVMGTitleSRPTable& other)
+{
+    if (this != &other)
+        Assign(other);
+    return *this;
+}
+
+CVMGTitleSRPTable::~CVMGTitleSRPTable() = default;
+
+void CVMGTitleSRPTable::Assign(const CVMGTitleSRPTable& other)
+{
+    Clear();
+    m_Header = other.m_Header;
+    m_Nodes = other.m_Nodes;
+}
+
+void CVMGTitleSRPTable::Clear()
+{
+    std::memset(&m_Header, 0, sizeof m_Header);
+    m_Nodes.Clear();
+}
+
+bool CVMGTitleSRPTable::IsFreeSpaceTitle(int i) const
+{
+    const tag_TT_SRP* title = m_Nodes.Get(i);
+    return title && (title->TT_PB_TY & FREE_SPACE_TITLE) != 0;
+}
+
+bool CVMGTitleSRPTable::AsFreeSpaceTitle(int i, unsigned char ttn, std::uint32_t sa)
+{
+    tag_TT_SRP* title = m_Nodes.Get(i);
+    if (!title)
+        return false;
+    // Sequential, one angle, free-space bit; bit 7 is the host's.
+    title->TT_PB_TY = static_cast<unsigned char>((title->TT_PB_TY & 0x80) | 0x17);
+    title->AGL_Ns = 1;
+    title->PTT_Ns = 1;
+    title->VTSN = 1;
+    title->VTS_TTN = ttn;
+    title->VTS_SA = sa;
+    return true;
+}
+
+bool CVMGTitleSRPTable::Parse(unsigned char* const data) { return Parse(data, CByteReader::UNBOUNDED); }
+
+bool CVMGTitleSRPTable::Parse(const unsigned char* data, std::size_t size)
+{
+    Clear();
+    CByteReader in(data, size);
+    in.Read(0, &m_Header, HEADER_SIZE);
+    const std::size_t count = in.ReadBE16(0);
+    const std::uint32_t ea = in.ReadBE32(4);
+    if (!in.Ok() || !in.FitsEntries(HEADER_SIZE, count, ENTRY_SIZE) || !in.Fits(ea, 1)) {
+        Clear();
+        return false;
+    }
+    m_Nodes.Reserve(static_cast<int>(count));
+    for (std::size_t i = 0; i < count; ++i)
+        in.Read(HEADER_SIZE + ENTRY_SIZE * i, m_Nodes.Add(), ENTRY_SIZE);
+    SwapHLBytes();
+    return true;
+}
+
+void CVMGTitleSRPTable::AutoComplete()
+{
+    m_Header.TT_Ns = static_cast<std::uint16_t>(GetCount());
+    m_Header.TT_SRPT_EA = static_cast<std::uint32_t>(ENTRY_SIZE * m_Header.TT_Ns + HEADER_SIZE - 1);
+}
+
+std::uint32_t CVMGTitleSRPTable::GetDataSize() const { return IsEmpty() ? 0 : SectorsFromEA(m_Header.TT_SRPT_EA); }
+
+void CVMGTitleSRPTable::GetData(unsigned char* out)
+{
+    const std::size_t extent = HEADER_SIZE + ENTRY_SIZE * static_cast<std::size_t>(GetCount());
+    WriteWithin(out, GetDataSize(), extent, [this](unsigned char* at) {
+        SwapHLBytes();
+        std::memcpy(at, &m_Header, HEADER_SIZE);
+        for (int i = 0; i < GetCount(); ++i)
+            std::memcpy(at + HEADER_SIZE + ENTRY_SIZE * static_cast<std::size_t>(i), m_Nodes.Get(i), ENTRY_SIZE);
+        SwapHLBytes();
+    });
+}
+
+void CVMGTitleSRPTable::SwapHLBytes()
+{
+    SwapHL16(&m_Header.TT_Ns);
+    SwapHL32(&m_Header.TT_SRPT_EA);
+    for (int i = 0; i < GetCount(); ++i) {
+        tag_TT_SRP* title = m_Nodes.Get(i);
+        SwapHL16(&title->PTT_Ns);
+        SwapHL32(&title->VTS_SA);
+    }
+}
+
+} // namespace ZERLIN
