@@ -1,0 +1,87 @@
+#include "common/byte_order.h"
+#include "common/byte_reader.h"
+#include "maps/table_extent.h"
+#include "zerlin/maps.h"
+
+namespace ZERLIN {
+
+namespace {
+const std::size_t HEADER_SIZE = sizeof(tag_VOBU_ADMAP_HEADER);
+const std::size_t ENTRY_SIZE = sizeof(std::uint32_t);
+} // namespace
+
+CVOBUAddrMap::CVOBUAddrMap() { Clear(); }
+
+CVOBUAddrMap::CVOBUAddrMap(const CVOBUAddrMap& other) { Assign(other); }
+
+CVOBUAddrMap& CVOBUAddrMap::operator=(const CVOBUAddrMap& other)
+{
+    if (this != &other)
+        Assign(other);
+    return *this;
+}
+
+CVOBUAddrMap::~CVOBUAddrMap() = default;
+
+void CVOBUAddrMap::Assign(const CVOBUAddrMap& other)
+{
+    Clear();
+    m_Header = other.m_Header;
+    m_Entries = other.m_Entries;
+}
+
+bool CVOBUAddrMap::Parse(unsigned char* const data) { return Parse(data, CByteReader::UNBOUNDED); }
+
+// Every entry below the end address is read: a title set of many hours has more than 65535 video
+// object units, and cutting the count to 16 bits would lose the rest of its map.
+bool CVOBUAddrMap::Parse(const unsigned char* data, std::size_t size)
+{
+    Clear();
+    CByteReader in(data, size);
+    in.Read(0, &m_Header, HEADER_SIZE);
+    const std::uint32_t ea = in.ReadBE32(0);
+    CByteReader map = TableExtent(in, ea);
+    // The end address counts the header: below 3 the map would end inside it.
+    const std::size_t count = ea >= HEADER_SIZE - 1 ? (ea - (HEADER_SIZE - 1)) / ENTRY_SIZE : 0;
+    if (!in.Ok() || !map.Ok() || ea < HEADER_SIZE - 1 || !map.FitsEntries(HEADER_SIZE, count, ENTRY_SIZE)) {
+        Clear();
+        return false;
+    }
+    m_Entries.Reserve(static_cast<int>(count));
+    for (std::size_t i = 0; i < count; ++i)
+        map.Read(HEADER_SIZE + ENTRY_SIZE * i, m_Entries.Add(), ENTRY_SIZE);
+    SwapHLBytes();
+    return true;
+}
+
+void CVOBUAddrMap::AutoComplete()
+{
+    m_Header.VOBU_ADMAP_EA = static_cast<std::uint32_t>(HEADER_SIZE + ENTRY_SIZE * static_cast<std::size_t>(GetCount()) - 1);
+}
+
+std::uint32_t CVOBUAddrMap::GetDataSize() const { return IsEmpty() ? 0 : SectorRoundedSize(m_Header.VOBU_ADMAP_EA); }
+
+void CVOBUAddrMap::GetData(unsigned char* out)
+{
+    const std::size_t limit = GetDataSize();
+    SwapHLBytes();
+    WriteWithin(out, limit, 0, &m_Header, HEADER_SIZE);
+    for (int i = 0; i < GetCount(); ++i)
+        WriteWithin(out, limit, HEADER_SIZE + ENTRY_SIZE * static_cast<std::size_t>(i), m_Entries.Get(i), ENTRY_SIZE);
+    SwapHLBytes();
+}
+
+void CVOBUAddrMap::Clear()
+{
+    m_Header.VOBU_ADMAP_EA = 0;
+    m_Entries.Clear();
+}
+
+void CVOBUAddrMap::SwapHLBytes()
+{
+    SwapHL32(&m_Header.VOBU_ADMAP_EA);
+    for (int i = 0; i < GetCount(); ++i)
+        SwapHL32(m_Entries.Get(i));
+}
+
+} // namespace ZERLIN
