@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "zerlin/common.h"
+#include "zerlin/maps.h"
 
 namespace ZERLIN {
 
@@ -53,6 +54,20 @@ struct tag_VTSI_MAT_HEADER {
     unsigned char RESERVED_3D8[1064];
 };
 
+// VTS_PTT_SRPT header, 8 bytes; the offsets of the title units follow it.
+struct tag_VTS_PTT_SRPT_HEADER {
+    std::uint16_t VTS_TTU_Ns;            // number of title units
+    unsigned char RESERVED[2];
+    std::uint32_t VTS_PTT_SRPT_EA;       // end address of the table
+};
+
+// Part-of-title search pointer, 4 bytes: where one chapter of a title begins.
+struct tag_PTT_SRP {
+    std::uint16_t PGCN;                  // program chain number, host order
+    unsigned char RESERVED;
+    unsigned char PGN;                   // program number, as stored
+};
+
 #pragma pack(pop)
 
 static_assert(sizeof(tag_VTSI_MAT_HEADER) == 2048, "VTSI_MAT is one sector");
@@ -83,6 +98,10 @@ static_assert(offsetof(tag_VTSI_MAT_HEADER, VTS_SPST_Ns) == 0x254, "VTS_SPST_Ns"
 static_assert(offsetof(tag_VTSI_MAT_HEADER, VTS_SPST_ATRT) == 0x256, "VTS_SPST_ATRT");
 static_assert(offsetof(tag_VTSI_MAT_HEADER, VTS_MU_AST_ATRT) == 0x318, "VTS_MU_AST_ATRT");
 static_assert(offsetof(tag_VTSI_MAT_HEADER, RESERVED_3D8) == 0x3D8, "end of the attribute block");
+static_assert(sizeof(tag_VTS_PTT_SRPT_HEADER) == 8, "VTS_PTT_SRPT header is 8 bytes");
+static_assert(offsetof(tag_VTS_PTT_SRPT_HEADER, VTS_PTT_SRPT_EA) == 4, "VTS_PTT_SRPT_EA");
+static_assert(sizeof(tag_PTT_SRP) == 4, "tag_PTT_SRP is 4 bytes");
+static_assert(offsetof(tag_PTT_SRP, PGN) == 3, "PGN");
 
 // The VTSI management table.
 class CVTSI_MAT {
@@ -140,6 +159,83 @@ private:
     unsigned char* Bytes() { return reinterpret_cast<unsigned char*>(&m_Header); }
 
     tag_VTSI_MAT_HEADER m_Header;
+};
+
+// The chapters of one title: a run of part-of-title search pointers, in chapter order. It has no
+// header; its length follows from the offsets of the table that holds it.
+class CTitleUnit {
+public:
+    CTitleUnit();
+    CTitleUnit(const CTitleUnit& other);
+    CTitleUnit& operator=(const CTitleUnit& other);
+    virtual ~CTitleUnit();
+
+    int GetCount() const { return m_Entries.GetCount(); }
+    bool IsEmpty() const { return m_Entries.IsEmpty(); }
+    tag_PTT_SRP* AddNode() { return m_Entries.Add(); }
+    tag_PTT_SRP* GetNode(int i) { return m_Entries.Get(i); }
+    tag_PTT_SRP* operator[](int i) { return m_Entries.Get(i); }
+    tag_PTT_SRP* InsertNode(int i) { return m_Entries.Insert(i); }
+    bool DeleteNode(int i) { return m_Entries.Delete(i); }
+
+    // Reads count records from data; count <= 0 reads nothing.
+    bool Parse(unsigned char* const data, int count);
+    // The same, refused (false, unit cleared) when the count records do not fit in size bytes.
+    bool Parse(const unsigned char* data, std::size_t size, int count);
+    // Nothing to complete: a unit has no header.
+    void AutoComplete() {}
+    // 4 x count.
+    std::uint32_t GetDataSize() const;
+    void GetData(unsigned char* out);
+    void Clear();
+
+private:
+    void Assign(const CTitleUnit& other);
+    void SwapHLBytes();
+
+    CNodeList<tag_PTT_SRP> m_Entries;
+};
+
+// Part-of-title search pointer table (VTS_PTT_SRPT): the chapters of every title of the set.
+class CVTSTitleSRPTable {
+public:
+    CVTSTitleSRPTable();
+    CVTSTitleSRPTable(const CVTSTitleSRPTable& other);
+    CVTSTitleSRPTable& operator=(const CVTSTitleSRPTable& other);
+    virtual ~CVTSTitleSRPTable();
+
+    int GetCount() const { return m_Units.GetCount(); }
+    bool IsEmpty() const { return m_Units.IsEmpty(); }
+    CTitleUnit* AddNode() { return m_Units.Add(); }
+    CTitleUnit* GetNode(int i) { return m_Units.Get(i); }
+    CTitleUnit* operator[](int i) { return m_Units.Get(i); }
+    CTitleUnit* InsertNode(int i) { return m_Units.Insert(i); }
+    bool DeleteNode(int i) { return m_Units.Delete(i); }
+    bool DeleteNodes(int first, int last) { return m_Units.Delete(first, last); }
+
+    bool Parse(unsigned char* const data);
+    // VTS_TTU_Ns units; unit i runs from offset i to offset i + 1 (the last one to
+    // VTS_PTT_SRPT_EA + 1). Refused (false, table cleared) when the table's last byte lies past
+    // size, the offset list does not fit in the table, an offset points past the table's end or
+    // an offset is below the one before it.
+    bool Parse(const unsigned char* data, std::size_t size);
+    // Offsets of the units back to back after the offset list; VTS_PTT_SRPT_EA after the last.
+    void AutoComplete();
+    // 0 without units, else VTS_PTT_SRPT_EA + 1 rounded up to whole sectors.
+    std::uint32_t GetDataSize() const;
+    // Unit i goes at the stored offset i; a unit without an offset (added since the last
+    // AutoComplete()) or one that would end past GetDataSize() is not written.
+    void GetData(unsigned char* out);
+    void Clear();
+
+private:
+    void Assign(const CVTSTitleSRPTable& other);
+    void SwapHLBytes();
+    int GetOffsetCount() const { return m_Offsets.GetCount(); }
+
+    tag_VTS_PTT_SRPT_HEADER m_Header;
+    CNodeList<std::uint32_t> m_Offsets;  // TTU_SA of each unit, from the table's first byte
+    CNodeList<CTitleUnit> m_Units;
 };
 
 } // namespace ZERLIN
