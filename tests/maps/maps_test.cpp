@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -418,7 +419,7 @@ TEST(Maps, MalformedTablesAreRefusedAndLeaveTheTableCleared)
     };
     // A time map table of one map of 2 entries, 24 bytes (EA 23), with the changes given.
     auto tmapt = [](std::uint16_t maps, std::uint32_t ea, std::uint32_t offset, std::uint16_t entries, std::size_t size) {
-        Bytes b(size, 0);
+        Bytes b(std::max<std::size_t>(size, 16), 0);
         PutBE16(b, 0, maps);
         PutBE32(b, 4, ea);
         if (size >= 12)
@@ -427,6 +428,7 @@ TEST(Maps, MalformedTablesAreRefusedAndLeaveTheTableCleared)
             b[12] = 1;
             PutBE16(b, 14, entries);
         }
+        b.resize(size);
         return b;
     };
     auto header = [](std::uint32_t ea, std::size_t size, std::size_t eaAt) {
