@@ -28,4 +28,34 @@ void CDVDCommand::Assign(const CDVDCommand& other) { std::memcpy(&m_Command, &ot
 
 void CDVDCommand::NOP() { std::memset(&m_Command, 0, sizeof m_Command); }
 
+// The encoders write into a cleared word: fields they do not own stay 0. A failed check or a
+// failed encoding leaves the no-operation command, never a half-written word.
+bool CDVDCommand::Encode(const CCommandOBJ& command)
+{
+    NOP();
+    if (!command.IsValid())
+        return false;
+    if (command.SetCommand(&m_Command))
+        return true;
+    NOP();
+    return false;
+}
+
+bool CDVDCommand::COMM_GoTo(CGotoObj& command) { return Encode(command); }
+bool CDVDCommand::COMM_Jump(CJumpObj& command) { return Encode(command); }
+bool CDVDCommand::COMM_Link(CLinkObj& command) { return Encode(command); }
+bool CDVDCommand::COMM_SetSystem(CSetSystemObj& command) { return Encode(command); }
+bool CDVDCommand::COMM_Set(CSetObj& command) { return Encode(command); }
+
+bool CDVDCommand::COMM_CompareGoto(CCompareGotoObj& command) { return Encode(command); }
+bool CDVDCommand::COMM_CompareJump(CCompareJumpObj& command) { return Encode(command); }
+bool CDVDCommand::COMM_CompareLink(CCompareLinkObj& command) { return Encode(command); }
+bool CDVDCommand::COMM_CompareSetsystem(CCompareSetSystemObj& command) { return Encode(command); }
+bool CDVDCommand::COMM_SetSystemLink(CSetSystemLinkObj& command) { return Encode(command); }
+bool CDVDCommand::COMM_CompareSet(CCompareSetObj& command) { return Encode(command); }
+bool CDVDCommand::COMM_SetLink(CSetLinkObj& command) { return Encode(command); }
+bool CDVDCommand::COMM_SetCompareLink(CSetCompareLinkInsObj& command) { return Encode(command); }
+bool CDVDCommand::COMM_CompareThenSetLink(CCompareThenSetLinkObj& command) { return Encode(command); }
+bool CDVDCommand::COMM_CompareSetThenLink(CCompareSetThenLinkObj& command) { return Encode(command); }
+
 } // namespace ZERLIN

@@ -1,0 +1,113 @@
+#include "command/command_bits.h"
+#include "zerlin/command.h"
+
+namespace ZERLIN {
+
+namespace {
+
+const int NOWHERE = -1;
+
+// Where one encoder of a comparison puts its fields: the byte whose bits 3-0 take the left
+// register, the byte of a right register, the first of the two bytes of an immediate right
+// operand (NOWHERE when there is no room for one), whether it writes the immediate flag (bit 7
+// of byte 1), and whether a comparison without operand kind is encoded as a register compare.
+struct CompareLayout {
+    int left;
+    int rightRegister;
+    int rightValue;
+    bool flag;
+    bool noneAsRegister;
+};
+
+const CompareLayout IN_BYTES_3_TO_5 = {3, 5, 4, true, true};     // types 0 and 1 link
+const CompareLayout IN_BYTES_6_AND_7 = {6, 7, NOWHERE, false, false};   // jumps, set-system
+const CompareLayout BESIDE_A_SET = {2, 7, 6, true, false};        // type 3
+const CompareLayout AFTER_A_SET = {1, 5, 4, true, false};         // type 4
+const CompareLayout AFTER_A_VALUE_SET = {4, 5, NOWHERE, false, false};   // types 5, 6
+const CompareLayout AFTER_A_REGISTER_SET = {3, 5, 4, true, false};       // types 5, 6
+
+bool EncodeCompare(tag_NV_CMD* command, const CompareLayout& at, std::int32_t op, std::int32_t paramType,
+                   std::uint8_t left, std::uint16_t right)
+{
+    unsigned char* b = command->bytes;
+    if (paramType == CCommandOBJ::PARAM_NONE) {
+        if (!at.noneAsRegister)
+            return false;
+        paramType = CCommandOBJ::PARAM_GPRM;
+    }
+    if (paramType == CCommandOBJ::PARAM_VALUE && at.rightValue == NOWHERE)
+        return false;
+
+    SetBits(b[1], 4, 3, static_cast<std::uint32_t>(op));
+    if (at.flag)
+        SetBits(b[1], 7, 1, paramType == CCommandOBJ::PARAM_VALUE ? 1 : 0);
+    switch (paramType) {
+    case CCommandOBJ::PARAM_GPRM:
+        SetGeneralRegister(b[at.rightRegister], 4, right);
+        break;
+    case CCommandOBJ::PARAM_SPRM:
+        SetSystemRegister(b[at.rightRegister], right);
+        break;
+    case CCommandOBJ::PARAM_VALUE:
+        SetValue(&b[at.rightValue], right);
+        break;
+    default:
+        return true;   // an unknown kind of operand: only the operation is written
+    }
+    SetBits(b[at.left], 0, 4, left);
+    return true;
+}
+
+} // namespace
+
+CCompareObj::CCompareObj(CMP op, CCommandOBJ::Parameter paramType, unsigned char reg, unsigned short operand)
+    : m_Op(op), m_ParamType(paramType), m_Register(reg), m_Operand(operand)
+{
+}
+
+CCompareObj::CCompareObj(const CCompareObj& other) = default;
+CCompareObj& CCompareObj::operator=(const CCompareObj& other) = default;
+CCompareObj::~CCompareObj() {}
+
+bool CCompareObj::IsValid() const
+{
+    if (m_Register > 15)
+        return false;
+    if (m_ParamType == PARAM_SPRM)
+        return m_Operand <= 24;
+    if (m_ParamType == PARAM_GPRM)
+        return m_Operand <= 15;
+    return true;
+}
+
+bool CCompareObj::SetCommand(tag_NV_CMD* command) const
+{
+    return EncodeCompare(command, IN_BYTES_3_TO_5, m_Op, m_ParamType, m_Register, m_Operand);
+}
+
+bool CCompareObj::SetCommandOne(tag_NV_CMD* command) const
+{
+    return EncodeCompare(command, IN_BYTES_6_AND_7, m_Op, m_ParamType, m_Register, m_Operand);
+}
+
+bool CCompareObj::SetCommandTWO(tag_NV_CMD* command) const
+{
+    return EncodeCompare(command, BESIDE_A_SET, m_Op, m_ParamType, m_Register, m_Operand);
+}
+
+bool CCompareObj::SetCommandThree(tag_NV_CMD* command) const
+{
+    return EncodeCompare(command, AFTER_A_SET, m_Op, m_ParamType, m_Register, m_Operand);
+}
+
+bool CCompareObj::SetCommandFour(tag_NV_CMD* command) const
+{
+    return EncodeCompare(command, AFTER_A_VALUE_SET, m_Op, m_ParamType, m_Register, m_Operand);
+}
+
+bool CCompareObj::SetCommandFive(tag_NV_CMD* command) const
+{
+    return EncodeCompare(command, AFTER_A_REGISTER_SET, m_Op, m_ParamType, m_Register, m_Operand);
+}
+
+} // namespace ZERLIN

@@ -1,0 +1,30 @@
+#include "command/command_bits.h"
+#include "zerlin/command.h"
+
+namespace ZERLIN {
+
+CGotoObj::CGotoObj(GOTOOPTION option, unsigned char line, unsigned char level)
+    : m_Option(option), m_Line(line), m_Level(level)
+{
+}
+
+CGotoObj::CGotoObj(const CGotoObj& other) = default;
+CGotoObj& CGotoObj::operator=(const CGotoObj& other) = default;
+CGotoObj::~CGotoObj() {}
+
+// A program chain holds at most 128 commands; parental levels run from 1 to 8.
+bool CGotoObj::IsValid() const { return m_Line <= 128 && m_Level <= 8; }
+
+// Type 0 comes from the cleared word: byte 0 is not written.
+bool CGotoObj::SetCommand(tag_NV_CMD* command) const
+{
+    unsigned char* b = command->bytes;
+    SetBits(b[1], 0, 4, static_cast<std::uint32_t>(m_Option));
+    if (m_Option == GOTO_LINE || m_Option == GOTO_SETTMPPML)
+        b[7] = m_Line;
+    if (m_Option == GOTO_SETTMPPML)
+        SetBits(b[6], 0, 4, m_Level);
+    return true;
+}
+
+} // namespace ZERLIN

@@ -1,0 +1,68 @@
+#include "command/command_bits.h"
+#include "zerlin/command.h"
+
+namespace ZERLIN {
+
+CLinkObj::CLinkObj(LINKOPTION option, LINKSubs subIns, unsigned short target, unsigned char button)
+    : m_Option(option), m_SubIns(subIns), m_Target(target), m_Button(button)
+{
+}
+
+CLinkObj::CLinkObj(const CLinkObj& other) = default;
+CLinkObj& CLinkObj::operator=(const CLinkObj& other) = default;
+CLinkObj::~CLinkObj() {}
+
+// A menu has at most 36 buttons; a PGC link carries no button.
+bool CLinkObj::IsValid() const
+{
+    if (m_Option != LINK_PGCN && m_Button > 36)
+        return false;
+    switch (static_cast<std::int32_t>(m_Option)) {
+    case LINK_PGCN:
+        return m_Target <= 32767;
+    case LINK_PTTN:
+    case LINK_PGN:
+        return m_Target <= 99;
+    case LINK_CN:
+        return m_Target <= 255;
+    default:
+        return true;
+    }
+}
+
+bool CLinkObj::SetCommand(tag_NV_CMD* command) const
+{
+    if (!SetCommandOne(command))
+        return false;
+    SetBits(command->bytes[1], 0, 4, static_cast<std::uint32_t>(m_Option));
+    SetCommandType(command, 1);
+    return true;
+}
+
+bool CLinkObj::SetCommandOne(tag_NV_CMD* command) const
+{
+    unsigned char* b = command->bytes;
+    switch (static_cast<std::int32_t>(m_Option)) {
+    case 0:
+        return false;   // no link instruction has code 0
+    case LINK_SUBINS:
+        SetBits(b[6], 2, 6, m_Button);
+        b[7] = static_cast<unsigned char>(m_SubIns);
+        return true;
+    case LINK_PGCN:
+        SetBits(b[6], 0, 7, m_Target >> 8);
+        b[7] = static_cast<unsigned char>(m_Target);
+        return true;
+    case LINK_PTTN:
+    case LINK_PGN:
+    case LINK_CN:
+        SetBits(b[6], 0, 2, m_Target >> 8);
+        b[7] = static_cast<unsigned char>(m_Target);
+        SetBits(b[6], 2, 6, m_Button);
+        return true;
+    default:
+        return true;
+    }
+}
+
+} // namespace ZERLIN
