@@ -4,6 +4,7 @@
 
 #include "zerlin/common.h"
 #include "zerlin/command.h"
+#include "zerlin/pgc.h"
 #include "zerlin/maps.h"
 #include "zerlin/vmg.h"
 #include "zerlin/vts.h"
