@@ -1,0 +1,205 @@
+#include <cstring>
+
+#include "common/byte_order.h"
+#include "common/byte_reader.h"
+#include "zerlin/pgc.h"
+
+namespace ZERLIN {
+
+namespace {
+
+const std::uint32_t HEADER_SIZE = sizeof(tag_PGC_GI);
+const unsigned char PROGRAM_COUNT_BITS = 0x7F;
+
+} // namespace
+
+CPGCInfo::CPGCInfo() { Clear(); }
+
+CPGCInfo::CPGCInfo(const CPGCInfo& other) { Assign(other); }
+
+CPGCInfo& CPGCInfo::operator=(const CPGCInfo& other)
+{
+    if (this != &other)
+        Assign(other);
+    return *this;
+}
+
+CPGCInfo::~CPGCInfo() = default;
+
+void CPGCInfo::Assign(const CPGCInfo& other)
+{
+    Clear();
+    std::memcpy(&m_Header, &other.m_Header, sizeof m_Header);
+    m_CmdTable = other.m_CmdTable;
+    m_ProgramMap = other.m_ProgramMap;
+    m_CellTable = other.m_CellTable;
+}
+
+void CPGCInfo::Clear()
+{
+    std::memset(&m_Header, 0, sizeof m_Header);
+    m_CmdTable.Clear();
+    m_ProgramMap.Clear();
+    m_CellTable.Clear();
+}
+
+bool CPGCInfo::IsEmpty() const { return m_CmdTable.IsEmpty() && m_ProgramMap.IsEmpty() && m_CellTable.IsEmpty(); }
+
+void CPGCInfo::SetPlayBackTime(VIDEO_FPS fps, std::uint32_t milliseconds)
+{
+    SetPresentTime(m_Header.PGC_PB_TM, fps, milliseconds);
+}
+
+void CPGCInfo::SetPlayBackTime(const tag_PRESENT_TIME& time) { m_Header.PGC_PB_TM = time; }
+
+void CPGCInfo::SetUserOPCtrl(const tag_PGC_UOP_CTL& control) { m_Header.PGC_UOP_CTL = control; }
+
+bool CPGCInfo::SetAudioStreamState(int index, bool available, unsigned char stream)
+{
+    if (index < 0 || index >= 8)
+        return false;
+    unsigned char& control = m_Header.PGC_AST_CTL[index][0];
+    control = static_cast<unsigned char>((available ? 0x80 : 0x00) | (control & 0x78) | (stream & 0x07));
+    return true;
+}
+
+bool CPGCInfo::SetSubPicStreamState(int index, bool available, unsigned char a, unsigned char b, unsigned char c,
+                                    unsigned char d)
+{
+    if (index < 0 || index >= 32)
+        return false;
+    unsigned char* control = m_Header.PGC_SPST_CTL[index];
+    control[0] = static_cast<unsigned char>((available ? 0x80 : 0x00) | (control[0] & 0x60) | (a & 0x1F));
+    const unsigned char streams[3] = {b, c, d};
+    for (int i = 0; i < 3; ++i)
+        control[i + 1] = static_cast<unsigned char>((control[i + 1] & 0xE0) | (streams[i] & 0x1F));
+    return true;
+}
+
+void CPGCInfo::SetNVCtrl(const std::uint16_t* next, const std::uint16_t* prev, const std::uint16_t* goUp,
+                         const unsigned char* mode, const unsigned char* still)
+{
+    if (next)
+        m_Header.NEXT_PGCN = *next;
+    if (prev)
+        m_Header.PREV_PGCN = *prev;
+    if (goUp)
+        m_Header.GOUP_PGCN = *goUp;
+    if (mode)
+        m_Header.PG_PB_MODE = *mode;
+    if (still)
+        m_Header.PGC_STILL_TM = *still;
+}
+
+bool CPGCInfo::SetSubPicPalette(int index, const unsigned char* y, const unsigned char* cr, const unsigned char* cb)
+{
+    if (index < 0 || index >= 16)
+        return false;
+    unsigned char* colour = m_Header.PGC_SP_PLT[index];
+    if (y)
+        colour[1] = *y;
+    if (cr)
+        colour[2] = *cr;
+    if (cb)
+        colour[3] = *cb;
+    return true;
+}
+
+bool CPGCInfo::Parse(unsigned char* const data) { return Parse(data, CByteReader::UNBOUNDED); }
+
+bool CPGCInfo::Parse(const unsigned char* data, std::size_t size)
+{
+    Clear();
+    CByteReader in(data, size);
+    in.Read(0, &m_Header, sizeof m_Header);
+    SwapHLBytes();
+    bool ok = in.Ok();
+    // A table's offset is checked against the bytes given before it is handed the rest of them.
+    const std::size_t cmdAt = m_Header.PGC_CMDT_SA;
+    if (ok && cmdAt != 0)
+        ok = cmdAt <= in.Size() && m_CmdTable.Parse(data + cmdAt, in.Size() - cmdAt);
+    const std::size_t mapAt = m_Header.PGC_PGMAP_SA;
+    if (ok && mapAt != 0)
+        ok = mapAt <= in.Size() && m_ProgramMap.Parse(data + mapAt, in.Size() - mapAt, m_Header.PG_Ns & PROGRAM_COUNT_BITS);
+    const std::size_t cellAt = m_Header.C_PBIT_SA;
+    if (ok && cellAt != 0)
+        ok = cellAt <= in.Size() && m_CellTable.Parse(data + cellAt, in.Size() - cellAt, m_Header.C_Ns);
+    if (!ok)
+        Clear();
+    return ok;
+}
+
+void CPGCInfo::AutoComplete()
+{
+    m_CmdTable.AutoComplete();
+    m_ProgramMap.AutoComplete();
+    m_CellTable.AutoComplete();
+    m_Header.PG_Ns = static_cast<unsigned char>((m_Header.PG_Ns & ~PROGRAM_COUNT_BITS) |
+                                                (m_ProgramMap.GetCount() & PROGRAM_COUNT_BITS));
+    m_Header.C_Ns = static_cast<unsigned char>(m_CellTable.GetCount());
+    const std::uint32_t cmdSize = m_CmdTable.GetDataSize();
+    const std::uint32_t mapSize = m_ProgramMap.GetDataSize();
+    m_Header.PGC_CMDT_SA = static_cast<std::uint16_t>(m_CmdTable.IsEmpty() ? 0 : HEADER_SIZE);
+    m_Header.PGC_PGMAP_SA = static_cast<std::uint16_t>(m_ProgramMap.IsEmpty() ? 0 : HEADER_SIZE + cmdSize);
+    if (m_CellTable.IsEmpty()) {
+        m_Header.C_PBIT_SA = 0;
+        m_Header.C_POSIT_SA = 0;
+    } else {
+        m_Header.C_PBIT_SA = static_cast<std::uint16_t>(HEADER_SIZE + cmdSize + mapSize);
+        m_Header.C_POSIT_SA = static_cast<std::uint16_t>(m_Header.C_PBIT_SA + 24 * m_CellTable.GetCount());
+    }
+}
+
+std::uint32_t CPGCInfo::GetDataSize() const
+{
+    if (IsEmpty())
+        return 0;
+    return HEADER_SIZE + m_CmdTable.GetDataSize() + m_ProgramMap.GetDataSize() + m_CellTable.GetDataSize();
+}
+
+namespace {
+
+// Writes a table at its stored offset when it is there and fits the chain's extent.
+template <class Table>
+void WriteTableAt(Table& table, std::uint32_t offset, unsigned char* out, std::uint32_t chainSize)
+{
+    if (!table.IsEmpty() && offset != 0 && table.GetDataSize() <= chainSize && offset <= chainSize - table.GetDataSize())
+        table.GetData(out + offset);
+}
+
+} // namespace
+
+void CPGCInfo::GetData(unsigned char* out)
+{
+    const std::uint32_t size = GetDataSize();
+    if (size == 0)
+        return;
+    const std::uint32_t cmdAt = m_Header.PGC_CMDT_SA;
+    const std::uint32_t mapAt = m_Header.PGC_PGMAP_SA;
+    const std::uint32_t cellAt = m_Header.C_PBIT_SA;
+    SwapHLBytes();
+    std::memcpy(out, &m_Header, sizeof m_Header);
+    SwapHLBytes();
+    WriteTableAt(m_CmdTable, cmdAt, out, size);
+    WriteTableAt(m_ProgramMap, mapAt, out, size);
+    WriteTableAt(m_CellTable, cellAt, out, size);
+}
+
+bool CPGCInfo::IsEmptyVRPGC() const
+{
+    return (m_Header.PG_Ns & PROGRAM_COUNT_BITS) == 1 && m_Header.C_Ns == 1 && m_CellTable.GetCount() == 1 &&
+           m_CellTable.GetNode(0)->C_CELL_IDN == 0xFF;
+}
+
+void CPGCInfo::SwapHLBytes()
+{
+    SwapHL16(&m_Header.NEXT_PGCN);
+    SwapHL16(&m_Header.PREV_PGCN);
+    SwapHL16(&m_Header.GOUP_PGCN);
+    SwapHL16(&m_Header.PGC_CMDT_SA);
+    SwapHL16(&m_Header.PGC_PGMAP_SA);
+    SwapHL16(&m_Header.C_PBIT_SA);
+    SwapHL16(&m_Header.C_POSIT_SA);
+}
+
+} // namespace ZERLIN
