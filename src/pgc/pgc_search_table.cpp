@@ -1,0 +1,208 @@
+// The search-pointer-plus-chains design shared by the PGC information table and the menu language
+// unit; both instantiate it at the end of this file.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "common/byte_order.h"
+#include "common/byte_reader.h"
+#include "zerlin/pgc.h"
+
+namespace ZERLIN {
+
+namespace {
+
+const std::size_t SRP_SIZE = 8;
+
+} // namespace
+
+template <class SRP>
+CPGCSearchTable<SRP>::CPGCSearchTable()
+{
+    Clear();
+}
+
+template <class SRP>
+CPGCSearchTable<SRP>::CPGCSearchTable(const CPGCSearchTable& other)
+{
+    Assign(other);
+}
+
+template <class SRP>
+CPGCSearchTable<SRP>& CPGCSearchTable<SRP>::operator=(const CPGCSearchTable& other)
+{
+    if (this != &other)
+        Assign(other);
+    return *this;
+}
+
+template <class SRP>
+CPGCSearchTable<SRP>::~CPGCSearchTable() = default;
+
+template <class SRP>
+void CPGCSearchTable<SRP>::Assign(const CPGCSearchTable& other)
+{
+    Clear();
+    m_Header = other.m_Header;
+    m_Pointers = other.m_Pointers;
+    m_Chains = other.m_Chains;
+}
+
+template <class SRP>
+void CPGCSearchTable<SRP>::Clear()
+{
+    std::memset(&m_Header, 0, sizeof m_Header);
+    m_Pointers.Clear();
+    m_Chains.Clear();
+}
+
+template <class SRP>
+SRP* CPGCSearchTable<SRP>::AddSRP()
+{
+    Pointer* pointer = m_Pointers.Add();
+    pointer->pgcIndex = -1;
+    return &pointer->record;
+}
+
+template <class SRP>
+SRP* CPGCSearchTable<SRP>::GetSRP(int index, int* pgcIndex)
+{
+    Pointer* pointer = m_Pointers.Get(index);
+    if (!pointer)
+        return nullptr;
+    if (pgcIndex)
+        *pgcIndex = pointer->pgcIndex;
+    return &pointer->record;
+}
+
+template <class SRP>
+SRP* CPGCSearchTable<SRP>::InsertSRP(int index)
+{
+    Pointer* pointer = m_Pointers.Insert(index);
+    if (!pointer)
+        return nullptr;
+    pointer->pgcIndex = -1;
+    return &pointer->record;
+}
+
+template <class SRP>
+bool CPGCSearchTable<SRP>::SetPGCIndexOfSRP(int index, int pgcIndex)
+{
+    Pointer* pointer = m_Pointers.Get(index);
+    if (!pointer || !m_Chains.IsIndex(pgcIndex))
+        return false;
+    pointer->pgcIndex = pgcIndex;
+    return true;
+}
+
+template <class SRP>
+bool CPGCSearchTable<SRP>::Parse(const unsigned char* data, std::size_t size)
+{
+    Clear();
+    CByteReader in(data, size);
+    in.Read(0, &m_Header, sizeof m_Header);
+    const std::size_t count = LoadBE16(reinterpret_cast<const unsigned char*>(&m_Header.PGCI_SRP_Ns));
+    const std::uint32_t endAddress = LoadBE32(reinterpret_cast<const unsigned char*>(&m_Header.PGCIT_EA));
+    bool ok = in.Ok() && endAddress < in.Size() && in.FitsEntries(sizeof m_Header, count, SRP_SIZE);
+    if (ok) {
+        m_Pointers.Reserve(static_cast<int>(count));
+        for (std::size_t i = 0; i < count; ++i)
+            in.Read(sizeof m_Header + SRP_SIZE * i, &m_Pointers.Add()->record, SRP_SIZE);
+        SwapHLBytes();
+    }
+
+    // Chains lie behind the search pointers and start inside the table.
+    const std::size_t firstChain = sizeof m_Header + SRP_SIZE * count;
+    std::vector<std::uint32_t> offsets;
+    offsets.reserve(ok ? count : 0);
+    for (int i = 0; ok && i < m_Pointers.GetCount(); ++i) {
+        const std::uint32_t offset = m_Pointers.Get(i)->record.PGCI_SA;
+        ok = offset >= firstChain && offset <= endAddress;
+        offsets.push_back(offset);
+    }
+    if (ok) {
+        // One chain per distinct offset, in ascending order; a search pointer's index is the
+        // number of distinct offsets below its own.
+        std::sort(offsets.begin(), offsets.end());
+        offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+        for (int i = 0; i < m_Pointers.GetCount(); ++i) {
+            Pointer* pointer = m_Pointers.Get(i);
+            pointer->pgcIndex = static_cast<int>(
+                std::lower_bound(offsets.begin(), offsets.end(), pointer->record.PGCI_SA) - offsets.begin());
+        }
+        m_Chains.Reserve(static_cast<int>(offsets.size()));
+        for (std::size_t k = 0; ok && k < offsets.size(); ++k)
+            ok = m_Chains.Add()->Parse(data + offsets[k], in.Size() - offsets[k]);
+    }
+    if (!ok)
+        Clear();
+    return ok;
+}
+
+template <class SRP>
+void CPGCSearchTable<SRP>::AutoComplete()
+{
+    m_Header.PGCI_SRP_Ns = static_cast<std::uint16_t>(m_Pointers.GetCount());
+    std::vector<std::uint32_t> offsets(static_cast<std::size_t>(m_Chains.GetCount()));
+    std::uint32_t position =
+        static_cast<std::uint32_t>(sizeof m_Header + SRP_SIZE * static_cast<std::size_t>(m_Pointers.GetCount()));
+    for (int k = 0; k < m_Chains.GetCount(); ++k) {
+        CPGCInfo* chain = m_Chains.Get(k);
+        offsets[static_cast<std::size_t>(k)] = position;
+        chain->AutoComplete();
+        position += chain->GetDataSize();
+    }
+    m_Header.PGCIT_EA = position - 1;
+    for (int i = 0; i < m_Pointers.GetCount(); ++i) {
+        Pointer* pointer = m_Pointers.Get(i);
+        pointer->record.PGCI_SA = m_Chains.IsIndex(pointer->pgcIndex) ? offsets[static_cast<std::size_t>(pointer->pgcIndex)] : 0;
+    }
+}
+
+template <class SRP>
+std::uint32_t CPGCSearchTable<SRP>::GetDataSize() const
+{
+    if (IsEmpty())
+        return 0;
+    std::uint32_t size = static_cast<std::uint32_t>(sizeof m_Header + SRP_SIZE * static_cast<std::size_t>(m_Pointers.GetCount()));
+    for (int k = 0; k < m_Chains.GetCount(); ++k)
+        size += m_Chains.Get(k)->GetDataSize();
+    return size;
+}
+
+template <class SRP>
+void CPGCSearchTable<SRP>::GetData(unsigned char* out)
+{
+    if (IsEmpty())
+        return;
+    SwapHLBytes();
+    std::memcpy(out, &m_Header, sizeof m_Header);
+    std::size_t at = sizeof m_Header;
+    for (int i = 0; i < m_Pointers.GetCount(); ++i, at += SRP_SIZE)
+        std::memcpy(out + at, &m_Pointers.Get(i)->record, SRP_SIZE);
+    SwapHLBytes();
+    for (int k = 0; k < m_Chains.GetCount(); ++k) {
+        CPGCInfo* chain = m_Chains.Get(k);
+        chain->GetData(out + at);
+        at += chain->GetDataSize();
+    }
+}
+
+template <class SRP>
+void CPGCSearchTable<SRP>::SwapHLBytes()
+{
+    SwapHL16(&m_Header.PGCI_SRP_Ns);
+    SwapHL32(&m_Header.PGCIT_EA);
+    for (int i = 0; i < m_Pointers.GetCount(); ++i) {
+        SRP& record = m_Pointers.Get(i)->record;
+        SwapHL16(&record.PTL_ID_FLD);
+        SwapHL32(&record.PGCI_SA);
+    }
+}
+
+static_assert(sizeof(tag_VTS_PGC_CAT) == SRP_SIZE && sizeof(tag_MENU_PGC_CAT) == SRP_SIZE, "search pointers are 8 bytes");
+
+template class CPGCSearchTable<tag_VTS_PGC_CAT>;
+template class CPGCSearchTable<tag_MENU_PGC_CAT>;
+
+} // namespace ZERLIN
