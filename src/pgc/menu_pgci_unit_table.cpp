@@ -1,0 +1,123 @@
+#include <cstring>
+
+#include "common/byte_order.h"
+#include "common/byte_reader.h"
+#include "zerlin/pgc.h"
+
+namespace ZERLIN {
+
+namespace {
+
+const std::size_t LU_SRP_SIZE = sizeof(tag_MENU_LU_SRP);
+
+} // namespace
+
+CMenuPGCIUnitTable::CMenuPGCIUnitTable() { Clear(); }
+
+CMenuPGCIUnitTable::CMenuPGCIUnitTable(const CMenuPGCIUnitTable& other) { Assign(other); }
+
+CMenuPGCIUnitTable& CMenuPGCIUnitTable::operator=(const CMenuPGCIUnitTable& other)
+{
+    if (this != &other)
+        Assign(other);
+    return *this;
+}
+
+CMenuPGCIUnitTable::~CMenuPGCIUnitTable() = default;
+
+void CMenuPGCIUnitTable::Assign(const CMenuPGCIUnitTable& other)
+{
+    Clear();
+    m_Header = other.m_Header;
+    m_Units = other.m_Units;
+}
+
+void CMenuPGCIUnitTable::Clear()
+{
+    std::memset(&m_Header, 0, sizeof m_Header);
+    m_Units.Clear();
+}
+
+bool CMenuPGCIUnitTable::Parse(unsigned char* const data) { return Parse(data, CByteReader::UNBOUNDED); }
+
+bool CMenuPGCIUnitTable::Parse(const unsigned char* data, std::size_t size)
+{
+    Clear();
+    CByteReader in(data, size);
+    in.Read(0, &m_Header, sizeof m_Header);
+    const std::size_t count = LoadBE16(reinterpret_cast<const unsigned char*>(&m_Header.LU_Ns));
+    const std::uint32_t endAddress = LoadBE32(reinterpret_cast<const unsigned char*>(&m_Header.PGCI_UT_EA));
+    bool ok = in.Ok() && endAddress < in.Size() && in.FitsEntries(sizeof m_Header, count, LU_SRP_SIZE);
+    if (ok) {
+        m_Units.Reserve(static_cast<int>(count));
+        for (std::size_t i = 0; i < count; ++i) {
+            tag_MENU_LU_SRP* record = m_Units.Add();
+            in.Read(sizeof m_Header + LU_SRP_SIZE * i, record, LU_SRP_SIZE);
+        }
+        SwapHLBytes();
+    }
+    // Language units lie behind the search records and start inside the table.
+    const std::size_t firstUnit = sizeof m_Header + LU_SRP_SIZE * count;
+    for (int i = 0; ok && i < m_Units.GetCount(); ++i) {
+        tag_MENU_LU_INFO* unit = m_Units.Get(i);
+        const std::uint32_t offset = unit->PGCI_LU_SA;
+        ok = offset >= firstUnit && offset <= endAddress &&
+             unit->languageUnit.Parse(data + offset, in.Size() - offset);
+    }
+    if (!ok)
+        Clear();
+    return ok;
+}
+
+void CMenuPGCIUnitTable::AutoComplete()
+{
+    m_Header.LU_Ns = static_cast<std::uint16_t>(GetCount());
+    std::uint32_t position = static_cast<std::uint32_t>(sizeof m_Header + LU_SRP_SIZE * static_cast<std::size_t>(GetCount()));
+    for (int i = 0; i < GetCount(); ++i) {
+        tag_MENU_LU_INFO* unit = m_Units.Get(i);
+        unit->PGCI_LU_SA = position;
+        unit->languageUnit.AutoComplete();
+        position += unit->languageUnit.GetDataSize();
+    }
+    m_Header.PGCI_UT_EA = position - 1;
+}
+
+std::uint32_t CMenuPGCIUnitTable::GetDataSize() const
+{
+    return IsEmpty() ? 0 : (m_Header.PGCI_UT_EA + DVD_SECTOR_SIZE) / DVD_SECTOR_SIZE * DVD_SECTOR_SIZE;
+}
+
+void CMenuPGCIUnitTable::GetData(unsigned char* out)
+{
+    const std::size_t size = GetDataSize();
+    std::size_t at = sizeof m_Header + LU_SRP_SIZE * static_cast<std::size_t>(GetCount());
+    if (size == 0 || at > size)
+        return;
+    SwapHLBytes();
+    std::memcpy(out, &m_Header, sizeof m_Header);
+    for (int i = 0; i < GetCount(); ++i)
+        std::memcpy(out + sizeof m_Header + LU_SRP_SIZE * static_cast<std::size_t>(i),
+                    static_cast<tag_MENU_LU_SRP*>(m_Units.Get(i)), LU_SRP_SIZE);
+    SwapHLBytes();
+    for (int i = 0; i < GetCount(); ++i) {
+        CLanguageUnit& unit = m_Units.Get(i)->languageUnit;
+        const std::size_t unitSize = unit.GetDataSize();
+        if (unitSize > size - at)
+            break;
+        unit.GetData(out + at);
+        at += unitSize;
+    }
+}
+
+void CMenuPGCIUnitTable::SwapHLBytes()
+{
+    SwapHL16(&m_Header.LU_Ns);
+    SwapHL32(&m_Header.PGCI_UT_EA);
+    for (int i = 0; i < GetCount(); ++i) {
+        tag_MENU_LU_INFO* unit = m_Units.Get(i);
+        SwapHL16(&unit->LANG_CD);
+        SwapHL32(&unit->PGCI_LU_SA);
+    }
+}
+
+} // namespace ZERLIN
