@@ -530,4 +530,19 @@ private:
 
 } // namespace ZERLIN
 
+// ---- Disassembler ------------------------------------------------------------------------------
+#include <string>
+
+namespace ZERLIN {
+
+// The readable text of a navigation command, for example "if (GPRM1 == 0) GPRM5 = 9",
+// "LinkPGCN 3" or "CallSS VMGM PGC 1 (resume cell 1)". Registers are GPRM0-15 and SPRM0-23,
+// numbers are decimal. A word is named only when every bit it holds belongs to a field of the
+// instruction named and every code in it is defined; any other word (reserved codes or bits, parts
+// of a combined form that overlap) comes out as its raw bytes: "raw 30 04 00 00 00 00 00 00".
+// Reads the 8 bytes of the word and nothing else.
+std::string Disassemble(const tag_NV_CMD& command);
+
+} // namespace ZERLIN
+
 #endif

@@ -1,0 +1,349 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/bytes.h"
+#include "zerlin/command.h"
+
+namespace {
+
+using namespace ZERLIN;
+
+tag_NV_CMD MakeWord(const Bytes& bytes)
+{
+    tag_NV_CMD word{};
+    std::copy(bytes.begin(), bytes.end(), word.bytes);
+    return word;
+}
+
+std::string Hex(const tag_NV_CMD& word)
+{
+    std::string text;
+    char pair[4];
+    for (unsigned char b : word.bytes) {
+        std::snprintf(pair, sizeof pair, "%s%02X", text.empty() ? "" : " ", b);
+        text += pair;
+    }
+    return text;
+}
+
+// The words of tests/data/menus.commands.txt by their label ("VTS_01_0.IFO title PGC 2 cell 3").
+std::map<std::string, tag_NV_CMD> ReadFixtureWords()
+{
+    std::map<std::string, tag_NV_CMD> words;
+    std::ifstream in(FixturePath("menus.commands.txt"));
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        const std::size_t colon = line.find(": ");
+        if (colon == std::string::npos)
+            continue;
+        tag_NV_CMD word{};
+        for (int k = 0; k < 8; ++k)
+            word.bytes[k] = static_cast<unsigned char>(std::stoul(line.substr(colon + 2 + 3 * k, 2), nullptr, 16));
+        words[line.substr(0, colon)] = word;
+    }
+    return words;
+}
+
+bool FileHoldsWord(const Bytes& file, const tag_NV_CMD& word)
+{
+    return std::search(file.begin(), file.end(), word.bytes, word.bytes + 8) != file.end();
+}
+
+struct Case {
+    const char* label;
+    const char* text;
+};
+
+// Each compiled word of the menus disc with the instruction its source statement asks for.
+const std::vector<Case> kFixtureCases = {
+    // g0 = 0; g1 = 0; g2 = 7; jump vmgm menu 1;
+    {"VIDEO_TS.IFO first-play PGC pre 1", "GPRM0 = 0"},
+    {"VIDEO_TS.IFO first-play PGC pre 2", "GPRM1 = 0"},
+    {"VIDEO_TS.IFO first-play PGC pre 3", "GPRM2 = 7"},
+    {"VIDEO_TS.IFO first-play PGC pre 4", "JumpSS VMGM PGC 1"},
+    // g1 = g2 + 3; g3 = g1; g3 *= 2; g4 = g3 - 1; g5 = g2 / 2; g6 = g2 % 3;
+    {"VIDEO_TS.IFO menu en PGC 1 pre 1", "GPRM1 = GPRM2"},
+    {"VIDEO_TS.IFO menu en PGC 1 pre 2", "GPRM1 += 3"},
+    {"VIDEO_TS.IFO menu en PGC 1 pre 3", "GPRM3 = GPRM1"},
+    {"VIDEO_TS.IFO menu en PGC 1 pre 4", "GPRM3 *= 2"},
+    {"VIDEO_TS.IFO menu en PGC 1 pre 5", "GPRM4 = GPRM3"},
+    {"VIDEO_TS.IFO menu en PGC 1 pre 6", "GPRM4 -= 1"},
+    {"VIDEO_TS.IFO menu en PGC 1 pre 7", "GPRM5 = GPRM2"},
+    {"VIDEO_TS.IFO menu en PGC 1 pre 8", "GPRM5 /= 2"},
+    {"VIDEO_TS.IFO menu en PGC 1 pre 9", "GPRM6 = GPRM2"},
+    {"VIDEO_TS.IFO menu en PGC 1 pre 10", "GPRM6 %= 3"},
+    // if (g1 == 0) jump title 2; if (g3 gt 10) jump titleset 1 menu;
+    // if (g4 == 13) jump titleset 1 menu entry root; jump vmgm menu 2;
+    {"VIDEO_TS.IFO menu en PGC 1 post 1", "if (GPRM1 != 0) Goto 3"},
+    {"VIDEO_TS.IFO menu en PGC 1 post 2", "JumpTT 2"},
+    {"VIDEO_TS.IFO menu en PGC 1 post 3", "if (GPRM3 <= 10) Goto 5"},
+    {"VIDEO_TS.IFO menu en PGC 1 post 4", "JumpSS VTSM vts 1 title 1 menu root"},
+    {"VIDEO_TS.IFO menu en PGC 1 post 5", "if (GPRM4 != 13) Goto 7"},
+    {"VIDEO_TS.IFO menu en PGC 1 post 6", "JumpSS VTSM vts 1 title 1 menu root"},
+    {"VIDEO_TS.IFO menu en PGC 1 post 7", "JumpSS VMGM PGC 2"},
+    // g7 = g2 & 6; g8 = g2 | 8; g9 = g2 ^ 1; g10 = random(6); g11 = g2 + g3 * 2;
+    // if (g1 == g2 or not (g3 ge 4)) g12 = 9;
+    {"VIDEO_TS.IFO menu en PGC 2 pre 1", "GPRM7 = GPRM2"},
+    {"VIDEO_TS.IFO menu en PGC 2 pre 2", "GPRM7 &= 6"},
+    {"VIDEO_TS.IFO menu en PGC 2 pre 3", "GPRM8 = GPRM2"},
+    {"VIDEO_TS.IFO menu en PGC 2 pre 4", "GPRM8 |= 8"},
+    {"VIDEO_TS.IFO menu en PGC 2 pre 5", "GPRM9 = GPRM2"},
+    {"VIDEO_TS.IFO menu en PGC 2 pre 6", "GPRM9 ^= 1"},
+    {"VIDEO_TS.IFO menu en PGC 2 pre 7", "GPRM10 = rnd(6)"},
+    {"VIDEO_TS.IFO menu en PGC 2 pre 8", "GPRM11 = GPRM3"},
+    {"VIDEO_TS.IFO menu en PGC 2 pre 9", "GPRM11 *= 2"},
+    {"VIDEO_TS.IFO menu en PGC 2 pre 10", "GPRM11 += GPRM2"},
+    {"VIDEO_TS.IFO menu en PGC 2 pre 11", "if (GPRM1 == GPRM2) Goto 13"},
+    {"VIDEO_TS.IFO menu en PGC 2 pre 12", "if (GPRM3 >= 4) Goto 14"},
+    {"VIDEO_TS.IFO menu en PGC 2 pre 13", "GPRM12 = 9"},
+    {"VIDEO_TS.IFO menu en PGC 2 pre 14", "NOP"},
+    // if (g7 != 6 and g8 ge 8) jump vmgm menu 1; else jump title 1;
+    {"VIDEO_TS.IFO menu en PGC 2 post 1", "if (GPRM7 == 6) Goto 4"},
+    {"VIDEO_TS.IFO menu en PGC 2 post 2", "if (GPRM8 < 8) Goto 4"},
+    {"VIDEO_TS.IFO menu en PGC 2 post 3", "JumpSS VMGM PGC 1"},
+    {"VIDEO_TS.IFO menu en PGC 2 post 4", "JumpTT 1"},
+    // audio = 1; subtitle = 64; button = 1024; angle = 1; subtitle = g4;
+    {"VTS_01_0.IFO menu en PGC 1 pre 1", "SetSTN audio 1, subpicture 0 on"},
+    {"VTS_01_0.IFO menu en PGC 1 pre 2", "SetHL_BTNN 1"},
+    {"VTS_01_0.IFO menu en PGC 1 pre 3", "SetSTN angle 1"},
+    {"VTS_01_0.IFO menu en PGC 1 pre 4", "SetSTN subpicture GPRM4"},
+    // if (g5 == 3) resume; if (g4 lt 5) jump cell 1; if (g3 == 2) jump menu entry ptt;
+    // if (g3 == 3) jump title 1 chapter 2; if (g2 != 7) jump vmgm menu; jump title 1;
+    {"VTS_01_0.IFO menu en PGC 1 post 1", "if (GPRM5 == 3) RSM"},
+    {"VTS_01_0.IFO menu en PGC 1 post 2", "if (GPRM4 < 5) LinkCN 1"},
+    {"VTS_01_0.IFO menu en PGC 1 post 3", "if (GPRM3 == 2) LinkPGCN 2"},
+    {"VTS_01_0.IFO menu en PGC 1 post 4", "if (GPRM3 != 3) Goto 6"},
+    {"VTS_01_0.IFO menu en PGC 1 post 5", "JumpVTS_PTT title 1 part 2"},
+    {"VTS_01_0.IFO menu en PGC 1 post 6", "if (GPRM2 == 7) Goto 8"},
+    {"VTS_01_0.IFO menu en PGC 1 post 7", "JumpSS VMGM menu title"},
+    {"VTS_01_0.IFO menu en PGC 1 post 8", "JumpVTS_TT 1"},
+    // g11 = audio; g12 = s7;
+    {"VTS_01_0.IFO menu en PGC 2 pre 1", "GPRM11 = SPRM1"},
+    {"VTS_01_0.IFO menu en PGC 2 pre 2", "GPRM12 = SPRM7"},
+    // if (g6 == 1) { audio = 0; subtitle = 65; jump title 2; } jump menu 1;
+    {"VTS_01_0.IFO menu en PGC 2 post 1", "if (GPRM6 != 1) Goto 4"},
+    {"VTS_01_0.IFO menu en PGC 2 post 2", "SetSTN audio 0, subpicture 1 on"},
+    {"VTS_01_0.IFO menu en PGC 2 post 3", "JumpVTS_TT 2"},
+    {"VTS_01_0.IFO menu en PGC 2 post 4", "LinkPGCN 1"},
+    // g0 += 1; g1 -= 2;
+    {"VTS_01_0.IFO title PGC 1 pre 1", "GPRM0 += 1"},
+    {"VTS_01_0.IFO title PGC 1 pre 2", "GPRM1 -= 2"},
+    // if (g9 == 4) jump prev program; if (g9 == 5) jump next cell; if (g10 gt 3) jump chapter 3;
+    // call vmgm menu entry title;
+    {"VTS_01_0.IFO title PGC 1 post 1", "if (GPRM9 == 4) LinkPrevPG"},
+    {"VTS_01_0.IFO title PGC 1 post 2", "if (GPRM9 == 5) LinkNextC"},
+    {"VTS_01_0.IFO title PGC 1 post 3", "if (GPRM10 > 3) LinkPTTN 3"},
+    {"VTS_01_0.IFO title PGC 1 post 4", "CallSS VMGM menu title (resume cell 1)"},
+    // if (g0 >= 2) jump title 1 chapter 2;
+    {"VTS_01_0.IFO title PGC 2 pre 1", "if (GPRM0 < 2) Goto 3"},
+    {"VTS_01_0.IFO title PGC 2 pre 2", "JumpVTS_PTT title 1 part 2"},
+    {"VTS_01_0.IFO title PGC 2 pre 3", "NOP"},
+    // if (g12 == 99) exit; call menu entry root resume 2;
+    {"VTS_01_0.IFO title PGC 2 post 1", "if (GPRM12 != 99) Goto 3"},
+    {"VTS_01_0.IFO title PGC 2 post 2", "Exit"},
+    {"VTS_01_0.IFO title PGC 2 post 3", "CallSS VTSM menu root (resume cell 2)"},
+    // cells: g2 = 1; g2 += g1; if (g1 == 99) jump chapter 1;
+    {"VTS_01_0.IFO title PGC 2 cell 1", "GPRM2 = 1"},
+    {"VTS_01_0.IFO title PGC 2 cell 2", "GPRM2 += GPRM1"},
+    {"VTS_01_0.IFO title PGC 2 cell 3", "if (GPRM1 == 99) LinkPTTN 1"},
+};
+
+TEST(Disassemble, CompiledFixtureWordsGiveTheirSourceInstructions)
+{
+    const std::map<std::string, tag_NV_CMD> words = ReadFixtureWords();
+    ASSERT_EQ(words.size(), kFixtureCases.size()) << "every listed word has exactly one case";
+    const std::map<std::string, Bytes> files = {
+        {"VIDEO_TS.IFO", ReadFileBytes(FixturePath("menus/VIDEO_TS/VIDEO_TS.IFO"))},
+        {"VTS_01_0.IFO", ReadFileBytes(FixturePath("menus/VIDEO_TS/VTS_01_0.IFO"))},
+    };
+    for (const Case& c : kFixtureCases) {
+        SCOPED_TRACE(c.label);
+        const auto found = words.find(c.label);
+        ASSERT_NE(found, words.end());
+        const std::string file = std::string(c.label).substr(0, 12);
+        ASSERT_EQ(files.count(file), 1u);
+        EXPECT_TRUE(FileHoldsWord(files.at(file), found->second)) << Hex(found->second);
+        EXPECT_EQ(Disassemble(found->second), c.text) << Hex(found->second);
+    }
+}
+
+struct WordCase {
+    Bytes bytes;
+    const char* text;
+};
+
+// Forms the fixture disc does not use, laid out byte by byte.
+const std::vector<WordCase> kHandWords = {
+    {{0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, "Break"},
+    {{0x00, 0x03, 0x00, 0x00, 0x00, 0x00, 0x04, 0x0A}, "SetTmpPML 4, Goto 10"},
+    {{0x00, 0x91, 0x00, 0x81, 0x00, 0x01, 0x00, 0x02}, "if (SPRM1 & 1) Goto 2"},
+    {{0x00, 0x71, 0x00, 0x88, 0x00, 0x8D, 0x00, 0x09}, "if (SPRM8 < SPRM13) Goto 9"},
+    {{0x20, 0x01, 0x00, 0x00, 0x00, 0x00, 0x08, 0x01}, "LinkTopC (button 2)"},
+    {{0x20, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, "LinkNoLink"},
+    {{0x20, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0C}, "LinkGoUpPGC"},
+    {{0x20, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0D}, "LinkTailPGC"},
+    {{0x20, 0x04, 0x00, 0x00, 0x00, 0x00, 0x7F, 0xFF}, "LinkPGCN 32767"},
+    {{0x20, 0x05, 0x00, 0x00, 0x00, 0x00, 0x0F, 0xE7}, "LinkPTTN 999 (button 3)"},
+    {{0x20, 0x06, 0x00, 0x00, 0x00, 0x00, 0xFC, 0x7F}, "LinkPGN 127 (button 63)"},
+    {{0x20, 0x07, 0x00, 0x00, 0x00, 0x00, 0x04, 0xFF}, "LinkCN 255 (button 1)"},
+    {{0x30, 0x06, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, "JumpSS FP"},
+    {{0x30, 0x02, 0x00, 0x00, 0x00, 0x63, 0x00, 0x00}, "JumpTT 99"},
+    {{0x30, 0x03, 0x00, 0x00, 0x00, 0x7F, 0x00, 0x00}, "JumpVTS_TT 127"},
+    {{0x30, 0x05, 0x03, 0xE7, 0x00, 0x63, 0x00, 0x00}, "JumpVTS_PTT title 99 part 999"},
+    {{0x30, 0x06, 0x00, 0x63, 0x63, 0x84, 0x00, 0x00}, "JumpSS VTSM vts 99 title 99 menu subpicture"},
+    {{0x30, 0x06, 0x7F, 0xFF, 0x00, 0xC0, 0x00, 0x00}, "JumpSS VMGM PGC 32767"},
+    {{0x30, 0x08, 0x00, 0x00, 0xFF, 0x86, 0x00, 0x00}, "CallSS VTSM menu angle (resume cell 255)"},
+    {{0x30, 0x06, 0x00, 0x00, 0x02, 0x87, 0x00, 0x00}, "JumpSS VTSM vts 2 title 0 menu ptt"},
+    {{0x30, 0x08, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00}, "CallSS FP (resume cell 3)"},
+    {{0x30, 0x08, 0x00, 0x02, 0x01, 0xC0, 0x00, 0x00}, "CallSS VMGM PGC 2 (resume cell 1)"},
+    {{0x30, 0x22, 0x00, 0x00, 0x00, 0x05, 0x03, 0x81}, "if (GPRM3 == SPRM1) JumpTT 5"},
+    {{0x52, 0x00, 0x00, 0x1E, 0x00, 0x02, 0x00, 0x00}, "SetNVTMR 30, PGC 2"},
+    {{0x42, 0x00, 0x00, 0x05, 0x00, 0x02, 0x00, 0x00}, "SetNVTMR GPRM5, PGC 2"},
+    {{0x53, 0x00, 0x01, 0x00, 0x00, 0x83, 0x00, 0x00}, "SetGPRMMD GPRM3 = 256 (counter mode)"},
+    {{0x43, 0x00, 0x00, 0x02, 0x00, 0x03, 0x00, 0x00}, "SetGPRMMD GPRM3 = GPRM2 (register mode)"},
+    {{0x54, 0x00, 0x00, 0x00, 0x04, 0x1C, 0x00, 0x00}, "SetAMXMD 0x041C"},
+    {{0x44, 0x00, 0x00, 0x00, 0x00, 0x07, 0x00, 0x00}, "SetAMXMD GPRM7"},
+    {{0x46, 0x00, 0x00, 0x00, 0x00, 0x09, 0x00, 0x00}, "SetHL_BTNN GPRM9"},
+    {{0x41, 0x00, 0x00, 0x82, 0x00, 0x83, 0x00, 0x00}, "SetSTN audio GPRM2, angle GPRM3"},
+    {{0x51, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00, 0x00}, "SetSTN audio 0"},
+    {{0x51, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x00, 0x00}, "SetSTN audio 127, subpicture 63 on, angle 127"},
+    {{0x41, 0x00, 0x00, 0x8F, 0x8F, 0x8F, 0x00, 0x00}, "SetSTN audio GPRM15, subpicture GPRM15, angle GPRM15"},
+    {{0x52, 0x00, 0xFF, 0xFF, 0x7F, 0xFF, 0x00, 0x00}, "SetNVTMR 65535, PGC 32767"},
+    {{0x51, 0x00, 0x00, 0x00, 0xBF, 0x00, 0x00, 0x00}, "SetSTN subpicture 63 off"},
+    {{0x51, 0x04, 0x00, 0x80, 0x00, 0x00, 0x00, 0x01}, "SetSTN audio 0; LinkPGCN 1"},
+    {{0x56, 0x20, 0x00, 0x00, 0x0C, 0x00, 0x01, 0x02}, "if (GPRM1 == GPRM2) SetHL_BTNN 3"},
+    {{0x61, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00}, "GPRM0 = GPRM1"},
+    {{0x62, 0x00, 0x00, 0x03, 0x00, 0x04, 0x00, 0x00}, "GPRM3 <-> GPRM4"},
+    {{0x68, 0x00, 0x00, 0x03, 0x00, 0x04, 0x00, 0x00}, "GPRM3 = rnd(GPRM4)"},
+    {{0x61, 0x04, 0x00, 0x00, 0x00, 0x01, 0x00, 0x02}, "GPRM0 = GPRM1; LinkPGCN 2"},
+    {{0x71, 0x30, 0x01, 0x04, 0x01, 0x00, 0x00, 0x02}, "if (GPRM1 != GPRM2) GPRM4 = 256"},
+    {{0x71, 0xC0, 0x01, 0x04, 0x01, 0x00, 0xFF, 0xFF}, "if (GPRM1 >= 65535) GPRM4 = 256"},
+    {{0x60, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, "NOP"},
+    {{0x91, 0x23, 0x00, 0x07, 0x00, 0x04, 0x04, 0x01}, "GPRM3 = 7; if (GPRM3 == GPRM4) LinkTopC (button 1)"},
+    {{0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10}, "NOP; RSM"},
+    {{0xA1, 0xA2, 0x03, 0x01, 0x00, 0x09, 0x00, 0x01}, "if (GPRM1 == 9) { GPRM2 = GPRM3; LinkTopC }"},
+    {{0xC1, 0xA2, 0x03, 0x01, 0x00, 0x09, 0x00, 0x01}, "if (GPRM1 == 9) { GPRM2 = GPRM3 }; LinkTopC"},
+    {{0xB3, 0x52, 0x00, 0x05, 0x04, 0x86, 0x00, 0x00}, "if (GPRM4 > SPRM6) { GPRM2 += 5; LinkNoLink }"},
+    {{0xA0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02}, "{ NOP; LinkNextC }"},
+};
+
+TEST(Disassemble, EveryCommandTypeAndForm)
+{
+    for (const WordCase& c : kHandWords) {
+        const tag_NV_CMD word = MakeWord(c.bytes);
+        SCOPED_TRACE(Hex(word));
+        EXPECT_EQ(Disassemble(word), c.text);
+    }
+}
+
+// Words that name no instruction: reserved codes and bits, and combined forms whose parts overlap.
+const std::vector<Bytes> kUnnamedWords = {
+    {0xE0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},   // type 7
+    {0x00, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},   // special instruction 4
+    {0x00, 0x81, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01},   // immediate flag without a comparison
+    {0x00, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x01},   // reserved byte 2 of a goto
+    {0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01},   // reserved low bits of byte 0
+    {0x20, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03},   // link instruction 0
+    {0x20, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03},   // link instruction 2
+    {0x20, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x04},   // link sub-instruction 4
+    {0x20, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x11},   // link sub-instruction 17
+    {0x20, 0x06, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80},   // program number beyond 7 bits
+    {0x20, 0x04, 0x00, 0x00, 0x00, 0x00, 0x80, 0x01},   // reserved bit above the PGC number
+    {0x20, 0xA4, 0x00, 0x10, 0x00, 0x00, 0x00, 0x01},   // left operand 16 is no register
+    {0x20, 0x24, 0x00, 0x01, 0x00, 0x98, 0x00, 0x01},   // system register 24
+    {0x30, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},   // jump instruction 0
+    {0x30, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},   // jump instruction 4
+    {0x30, 0x07, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},   // jump instruction 7
+    {0x30, 0x09, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},   // jump instruction 9
+    {0x30, 0xA2, 0x00, 0x00, 0x00, 0x01, 0x01, 0x02},   // immediate comparison in a jump
+    {0x30, 0x06, 0x00, 0x00, 0x00, 0x43, 0x00, 0x00},   // video manager menu 3
+    {0x30, 0x06, 0x00, 0x01, 0x01, 0x82, 0x00, 0x00},   // title set menu 2
+    {0x30, 0x08, 0x00, 0x00, 0x01, 0x88, 0x00, 0x00},   // title set menu 8
+    {0x30, 0x06, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00},   // reserved bits 5-4 of byte 5
+    {0x30, 0x06, 0x00, 0x05, 0x00, 0x00, 0x00, 0x00},   // a PGC number with the first-play domain
+    {0x45, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},   // set-system instruction 5
+    {0x47, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},   // set-system instruction 7
+    {0x51, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00},   // audio stream without its flag
+    {0x41, 0x00, 0x00, 0x90, 0x00, 0x00, 0x00, 0x00},   // audio register beyond 4 bits
+    {0x56, 0x00, 0x00, 0x00, 0x0D, 0x00, 0x00, 0x00},   // reserved low bits under the button
+    {0x46, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00},   // button register 16
+    {0x56, 0x24, 0x00, 0x00, 0x0C, 0x00, 0x01, 0x02},   // comparison and link share bytes 6-7
+    {0x71, 0x24, 0x01, 0x04, 0x00, 0x01, 0x00, 0x02},   // comparison and link share bytes 6-7
+    {0x6C, 0x00, 0x00, 0x01, 0x00, 0x02, 0x00, 0x00},   // set operation 12
+    {0x72, 0x00, 0x00, 0x01, 0x00, 0x02, 0x00, 0x00},   // exchange with a constant
+    {0x62, 0x00, 0x00, 0x01, 0x00, 0x81, 0x00, 0x00},   // exchange with a system register
+    {0x61, 0x00, 0x00, 0x11, 0x00, 0x02, 0x00, 0x00},   // destination register beyond 4 bits
+    {0x61, 0x00, 0x00, 0x01, 0x01, 0x02, 0x00, 0x00},   // register source with a high byte
+    {0x70, 0x00, 0x00, 0x01, 0x00, 0x02, 0x00, 0x00},   // operands without a set operation
+    {0x91, 0x23, 0x00, 0x07, 0x00, 0x04, 0x04, 0x04},   // link sub-instruction 4 in type 4
+    {0xB1, 0x82, 0x00, 0x00, 0x01, 0x02, 0x00, 0x01},   // immediate comparison beside an immediate set
+};
+
+TEST(Disassemble, WordsItCannotNameComeOutAsTheirBytes)
+{
+    for (const Bytes& bytes : kUnnamedWords) {
+        const tag_NV_CMD word = MakeWord(bytes);
+        SCOPED_TRACE(Hex(word));
+        EXPECT_EQ(Disassemble(word), "raw " + Hex(word));
+    }
+}
+
+// A named word says all of itself: changing any one of its 64 bits changes the text (or makes it
+// unnameable), so no field is read from the wrong place or silently dropped.
+TEST(Disassemble, EveryBitOfANamedWordShowsInItsText)
+{
+    std::vector<tag_NV_CMD> words;
+    for (const auto& entry : ReadFixtureWords())
+        words.push_back(entry.second);
+    for (const WordCase& c : kHandWords)
+        words.push_back(MakeWord(c.bytes));
+    ASSERT_GT(words.size(), kHandWords.size());
+
+    for (const tag_NV_CMD& word : words) {
+        SCOPED_TRACE(Hex(word));
+        const std::string text = Disassemble(word);
+        ASSERT_NE(text.rfind("raw ", 0), 0u) << text;
+        for (int bit = 0; bit < 64; ++bit) {
+            tag_NV_CMD flipped = word;
+            flipped.bytes[bit / 8] ^= static_cast<unsigned char>(0x80 >> (bit % 8));
+            EXPECT_NE(Disassemble(flipped), text) << "bit " << 63 - bit << " of " << Hex(flipped);
+        }
+    }
+}
+
+// Random words with sparse bits: whatever comes out is either the raw bytes or a named text from
+// which no single bit can be dropped.
+TEST(Disassemble, RandomWordsAreNamedCompletelyOrShownRaw)
+{
+    std::mt19937 random(20240611);
+    int named = 0;
+    for (int n = 0; n < 20000; ++n) {
+        tag_NV_CMD word{};
+        word.bytes[0] = static_cast<unsigned char>(random());
+        for (int k = 1; k < 8; ++k)
+            word.bytes[k] = (random() % 3 == 0) ? static_cast<unsigned char>(random() & (0xFF >> (random() % 8))) : 0;
+        const std::string text = Disassemble(word);
+        if (text.rfind("raw ", 0) == 0) {
+            EXPECT_EQ(text, "raw " + Hex(word));
+            continue;
+        }
+        ++named;
+        for (int bit = 0; bit < 64; ++bit) {
+            tag_NV_CMD flipped = word;
+            flipped.bytes[bit / 8] ^= static_cast<unsigned char>(0x80 >> (bit % 8));
+            ASSERT_NE(Disassemble(flipped), text) << Hex(word) << " bit " << 63 - bit;
+        }
+    }
+    EXPECT_GT(named, 500);   // the sweep reaches many named forms, not only raw words
+}
+
+} // namespace
