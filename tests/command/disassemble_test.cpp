@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -344,6 +345,375 @@ TEST(Disassemble, RandomWordsAreNamedCompletelyOrShownRaw)
         }
     }
     EXPECT_GT(named, 500);   // the sweep reaches many named forms, not only raw words
+}
+
+
+using Encode = std::function<bool(CDVDCommand&)>;
+
+struct EncodedCase {
+    const char* name;
+    Encode encode;
+    const char* text;
+};
+
+CSetSystemObj::PARAMLIST Buttons(std::uint32_t immediate, std::uint8_t button)
+{
+    CSetSystemObj::PARAMLIST params;
+    params.HL_BTNN.Immediate = immediate;
+    params.HL_BTNN.Button = button;
+    return params;
+}
+
+CSetSystemObj::PARAMLIST Streams(std::uint32_t immediate, int audio, int subpicture, bool display, int angle)
+{
+    CSetSystemObj::PARAMLIST params;
+    params.STN.Immediate = immediate;
+    params.STN.AudioOn = audio >= 0;
+    params.STN.Audio = static_cast<std::uint8_t>(audio >= 0 ? audio : 0);
+    params.STN.SubpOn = subpicture >= 0;
+    params.STN.SubpDisplay = display;
+    params.STN.Subp = static_cast<std::uint8_t>(subpicture >= 0 ? subpicture : 0);
+    params.STN.AngleOn = angle >= 0;
+    params.STN.Angle = static_cast<std::uint8_t>(angle >= 0 ? angle : 0);
+    return params;
+}
+
+// Every encoding operation of CDVDCommand, over the options of each command class.
+std::vector<EncodedCase> EncodedCases()
+{
+    using C = CCommandOBJ;
+    return {
+        {"goto", [](CDVDCommand& w) { CGotoObj g(CGotoObj::GOTO_LINE, 5, 0); return w.COMM_GoTo(g); }, "Goto 5"},
+        {"set temporary level",
+         [](CDVDCommand& w) { CGotoObj g(CGotoObj::GOTO_SETTMPPML, 10, 4); return w.COMM_GoTo(g); },
+         "SetTmpPML 4, Goto 10"},
+        {"break", [](CDVDCommand& w) { CGotoObj g(CGotoObj::GOTO_BREAK, 0, 0); return w.COMM_GoTo(g); }, "Break"},
+        {"nop", [](CDVDCommand& w) { CGotoObj g(CGotoObj::GOTO_NOP, 0, 0); return w.COMM_GoTo(g); }, "NOP"},
+        {"exit",
+         [](CDVDCommand& w) {
+             CJumpObj j(CJumpObj::JUMP_EXIT, 0, 0, CJumpObj::DOMAIN_FP, CJumpObj::MENU_NONE);
+             return w.COMM_Jump(j);
+         },
+         "Exit"},
+        {"jump title",
+         [](CDVDCommand& w) {
+             CJumpObj j(CJumpObj::JUMP_TT, 99, 0, CJumpObj::DOMAIN_FP, CJumpObj::MENU_NONE);
+             return w.COMM_Jump(j);
+         },
+         "JumpTT 99"},
+        {"jump title of this set",
+         [](CDVDCommand& w) {
+             CJumpObj j(CJumpObj::JUMP_VTS_TT, 4, 0, CJumpObj::DOMAIN_FP, CJumpObj::MENU_NONE);
+             return w.COMM_Jump(j);
+         },
+         "JumpVTS_TT 4"},
+        {"jump part of title",
+         [](CDVDCommand& w) {
+             CJumpObj j(CJumpObj::JUMP_VTS_PTT, 1, 513, CJumpObj::DOMAIN_FP, CJumpObj::MENU_NONE);
+             return w.COMM_Jump(j);
+         },
+         "JumpVTS_PTT title 1 part 513"},
+        {"jump first play",
+         [](CDVDCommand& w) {
+             CJumpObj j(CJumpObj::JUMP_SS, 0, 0, CJumpObj::DOMAIN_FP, CJumpObj::MENU_NONE);
+             return w.COMM_Jump(j);
+         },
+         "JumpSS FP"},
+        {"jump title menu",
+         [](CDVDCommand& w) {
+             CJumpObj j(CJumpObj::JUMP_SS, 0, 0, CJumpObj::DOMAIN_VMGM, CJumpObj::MENU_TITLE);
+             return w.COMM_Jump(j);
+         },
+         "JumpSS VMGM menu title"},
+        {"jump title set menu",
+         [](CDVDCommand& w) {
+             CJumpObj j(CJumpObj::JUMP_SS, 2, 3, CJumpObj::DOMAIN_VTSM, CJumpObj::MENU_PTT);
+             return w.COMM_Jump(j);
+         },
+         "JumpSS VTSM vts 2 title 3 menu ptt"},
+        {"jump manager PGC",
+         [](CDVDCommand& w) {
+             CJumpObj j(CJumpObj::JUMP_SS, 0, 300, CJumpObj::DOMAIN_VMGM_PGC, CJumpObj::MENU_NONE);
+             return w.COMM_Jump(j);
+         },
+         "JumpSS VMGM PGC 300"},
+        {"call manager PGC",
+         [](CDVDCommand& w) {
+             CJumpObj j(CJumpObj::JUMP_CALLSS, 1, 2, CJumpObj::DOMAIN_VMGM_PGC, CJumpObj::MENU_NONE);
+             return w.COMM_Jump(j);
+         },
+         "CallSS VMGM PGC 2 (resume cell 1)"},
+        {"call title set menu",
+         [](CDVDCommand& w) {
+             CJumpObj j(CJumpObj::JUMP_CALLSS, 7, 0, CJumpObj::DOMAIN_VTSM, CJumpObj::MENU_AUDIO);
+             return w.COMM_Jump(j);
+         },
+         "CallSS VTSM menu audio (resume cell 7)"},
+        {"call title menu",
+         [](CDVDCommand& w) {
+             CJumpObj j(CJumpObj::JUMP_CALLSS, 1, 0, CJumpObj::DOMAIN_VMGM, CJumpObj::MENU_TITLE);
+             return w.COMM_Jump(j);
+         },
+         "CallSS VMGM menu title (resume cell 1)"},
+        {"link PGC",
+         [](CDVDCommand& w) { CLinkObj l(CLinkObj::LINK_PGCN, CLinkObj::LinkNoLink, 3, 0); return w.COMM_Link(l); },
+         "LinkPGCN 3"},
+        {"link sub-instruction",
+         [](CDVDCommand& w) { CLinkObj l(CLinkObj::LINK_SUBINS, CLinkObj::LinkTopC, 0, 2); return w.COMM_Link(l); },
+         "LinkTopC (button 2)"},
+        {"resume",
+         [](CDVDCommand& w) { CLinkObj l(CLinkObj::LINK_SUBINS, CLinkObj::LinkRSM, 0, 0); return w.COMM_Link(l); },
+         "RSM"},
+        {"link part of title",
+         [](CDVDCommand& w) { CLinkObj l(CLinkObj::LINK_PTTN, CLinkObj::LinkNoLink, 7, 1); return w.COMM_Link(l); },
+         "LinkPTTN 7 (button 1)"},
+        {"link program",
+         [](CDVDCommand& w) { CLinkObj l(CLinkObj::LINK_PGN, CLinkObj::LinkNoLink, 12, 0); return w.COMM_Link(l); },
+         "LinkPGN 12"},
+        {"link cell",
+         [](CDVDCommand& w) { CLinkObj l(CLinkObj::LINK_CN, CLinkObj::LinkNoLink, 200, 36); return w.COMM_Link(l); },
+         "LinkCN 200 (button 36)"},
+        {"highlight button",
+         [](CDVDCommand& w) { CSetSystemObj s(CSetSystemObj::SETSYS_HL_BTNN, Buttons(1, 3)); return w.COMM_SetSystem(s); },
+         "SetHL_BTNN 3"},
+        {"highlight button from a register",
+         [](CDVDCommand& w) { CSetSystemObj s(CSetSystemObj::SETSYS_HL_BTNN, Buttons(0, 9)); return w.COMM_SetSystem(s); },
+         "SetHL_BTNN GPRM9"},
+        {"streams",
+         [](CDVDCommand& w) {
+             CSetSystemObj s(CSetSystemObj::SETSYS_STN, Streams(1, 2, 5, true, 3));
+             return w.COMM_SetSystem(s);
+         },
+         "SetSTN audio 2, subpicture 5 on, angle 3"},
+        {"streams from registers",
+         [](CDVDCommand& w) {
+             CSetSystemObj s(CSetSystemObj::SETSYS_STN, Streams(0, -1, 4, false, 6));
+             return w.COMM_SetSystem(s);
+         },
+         "SetSTN subpicture GPRM4, angle GPRM6"},
+        {"navigation timer",
+         [](CDVDCommand& w) {
+             CSetSystemObj::PARAMLIST p;
+             p.NVTMR.Immediate = 1;
+             p.NVTMR.Timer = 30;
+             p.NVTMR.PGCN = 2;
+             CSetSystemObj s(CSetSystemObj::SETSYS_NVTMR, p);
+             return w.COMM_SetSystem(s);
+         },
+         "SetNVTMR 30, PGC 2"},
+        {"register mode",
+         [](CDVDCommand& w) {
+             CSetSystemObj::PARAMLIST p;
+             p.GPRMMD.Immediate = 1;
+             p.GPRMMD.Value = 1000;
+             p.GPRMMD.CounterMode = 1;
+             p.GPRMMD.Register = 5;
+             CSetSystemObj s(CSetSystemObj::SETSYS_GPRMMD, p);
+             return w.COMM_SetSystem(s);
+         },
+         "SetGPRMMD GPRM5 = 1000 (counter mode)"},
+        {"register mode from a register",
+         [](CDVDCommand& w) {
+             CSetSystemObj::PARAMLIST p;
+             p.GPRMMD.Value = 2;
+             p.GPRMMD.Register = 5;
+             CSetSystemObj s(CSetSystemObj::SETSYS_GPRMMD, p);
+             return w.COMM_SetSystem(s);
+         },
+         "SetGPRMMD GPRM5 = GPRM2 (register mode)"},
+        {"audio mixing",
+         [](CDVDCommand& w) {
+             CSetSystemObj::PARAMLIST p;
+             p.AMXMD.Immediate = 1;
+             p.AMXMD.Mix[0] = 1;
+             p.AMXMD.Mix[5] = 1;
+             CSetSystemObj s(CSetSystemObj::SETSYS_AMXMD, p);
+             return w.COMM_SetSystem(s);
+         },
+         "SetAMXMD 0x0410"},
+        {"audio mixing from a register",
+         [](CDVDCommand& w) {
+             CSetSystemObj::PARAMLIST p;
+             p.AMXMD.Register = 7;
+             CSetSystemObj s(CSetSystemObj::SETSYS_AMXMD, p);
+             return w.COMM_SetSystem(s);
+         },
+         "SetAMXMD GPRM7"},
+        {"set value",
+         [](CDVDCommand& w) { CSetObj s(CSetObj::SET_MOV, C::PARAM_VALUE, 0, 258); return w.COMM_Set(s); },
+         "GPRM0 = 258"},
+        {"set from a system register",
+         [](CDVDCommand& w) { CSetObj s(CSetObj::SET_MOV, C::PARAM_SPRM, 2, 20); return w.COMM_Set(s); },
+         "GPRM2 = SPRM20"},
+        {"random",
+         [](CDVDCommand& w) { CSetObj s(CSetObj::SET_RND, C::PARAM_VALUE, 3, 6); return w.COMM_Set(s); },
+         "GPRM3 = rnd(6)"},
+        {"exchange",
+         [](CDVDCommand& w) { CSetObj s(CSetObj::SET_SWP, C::PARAM_GPRM, 14, 15); return w.COMM_Set(s); },
+         "GPRM14 <-> GPRM15"},
+        {"exclusive or",
+         [](CDVDCommand& w) { CSetObj s(CSetObj::SET_XOR, C::PARAM_GPRM, 1, 2); return w.COMM_Set(s); },
+         "GPRM1 ^= GPRM2"},
+        {"compare goto",
+         [](CDVDCommand& w) {
+             CCompareObj c(CCompareObj::CMP_EQ, C::PARAM_VALUE, 1, 5);
+             CGotoObj g(CGotoObj::GOTO_LINE, 4, 0);
+             CCompareGotoObj o(c, g);
+             return w.COMM_CompareGoto(o);
+         },
+         "if (GPRM1 == 5) Goto 4"},
+        {"compare link",
+         [](CDVDCommand& w) {
+             CCompareObj c(CCompareObj::CMP_LT, C::PARAM_GPRM, 4, 5);
+             CLinkObj l(CLinkObj::LINK_CN, CLinkObj::LinkNoLink, 1, 0);
+             CCompareLinkObj o(c, l);
+             return w.COMM_CompareLink(o);
+         },
+         "if (GPRM4 < GPRM5) LinkCN 1"},
+        {"compare jump",
+         [](CDVDCommand& w) {
+             CCompareObj c(CCompareObj::CMP_NE, C::PARAM_SPRM, 3, 1);
+             CJumpObj j(CJumpObj::JUMP_TT, 5, 0, CJumpObj::DOMAIN_FP, CJumpObj::MENU_NONE);
+             CCompareJumpObj o(c, j);
+             return w.COMM_CompareJump(o);
+         },
+         "if (GPRM3 != SPRM1) JumpTT 5"},
+        {"compare set-system",
+         [](CDVDCommand& w) {
+             CCompareObj c(CCompareObj::CMP_BC, C::PARAM_GPRM, 1, 2);
+             CSetSystemObj s(CSetSystemObj::SETSYS_HL_BTNN, Buttons(1, 3));
+             CCompareSetSystemObj o(c, s);
+             return w.COMM_CompareSetsystem(o);
+         },
+         "if (GPRM1 & GPRM2) SetHL_BTNN 3"},
+        {"set-system link",
+         [](CDVDCommand& w) {
+             CSetSystemObj s(CSetSystemObj::SETSYS_STN, Streams(1, 0, -1, false, -1));
+             CLinkObj l(CLinkObj::LINK_PGCN, CLinkObj::LinkNoLink, 1, 0);
+             CSetSystemLinkObj o(s, l);
+             return w.COMM_SetSystemLink(o);
+         },
+         "SetSTN audio 0; LinkPGCN 1"},
+        {"compare set",
+         [](CDVDCommand& w) {
+             CCompareObj c(CCompareObj::CMP_NE, C::PARAM_GPRM, 1, 2);
+             CSetObj s(CSetObj::SET_MOV, C::PARAM_VALUE, 4, 256);
+             CCompareSetObj o(c, s);
+             return w.COMM_CompareSet(o);
+         },
+         "if (GPRM1 != GPRM2) GPRM4 = 256"},
+        {"compare value set",
+         [](CDVDCommand& w) {
+             CCompareObj c(CCompareObj::CMP_GE, C::PARAM_VALUE, 6, 1000);
+             CSetObj s(CSetObj::SET_SUB, C::PARAM_SPRM, 6, 8);
+             CCompareSetObj o(c, s);
+             return w.COMM_CompareSet(o);
+         },
+         "if (GPRM6 >= 1000) GPRM6 -= SPRM8"},
+        {"set link",
+         [](CDVDCommand& w) {
+             CSetObj s(CSetObj::SET_MOV, C::PARAM_GPRM, 0, 1);
+             CLinkObj l(CLinkObj::LINK_PGCN, CLinkObj::LinkNoLink, 2, 0);
+             CSetLinkObj o(s, l);
+             return w.COMM_SetLink(o);
+         },
+         "GPRM0 = GPRM1; LinkPGCN 2"},
+        {"set compare link",
+         [](CDVDCommand& w) {
+             CSetObj s(CSetObj::SET_MOV, C::PARAM_VALUE, 3, 7);
+             CCompareObj c(CCompareObj::CMP_EQ, C::PARAM_GPRM, 3, 4);
+             CLinkObj l(CLinkObj::LINK_SUBINS, CLinkObj::LinkTopC, 0, 1);
+             CSetCompareLinkInsObj o(s, c, l);
+             return w.COMM_SetCompareLink(o);
+         },
+         "GPRM3 = 7; if (GPRM3 == GPRM4) LinkTopC (button 1)"},
+        {"compare then set and link",
+         [](CDVDCommand& w) {
+             CCompareObj c(CCompareObj::CMP_EQ, C::PARAM_VALUE, 1, 9);
+             CSetObj s(CSetObj::SET_MOV, C::PARAM_GPRM, 2, 3);
+             CLinkObj l(CLinkObj::LINK_SUBINS, CLinkObj::LinkTopC, 0, 0);
+             CCompareThenSetLinkObj o(c, s, l);
+             return w.COMM_CompareThenSetLink(o);
+         },
+         "if (GPRM1 == 9) { GPRM2 = GPRM3; LinkTopC }"},
+        {"compare then immediate set and link",
+         [](CDVDCommand& w) {
+             CCompareObj c(CCompareObj::CMP_GT, C::PARAM_GPRM, 4, 6);
+             CSetObj s(CSetObj::SET_ADD, C::PARAM_VALUE, 2, 5);
+             CLinkObj l(CLinkObj::LINK_SUBINS, CLinkObj::LinkNextC, 0, 0);
+             CCompareThenSetLinkObj o(c, s, l);
+             return w.COMM_CompareThenSetLink(o);
+         },
+         "if (GPRM4 > GPRM6) { GPRM2 += 5; LinkNextC }"},
+        {"compare set then link",
+         [](CDVDCommand& w) {
+             CCompareObj c(CCompareObj::CMP_EQ, C::PARAM_VALUE, 1, 9);
+             CSetObj s(CSetObj::SET_MOV, C::PARAM_GPRM, 2, 3);
+             CLinkObj l(CLinkObj::LINK_SUBINS, CLinkObj::LinkTopC, 0, 0);
+             CCompareSetThenLinkObj o(c, s, l);
+             return w.COMM_CompareSetThenLink(o);
+         },
+         "if (GPRM1 == 9) { GPRM2 = GPRM3 }; LinkTopC"},
+        {"compare immediate set then link",
+         [](CDVDCommand& w) {
+             CCompareObj c(CCompareObj::CMP_LE, C::PARAM_SPRM, 8, 13);
+             CSetObj s(CSetObj::SET_MUL, C::PARAM_VALUE, 8, 2);
+             CLinkObj l(CLinkObj::LINK_SUBINS, CLinkObj::LinkRSM, 0, 0);
+             CCompareSetThenLinkObj o(c, s, l);
+             return w.COMM_CompareSetThenLink(o);
+         },
+         "if (GPRM8 <= SPRM13) { GPRM8 *= 2 }; RSM"},
+    };
+}
+
+TEST(Disassemble, EncodedCommandsNameTheOperationAndOperandsTheyWereBuiltFrom)
+{
+    for (const EncodedCase& c : EncodedCases()) {
+        SCOPED_TRACE(c.name);
+        CDVDCommand word(static_cast<std::int64_t>(-1));
+        ASSERT_TRUE(c.encode(word));
+        EXPECT_EQ(Disassemble(word.GetCommand()), c.text) << Hex(word.GetCommand());
+    }
+}
+
+// The encoders accept these objects, but the words they give hold a reserved code or register.
+TEST(Disassemble, EncodedReservedCodesComeOutRaw)
+{
+    using C = CCommandOBJ;
+    const std::vector<EncodedCase> cases = {
+        {"jump option 4",
+         [](CDVDCommand& w) {
+             CJumpObj j(static_cast<CJumpObj::JUMPOPTION>(4), 0, 0, CJumpObj::DOMAIN_FP, CJumpObj::MENU_NONE);
+             return w.COMM_Jump(j);
+         },
+         nullptr},
+        {"jump option 7",
+         [](CDVDCommand& w) {
+             CJumpObj j(static_cast<CJumpObj::JUMPOPTION>(7), 0, 0, CJumpObj::DOMAIN_FP, CJumpObj::MENU_NONE);
+             return w.COMM_Jump(j);
+         },
+         nullptr},
+        {"set-system option 5",
+         [](CDVDCommand& w) {
+             CSetSystemObj s(static_cast<CSetSystemObj::SETSYSTEMOPTION>(5), Buttons(1, 0));
+             return w.COMM_SetSystem(s);
+         },
+         nullptr},
+        {"system register 24",
+         [](CDVDCommand& w) { CSetObj s(CSetObj::SET_MOV, C::PARAM_SPRM, 1, 24); return w.COMM_Set(s); }, nullptr},
+        {"link sub-instruction 4",
+         [](CDVDCommand& w) {
+             CLinkObj l(CLinkObj::LINK_SUBINS, static_cast<CLinkObj::LINKSubs>(4), 0, 0);
+             return w.COMM_Link(l);
+         },
+         nullptr},
+    };
+    for (const EncodedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDVDCommand word;
+        ASSERT_TRUE(c.encode(word));
+        EXPECT_EQ(Disassemble(word.GetCommand()), "raw " + Hex(word.GetCommand()));
+    }
 }
 
 } // namespace
