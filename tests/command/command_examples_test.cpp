@@ -169,6 +169,123 @@ const std::vector<Case>& CompoundCases()
              return c.COMM_CompareSetThenLink(o);
          },
          true, "C1 A2 03 01 00 09 00 01"},
+        {"if (g2 >= s13) set temporary parental level 3, goto line 9",
+         [](CDVDCommand& c) {
+             const C cmp(C::CMP_GE, P::PARAM_SPRM, 2, 13);
+             const G go(G::GOTO_SETTMPPML, 9, 3);
+             CCompareGotoObj o(cmp, go);
+             return c.COMM_CompareGoto(o);
+         },
+         true, "00 43 00 02 00 8D 03 09"},
+        {"if (g5 == 3) resume",
+         [](CDVDCommand& c) {
+             C cmp(C::CMP_EQ, P::PARAM_VALUE, 5, 3);
+             L link(L::LINK_SUBINS, L::LinkRSM, 0, 0);
+             CCompareLinkObj o(cmp, link);
+             return c.COMM_CompareLink(o);
+         },
+         true, "20 A1 00 05 00 03 00 10"},
+        {"if (g1 == g2) jump title 3",
+         [](CDVDCommand& c) {
+             C cmp(C::CMP_EQ, P::PARAM_GPRM, 1, 2);
+             J jump(J::JUMP_TT, 3, 0, J::DOMAIN_FP, J::MENU_NONE);
+             CCompareJumpObj o(cmp, jump);
+             return c.COMM_CompareJump(o);
+         },
+         true, "30 22 00 00 00 03 01 02"},
+        {"if (g1 == g2) button 3",
+         [](CDVDCommand& c) {
+             C cmp(C::CMP_EQ, P::PARAM_GPRM, 1, 2);
+             SS sys(SS::SETSYS_HL_BTNN, HlBtnn(1, 3));
+             CCompareSetSystemObj o(cmp, sys);
+             return c.COMM_CompareSetsystem(o);
+         },
+         true, "56 20 00 00 0C 00 01 02"},
+        {"if (g1 == 7) button 3: a value compare has no room beside a set-system",
+         [](CDVDCommand& c) {
+             C cmp(C::CMP_EQ, P::PARAM_VALUE, 1, 7);
+             SS sys(SS::SETSYS_HL_BTNN, HlBtnn(1, 3));
+             CCompareSetSystemObj o(cmp, sys);
+             return c.COMM_CompareSetsystem(o);
+         },
+         false, NOP_WORD},
+        {"audio stream 1; link cell 2",
+         [](CDVDCommand& c) {
+             SS sys(SS::SETSYS_STN, Stn(1, 1, 1, 0, 0, 0, 0, 0));
+             L link(L::LINK_CN, L::LinkNoLink, 2, 0);
+             CSetSystemLinkObj o(sys, link);
+             return c.COMM_SetSystemLink(o);
+         },
+         true, "51 07 00 81 00 00 00 02"},
+        {"audio stream 1; link option 0 has no encoding",
+         [](CDVDCommand& c) {
+             SS sys(SS::SETSYS_STN, Stn(1, 1, 1, 0, 0, 0, 0, 0));
+             L link(L::LINKOPTION(0), L::LinkNoLink, 2, 0);
+             CSetSystemLinkObj o(sys, link);
+             return c.COMM_SetSystemLink(o);
+         },
+         false, NOP_WORD},
+        {"if (g1 == 9) g4 = s13",
+         [](CDVDCommand& c) {
+             C cmp(C::CMP_EQ, P::PARAM_VALUE, 1, 9);
+             S set(S::SET_MOV, P::PARAM_SPRM, 4, 13);
+             CCompareSetObj o(cmp, set);
+             return c.COMM_CompareSet(o);
+         },
+         true, "61 A0 01 04 00 8D 00 09"},
+        {"g2 = 0x1234; link top program, button 5",
+         [](CDVDCommand& c) {
+             S set(S::SET_MOV, P::PARAM_VALUE, 2, 0x1234);
+             L link(L::LINK_SUBINS, L::LinkTopPG, 0, 5);
+             CSetLinkObj o(set, link);
+             return c.COMM_SetLink(o);
+         },
+         true, "71 01 00 02 12 34 14 05"},
+        {"g4 -= g5; if (g4 > 0x203) resume",
+         [](CDVDCommand& c) {
+             S set(S::SET_SUB, P::PARAM_GPRM, 4, 5);
+             C cmp(C::CMP_GT, P::PARAM_VALUE, 4, 0x0203);
+             L link(L::LINK_SUBINS, L::LinkRSM, 0, 0);
+             CSetCompareLinkInsObj o(set, cmp, link);
+             return c.COMM_SetCompareLink(o);
+         },
+         true, "84 D4 00 05 02 03 00 10"},
+        {"if (g1 == g2) { g3 += 0x102; link next cell }",
+         [](CDVDCommand& c) {
+             C cmp(C::CMP_EQ, P::PARAM_GPRM, 1, 2);
+             S set(S::SET_ADD, P::PARAM_VALUE, 3, 0x0102);
+             L link(L::LINK_SUBINS, L::LinkNextC, 0, 0);
+             CCompareThenSetLinkObj o(cmp, set, link);
+             return c.COMM_CompareThenSetLink(o);
+         },
+         true, "B3 23 01 02 01 02 00 02"},
+        {"if (g1 == g2) g3 += 0x102; link next cell",
+         [](CDVDCommand& c) {
+             C cmp(C::CMP_EQ, P::PARAM_GPRM, 1, 2);
+             S set(S::SET_ADD, P::PARAM_VALUE, 3, 0x0102);
+             L link(L::LINK_SUBINS, L::LinkNextC, 0, 0);
+             CCompareSetThenLinkObj o(cmp, set, link);
+             return c.COMM_CompareSetThenLink(o);
+         },
+         true, "D3 23 01 02 01 02 00 02"},
+        {"if (g1 == 2) { g3 += 0x102; ... }: an immediate set leaves no room for a value compare",
+         [](CDVDCommand& c) {
+             C cmp(C::CMP_EQ, P::PARAM_VALUE, 1, 2);
+             S set(S::SET_ADD, P::PARAM_VALUE, 3, 0x0102);
+             L link(L::LINK_SUBINS, L::LinkNextC, 0, 0);
+             CCompareThenSetLinkObj o(cmp, set, link);
+             return c.COMM_CompareThenSetLink(o);
+         },
+         false, NOP_WORD},
+        {"if (g1 == 2) g3 += 0x102: the same for type 6",
+         [](CDVDCommand& c) {
+             C cmp(C::CMP_EQ, P::PARAM_VALUE, 1, 2);
+             S set(S::SET_ADD, P::PARAM_VALUE, 3, 0x0102);
+             L link(L::LINK_SUBINS, L::LinkNextC, 0, 0);
+             CCompareSetThenLinkObj o(cmp, set, link);
+             return c.COMM_CompareSetThenLink(o);
+         },
+         false, NOP_WORD},
         {"if (g1 < 5) jump: a value compare is valid but has no room in a jump",
          [](CDVDCommand& c) {
              C cmp(C::CMP_LT, P::PARAM_VALUE, 1, 5);
