@@ -7,6 +7,7 @@
 
 #include "zerlin/common.h"
 #include "zerlin/maps.h"
+#include "zerlin/pgc.h"
 
 namespace ZERLIN {
 
@@ -236,6 +237,97 @@ private:
     tag_VTS_PTT_SRPT_HEADER m_Header;
     CNodeList<std::uint32_t> m_Offsets;  // TTU_SA of each unit, from the table's first byte
     CNodeList<CTitleUnit> m_Units;
+};
+
+// A video title set information file (VTS_nn_0.IFO): the management table and the eight tables
+// it locates. A table without entries stands for a table the file does not contain.
+class CVTSInfo {
+public:
+    // Bits of the load mask, one per table, in the order of the file.
+    enum : unsigned char {
+        LOAD_PTT_SRPT = 0x01,
+        LOAD_PGCIT = 0x02,
+        LOAD_PGCI_UT = 0x04,
+        LOAD_TMAPT = 0x08,
+        LOAD_MENU_C_ADT = 0x10,
+        LOAD_MENU_VOBU_ADMAP = 0x20,
+        LOAD_C_ADT = 0x40,
+        LOAD_VOBU_ADMAP = 0x80,
+        LOAD_ALL = 0xFF
+    };
+
+    CVTSInfo();
+    CVTSInfo(const CVTSInfo& other);
+    CVTSInfo& operator=(const CVTSInfo& other);
+    virtual ~CVTSInfo();
+
+    // Clears every table, reads the file at path whole, parses the management table and each
+    // table whose mask bit is set and whose start sector is not 0. False, with the failure on the
+    // debug output, when the file cannot be read or a table does not fit in it.
+    bool LoadFromFile(const char* path, unsigned char mask);
+    // The same for a file already in memory; failures name LoadFromFile as a file load does.
+    bool LoadFromBuffer(const unsigned char* data, std::size_t size, unsigned char mask);
+    // Writes the file as the tables stand (no AutoComplete()), replacing the file at path only
+    // once every byte is written. Fails with the WriteFile() message, leaving the file at path as
+    // it was, when the stored start sectors do not give every table with entries sectors of its
+    // own inside the GetDataSize() bytes (the host skipped AutoComplete() after edits).
+    bool SaveToFile(const char* path);
+
+    // Completes every table and lays the file out: management table in sector 0, then each table
+    // with entries on whole sectors in file order; empty tables get start sector 0; VTSI_EA is
+    // the last sector.
+    void AutoComplete();
+    // 2048 plus the whole-sector size of every table with entries.
+    std::uint32_t GetDataSize() const;
+    // Writes every table with entries at its start sector, then the management table at out, into
+    // a buffer of GetDataSize() bytes. A table whose start sector is 0 or that would end past the
+    // buffer is not written.
+    void GetData(unsigned char* out);
+    // A zero-filled buffer of GetDataSize() bytes, to be released with FreeData().
+    unsigned char* AllocData();
+    void FreeData(unsigned char* data);
+    void Clear();
+
+    CVTSI_MAT& GetMAT() { return m_MAT; }
+    CVTSTitleSRPTable& GetTitleSRPTable() { return m_TitleSRPTable; }
+    CPGCInfoTable& GetPGCTable() { return m_PGCTable; }
+    CMenuPGCIUnitTable& GetMenuPGCIUnitTable() { return m_MenuPGCIUnitTable; }
+    CVTSTimeMapTable& GetTimeMapTable() { return m_TimeMapTable; }
+    CCellAddrTable& GetMenuCellAddrTable() { return m_MenuCellAddrTable; }
+    CVOBUAddrMap& GetMenuVOBUAddrMap() { return m_MenuVOBUAddrMap; }
+    CCellAddrTable& GetCellAddrTable() { return m_CellAddrTable; }
+    CVOBUAddrMap& GetVOBUAddrMap() { return m_VOBUAddrMap; }
+
+    bool HasTitleSRPTable() const { return !m_TitleSRPTable.IsEmpty(); }
+    bool HasPGCTable() const { return !m_PGCTable.IsEmpty(); }
+    bool HasMenuPGCIUnitTable() const { return !m_MenuPGCIUnitTable.IsEmpty(); }
+    bool HasTimeMapTable() const { return !m_TimeMapTable.IsEmpty(); }
+    bool HasMenuCellAddrTable() const { return !m_MenuCellAddrTable.IsEmpty(); }
+    bool HasMenuVOBUAddrMap() const { return !m_MenuVOBUAddrMap.IsEmpty(); }
+    bool HasCellAddrTable() const { return !m_CellAddrTable.IsEmpty(); }
+    bool HasVOBUAddrMap() const { return !m_VOBUAddrMap.IsEmpty(); }
+
+private:
+    void Assign(const CVTSInfo& other);
+    // Parses the management table and the selected tables; raises the message of the first table
+    // that does not fit in the size bytes at data.
+    void ParseTables(const unsigned char* data, std::size_t size, unsigned char mask);
+    // GetData into a buffer of size bytes; false when a table with entries has no sectors of its
+    // own in it.
+    bool WriteTables(unsigned char* out, std::uint32_t size);
+    // Calls visit(slot, table) for the eight tables after the management table, in file order.
+    template <class Visit>
+    void ForEachTable(Visit visit);
+
+    CVTSI_MAT m_MAT;
+    CVTSTitleSRPTable m_TitleSRPTable;
+    CPGCInfoTable m_PGCTable;
+    CMenuPGCIUnitTable m_MenuPGCIUnitTable;
+    CVTSTimeMapTable m_TimeMapTable;
+    CCellAddrTable m_MenuCellAddrTable;
+    CVOBUAddrMap m_MenuVOBUAddrMap;
+    CCellAddrTable m_CellAddrTable;
+    CVOBUAddrMap m_VOBUAddrMap;
 };
 
 } // namespace ZERLIN
