@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cstdint>
 
 #include "common/info_file.h"
@@ -173,10 +172,11 @@ bool CVTSInfo::WriteTables(unsigned char* out, std::uint32_t size)
         placed[count++] = Extent{begin, end};
         table.GetData(out + begin);
     });
-    std::sort(placed, placed + count, [](const Extent& a, const Extent& b) { return a.begin < b.begin; });
-    for (std::size_t i = 1; i < count; ++i) {
-        if (placed[i].begin < placed[i - 1].end)
-            complete = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (placed[i].begin < placed[j].end && placed[j].begin < placed[i].end)
+                complete = false;
+        }
     }
     if (size >= m_MAT.GetDataSize())
         m_MAT.GetData(out);
