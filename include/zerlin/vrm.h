@@ -381,6 +381,52 @@ private:
     CNodeList<tag_VRCHPI> m_Chapters;
 };
 
+// ---------------------------------------------------------------------------------------------
+// The VR manager information file: the management table, the chapter table and the recording
+// table at their fixed positions.
+class CVRMInfo {
+public:
+    CVRMInfo();
+    CVRMInfo(const CVRMInfo& other);
+    CVRMInfo& operator=(const CVRMInfo& other);
+    virtual ~CVRMInfo();
+
+    CVRMI_MAT& GetMAT() { return m_MAT; }
+    const CVRMI_MAT& GetMAT() const { return m_MAT; }
+    CVRMChapterTable& GetChapterTable() { return m_ChapterTable; }
+    const CVRMChapterTable& GetChapterTable() const { return m_ChapterTable; }
+    CVRMRecInfoTable& GetRecInfoTable() { return m_RecInfoTable; }
+    const CVRMRecInfoTable& GetRecInfoTable() const { return m_RecInfoTable; }
+
+    // Loads the file at path. The management table is always read; mask bit 0 (0x01) selects
+    // the chapter table and bit 1 (0x02) the recording table, the other bits select nothing.
+    // A structure that is not selected stays empty. False, with a report on the debug output,
+    // when the file cannot be read or a selected structure does not fit the file.
+    bool LoadFromFile(const char* path, unsigned char mask);
+    // Exactly what LoadFromFile does once the file is read, on size bytes at data.
+    bool LoadFromBuffer(const unsigned char* data, std::size_t size, unsigned char mask);
+    // Writes the 32768 bytes of the file as the structures stand (no AutoComplete).
+    bool SaveToFile(const char* path);
+
+    // VRMI_SZ and CHPI_Ns.
+    void AutoComplete();
+    std::uint32_t GetDataSize() const { return 16 * DVD_SECTOR_SIZE; }
+    // Writes the three structures at their positions in a zero-filled buffer of 32768 bytes.
+    void GetData(unsigned char* out);
+    // A zero-filled buffer of GetDataSize() bytes, owned by the caller and released by FreeData.
+    unsigned char* AllocData();
+    void FreeData(unsigned char* data);
+    void Clear();
+
+private:
+    void Assign(const CVRMInfo& other);
+    void ParseFile(const unsigned char* data, std::size_t size, unsigned char mask);
+
+    CVRMI_MAT m_MAT;
+    CVRMChapterTable m_ChapterTable;
+    CVRMRecInfoTable m_RecInfoTable;
+};
+
 } // namespace ZERLIN
 
 #endif

@@ -8,5 +8,6 @@
 #include "zerlin/maps.h"
 #include "zerlin/vmg.h"
 #include "zerlin/vts.h"
+#include "zerlin/vrm.h"
 
 #endif
