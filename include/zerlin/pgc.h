@@ -351,8 +351,10 @@ private:
 //
 // Reading gives one chain per distinct PGCI_SA, in ascending offset order, and each search pointer
 // the index of its offset among them. A table is refused when its end address lies past the bytes
-// given, or when a search pointer's PGCI_SA points back into the header and search pointers or
-// past the end address.
+// given, when a search pointer's PGCI_SA points back into the header and search pointers or past
+// the end address, when a chain is refused, or when the distinct chains together claim more bytes
+// (each at least its 236-byte header) than lie behind the search pointers, as chains that overlap
+// do.
 //
 // AutoComplete() gives each chain its offset and each search pointer the offset of the chain it
 // names. A search pointer whose index names no chain (-1 from AddSRP()/InsertSRP(), or an index
@@ -530,8 +532,10 @@ public:
     bool Parse(unsigned char* const data);
     // False, and the table cleared, when the end address or the search records reach past the
     // size bytes at data, when a PGCI_LU_SA points back into the header and search records or
-    // past the end address, or when a language unit is refused. Entries with equal offsets each
-    // get their own copy of the language unit.
+    // past the end address, when a language unit is refused, or when the units claim more bytes
+    // than the table holds. Entries with equal offsets each get their own copy of the language
+    // unit; units at distinct offsets must not claim more than the bytes behind the search
+    // records, and all copies together at most 64 times those bytes.
     bool Parse(const unsigned char* data, std::size_t size);
     // LU_Ns, each language unit completed and placed behind the one before, PGCI_UT_EA; an empty
     // table gets PGCI_UT_EA = 7.

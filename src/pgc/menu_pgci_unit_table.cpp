@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstring>
+#include <set>
 
 #include "common/byte_order.h"
 #include "common/byte_reader.h"
@@ -9,6 +11,7 @@ namespace ZERLIN {
 namespace {
 
 const std::size_t LU_SRP_SIZE = sizeof(tag_MENU_LU_SRP);
+const std::size_t SHARED_UNIT_COPIES = 64;
 
 } // namespace
 
@@ -56,13 +59,27 @@ bool CMenuPGCIUnitTable::Parse(const unsigned char* data, std::size_t size)
         }
         SwapHLBytes();
     }
-    // Language units lie behind the search records and start inside the table.
+    // Language units lie behind the search records and start inside the table. Units at distinct
+    // offsets occupy bytes of their own and together cannot claim more than the bytes behind the
+    // search records. An entry that shares another's offset parses its own copy; all entries
+    // together may claim SHARED_UNIT_COPIES times those bytes, so that thousands of entries on one
+    // large unit cannot make a small file allocate gigabytes.
     const std::size_t firstUnit = sizeof m_Header + LU_SRP_SIZE * count;
+    std::size_t room = ok ? in.Size() - firstUnit : 0;
+    std::size_t copiesRoom = room > CByteReader::UNBOUNDED / SHARED_UNIT_COPIES ? room : room * SHARED_UNIT_COPIES;
+    std::set<std::uint32_t> distinct;
     for (int i = 0; ok && i < m_Units.GetCount(); ++i) {
         tag_MENU_LU_INFO* unit = m_Units.Get(i);
         const std::uint32_t offset = unit->PGCI_LU_SA;
         ok = offset >= firstUnit && offset <= endAddress &&
              unit->languageUnit.Parse(data + offset, in.Size() - offset);
+        const std::size_t claimed = std::max<std::size_t>(unit->languageUnit.GetDataSize(), sizeof(tag_PGCIT_HEADER));
+        if (ok && distinct.insert(offset).second) {
+            ok = claimed <= room;
+            room -= ok ? claimed : 0;
+        }
+        ok = ok && claimed <= copiesRoom;
+        copiesRoom -= ok ? claimed : 0;
     }
     if (!ok)
         Clear();

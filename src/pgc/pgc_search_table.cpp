@@ -130,9 +130,20 @@ bool CPGCSearchTable<SRP>::Parse(const unsigned char* data, std::size_t size)
             pointer->pgcIndex = static_cast<int>(
                 std::lower_bound(offsets.begin(), offsets.end(), pointer->record.PGCI_SA) - offsets.begin());
         }
-        m_Chains.Reserve(static_cast<int>(offsets.size()));
-        for (std::size_t k = 0; ok && k < offsets.size(); ++k)
-            ok = m_Chains.Add()->Parse(data + offsets[k], in.Size() - offsets[k]);
+        // Distinct chains occupy bytes of their own: together they cannot claim more than the
+        // bytes behind the search pointers, each at least its header. Chains that overlap would
+        // otherwise let a small file allocate many times its size.
+        std::size_t room = in.Size() - firstChain;
+        ok = offsets.size() <= room / sizeof(tag_PGC_GI);
+        if (ok)
+            m_Chains.Reserve(static_cast<int>(offsets.size()));
+        for (std::size_t k = 0; ok && k < offsets.size(); ++k) {
+            CPGCInfo* chain = m_Chains.Add();
+            ok = chain->Parse(data + offsets[k], in.Size() - offsets[k]);
+            const std::size_t claimed = std::max<std::size_t>(chain->GetDataSize(), sizeof(tag_PGC_GI));
+            ok = ok && claimed <= room;
+            room -= ok ? claimed : 0;
+        }
     }
     if (!ok)
         Clear();

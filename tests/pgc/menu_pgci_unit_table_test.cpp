@@ -192,6 +192,39 @@ TEST(MenuPGCIUnitTable, BoundedParseRefusesTablesThatReachPastTheBytes)
     }
 }
 
+TEST(MenuPGCIUnitTable, UnitsCannotClaimMoreBytesThanTheTableHolds)
+{
+    // Entries on empty language units (8 zero bytes, no search pointer) lying behind the search
+    // records; distinct units must not overlap, and the copies of shared ones are limited.
+    struct Case {
+        const char* name;
+        int entries;
+        std::uint32_t step;    // between the offsets of successive entries
+        std::size_t unitBytes; // bytes behind the search records
+        bool ok;
+    };
+    const Case cases[] = {
+        {"two entries on one unit", 2, 0, 8, true},
+        {"two overlapping units", 2, 1, 9, false},
+        {"two units side by side", 2, 8, 16, true},
+        {"64 copies of a unit that fills the table", 64, 0, 8, true},
+        {"65 copies of it", 65, 0, 8, false},
+        {"65 copies of a unit in 16 bytes", 65, 0, 16, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint32_t first = 8 + 8 * static_cast<std::uint32_t>(c.entries);
+        Bytes disc(first + c.unitBytes, 0);
+        PutBE16(disc, 0, static_cast<std::uint16_t>(c.entries));
+        PutBE32(disc, 4, static_cast<std::uint32_t>(disc.size() - 1));
+        for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(c.entries); ++i)
+            PutBE32(disc, 8 + 8 * i + 4, first + c.step * i);
+        CMenuPGCIUnitTable table;
+        EXPECT_EQ(table.Parse(disc.data(), disc.size()), c.ok);
+        EXPECT_EQ(table.GetCount(), c.ok ? c.entries : 0);
+    }
+}
+
 TEST(MenuPGCIUnitTable, GetDataWritesNothingPastTheStoredEndAddress)
 {
     CMenuPGCIUnitTable table;

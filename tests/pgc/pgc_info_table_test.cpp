@@ -311,6 +311,30 @@ TEST(PGCInfoTable, BoundedParseRefusesTablesThatReachPastTheBytes)
     }
 }
 
+TEST(PGCInfoTable, DistinctChainsCannotClaimMoreBytesThanTheTableHolds)
+{
+    // Eight search pointers and, behind them, 236 zero bytes (an empty chain header) plus 7:
+    // pointers at eight consecutive offsets would make eight chains out of one chain's bytes.
+    struct Case {
+        const char* name;
+        std::uint32_t step;  // between the offsets of successive pointers
+        bool ok;
+    };
+    const Case cases[] = {{"all on one chain", 0, true}, {"eight overlapping chains", 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint32_t first = 8 + 8 * 8;
+        Bytes disc(first + 236 + 7, 0);
+        PutBE16(disc, 0, 8);
+        PutBE32(disc, 4, static_cast<std::uint32_t>(disc.size() - 1));
+        for (std::uint32_t i = 0; i < 8; ++i)
+            PutBE32(disc, 8 + 8 * i + 4, first + c.step * i);
+        CPGCInfoTable table;
+        EXPECT_EQ(table.Parse(disc.data(), disc.size()), c.ok);
+        EXPECT_EQ(table.GetPGCCount(), c.ok ? 1 : 0);
+    }
+}
+
 TEST(PGCInfoTable, VRFullTitleCountLooksAtTheMiddleChain)
 {
     struct Case {
