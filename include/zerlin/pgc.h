@@ -330,6 +330,12 @@ public:
     // skipped AutoComplete()) is not written.
     void GetData(unsigned char* out);
 
+    // Builds the placeholder chain of a DVD+VR title set, replacing everything the chain held: one
+    // program of one cell whose C_CELL_IDN is 0xFF, a playback time of one second (30 frames per
+    // second when rate is 0, else 25), pre-command 1 a copy of command, pre-command 2 and
+    // post-command 1 a call of video manager chain 2 resuming at cell 1. The chain comes complete:
+    // its counts, offsets and command table header are those AutoComplete() gives, 298 bytes.
+    void AsEmptyVRPGC(unsigned char rate, const CDVDCommand& command);
     // True for one program, one cell, and that cell's C_CELL_IDN 0xFF.
     bool IsEmptyVRPGC() const;
 

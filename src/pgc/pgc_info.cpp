@@ -185,6 +185,42 @@ void CPGCInfo::GetData(unsigned char* out)
     WriteTableAt(m_CellTable, cellAt, out, size);
 }
 
+void CPGCInfo::AsEmptyVRPGC(unsigned char rate, const CDVDCommand& command)
+{
+    Clear();
+    m_Header.PG_Ns = 1;
+    m_Header.C_Ns = 1;
+    // One second: 30 frames per second when rate is 0, else 25.
+    const tag_PRESENT_TIME second = {0x00, 0x00, 0x01, static_cast<unsigned char>(rate == 0 ? 0xC0 : 0x40)};
+    m_Header.PGC_PB_TM = second;
+    m_Header.PGC_AST_CTL[0][0] = 0x80;   // audio stream 0 available
+    m_Header.PGC_SPST_CTL[0][0] = 0x80;  // sub-picture stream 0 available
+    const tag_PGC_UOP_CTL prohibited = {{0x01, 0xFF, 0xFF, 0xE7}};
+    m_Header.PGC_UOP_CTL = prohibited;
+    for (unsigned char* colour : m_Header.PGC_SP_PLT) {
+        colour[1] = 0x7F;
+        colour[2] = 0x7F;
+        colour[3] = 0x7F;
+    }
+
+    // Call video manager chain 2, resuming at cell 1 on return.
+    CJumpObj callMenu(CJumpObj::JUMP_CALLSS, 1, 2, CJumpObj::DOMAIN_VMGM_PGC, CJumpObj::MENU_NONE);
+    CDVDCommand call;
+    call.COMM_Jump(callMenu);
+    *m_CmdTable.AddNode(PGC_CMD_PRE) = command;
+    *m_CmdTable.AddNode(PGC_CMD_PRE) = call;
+    *m_CmdTable.AddNode(PGC_CMD_POST) = call;
+    *m_ProgramMap.AddNode() = 1;
+    tag_C_INFO* cell = m_CellTable.AddNode();
+    cell->C_PBTM = second;
+    cell->C_LVOBU_SA = 100;
+    cell->C_LVOBU_EA = 200;
+    cell->C_VOB_IDN = 1;
+    cell->C_CELL_IDN = 0xFF;
+    // The counts and offsets this content completes to: 236, 268, 270 and 294.
+    AutoComplete();
+}
+
 bool CPGCInfo::IsEmptyVRPGC() const
 {
     return (m_Header.PG_Ns & PROGRAM_COUNT_BITS) == 1 && m_Header.C_Ns == 1 && m_CellTable.GetCount() == 1 &&

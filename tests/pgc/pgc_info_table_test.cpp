@@ -350,9 +350,12 @@ TEST(PGCInfoTable, VRFullTitleCountLooksAtTheMiddleChain)
         CPGCInfoTable table;
         for (int k = 0; k < c.chains; ++k) {
             CPGCInfo* chain = table.AddPGC();
-            FillChain(*chain, 0, 1, 1);
-            chain->GetCellTable()[0]->C_CELL_IDN = k == c.placeholder ? 0xFF : 0x01;
-            chain->AutoComplete();
+            if (k == c.placeholder) {
+                chain->AsEmptyVRPGC(0, CDVDCommand());
+            } else {
+                FillChain(*chain, 2, 1, 1);  // one program of one cell, numbered 1
+                chain->AutoComplete();
+            }
         }
         EXPECT_EQ(table.GetVRFullTitleCount(), c.titles);
     }

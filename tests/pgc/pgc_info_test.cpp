@@ -295,4 +295,74 @@ TEST(PGCInfo, ThePlaceholderIsOneProgramOfOneCellMarked0xFF)
     }
 }
 
+// The DVD+VR placeholder chain as it lies on disc, 298 bytes.
+Bytes PlaceholderImage(unsigned char frame, const unsigned char* firstCommand)
+{
+    Bytes b(298, 0);
+    b[0x02] = 1;  // PG_Ns
+    b[0x03] = 1;  // C_Ns
+    b[0x06] = 0x01;
+    b[0x07] = frame;
+    const unsigned char uop[4] = {0x01, 0xFF, 0xFF, 0xE7};
+    std::copy(uop, uop + 4, b.begin() + 0x08);
+    b[0x0C] = 0x80;
+    b[0x1C] = 0x80;
+    for (std::size_t i = 0; i < 16; ++i)
+        for (std::size_t j = 1; j < 4; ++j)
+            b[0xA4 + 4 * i + j] = 0x7F;
+    PutBE16(b, 0xE4, 236);
+    PutBE16(b, 0xE6, 268);
+    PutBE16(b, 0xE8, 270);
+    PutBE16(b, 0xEA, 294);
+    PutBE16(b, 236 + 0, 2);   // pre-commands
+    PutBE16(b, 236 + 2, 1);   // post-commands
+    PutBE16(b, 236 + 6, 31);  // end address
+    const unsigned char callMenu2[8] = {0x30, 0x08, 0x00, 0x02, 0x01, 0xC0, 0x00, 0x00};
+    std::copy(firstCommand, firstCommand + 8, b.begin() + 244);
+    std::copy(callMenu2, callMenu2 + 8, b.begin() + 252);
+    std::copy(callMenu2, callMenu2 + 8, b.begin() + 260);
+    b[268] = 1;  // program 1 starts at cell 1
+    b[270 + 6] = 0x01;  // C_PBTM
+    b[270 + 7] = frame;
+    PutBE32(b, 270 + 16, 100);  // C_LVOBU_SA
+    PutBE32(b, 270 + 20, 200);  // C_LVOBU_EA
+    PutBE16(b, 294, 1);         // C_VOB_IDN
+    b[297] = 0xFF;              // C_CELL_IDN
+    return b;
+}
+
+TEST(PGCInfo, AsEmptyVRPGCBuildsTheDVDPlusVRPlaceholder)
+{
+    struct Case {
+        unsigned char rate;
+        unsigned char frame;  // FRAME byte of one second at the chosen rate
+    };
+    const Case cases[] = {{0, 0xC0}, {1, 0x40}, {0xFF, 0x40}};
+    const tag_NV_CMD word = {{0x20, 0xA4, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.rate));
+        CPGCInfo chain;
+        FillChain(chain, 4, 4, 4);
+        const std::uint16_t next = 9;
+        chain.SetNVCtrl(&next, &next, &next, nullptr, nullptr);
+        chain.AsEmptyVRPGC(c.rate, CDVDCommand(word));
+        EXPECT_TRUE(chain.IsEmptyVRPGC());
+        ASSERT_EQ(chain.GetDataSize(), 298u);
+        const Bytes expected = PlaceholderImage(c.frame, word.bytes);
+        Bytes out(298, 0);
+        chain.GetData(out.data());
+        EXPECT_EQ(out, expected);
+        chain.AutoComplete();
+        Bytes completed(298, 0);
+        chain.GetData(completed.data());
+        EXPECT_EQ(completed, expected) << "AutoComplete keeps the placeholder's layout";
+
+        CPGCInfo parsed;
+        ASSERT_TRUE(parsed.Parse(expected.data(), expected.size()));
+        EXPECT_TRUE(parsed.IsEmptyVRPGC());
+        parsed.GetCellTable()[0]->C_CELL_IDN = 0xFE;
+        EXPECT_FALSE(parsed.IsEmptyVRPGC());
+    }
+}
+
 } // namespace
