@@ -6,10 +6,56 @@
 #include <cstdint>
 
 #include "zerlin/common.h"
+#include "zerlin/maps.h"
+#include "zerlin/pgc.h"
 
 namespace ZERLIN {
 
 #pragma pack(push, 1)
+
+// The region mask of a video manager: one bit per region, 0 when the disc plays in every region.
+struct tag_REGION {
+    unsigned char REGION_MASK;
+};
+
+// VMGI_MAT: the first 1024 bytes of VIDEO_TS.IFO. The 32-bit fields and the volume numbers are in
+// host order, every other byte as stored (VTS_Ns stays big-endian).
+struct tag_VMGI_MAT_HEADER {
+    unsigned char VMG_ID[12];            // "DVDVIDEO-VMG"
+    std::uint32_t VMG_EA;                // last sector of the video manager
+    unsigned char RESERVED_010[12];
+    std::uint32_t VMGI_EA;               // last sector of this information file
+    unsigned char VERN[2];               // byte 1: version number
+    unsigned char VMG_CAT[4];            // byte 1: region mask
+    std::uint16_t VLM_Ns;                // volumes of the volume set
+    std::uint16_t VLM_No;                // this volume's number in the set
+    unsigned char SIDE_ID;
+    unsigned char RESERVED_02B[4];
+    unsigned char ADAPT_ID;
+    unsigned char RESERVED_030[14];
+    unsigned char VTS_Ns[2];             // byte 1: number of title sets
+    unsigned char PVR_ID[32];            // provider; "DVD-VR01" on a DVD+VR disc
+    unsigned char RESERVED_060[32];
+    std::uint32_t VMGI_MAT_EA;           // end address of this table and the first-play chain
+    std::uint32_t FP_PGCI_SA;            // byte offset of the first-play chain: 1024, or 0
+    unsigned char RESERVED_088[56];
+    std::uint32_t VMGM_VOBS_SA;          // start sectors: menu video object set,
+    std::uint32_t TT_SRPT_SA;            // then the tables of this file
+    std::uint32_t VMGM_PGCI_UT_SA;
+    std::uint32_t PTL_MAIT_SA;
+    std::uint32_t VTS_ATRT_SA;
+    std::uint32_t TXTDT_MG_SA;
+    std::uint32_t VMGM_C_ADT_SA;
+    std::uint32_t VMGM_VOBU_ADMAP_SA;
+    unsigned char RESERVED_0E0[32];
+    tag_VIDEO_ATR VMGM_V_ATR;            // menu streams, as stored
+    unsigned char VMGM_AST_Ns[2];        // bits 3-0 of byte 1: menu audio streams
+    tag_AUDIO_ATR VMGM_AST_ATR;
+    unsigned char RESERVED_10C[72];
+    unsigned char VMGM_SPST_Ns[2];       // bits 5-0 of byte 1: menu sub-picture streams
+    tag_SUB_PICTURE_ATR VMGM_SPST_ATR;
+    unsigned char RESERVED_15C[676];
+};
 
 // TT_SRPT header: number of titles and end address, in host order; the reserved bytes as stored.
 struct tag_TT_SRPT_HEADER {
@@ -55,6 +101,34 @@ struct tag_VTS_ATR_DETAIL {
 
 #pragma pack(pop)
 
+static_assert(sizeof(tag_REGION) == 1, "tag_REGION is one byte");
+static_assert(sizeof(tag_VMGI_MAT_HEADER) == 1024, "VMGI_MAT is 1024 bytes");
+static_assert(offsetof(tag_VMGI_MAT_HEADER, VMG_EA) == 0x00C, "VMG_EA");
+static_assert(offsetof(tag_VMGI_MAT_HEADER, VMGI_EA) == 0x01C, "VMGI_EA");
+static_assert(offsetof(tag_VMGI_MAT_HEADER, VERN) == 0x020, "VERN");
+static_assert(offsetof(tag_VMGI_MAT_HEADER, VMG_CAT) == 0x022, "VMG_CAT");
+static_assert(offsetof(tag_VMGI_MAT_HEADER, VLM_Ns) == 0x026, "VLM_Ns");
+static_assert(offsetof(tag_VMGI_MAT_HEADER, VLM_No) == 0x028, "VLM_No");
+static_assert(offsetof(tag_VMGI_MAT_HEADER, SIDE_ID) == 0x02A, "SIDE_ID");
+static_assert(offsetof(tag_VMGI_MAT_HEADER, ADAPT_ID) == 0x02F, "ADAPT_ID");
+static_assert(offsetof(tag_VMGI_MAT_HEADER, VTS_Ns) == 0x03E, "VTS_Ns");
+static_assert(offsetof(tag_VMGI_MAT_HEADER, PVR_ID) == 0x040, "PVR_ID");
+static_assert(offsetof(tag_VMGI_MAT_HEADER, VMGI_MAT_EA) == 0x080, "VMGI_MAT_EA");
+static_assert(offsetof(tag_VMGI_MAT_HEADER, FP_PGCI_SA) == 0x084, "FP_PGCI_SA");
+static_assert(offsetof(tag_VMGI_MAT_HEADER, VMGM_VOBS_SA) == 0x0C0, "VMGM_VOBS_SA");
+static_assert(offsetof(tag_VMGI_MAT_HEADER, TT_SRPT_SA) == 0x0C4, "TT_SRPT_SA");
+static_assert(offsetof(tag_VMGI_MAT_HEADER, VMGM_PGCI_UT_SA) == 0x0C8, "VMGM_PGCI_UT_SA");
+static_assert(offsetof(tag_VMGI_MAT_HEADER, PTL_MAIT_SA) == 0x0CC, "PTL_MAIT_SA");
+static_assert(offsetof(tag_VMGI_MAT_HEADER, VTS_ATRT_SA) == 0x0D0, "VTS_ATRT_SA");
+static_assert(offsetof(tag_VMGI_MAT_HEADER, TXTDT_MG_SA) == 0x0D4, "TXTDT_MG_SA");
+static_assert(offsetof(tag_VMGI_MAT_HEADER, VMGM_C_ADT_SA) == 0x0D8, "VMGM_C_ADT_SA");
+static_assert(offsetof(tag_VMGI_MAT_HEADER, VMGM_VOBU_ADMAP_SA) == 0x0DC, "VMGM_VOBU_ADMAP_SA");
+static_assert(offsetof(tag_VMGI_MAT_HEADER, VMGM_V_ATR) == 0x100, "VMGM_V_ATR");
+static_assert(offsetof(tag_VMGI_MAT_HEADER, VMGM_AST_Ns) == 0x102, "VMGM_AST_Ns");
+static_assert(offsetof(tag_VMGI_MAT_HEADER, VMGM_AST_ATR) == 0x104, "VMGM_AST_ATR");
+static_assert(offsetof(tag_VMGI_MAT_HEADER, VMGM_SPST_Ns) == 0x154, "VMGM_SPST_Ns");
+static_assert(offsetof(tag_VMGI_MAT_HEADER, VMGM_SPST_ATR) == 0x156, "VMGM_SPST_ATR");
+static_assert(offsetof(tag_VMGI_MAT_HEADER, RESERVED_15C) == 0x15C, "end of the menu attribute block");
 static_assert(sizeof(tag_TT_SRPT_HEADER) == 8, "TT_SRPT header is 8 bytes");
 static_assert(offsetof(tag_TT_SRPT_HEADER, TT_SRPT_EA) == 4, "TT_SRPT_EA");
 static_assert(sizeof(tag_TT_SRP) == 12, "tag_TT_SRP is 12 bytes");
@@ -69,6 +143,71 @@ static_assert(offsetof(tag_PTL_MAIT_HEADER, PTL_MAIT_EA) == 4, "PTL_MAIT_EA");
 static_assert(sizeof(tag_VTS_ATRT_HEADER) == 8, "VTS_ATRT header is 8 bytes");
 static_assert(offsetof(tag_VTS_ATRT_HEADER, VTS_ATRT_EA) == 4, "VTS_ATRT_EA");
 static_assert(sizeof(tag_VTS_ATR_DETAIL) == 772, "tag_VTS_ATR_DETAIL is 772 bytes");
+
+// ---------------------------------------------------------------------------------------------
+// VMGI_MAT with the first-play program chain, which follows it at byte 1024 of the file.
+class CVMGI_MAT {
+public:
+    CVMGI_MAT();
+    CVMGI_MAT(const CVMGI_MAT& other);
+    CVMGI_MAT& operator=(const CVMGI_MAT& other);
+    virtual ~CVMGI_MAT();
+
+    const tag_VMGI_MAT_HEADER& GetHeader() const { return m_Header; }
+
+    void SetID(const char* id);
+    void SetProviderID(const char* id);
+    void SetVMG_EA(std::uint32_t sector);
+    void SetVMGI_EA(std::uint32_t sector);
+    void SetVersion(unsigned char version);
+    void SetRegion(const tag_REGION& region);
+    void SetVolumeID(unsigned short volumes, unsigned short volume, unsigned char side);
+    void SetAdaptID(unsigned char id);
+    // Sets the low byte of VTS_Ns (byte 0x03F); byte 0x03E is not touched.
+    void SetVTSCount(unsigned char count);
+    void SetVMGM_VOBS_SA(std::uint32_t sector);
+    void SetTT_SRPT_SA(std::uint32_t sector);
+    void SetVMGM_PGCI_UT_SA(std::uint32_t sector);
+    void SetPTL_MAIT_SA(std::uint32_t sector);
+    void SetVTS_ATRT_SA(std::uint32_t sector);
+    void SetTXTDT_MG_SA(std::uint32_t sector);
+    void SetVMGM_C_ADT_SA(std::uint32_t sector);
+    void SetVMGM_VOBU_ADMAP_SA(std::uint32_t sector);
+
+    void SetMenuVideoAttr(const tag_VIDEO_ATR& attr);
+    void DeleteMenuVideoAttr();
+    void SetMenuAudioAttr(const tag_AUDIO_ATR& attr);
+    void DeleteMenuAudioAttr();
+    void SetMenuSubPicAttr(const tag_SUB_PICTURE_ATR& attr);
+    void DeleteMenuSubPicAttr();
+    void NoMenuVobs();
+
+    // The first-play program chain; the file has one when it is not empty.
+    CPGCInfo& GetFirstPlayPGC() { return m_FirstPlayPGC; }
+    const CPGCInfo& GetFirstPlayPGC() const { return m_FirstPlayPGC; }
+    void DeleteFirstPlayPGC() { m_FirstPlayPGC.Clear(); }
+    bool HasFirstPlayPGC() const { return !m_FirstPlayPGC.IsEmpty(); }
+
+    bool Parse(unsigned char* const data);
+    // False, and the table cleared, when fewer than 1024 bytes are given or the first-play chain
+    // that FP_PGCI_SA locates reaches past the size bytes at data.
+    bool Parse(const unsigned char* data, std::size_t size);
+    // VMGI_MAT_EA and FP_PGCI_SA from the first-play chain, completed first.
+    void AutoComplete();
+    // 1024 + the first-play chain, in whole sectors.
+    std::uint32_t GetDataSize() const;
+    // The header at out and a non-empty first-play chain at out + 1024.
+    void GetData(unsigned char* out);
+    void Clear();
+
+private:
+    void Assign(const CVMGI_MAT& other);
+    void SwapHLBytes();
+    unsigned char* Bytes() { return reinterpret_cast<unsigned char*>(&m_Header); }
+
+    tag_VMGI_MAT_HEADER m_Header;
+    CPGCInfo m_FirstPlayPGC;
+};
 
 // ---------------------------------------------------------------------------------------------
 // TT_SRPT: every title of the disc, with its title set and the set's start sector.
@@ -292,6 +431,76 @@ private:
     tag_VTS_ATRT_HEADER m_Header;
     CNodeList<std::uint32_t> m_Offsets;  // VTS_ATR_SA of every entry
     CNodeList<tag_VTS_ATR> m_Nodes;
+};
+
+// ---------------------------------------------------------------------------------------------
+// VIDEO_TS.IFO: the management table with the first-play chain and the six tables the library
+// keeps. A table without entries stands for a table the file does not have.
+class CVMGInfo {
+public:
+    enum tag_VMG_TYPE {
+        VMG_NONE = -1,       // the management table does not identify a video manager
+        VMG_DVD_VIDEO = 1,
+        VMG_DVD_VR = 2       // the video manager of a DVD+VR disc
+    };
+
+    CVMGInfo();
+    CVMGInfo(const CVMGInfo& other);
+    CVMGInfo& operator=(const CVMGInfo& other);
+    virtual ~CVMGInfo();
+
+    CVMGI_MAT& GetMAT() { return m_MAT; }
+    CVMGTitleSRPTable& GetTitleSRPTable() { return m_TitleSRPTable; }
+    CMenuPGCIUnitTable& GetMenuPGCIUnitTable() { return m_MenuPGCIUnitTable; }
+    CParentalMgrTable& GetParentalMgrTable() { return m_ParentalMgrTable; }
+    CVTSAttrTable& GetVTSAttrTable() { return m_VTSAttrTable; }
+    CCellAddrTable& GetMenuCellAddrTable() { return m_MenuCellAddrTable; }
+    CVOBUAddrMap& GetMenuVOBUAddrMap() { return m_MenuVOBUAddrMap; }
+
+    bool HasTitleSRPTable() const { return !m_TitleSRPTable.IsEmpty(); }
+    bool HasMenuPGCUnitTable() const { return !m_MenuPGCIUnitTable.IsEmpty(); }
+    bool HasParentalMgrTable() const { return !m_ParentalMgrTable.IsEmpty(); }
+    bool HasVTSAttrTable() const { return !m_VTSAttrTable.IsEmpty(); }
+    bool HasMenuCellAddrTable() const { return !m_MenuCellAddrTable.IsEmpty(); }
+    bool HasMenuVOBUAddrMap() const { return !m_MenuVOBUAddrMap.IsEmpty(); }
+
+    // DVD+VR: identifier "DVDVIDEO-VMG", region mask 0, one to three title sets and a provider
+    // beginning "DVD-VR01"; any other video manager is DVD-Video.
+    tag_VMG_TYPE GetType() const;
+
+    // mask selects the tables to read: bit 0 TT_SRPT, 1 VMGM_PGCI_UT, 2 PTL_MAIT, 3 VTS_ATRT,
+    // 5 VMGM_C_ADT, 6 VMGM_VOBU_ADMAP. type VMG_DVD_VIDEO or VMG_DVD_VR refuses a file of the
+    // other kind; any other type loads any file.
+    bool LoadFromFile(const char* path, tag_VMG_TYPE type, unsigned char mask);
+    // The same as LoadFromFile for a file already in memory.
+    bool LoadFromBuffer(const unsigned char* data, std::size_t size, tag_VMG_TYPE type, unsigned char mask);
+    // Writes GetDataSize() bytes; fails with "WriteFile()" when a table does not fit them (the
+    // host skipped AutoComplete()).
+    bool SaveToFile(const char* path);
+
+    unsigned char* AllocData();
+    void FreeData(unsigned char* data);
+    std::uint32_t GetDataSize() const;
+    // Lays the file out in a buffer of GetDataSize() bytes; a table whose start sector does not
+    // leave it room there is not written.
+    void GetData(unsigned char* out);
+    // Completes every table and gives each non-empty one its start sector, in file order.
+    void AutoComplete();
+    void Clear();
+
+private:
+    void Assign(const CVMGInfo& other);
+    void ParseFile(const unsigned char* data, std::size_t size, tag_VMG_TYPE type, unsigned char mask);
+    // Writes what fits; false when a table was left out.
+    bool WriteTables(unsigned char* out);
+
+    CVMGI_MAT m_MAT;
+    CVMGTitleSRPTable m_TitleSRPTable;
+    CMenuPGCIUnitTable m_MenuPGCIUnitTable;
+    CParentalMgrTable m_ParentalMgrTable;
+    CVTSAttrTable m_VTSAttrTable;
+    CCellAddrTable m_MenuCellAddrTable;
+    CVOBUAddrMap m_MenuVOBUAddrMap;
 };
 
 } // namespace ZERLIN
