@@ -2,6 +2,7 @@
 #ifndef ZERLIN_COMMON_H
 #define ZERLIN_COMMON_H
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -24,7 +25,13 @@ const std::uint32_t DVD_SECTOR_SIZE = 2048;
 //
 // Entries are constructed in place in blocks that the list allocates, so that a map of 65535
 // four-byte entries costs a few allocations rather than one each; the slot of a deleted entry is
-// reused by the next one. Reserve(n) before adding n entries makes the block fit exactly.
+// reused by the next one. Reserve(n) before adding n entries makes the block and the index fit
+// exactly.
+//
+// The index of entry pointers keeps free room at both ends and grows by half when the end it
+// needs is full, so that adding at the end, and inserting or deleting at the front, cost constant
+// time however long the list is; an insert or delete elsewhere moves the pointers of the shorter
+// side only.
 template <class T>
 class CNodeList {
 public:
@@ -49,17 +56,18 @@ public:
     }
     ~CNodeList() { Clear(); }
 
-    int GetCount() const { return static_cast<int>(m_Nodes.size()); }
-    bool IsEmpty() const { return m_Nodes.empty(); }
-    bool IsIndex(int i) const { return i >= 0 && i < GetCount(); }
+    int GetCount() const { return static_cast<int>(m_Count); }
+    bool IsEmpty() const { return m_Count == 0; }
+    bool IsIndex(int i) const { return i >= 0 && static_cast<std::size_t>(i) < m_Count; }
 
-    T* Get(int i) const { return IsIndex(i) ? m_Nodes[static_cast<std::size_t>(i)] : nullptr; }
+    T* Get(int i) const { return IsIndex(i) ? First()[static_cast<std::size_t>(i)] : nullptr; }
 
     T* Add()
     {
-        m_Nodes.reserve(m_Nodes.size() + 1);
+        if (RoomAfter() == 0)
+            Regrow(false);
         T* node = Construct();
-        m_Nodes.push_back(node);
+        First()[m_Count++] = node;
         return node;
     }
 
@@ -67,9 +75,22 @@ public:
     {
         if (!IsIndex(i))
             return nullptr;
-        m_Nodes.reserve(m_Nodes.size() + 1);
+        const std::size_t at = static_cast<std::size_t>(i);
+        // The pointers before the new entry move down when they are the fewer, else those after it
+        // move up.
+        const bool front = at < m_Count - at;
+        if (front ? m_Begin == 0 : RoomAfter() == 0)
+            Regrow(front);
         T* node = Construct();
-        m_Nodes.insert(m_Nodes.begin() + i, node);
+        T** first = First();
+        if (front) {
+            std::copy(first, first + at, first - 1);
+            --m_Begin;
+        } else {
+            std::copy_backward(first + at, first + m_Count, first + m_Count + 1);
+        }
+        First()[at] = node;
+        ++m_Count;
         return node;
     }
 
@@ -77,8 +98,9 @@ public:
     {
         if (!IsIndex(i))
             return false;
-        Destroy(m_Nodes[static_cast<std::size_t>(i)]);
-        m_Nodes.erase(m_Nodes.begin() + i);
+        ReserveFree(1);
+        Destroy(First()[static_cast<std::size_t>(i)]);
+        Close(static_cast<std::size_t>(i), 1);
         return true;
     }
 
@@ -88,9 +110,11 @@ public:
         if (!IsIndex(first) || !IsIndex(last))
             return false;
         if (first <= last) {
+            const std::size_t n = static_cast<std::size_t>(last - first) + 1;
+            ReserveFree(n);
             for (int i = first; i <= last; ++i)
-                Destroy(m_Nodes[static_cast<std::size_t>(i)]);
-            m_Nodes.erase(m_Nodes.begin() + first, m_Nodes.begin() + last + 1);
+                Destroy(First()[static_cast<std::size_t>(i)]);
+            Close(static_cast<std::size_t>(first), n);
         }
         return true;
     }
@@ -99,7 +123,7 @@ public:
     {
         if (!IsIndex(i) || !IsIndex(j))
             return false;
-        std::swap(m_Nodes[static_cast<std::size_t>(i)], m_Nodes[static_cast<std::size_t>(j)]);
+        std::swap(First()[static_cast<std::size_t>(i)], First()[static_cast<std::size_t>(j)]);
         return true;
     }
 
@@ -108,22 +132,25 @@ public:
     {
         if (count <= GetCount())
             return;
-        const std::size_t wanted = static_cast<std::size_t>(count);
-        m_Nodes.reserve(wanted);
+        const std::size_t more = static_cast<std::size_t>(count) - m_Count;
+        if (more > RoomAfter())
+            Reindex(m_Begin, more);
         const std::size_t room = m_Free.size() + (m_Blocks.empty() ? 0 : m_Blocks.back().capacity - m_LastBlockUsed);
-        if (wanted - m_Nodes.size() > room)
-            NewBlock(wanted - m_Nodes.size() - room);
+        if (more > room)
+            NewBlock(more - room);
     }
 
     void Clear()
     {
-        for (T* node : m_Nodes)
-            node->~T();
-        m_Nodes.clear();
-        m_Free.clear();
+        for (std::size_t i = 0; i < m_Count; ++i)
+            First()[i]->~T();
+        m_Index.reset();
+        m_Capacity = m_Begin = m_Count = 0;
+        std::vector<T*>().swap(m_Free);
         for (const Block& block : m_Blocks)
             std::allocator<T>().deallocate(block.slots, block.capacity);
         m_Blocks.clear();
+        m_SlotCount = 0;
         m_LastBlockUsed = 0;
     }
 
@@ -133,23 +160,77 @@ private:
         std::size_t capacity;
     };
 
-    static const std::size_t FIRST_BLOCK = 8;
-    static const std::size_t LARGEST_BLOCK = 4096;
+    static constexpr std::size_t FIRST_BLOCK = 8;
+    static constexpr std::size_t LARGEST_BLOCK = 4096;
+    static constexpr std::size_t FIRST_ROOM = 8;
+
+    T** First() const { return m_Index.get() + m_Begin; }
+    std::size_t RoomAfter() const { return m_Capacity - m_Begin - m_Count; }
+
+    // A new index with the room at the end that ran out grown by half the count (at least
+    // FIRST_ROOM); the room at the other end is kept.
+    void Regrow(bool front)
+    {
+        const std::size_t more = m_Count / 2 > FIRST_ROOM ? m_Count / 2 : FIRST_ROOM;
+        Reindex(m_Begin + (front ? more : 0), RoomAfter() + (front ? 0 : more));
+    }
+
+    void Reindex(std::size_t before, std::size_t after)
+    {
+        const std::size_t capacity = before + m_Count + after;
+        std::unique_ptr<T*[]> index(new T*[capacity]);
+        if (m_Count != 0)
+            std::copy(First(), First() + m_Count, index.get() + before);
+        m_Index = std::move(index);
+        m_Capacity = capacity;
+        m_Begin = before;
+    }
+
+    // Removes n pointers from at on, moving the shorter side; an emptied index keeps its room at
+    // the end, where adding needs it.
+    void Close(std::size_t at, std::size_t n)
+    {
+        T** first = First();
+        if (at < m_Count - at - n) {
+            std::copy_backward(first, first + at, first + at + n);
+            m_Begin += n;
+        } else {
+            std::copy(first + at + n, first + m_Count, first + at);
+        }
+        m_Count -= n;
+        if (m_Count == 0)
+            m_Begin = 0;
+    }
+
+    // The free list must take n more slots without allocating, so that a delete cannot fail once
+    // an entry is destroyed.
+    void ReserveFree(std::size_t n)
+    {
+        if (m_Free.capacity() - m_Free.size() < n)
+            m_Free.reserve(m_Free.size() + (n > m_Free.capacity() ? n : m_Free.capacity()));
+    }
 
     // Room for one more entry: a freed slot, the rest of the last block, or a new block that
-    // doubles the room (up to LARGEST_BLOCK entries at once).
-    T* Slot()
+    // adds half the slots there are (at least FIRST_BLOCK, at most LARGEST_BLOCK at once), so that
+    // a list filled one entry at a time holds at most half again the slots it uses. The slot is
+    // taken only once an entry is constructed in it.
+    T* NextSlot()
     {
-        if (!m_Free.empty()) {
-            T* slot = m_Free.back();
-            m_Free.pop_back();
-            return slot;
-        }
+        if (!m_Free.empty())
+            return m_Free.back();
         if (m_Blocks.empty() || m_LastBlockUsed == m_Blocks.back().capacity) {
-            std::size_t capacity = m_Blocks.empty() ? FIRST_BLOCK : m_Blocks.back().capacity * 2;
-            NewBlock(capacity < LARGEST_BLOCK ? capacity : LARGEST_BLOCK);
+            const std::size_t half = m_SlotCount / 2;
+            NewBlock(half < FIRST_BLOCK ? FIRST_BLOCK : half > LARGEST_BLOCK ? LARGEST_BLOCK : half);
         }
-        return m_Blocks.back().slots + m_LastBlockUsed++;
+        return m_Blocks.back().slots + m_LastBlockUsed;
+    }
+
+    void TakeSlot()
+    {
+        if (!m_Free.empty())
+            m_Free.pop_back();
+        else
+            ++m_LastBlockUsed;
     }
 
     void NewBlock(std::size_t capacity)
@@ -157,34 +238,27 @@ private:
         m_Blocks.reserve(m_Blocks.size() + 1);
         // The rest of the current last block stays usable through the free slots.
         if (!m_Blocks.empty()) {
-            m_Free.reserve(m_Free.size() + (m_Blocks.back().capacity - m_LastBlockUsed));
+            ReserveFree(m_Blocks.back().capacity - m_LastBlockUsed);
             for (; m_LastBlockUsed < m_Blocks.back().capacity; ++m_LastBlockUsed)
                 m_Free.push_back(m_Blocks.back().slots + m_LastBlockUsed);
         }
         m_Blocks.push_back(Block{std::allocator<T>().allocate(capacity), capacity});
+        m_SlotCount += capacity;
         m_LastBlockUsed = 0;
     }
 
     T* Construct()
     {
-        T* slot = Slot();
-        try {
-            return new (slot) T();
-        } catch (...) {
-            m_Free.push_back(slot);
-            throw;
-        }
+        T* node = new (NextSlot()) T();
+        TakeSlot();
+        return node;
     }
 
     T* ConstructCopy(const T& source)
     {
-        T* slot = Slot();
-        try {
-            return new (slot) T(source);
-        } catch (...) {
-            m_Free.push_back(slot);
-            throw;
-        }
+        T* node = new (NextSlot()) T(source);
+        TakeSlot();
+        return node;
     }
 
     void Destroy(T* node)
@@ -196,21 +270,31 @@ private:
     void Append(const CNodeList& other)
     {
         Reserve(GetCount() + other.GetCount());
-        for (const T* node : other.m_Nodes)
-            m_Nodes.push_back(ConstructCopy(*node));
+        for (std::size_t i = 0; i < other.m_Count; ++i) {
+            T* node = ConstructCopy(*other.First()[i]);
+            First()[m_Count++] = node;
+        }
     }
 
     void TakeFrom(CNodeList& other)
     {
-        m_Nodes.swap(other.m_Nodes);
+        m_Index.swap(other.m_Index);
+        std::swap(m_Capacity, other.m_Capacity);
+        std::swap(m_Begin, other.m_Begin);
+        std::swap(m_Count, other.m_Count);
         m_Free.swap(other.m_Free);
         m_Blocks.swap(other.m_Blocks);
+        std::swap(m_SlotCount, other.m_SlotCount);
         std::swap(m_LastBlockUsed, other.m_LastBlockUsed);
     }
 
-    std::vector<T*> m_Nodes;      // the entries, in order
-    std::vector<T*> m_Free;       // slots of deleted entries, reused first
-    std::vector<Block> m_Blocks;  // the storage; the last block fills from m_LastBlockUsed on
+    std::unique_ptr<T*[]> m_Index;   // the entries in order, at m_Begin .. m_Begin + m_Count - 1
+    std::size_t m_Capacity = 0;      // pointers the index has room for
+    std::size_t m_Begin = 0;         // free room before the first entry
+    std::size_t m_Count = 0;
+    std::vector<T*> m_Free;          // slots of deleted entries, reused first
+    std::vector<Block> m_Blocks;     // the storage; the last block fills from m_LastBlockUsed on
+    std::size_t m_SlotCount = 0;     // slots in all blocks
     std::size_t m_LastBlockUsed = 0;
 };
 

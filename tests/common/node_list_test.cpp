@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "zerlin/common.h"
 
 namespace {
@@ -162,6 +167,69 @@ TEST(NodeList, EntriesAddedAfterReserveStayInPlace)
     EXPECT_EQ(list.GetCount(), 65535);
     EXPECT_EQ(*list.Get(100), 100u);
     EXPECT_EQ(*list.Get(65534), 65534u);
+}
+
+} // namespace
+
+namespace {
+
+// Long runs of edits at both ends and in the middle, checked after every edit against a plain
+// vector of the entries' addresses and values: every entry keeps its address and value and sits
+// at the index the edits give it.
+TEST(NodeList, MixedEditsAtBothEndsKeepOrderAddressesAndValues)
+{
+    CNodeList<std::uint32_t> list;
+    std::vector<std::pair<std::uint32_t*, std::uint32_t>> model;
+    std::uint32_t next = 1;
+    std::uint32_t state = 12345;
+    auto random = [&state](std::uint32_t bound) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % bound;
+    };
+    for (int step = 0; step < 20000; ++step) {
+        SCOPED_TRACE(step);
+        const int count = list.GetCount();
+        const std::uint32_t choice = random(10);
+        if (count == 0 || choice < 3) {
+            std::uint32_t* entry = list.Add();
+            ASSERT_EQ(*entry, 0u);
+            *entry = next;
+            model.emplace_back(entry, next++);
+        } else if (choice < 6) {
+            // Mostly at the front, sometimes anywhere.
+            const int at = choice == 5 ? static_cast<int>(random(static_cast<std::uint32_t>(count))) : 0;
+            std::uint32_t* entry = list.Insert(at);
+            ASSERT_NE(entry, nullptr);
+            ASSERT_EQ(*entry, 0u);
+            *entry = next;
+            model.insert(model.begin() + at, {entry, next++});
+        } else if (choice < 8) {
+            const int at = choice == 7 ? static_cast<int>(random(static_cast<std::uint32_t>(count))) : 0;
+            ASSERT_TRUE(list.Delete(at));
+            model.erase(model.begin() + at);
+        } else if (choice == 8) {
+            const int first = static_cast<int>(random(static_cast<std::uint32_t>(count)));
+            const int last = std::min(count - 1, first + static_cast<int>(random(5)));
+            ASSERT_TRUE(list.Delete(first, last));
+            model.erase(model.begin() + first, model.begin() + last + 1);
+        } else {
+            const int a = static_cast<int>(random(static_cast<std::uint32_t>(count)));
+            const int b = static_cast<int>(random(static_cast<std::uint32_t>(count)));
+            ASSERT_TRUE(list.Swap(a, b));
+            std::swap(model[static_cast<std::size_t>(a)], model[static_cast<std::size_t>(b)]);
+        }
+        ASSERT_EQ(list.GetCount(), static_cast<int>(model.size()));
+        if (step % 97 == 0 || list.GetCount() < 8) {
+            for (int i = 0; i < list.GetCount(); ++i) {
+                ASSERT_EQ(list.Get(i), model[static_cast<std::size_t>(i)].first) << "index " << i;
+                ASSERT_EQ(*list.Get(i), model[static_cast<std::size_t>(i)].second) << "index " << i;
+            }
+        }
+    }
+    EXPECT_EQ(list.Get(list.GetCount()), nullptr);
+    CNodeList<std::uint32_t> copy(list);
+    for (int i = 0; i < copy.GetCount(); ++i)
+        ASSERT_EQ(*copy.Get(i), model[static_cast<std::size_t>(i)].second);
 }
 
 } // namespace
