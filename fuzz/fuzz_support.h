@@ -1,0 +1,140 @@
+// What every file-loader target checks besides the sanitizers: a load allocates no more than a
+// small multiple of the bytes it was given, a loaded file writes its layout inside its buffer
+// with or without completion, a copy writes the same bytes, and a completed file loads again and
+// completes to the same bytes.
+#ifndef ZERLIN_FUZZ_SUPPORT_H
+#define ZERLIN_FUZZ_SUPPORT_H
+
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sanitizer/allocator_interface.h>
+#include <vector>
+
+#include "zerlin/zerlin.h"
+
+namespace zerlin_fuzz {
+
+// A load may allocate this many bytes per byte of its input, plus a fixed allowance for the
+// objects of an empty file. Entries of one byte in the file (program map entries) take a pointer
+// and a slot each in memory, and growing vectors copy, so the factor is generous but finite.
+constexpr std::size_t kBytesPerInputByte = 32;
+constexpr std::size_t kFixedBytes = 256 * 1024;
+
+[[noreturn]] inline void Fail(const char* what)
+{
+    std::fprintf(stderr, "zerlin fuzz check failed: %s\n", what);
+    std::abort();
+}
+
+// Counts the bytes allocated between Start() and Stop() through the sanitizer's allocator hooks,
+// which see malloc and operator new alike.
+class AllocationMeter {
+public:
+    static void Install()
+    {
+        static bool installed = false;
+        if (!installed)
+            __sanitizer_install_malloc_and_free_hooks(&OnMalloc, &OnFree);
+        installed = true;
+    }
+    static void Start()
+    {
+        Bytes() = 0;
+        Running() = true;
+    }
+    static std::size_t Stop()
+    {
+        Running() = false;
+        return Bytes();
+    }
+    // Fails when more than the allowance for input bytes was allocated since Start().
+    static void StopAndCheck(std::size_t input, const char* what)
+    {
+        const std::size_t used = Stop();
+        if (used > kBytesPerInputByte * input + kFixedBytes) {
+            std::fprintf(stderr, "%zu bytes allocated for %zu input bytes\n", used, input);
+            Fail(what);
+        }
+    }
+
+private:
+    static std::size_t& Bytes()
+    {
+        static std::size_t bytes = 0;
+        return bytes;
+    }
+    static bool& Running()
+    {
+        static bool running = false;
+        return running;
+    }
+    static void OnMalloc(const volatile void*, std::size_t size)
+    {
+        if (Running())
+            Bytes() += size;
+    }
+    static void OnFree(const volatile void*) {}
+};
+
+inline void Silence()
+{
+    ZERLIN::SetDebugOutput([](const char*) {});
+    AllocationMeter::Install();
+}
+
+// The whole file as GetData writes it, into a buffer of exactly GetDataSize() bytes from
+// AllocData(), so that a write past its end is caught.
+template <class Info>
+std::vector<unsigned char> Image(Info& info)
+{
+    const std::size_t size = info.GetDataSize();
+    unsigned char* buffer = info.AllocData();
+    for (std::size_t i = 0; i < size; ++i) {
+        if (buffer[i] != 0)
+            Fail("AllocData() gave a buffer that is not zero-filled");
+    }
+    info.GetData(buffer);
+    std::vector<unsigned char> image(buffer, buffer + size);
+    info.FreeData(buffer);
+    return image;
+}
+
+// load(info, data, size) runs the file object's LoadFromBuffer with the target's other arguments.
+template <class Info, class Load>
+void CheckLoader(const unsigned char* data, std::size_t size, const Load& load)
+{
+    Info first;
+    AllocationMeter::Start();
+    const bool loaded = load(first, data, size);
+    AllocationMeter::StopAndCheck(size, "a load allocated more than its input allows");
+
+    // Stored start sectors and sizes as loaded (or as far as a failed load got): the layout must
+    // stay inside the buffer whatever they say.
+    AllocationMeter::Start();
+    Image(first);
+    AllocationMeter::StopAndCheck(size, "writing a loaded file allocated more than its input allows");
+
+    AllocationMeter::Start();
+    first.AutoComplete();
+    const std::vector<unsigned char> image = Image(first);
+    AllocationMeter::StopAndCheck(size, "completing a loaded file allocated more than its input allows");
+
+    Info copy(first);
+    if (Image(copy) != image)
+        Fail("a copy writes other bytes than its original");
+    if (!loaded)
+        return;
+
+    Info second;
+    if (!load(second, image.data(), image.size()))
+        Fail("a completed file does not load again");
+    second.AutoComplete();
+    if (Image(second) != image)
+        Fail("completing a reloaded file changed its bytes");
+}
+
+} // namespace zerlin_fuzz
+
+#endif

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of fuzz/ with clang++ and runs each for a fixed time on its seed
+# corpus (made from the fixture discs), then once over every input that ever crashed a target.
+# A crash, a leak, a timeout or a load that allocates beyond its bound fails the script; the input
+# is left in build/fuzz/artifacts/.
+#   ZERLIN_FUZZ_SECONDS   seconds per loader target (default 90; the command target gets a third)
+#   ZERLIN_FUZZ_TARGETS   the targets to run (default: every *_fuzzer that was built)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+seconds="${ZERLIN_FUZZ_SECONDS:-90}"
+build=build/fuzz
+
+cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DZERLIN_BUILD_FUZZ=ON \
+  -DZERLIN_BUILD_TESTS=OFF -DZERLIN_BUILD_TOOLS=OFF -DZERLIN_BUILD_EXAMPLES=OFF
+cmake --build "$build" -j"$(nproc)"
+
+# The file under seed name $2 of corpus $1, with the mask byte $3 in front.
+seed() {
+  local dir="$build/seeds/$1" name="$2" mask="$3" file="$4"
+  mkdir -p "$dir"
+  { printf "\\x$mask"; cat "$file"; } >"$dir/$name"
+}
+
+rm -rf "$build/seeds" "$build/artifacts"
+mkdir -p "$build/artifacts"
+for f in tests/data/*/VIDEO_TS/VTS_*_0.IFO; do
+  disc="$(basename "$(dirname "$(dirname "$f")")")"
+  seed vts_info_fuzzer "$disc-$(basename "$f")" ff "$f"
+done
+for f in tests/data/*/VIDEO_TS/VIDEO_TS.IFO; do
+  disc="$(basename "$(dirname "$(dirname "$f")")")"
+  # Bits 4 and 7 of the mask select no table; the target takes the expected kind from them.
+  for mask in 6f 7f ef; do
+    seed vmg_info_fuzzer "$disc-$mask" "$mask" "$f"
+  done
+done
+# The tables target: each sector of each fixture from its first byte on, for every table choice
+# (the target takes the choice modulo its number of tables).
+for f in tests/data/*/VIDEO_TS/*.IFO; do
+  disc="$(basename "$(dirname "$(dirname "$f")")")"
+  sectors=$(($(stat -c %s "$f") / 2048))
+  for ((s = 0; s < sectors; s++)); do
+    for choice in 00 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f; do
+      mkdir -p "$build/seeds/tables_fuzzer"
+      { printf "\\x$choice"; tail -c +$((s * 2048 + 1)) "$f"; } >"$build/seeds/tables_fuzzer/$disc-$(basename "$f")-$s-$choice"
+    done
+  done
+done
+if [ -d fuzz/seeds/vrm_info_fuzzer ]; then
+  mkdir -p "$build/seeds/vrm_info_fuzzer"
+  cp fuzz/seeds/vrm_info_fuzzer/* "$build/seeds/vrm_info_fuzzer/"
+fi
+# Every compiled command of the fixture discs, one 8-byte seed each.
+mkdir -p "$build/seeds/command_fuzzer"
+n=0
+sed -n 's/^[^#]*: \(\([0-9A-F][0-9A-F] \)\{7\}[0-9A-F][0-9A-F]\).*/\1/p' tests/data/menus.commands.txt |
+  while read -r -a hex; do
+    printf "$(printf '\\x%s' "${hex[@]}")" >"$build/seeds/command_fuzzer/$((n++))"
+  done
+
+targets="${ZERLIN_FUZZ_TARGETS:-$(cd "$build/fuzz" && ls -- *_fuzzer 2>/dev/null | tr '\n' ' ')}"
+[ -n "$targets" ] || { echo "no fuzz targets were built" >&2; exit 1; }
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+status=0
+for t in $targets; do
+  time="$seconds"
+  [ "$t" = command_fuzzer ] && time=$((seconds / 3))
+  corpus="$build/corpus/$t"
+  mkdir -p "$corpus" "$build/seeds/$t"
+  echo "== $t: $time s"
+  if ! "$build/fuzz/$t" -max_total_time="$time" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=256 \
+      -max_len=40000 -dict=fuzz/zerlin.dict -print_final_stats=1 \
+      -artifact_prefix="$build/artifacts/$t-" "$corpus" "$build/seeds/$t"; then
+    echo "$t failed; the input is in $build/artifacts/" >&2
+    status=1
+  fi
+  # Inputs that once crashed this target: each must now run clean.
+  if [ -d "tests/data/crashes/$t" ] && ls "tests/data/crashes/$t"/* >/dev/null 2>&1; then
+    if ! "$build/fuzz/$t" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=256 "tests/data/crashes/$t"/*; then
+      echo "$t fails again on an input of tests/data/crashes/$t" >&2
+      status=1
+    fi
+  fi
+done
+exit "$status"
