@@ -195,7 +195,11 @@ bool CParentalMgrTable::Parse(const unsigned char* data, std::size_t size)
     in.Read(0, &m_Header, TABLE_HEADER_SIZE);
     const std::size_t countries = in.ReadBE16(0);
     const std::uint32_t ea = in.ReadBE32(4);
-    if (!in.Ok() || !in.FitsEntries(TABLE_HEADER_SIZE, countries, SEARCH_POINTER_SIZE) || !in.Fits(ea, 1)) {
+    // The bytes after the search pointers must hold a block for each country, so that countries
+    // pointing at one shared block cannot make a small table parse into many times its size.
+    const std::size_t countryBlock = CParentalMgr::LEVEL_COUNT * LevelBlockSize(m_Header.VTS_Ns[1]);
+    if (!in.Ok() || !in.FitsEntries(TABLE_HEADER_SIZE, countries, SEARCH_POINTER_SIZE) || !in.Fits(ea, 1) ||
+        !in.FitsEntries(TABLE_HEADER_SIZE + SEARCH_POINTER_SIZE * countries, countries, countryBlock)) {
         Clear();
         return false;
     }

@@ -1,0 +1,184 @@
+// Hostile input: counts, offsets and end addresses that a crafted or damaged file can hold. Each
+// input must either be refused or load within bounds: no read or write outside the buffers (the
+// sanitizer build checks reads; guard bytes check writes here), an allocation of at most a small
+// multiple of the input, and a completed result that loads again to the same bytes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "robust/allocation_counter.h"
+#include "support/bytes.h"
+#include "zerlin/zerlin.h"
+
+namespace {
+
+using namespace ZERLIN;
+
+const unsigned char kGuard = 0xA5;
+const std::size_t kGuardSize = 4096;
+
+// GetData into a buffer of GetDataSize() bytes followed by guard bytes that must stay untouched.
+template <class T>
+Bytes WriteGuarded(T& object)
+{
+    const std::size_t size = object.GetDataSize();
+    Bytes buffer(size + kGuardSize, kGuard);
+    std::fill(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(size), 0);
+    object.GetData(buffer.data());
+    for (std::size_t i = size; i < buffer.size(); ++i) {
+        if (buffer[i] != kGuard) {
+            ADD_FAILURE() << "GetData wrote byte " << i << " of a " << size << "-byte buffer";
+            break;
+        }
+    }
+    buffer.resize(size);
+    return buffer;
+}
+
+// Loads input into a fresh T with load(object, data, size) and checks the bounds; when the load
+// succeeds, the completed object must write inside its size and load again to the same bytes.
+template <class T>
+void ExpectBoundedLoad(const Bytes& input, bool expectLoaded,
+                       const std::function<bool(T&, const unsigned char*, std::size_t)>& load)
+{
+    T first;
+    bool loaded = false;
+    std::size_t allocated = 0;
+    {
+        AllocationCount count;
+        loaded = load(first, input.data(), input.size());
+        allocated = count.Bytes();
+    }
+    EXPECT_EQ(loaded, expectLoaded);
+    EXPECT_LE(allocated, AllocationAllowance(input.size())) << "for " << input.size() << " input bytes";
+    WriteGuarded(first);  // the stored sizes and positions, uncompleted
+    if (!loaded)
+        return;
+    first.AutoComplete();
+    const Bytes image = WriteGuarded(first);
+    if (image.empty())
+        return;
+    T second;
+    ASSERT_TRUE(load(second, image.data(), image.size())) << "the completed bytes do not load again";
+    second.AutoComplete();
+    EXPECT_EQ(WriteGuarded(second), image);
+}
+
+template <class Table>
+std::function<bool(Table&, const unsigned char*, std::size_t)> TableParse()
+{
+    return [](Table& table, const unsigned char* data, std::size_t size) { return table.Parse(data, size); };
+}
+
+// The bytes of a fixture file from the start sector stored at sectorField to the end.
+Bytes FixtureTable(const std::string& file, std::size_t sectorField)
+{
+    const Bytes whole = ReadFileBytes(FixturePath(file));
+    if (whole.size() < sectorField + 4)
+        return {};
+    const std::size_t sector = (std::size_t{whole[sectorField]} << 24) | (std::size_t{whole[sectorField + 1]} << 16) |
+                               (std::size_t{whole[sectorField + 2]} << 8) | whole[sectorField + 3];
+    if (sector == 0 || sector * 2048 >= whole.size())
+        return {};
+    return Bytes(whole.begin() + static_cast<std::ptrdiff_t>(sector * 2048), whole.end());
+}
+
+const std::size_t TT_SRPT_SA = 0x0C4;
+const std::size_t VTS_ATRT_SA = 0x0D0;
+
+// A parental management table of `countries` countries with `vts` title-set masks per level;
+// each country has its own block, or all of them point at the first one.
+Bytes ParentalTable(int countries, int vts, bool shareOneBlock)
+{
+    const std::size_t block = 8 * (2 + 2 * static_cast<std::size_t>(vts));
+    const std::size_t first = 8 + 8 * static_cast<std::size_t>(countries);
+    const std::size_t size = first + block * (shareOneBlock ? 1 : static_cast<std::size_t>(countries));
+    Bytes b(size, 0);
+    PutBE16(b, 0, static_cast<std::uint16_t>(countries));
+    PutBE16(b, 2, static_cast<std::uint16_t>(vts));
+    PutBE32(b, 4, static_cast<std::uint32_t>(size - 1));
+    for (int i = 0; i < countries; ++i) {
+        const std::size_t pointer = 8 + 8 * static_cast<std::size_t>(i);
+        PutBE16(b, pointer, static_cast<std::uint16_t>(0x6465 + i));  // "de", "df", ...
+        PutBE16(b, pointer + 4, static_cast<std::uint16_t>(first + (shareOneBlock ? 0 : block * static_cast<std::size_t>(i))));
+    }
+    for (std::size_t i = first; i < size; ++i)
+        b[i] = static_cast<unsigned char>(i);
+    return b;
+}
+
+// The input of a fuzz target kept under tests/data/crashes, without its first (selector) byte.
+Bytes CrashInput(const std::string& name)
+{
+    Bytes b = ReadFileBytes(FixturePath("crashes/" + name));
+    if (!b.empty())
+        b.erase(b.begin());
+    return b;
+}
+
+Bytes Patched(Bytes b, const std::function<void(Bytes&)>& patch)
+{
+    patch(b);
+    return b;
+}
+
+struct HostileTable {
+    const char* name;
+    std::function<Bytes()> input;
+    bool loads;
+    std::function<void(const Bytes&, bool)> check;
+};
+
+template <class Table>
+std::function<void(const Bytes&, bool)> Check()
+{
+    return [](const Bytes& input, bool loads) { ExpectBoundedLoad<Table>(input, loads, TableParse<Table>()); };
+}
+
+TEST(HostileTables, AreRefusedOrLoadWithinBounds)
+{
+    const std::string vmg = "menus/VIDEO_TS/VIDEO_TS.IFO";
+    const std::vector<HostileTable> cases = {
+        {"TT_SRPT of the fixture", [&] { return FixtureTable(vmg, TT_SRPT_SA); }, true, Check<CVMGTitleSRPTable>()},
+        {"TT_SRPT claiming 65535 titles",
+         [&] { return Patched(FixtureTable(vmg, TT_SRPT_SA), [](Bytes& b) { PutBE16(b, 0, 0xFFFF); }); }, false,
+         Check<CVMGTitleSRPTable>()},
+        {"TT_SRPT with end address 0xFFFFFFFF",
+         [&] { return Patched(FixtureTable(vmg, TT_SRPT_SA), [](Bytes& b) { PutBE32(b, 4, 0xFFFFFFFF); }); }, false,
+         Check<CVMGTitleSRPTable>()},
+        {"PTL_MAIT with two countries, a block each", [] { return ParentalTable(2, 3, false); }, true,
+         Check<CParentalMgrTable>()},
+        {"PTL_MAIT whose 200 countries share one block", [] { return ParentalTable(200, 40, true); }, false,
+         Check<CParentalMgrTable>()},
+        {"PTL_MAIT found by fuzzing: 83 countries on one block",
+         [] { return CrashInput("tables_fuzzer/ptl_mait-countries-share-one-block"); }, false,
+         Check<CParentalMgrTable>()},
+        {"PTL_MAIT with a country block past the table",
+         [] { return Patched(ParentalTable(2, 3, false), [](Bytes& b) { PutBE16(b, 8 + 8 + 4, 0xFFF0); }); }, false,
+         Check<CParentalMgrTable>()},
+        {"PTL_MAIT claiming 65535 countries",
+         [] { return Patched(ParentalTable(2, 3, false), [](Bytes& b) { PutBE16(b, 0, 0xFFFF); }); }, false,
+         Check<CParentalMgrTable>()},
+        {"PTL_MAIT with end address 0xFFFFFFFF",
+         [] { return Patched(ParentalTable(2, 3, false), [](Bytes& b) { PutBE32(b, 4, 0xFFFFFFFF); }); }, false,
+         Check<CParentalMgrTable>()},
+        {"VTS_ATRT of the fixture", [&] { return FixtureTable(vmg, VTS_ATRT_SA); }, true, Check<CVTSAttrTable>()},
+        {"VTS_ATRT claiming 255 title sets",
+         [&] { return Patched(FixtureTable(vmg, VTS_ATRT_SA), [](Bytes& b) { b[1] = 0xFF; }); }, false,
+         Check<CVTSAttrTable>()},
+        {"VTS_ATRT with end address 0xFFFFFFFF",
+         [&] { return Patched(FixtureTable(vmg, VTS_ATRT_SA), [](Bytes& b) { PutBE32(b, 4, 0xFFFFFFFF); }); }, false,
+         Check<CVTSAttrTable>()},
+    };
+    for (const HostileTable& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes input = c.input();
+        ASSERT_FALSE(input.empty()) << "no input";
+        c.check(input, c.loads);
+    }
+}
+
+} // namespace
