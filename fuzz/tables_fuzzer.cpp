@@ -1,63 +1,57 @@
 // Each table of an information file on its own: the first input byte chooses the table, the rest
-// is the table's bytes. A table that parses must write inside GetDataSize() bytes before and
-// after completion, and once completed it must parse again and complete to the same bytes.
+// is the table's bytes, handed to its bounded Parse.
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "fuzz_support.h"
 
 namespace {
 
 using namespace ZERLIN;
-using zerlin_fuzz::Fail;
+using namespace zerlin_fuzz;
 
 template <class Table>
-std::vector<unsigned char> TableImage(Table& table)
+void Check(const unsigned char* data, std::size_t size)
 {
-    std::vector<unsigned char> image(table.GetDataSize());
-    table.GetData(image.data());
-    return image;
+    CheckLoad<Table>(
+        data, size, [](Table& t, const unsigned char* d, std::size_t n) { return t.Parse(d, n); },
+        [](const void*) { return std::size_t{0}; }, [](const void*) { return false; });
 }
 
-template <class Table>
-void CheckTable(const unsigned char* data, std::size_t size)
+template <class Search>
+void CheckSearchTable(const unsigned char* data, std::size_t size)
 {
-    Table first;
-    zerlin_fuzz::AllocationMeter::Start();
-    const bool parsed = first.Parse(data, size);
-    zerlin_fuzz::AllocationMeter::StopAndCheck(size, "a parse allocated more than its input allows");
-    if (!parsed)
-        return;
-    TableImage(first);
-    first.AutoComplete();
-    const std::vector<unsigned char> image = TableImage(first);
-    Table copy(first);
-    if (TableImage(copy) != image)
-        Fail("a copy writes other bytes than its original");
-    if (image.empty())
-        return;
-    Table second;
-    if (!second.Parse(image.data(), image.size()))
-        Fail("a completed table does not parse again");
-    second.AutoComplete();
-    if (TableImage(second) != image)
-        Fail("completing a parsed table again changed its bytes");
+    CheckLoad<Search>(
+        data, size, [](Search& t, const unsigned char* d, std::size_t n) { return t.Parse(d, n); },
+        [](const void*) { return std::size_t{0}; }, [](Search* t) { return HasZeroSizePart(*t); });
+}
+
+void CheckMenuTable(const unsigned char* data, std::size_t size)
+{
+    CheckLoad<CMenuPGCIUnitTable>(
+        data, size, [](CMenuPGCIUnitTable& t, const unsigned char* d, std::size_t n) { return t.Parse(d, n); },
+        [](CMenuPGCIUnitTable* t) { return SharedUnitCopies(*t); },
+        [](CMenuPGCIUnitTable* t) { return HasZeroSizePart(*t); });
 }
 
 using Checker = void (*)(const unsigned char*, std::size_t);
 const Checker kTables[] = {
-    CheckTable<CVTSI_MAT>,
-    CheckTable<CVMGTitleSRPTable>,
-    CheckTable<CParentalMgrTable>,
-    CheckTable<CVTSAttrTable>,
+    Check<CVTSI_MAT>,
+    Check<CVMGTitleSRPTable>,
+    Check<CParentalMgrTable>,
+    Check<CVTSAttrTable>,
+    Check<CPGCCmdTable>,
+    Check<CPGCInfo>,
+    CheckSearchTable<CPGCInfoTable>,
+    CheckSearchTable<CLanguageUnit>,
+    CheckMenuTable,
 };
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    zerlin_fuzz::Silence();
+    Silence();
     return 0;
 }
 
