@@ -34,7 +34,10 @@ void CheckMenuTable(const unsigned char* data, std::size_t size)
         [](CMenuPGCIUnitTable* t) { return HasZeroSizePart(*t); });
 }
 
+// The first input byte modulo kSlots picks the table. New tables are appended, so that a kept
+// input keeps naming the table it was found with; slots past the list do nothing.
 using Checker = void (*)(const unsigned char*, std::size_t);
+const std::size_t kSlots = 32;
 const Checker kTables[] = {
     Check<CVTSI_MAT>,
     Check<CVMGTitleSRPTable>,
@@ -45,7 +48,17 @@ const Checker kTables[] = {
     CheckSearchTable<CPGCInfoTable>,
     CheckSearchTable<CLanguageUnit>,
     CheckMenuTable,
+    Check<CCellAddrTable>,
+    Check<CVOBUAddrMap>,
+    Check<CVTSTimeMap>,
+    Check<CVTSTimeMapTable>,
+    Check<CVTSTitleSRPTable>,
+    Check<CVRMI_MAT>,
+    Check<CVRMRecording>,
+    Check<CVRMRecInfoTable>,
+    Check<CVRMChapterTable>,
 };
+static_assert(sizeof kTables / sizeof kTables[0] <= kSlots, "more tables than slots");
 
 } // namespace
 
@@ -59,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 1)
         return 0;
-    const std::size_t count = sizeof kTables / sizeof kTables[0];
-    kTables[data[0] % count](data + 1, size - 1);
+    const std::size_t slot = data[0] % kSlots;
+    if (slot < sizeof kTables / sizeof kTables[0])
+        kTables[slot](data + 1, size - 1);
     return 0;
 }

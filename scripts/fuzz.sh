@@ -36,22 +36,20 @@ for f in tests/data/*/VIDEO_TS/VIDEO_TS.IFO; do
     seed vmg_info_fuzzer "$disc-$mask" "$mask" "$f"
   done
 done
-# The tables target: each sector of each fixture from its first byte on, for every table choice
-# (the target takes the choice modulo its number of tables).
+# The tables target: each sector of each fixture from its first byte on, for every table choice.
 for f in tests/data/*/VIDEO_TS/*.IFO; do
   disc="$(basename "$(dirname "$(dirname "$f")")")"
   sectors=$(($(stat -c %s "$f") / 2048))
   for ((s = 0; s < sectors; s++)); do
-    for choice in 00 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f; do
+    for ((c = 0; c < 32; c++)); do
+      choice="$(printf %02x "$c")"
       mkdir -p "$build/seeds/tables_fuzzer"
       { printf "\\x$choice"; tail -c +$((s * 2048 + 1)) "$f"; } >"$build/seeds/tables_fuzzer/$disc-$(basename "$f")-$s-$choice"
     done
   done
 done
-if [ -d fuzz/seeds/vrm_info_fuzzer ]; then
-  mkdir -p "$build/seeds/vrm_info_fuzzer"
-  cp fuzz/seeds/vrm_info_fuzzer/* "$build/seeds/vrm_info_fuzzer/"
-fi
+mkdir -p "$build/seeds/vrm_info_fuzzer"
+"$build/fuzz/make_vrm_seeds" "$build/seeds/vrm_info_fuzzer"
 # Every compiled command of the fixture discs, one 8-byte seed each.
 mkdir -p "$build/seeds/command_fuzzer"
 n=0

@@ -11,6 +11,7 @@
 
 #include "robust/allocation_counter.h"
 #include "support/bytes.h"
+#include "support/debug_capture.h"
 #include "zerlin/zerlin.h"
 
 namespace {
@@ -179,6 +180,185 @@ TEST(HostileTables, AreRefusedOrLoadWithinBounds)
         ASSERT_FALSE(input.empty()) << "no input";
         c.check(input, c.loads);
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Whole files: a fixture with a few bytes changed. A refused file names the table it failed on.
+
+struct HostileFile {
+    const char* name;
+    std::function<Bytes()> input;
+    unsigned char mask;
+    const char* failure;  // the message of a refused file; null when the file loads
+};
+
+template <class Info>
+void ExpectFiles(const std::vector<HostileFile>& cases,
+                 const std::function<bool(Info&, const unsigned char*, std::size_t, unsigned char)>& load)
+{
+    for (const HostileFile& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes input = c.input();
+        DebugCapture debug;
+        const unsigned char mask = c.mask;
+        ExpectBoundedLoad<Info>(input, c.failure == nullptr, [&](Info& info, const unsigned char* data, std::size_t size) {
+            return load(info, data, size, mask);
+        });
+        const std::vector<std::string> first3(debug.Get().begin(), debug.Get().begin() + std::min<std::size_t>(3, debug.Get().size()));
+        if (c.failure)
+            EXPECT_EQ(first3, DebugCapture::Report(c.failure));
+        else
+            EXPECT_TRUE(debug.Get().empty());
+    }
+}
+
+std::uint32_t BE32At(const Bytes& b, std::size_t at)
+{
+    return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) | b[at + 3];
+}
+
+// The fixture with patch applied to it; patch gets the bytes and the byte offset of the table
+// whose start sector is at sectorField.
+std::function<Bytes()> Fixture(const std::string& file, std::size_t sectorField = 0,
+                               const std::function<void(Bytes&, std::size_t)>& patch = nullptr)
+{
+    return [=] {
+        Bytes b = ReadFileBytes(FixturePath(file));
+        if (patch)
+            patch(b, sectorField ? std::size_t{BE32At(b, sectorField)} * 2048 : 0);
+        return b;
+    };
+}
+
+const std::size_t VTS_PTT_SRPT_SA = 0x0C8;
+const std::size_t VTS_PGCIT_SA = 0x0CC;
+const std::size_t VTSM_PGCI_UT_SA = 0x0D0;
+const std::size_t VTS_TMAPT_SA = 0x0D4;
+const std::size_t VTS_C_ADT_SA = 0x0E0;
+const std::size_t VTS_VOBU_ADMAP_SA = 0x0E4;
+
+TEST(HostileTitleSetFiles, AreRefusedOrLoadWithinBounds)
+{
+    const std::string vts = "menus/VIDEO_TS/VTS_01_0.IFO";
+    const auto sector = [](std::size_t field, std::uint32_t value) {
+        return [=](Bytes& b, std::size_t) { PutBE32(b, field, value); };
+    };
+    const std::vector<HostileFile> cases = {
+        {"the fixture", Fixture(vts), 0xFF, nullptr},
+        {"shorter than the management table", [] { return Bytes(100, 0); }, 0xFF,
+         "Exception raised: Parse MAT in CVTSInfo::LoadFromFile."},
+        {"PTT_SRPT start sector just past the file", Fixture(vts, 0, sector(VTS_PTT_SRPT_SA, 9)), 0xFF,
+         "Exception raised: Parse PTT_SRPT in CVTSInfo::LoadFromFile."},
+        {"VTS_PGCIT start sector 0xFFFFFFFF", Fixture(vts, 0, sector(VTS_PGCIT_SA, 0xFFFFFFFF)), 0xFF,
+         "Exception raised: Parse VTS_PGCIT in CVTSInfo::LoadFromFile."},
+        // 0x200000 sectors are 2^32 bytes: a 32-bit product would wrap to the management table.
+        {"VTS_PGCIT start sector 0x200000", Fixture(vts, 0, sector(VTS_PGCIT_SA, 0x200000)), 0xFF,
+         "Exception raised: Parse VTS_PGCIT in CVTSInfo::LoadFromFile."},
+        {"VTS_TMAPT start sector 0x200001", Fixture(vts, 0, sector(VTS_TMAPT_SA, 0x200001)), 0xFF,
+         "Exception raised: Parse VTS_TMAPT in CVTSInfo::LoadFromFile."},
+        {"the same sectors, not selected by the mask", Fixture(vts, 0, sector(VTS_PGCIT_SA, 0xFFFFFFFF)), 0xFD,
+         nullptr},
+        {"VTS_PGCIT claiming 65535 chains",
+         Fixture(vts, VTS_PGCIT_SA, [](Bytes& b, std::size_t at) { PutBE16(b, at, 0xFFFF); }), 0xFF,
+         "Exception raised: Parse VTS_PGCIT in CVTSInfo::LoadFromFile."},
+        {"VTS_PGCIT with end address 0xFFFFFFFF",
+         Fixture(vts, VTS_PGCIT_SA, [](Bytes& b, std::size_t at) { PutBE32(b, at + 4, 0xFFFFFFFF); }), 0xFF,
+         "Exception raised: Parse VTS_PGCIT in CVTSInfo::LoadFromFile."},
+        {"a chain offset pointing back into the VTS_PGCIT header",
+         Fixture(vts, VTS_PGCIT_SA, [](Bytes& b, std::size_t at) { PutBE32(b, at + 12, 4); }), 0xFF,
+         "Exception raised: Parse VTS_PGCIT in CVTSInfo::LoadFromFile."},
+        {"a chain offset past the file",
+         Fixture(vts, VTS_PGCIT_SA, [](Bytes& b, std::size_t at) { PutBE32(b, at + 12, 0x7FFFFFF0); }), 0xFF,
+         "Exception raised: Parse VTS_PGCIT in CVTSInfo::LoadFromFile."},
+        {"VTSM_PGCI_UT claiming 65535 languages",
+         Fixture(vts, VTSM_PGCI_UT_SA, [](Bytes& b, std::size_t at) { PutBE16(b, at, 0xFFFF); }), 0xFF,
+         "Exception raised: Parse VTSM_PGCI_UT in CVTSInfo::LoadFromFile."},
+        {"a language unit offset pointing back into the VTSM_PGCI_UT header",
+         Fixture(vts, VTSM_PGCI_UT_SA, [](Bytes& b, std::size_t at) { PutBE32(b, at + 8 + 4, 2); }), 0xFF,
+         "Exception raised: Parse VTSM_PGCI_UT in CVTSInfo::LoadFromFile."},
+        {"PTT_SRPT claiming 65535 titles",
+         Fixture(vts, VTS_PTT_SRPT_SA, [](Bytes& b, std::size_t at) { PutBE16(b, at, 0xFFFF); }), 0xFF,
+         "Exception raised: Parse PTT_SRPT in CVTSInfo::LoadFromFile."},
+        {"VTS_TMAPT claiming 65535 maps",
+         Fixture(vts, VTS_TMAPT_SA, [](Bytes& b, std::size_t at) { PutBE16(b, at, 0xFFFF); }), 0xFF,
+         "Exception raised: Parse VTS_TMAPT in CVTSInfo::LoadFromFile."},
+        {"VTS_C_ADT with end address 0xFFFFFFFF",
+         Fixture(vts, VTS_C_ADT_SA, [](Bytes& b, std::size_t at) { PutBE32(b, at + 4, 0xFFFFFFFF); }), 0xFF,
+         "Exception raised: Parse VTS_C_ADT in CVTSInfo::LoadFromFile."},
+        {"VTS_VOBU_ADMAP with end address 0xFFFFFFFF",
+         Fixture(vts, VTS_VOBU_ADMAP_SA, [](Bytes& b, std::size_t at) { PutBE32(b, at, 0xFFFFFFFF); }), 0xFF,
+         "Exception raised: Parse VTS_VOBU_ADMAP in CVTSInfo::LoadFromFile."},
+        {"the file cut after its third sector", [vts] {
+             Bytes b = ReadFileBytes(FixturePath(vts));
+             b.resize(3 * 2048);
+             return b;
+         },
+         0xFF, "Exception raised: Parse VTSM_PGCI_UT in CVTSInfo::LoadFromFile."},
+    };
+    ExpectFiles<CVTSInfo>(cases, [](CVTSInfo& info, const unsigned char* data, std::size_t size, unsigned char mask) {
+        return info.LoadFromBuffer(data, size, mask);
+    });
+}
+
+// A DVD+VR manager file with chapters and recordings, made through the library.
+Bytes VRFile(int chapters, int recordings)
+{
+    CVRMInfo info;
+    for (int i = 0; i < chapters; ++i)
+        info.GetChapterTable().AddNode()->CHP_NUMBER = static_cast<std::uint32_t>(i + 1);
+    for (int i = 0; i < recordings; ++i) {
+        CVRMRecording* recording = info.GetRecInfoTable().AddNode();
+        recording->SetStatus(CVRMRecording::REC_VALID);
+        recording->SetEndAddress(0x1000u * static_cast<std::uint32_t>(i + 1));
+    }
+    info.AutoComplete();
+    Bytes b(info.GetDataSize());
+    info.GetData(b.data());
+    return b;
+}
+
+TEST(HostileVRFiles, AreRefusedOrLoadWithinBounds)
+{
+    const std::size_t chapterTable = 2048;
+    const std::vector<HostileFile> cases = {
+        {"two chapters, three recordings", [] { return VRFile(2, 3); }, 0x03, nullptr},
+        {"every slot used: 254 chapters, 49 recordings", [] { return VRFile(254, 49); }, 0x03, nullptr},
+        {"a chapter count of 255", [=] {
+             Bytes b = VRFile(254, 1);
+             b[chapterTable] = 255;
+             return b;
+         },
+         0x03, "Exception raised: Parse ChapterTable in CVRMInfo::LoadFromFile."},
+        {"a chapter count of 255 with the chapter table not selected", [=] {
+             Bytes b = VRFile(254, 1);
+             b[chapterTable] = 255;
+             return b;
+         },
+         0x02, nullptr},
+        {"cut inside the management table", [] { return Bytes(1000, 0); }, 0x00,
+         "Exception raised: Parse MAT in CVRMInfo::LoadFromFile."},
+        {"cut inside the chapters", [] {
+             Bytes b = VRFile(200, 1);
+             b.resize(2048 + 32 + 16 * 100);
+             return b;
+         },
+         0x01, "Exception raised: Parse ChapterTable in CVRMInfo::LoadFromFile."},
+        {"cut inside a recording", [] {
+             Bytes b = VRFile(2, 3);
+             b.resize(6144 + 512 + 100);
+             return b;
+         },
+         0x02, "Exception raised: Parse RecordingTable in CVRMInfo::LoadFromFile."},
+        {"cut before the recording table", [] {
+             Bytes b = VRFile(2, 3);
+             b.resize(6000);
+             return b;
+         },
+         0x03, "Exception raised: Parse RecordingTable in CVRMInfo::LoadFromFile."},
+    };
+    ExpectFiles<CVRMInfo>(cases, [](CVRMInfo& info, const unsigned char* data, std::size_t size, unsigned char mask) {
+        return info.LoadFromBuffer(data, size, mask);
+    });
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include "common/platform.h"
 #include "support/bytes.h"
 #include "support/debug_capture.h"
+#include "zerlin/zerlin.h"
 
 namespace {
 
@@ -102,15 +104,17 @@ private:
     std::size_t m_Written = 0;
 };
 
-// Saves the file at path; returns the result, the class named in its messages.
+// Saves one file at path through the frame or a file object; owner is the class named in its
+// messages and expected the bytes a successful save writes. The object is made before any fault
+// is injected.
 struct Saver {
-    const char* name;
+    std::string name;
     const char* owner;
     std::function<bool(const std::string& path)> save;
-    std::function<Bytes()> expected;  // the bytes a successful save writes
+    Bytes expected;
 };
 
-// The new contents: three sectors that differ from the previous file everywhere.
+// The new contents for the frame: three sectors that differ from the previous file everywhere.
 Bytes NewContents()
 {
     Bytes b(3 * 2048);
@@ -119,17 +123,47 @@ Bytes NewContents()
     return b;
 }
 
+template <class Info>
+Bytes Image(Info& info)
+{
+    unsigned char* buffer = info.AllocData();
+    info.GetData(buffer);
+    Bytes image(buffer, buffer + info.GetDataSize());
+    info.FreeData(buffer);
+    return image;
+}
+
+template <class Info>
+Saver FileObjectSaver(const std::string& name, const char* owner, const std::shared_ptr<Info>& info)
+{
+    info->AutoComplete();
+    return {name, owner, [info](const std::string& path) { return info->SaveToFile(path.c_str()); }, Image(*info)};
+}
+
 std::vector<Saver> Savers()
 {
-    return {
-        {"frame", "CVTSInfo",
-         [](const std::string& path) {
-             const Bytes content = NewContents();
-             return SaveInfoFile("CVTSInfo", path.c_str(), static_cast<std::uint32_t>(content.size()),
-                                 [&](unsigned char* out) { std::memcpy(out, content.data(), content.size()); });
-         },
-         NewContents},
-    };
+    std::vector<Saver> savers;
+    const Bytes content = NewContents();
+    savers.push_back({"frame", "CVTSInfo",
+                      [content](const std::string& path) {
+                          return SaveInfoFile("CVTSInfo", path.c_str(), static_cast<std::uint32_t>(content.size()),
+                                              [&](unsigned char* out) { std::memcpy(out, content.data(), content.size()); });
+                      },
+                      content});
+
+    auto vts = std::make_shared<CVTSInfo>();
+    EXPECT_TRUE(vts->LoadFromFile(FixturePath("menus/VIDEO_TS/VTS_01_0.IFO").c_str(), 0xFF));
+    savers.push_back(FileObjectSaver("CVTSInfo", "CVTSInfo", vts));
+
+    auto vrm = std::make_shared<CVRMInfo>();
+    for (int i = 0; i < 3; ++i) {
+        vrm->GetChapterTable().AddNode()->CHP_NUMBER = static_cast<std::uint32_t>(i + 1);
+        CVRMRecording* recording = vrm->GetRecInfoTable().AddNode();
+        recording->SetStatus(CVRMRecording::REC_VALID);
+        recording->SetName("recording");
+    }
+    savers.push_back(FileObjectSaver("CVRMInfo", "CVRMInfo", vrm));
+    return savers;
 }
 
 class SaveFaults : public testing::Test {
@@ -188,7 +222,7 @@ TEST_F(SaveFaults, EveryFailureKeepsThePreviousFileAndLeavesNoTemporaryFile)
     for (const Saver& saver : Savers()) {
         for (const FaultCase& fault : kFaults) {
             for (const bool targetExists : {true, false}) {
-                SCOPED_TRACE(std::string(saver.name) + ": " + fault.name + (targetExists ? ", over a file" : ", new file"));
+                SCOPED_TRACE(saver.name + ": " + fault.name + (targetExists ? ", over a file" : ", new file"));
                 const std::string target = Path("VTS_01_0.IFO");
                 fs::remove(target);
                 if (targetExists) {
@@ -209,7 +243,7 @@ TEST_F(SaveFaults, EveryFailureKeepsThePreviousFileAndLeavesNoTemporaryFile)
                     // A new file has no permissions to keep: nothing fails.
                     EXPECT_TRUE(saved);
                     EXPECT_FALSE(disk.Fired());
-                    EXPECT_EQ(ReadFileBytes(target), saver.expected());
+                    EXPECT_EQ(ReadFileBytes(target), saver.expected);
                     continue;
                 }
                 EXPECT_TRUE(disk.Fired()) << "the fault was never reached";
@@ -243,7 +277,7 @@ TEST_F(SaveFaults, InterruptedAndShortWritesStillWriteTheWholeFile)
     };
     for (const Saver& saver : Savers()) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(saver.name) + ": " + c.name);
+            SCOPED_TRACE(saver.name + ": " + c.name);
             const std::string target = Path("VIDEO_TS.IFO");
             WriteFileBytes(target, Bytes(5, 0xAA));
             FaultyDisk disk;
@@ -254,7 +288,7 @@ TEST_F(SaveFaults, InterruptedAndShortWritesStillWriteTheWholeFile)
             EXPECT_TRUE(saver.save(target));
             SetSystemCallsForTesting(nullptr);
             EXPECT_TRUE(debug.Get().empty());
-            const Bytes expected = saver.expected();
+            const Bytes& expected = saver.expected;
             EXPECT_EQ(ReadFileBytes(target), expected);
             EXPECT_EQ(disk.interruptions, 0) << "every injected interruption was met";
             if (c.chunk != 0) {
@@ -272,7 +306,7 @@ TEST_F(SaveFaults, AFolderOrAMissingFolderReportsCreateFileAndChangesNothing)
     WriteFileBytes(Path("VTS_01_0.IFO") + "/inside", Bytes{1, 2});
     for (const Saver& saver : Savers()) {
         for (const std::string& target : {Path("VTS_01_0.IFO"), Path("missing/VTS_01_0.IFO")}) {
-            SCOPED_TRACE(std::string(saver.name) + ": " + target);
+            SCOPED_TRACE(saver.name + ": " + target);
             DebugCapture debug;
             EXPECT_FALSE(saver.save(target));
             EXPECT_EQ(debug.Get(), DebugCapture::Report(std::string("Exception raised: CreateFile() in ") +
@@ -301,6 +335,37 @@ TEST_F(SaveFaults, AReadOnlyFolderReportsCreateFileWhenNotRoot)
                                                     "::SaveToFile."));
         EXPECT_EQ(ReadFileBytes(Path("VIDEO_TS.IFO")), previous);
         EXPECT_EQ(FilesInDir(), std::vector<std::string>{"VIDEO_TS.IFO"});
+    }
+}
+
+// A title set whose stored start sectors do not fit its size (the host edited the management
+// table and skipped AutoComplete()) cannot be written whole: the save fails like a failed write
+// and the previous file stays.
+TEST_F(SaveFaults, ALayoutThatDoesNotFitItsSizeReportsWriteFileAndKeepsThePreviousFile)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CVTSI_MAT&)> edit;
+    };
+    const Case cases[] = {
+        {"a start sector past the end", [](CVTSI_MAT& mat) { mat.SetVTS_PGCIT_SA(100); }},
+        {"a start sector of 0xFFFFFFFF", [](CVTSI_MAT& mat) { mat.SetVTS_C_ADT_SA(0xFFFFFFFF); }},
+        {"a table moved onto the sector of another", [](CVTSI_MAT& mat) { mat.SetVTS_PGCIT_SA(8); }},
+    };
+    const Bytes previous = {'O', 'L', 'D'};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CVTSInfo info;
+        ASSERT_TRUE(info.LoadFromFile(FixturePath("menus/VIDEO_TS/VTS_01_0.IFO").c_str(), 0xFF));
+        info.AutoComplete();
+        c.edit(info.GetMAT());
+        const std::string target = Path("VTS_01_0.IFO");
+        WriteFileBytes(target, previous);
+        DebugCapture debug;
+        EXPECT_FALSE(info.SaveToFile(target.c_str()));
+        EXPECT_EQ(debug.Get(), DebugCapture::Report("Exception raised: WriteFile() in CVTSInfo::SaveToFile."));
+        EXPECT_EQ(ReadFileBytes(target), previous);
+        EXPECT_EQ(FilesInDir(), std::vector<std::string>{"VTS_01_0.IFO"});
     }
 }
 
