@@ -78,8 +78,9 @@ static_assert(sizeof(tag_MAP_EN) == 4, "tag_MAP_EN is 4 bytes");
 // The bounded Parse(data, size) of every class below reads nothing outside [data, data + size):
 // a header, count, offset or end address that reaches past size makes it return false and leaves
 // the table cleared. Parse(data) is the same with the caller vouching for the size.
-// GetData(out) writes nothing beyond GetDataSize() bytes from out: entries added since the last
-// AutoComplete() that the stored end address does not cover are not written.
+// GetData(out) writes nothing beyond GetDataSize() bytes from out, the stored end address rounded
+// up to whole sectors: of the entries added since the last AutoComplete(), those that end inside
+// these bytes are written and the others are not; the stored end address counts none of them.
 
 // Cell address table (VMGM_C_ADT, VTSM_C_ADT, VTS_C_ADT): the cell pieces of a video object set.
 class CCellAddrTable {
