@@ -1,0 +1,417 @@
+// Runs the built ifotool on the fixture discs and on broken copies of them.
+#ifdef IFOTOOL_PATH
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/bytes.h"
+#include "zerlin/zerlin.h"
+
+#define FIXTURES ZERLIN_TEST_DATA_DIR
+
+namespace {
+
+using namespace ZERLIN;
+
+struct ToolRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadText(const std::string& path)
+{
+    const Bytes bytes = ReadFileBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+class IfoTool : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/ifotool_test_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_Dir = pattern;
+    }
+    void TearDown() override { std::system(("rm -rf '" + m_Dir + "'").c_str()); }
+
+    // Runs ifotool with args from the fixture folder tests/data, so that file names in its
+    // output are the relative names given.
+    ToolRun Tool(const std::string& args)
+    {
+        const std::string out = m_Dir + "/stdout";
+        const std::string err = m_Dir + "/stderr";
+        const std::string command =
+            "cd '" FIXTURES "' && '" IFOTOOL_PATH "' " + args + " > '" + out + "' 2> '" + err + "' < /dev/null";
+        const int raw = std::system(command.c_str());
+        return ToolRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(out), ReadText(err)};
+    }
+
+    std::string Temp(const std::string& name) const { return m_Dir + "/" + name; }
+
+    std::string m_Dir;
+};
+
+const std::vector<std::string> kFixtures = {
+    "menus/VIDEO_TS/VIDEO_TS.IFO",   "menus/VIDEO_TS/VTS_01_0.IFO",   "simple/VIDEO_TS/VIDEO_TS.IFO",
+    "simple/VIDEO_TS/VTS_01_0.IFO",  "twosets/VIDEO_TS/VIDEO_TS.IFO", "twosets/VIDEO_TS/VTS_01_0.IFO",
+    "twosets/VIDEO_TS/VTS_02_0.IFO",
+};
+
+// Each subcommand on the small disc against its committed output. With ZERLIN_UPDATE_GOLDEN set
+// the outputs are written instead (review them before committing).
+TEST_F(IfoTool, SubcommandsOnTheSimpleDiscGiveTheirGoldenOutput)
+{
+    struct Case {
+        const char* args;
+        const char* golden;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {"info simple/VIDEO_TS/VIDEO_TS.IFO simple/VIDEO_TS/VTS_01_0.IFO", "simple_info.txt", 0},
+        {"dump simple/VIDEO_TS/VIDEO_TS.IFO", "simple_vmg_dump.txt", 0},
+        {"dump simple/VIDEO_TS/VTS_01_0.IFO", "simple_vts_dump.txt", 0},
+        {"dump --json simple/VIDEO_TS/VTS_01_0.IFO", "simple_vts_dump.json", 0},
+        {"check simple/VIDEO_TS/VIDEO_TS.IFO simple/VIDEO_TS/VTS_01_0.IFO", "simple_check.txt", 0},
+    };
+    const std::string folder = std::string(ZERLIN_TEST_DATA_DIR) + "/../tools/golden/";
+    const bool update = std::getenv("ZERLIN_UPDATE_GOLDEN") != nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const ToolRun run = Tool(c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, "");
+        if (update) {
+            WriteFileBytes(folder + c.golden, Bytes(run.out.begin(), run.out.end()));
+            continue;
+        }
+        const std::string golden = ReadText(folder + c.golden);
+        ASSERT_FALSE(golden.empty()) << c.golden;
+        EXPECT_EQ(run.out, golden);
+    }
+}
+
+// The JSON dump reads back and holds what the library loads: the program chains of the file and
+// the disassembly of each of their commands; the text dump shows the same commands.
+TEST_F(IfoTool, JsonDumpParsesBackAndHoldsTheModel)
+{
+    for (const std::string& file : kFixtures) {
+        SCOPED_TRACE(file);
+        const ToolRun run = Tool("dump --json " + file);
+        ASSERT_EQ(run.status, 0) << run.err;
+        nlohmann::json json;
+        ASSERT_NO_THROW(json = nlohmann::json::parse(run.out));
+        const ToolRun text = Tool("dump " + file);
+        ASSERT_EQ(text.status, 0);
+
+        std::vector<CPGCInfo*> chains;
+        CVTSInfo vts;
+        CVMGInfo vmg;
+        std::vector<nlohmann::json> dumped;
+        if (file.find("VTS_") != std::string::npos) {
+            ASSERT_TRUE(vts.LoadFromFile(FixturePath(file).c_str(), 0xFF));
+            EXPECT_EQ(json["kind"], "title set");
+            for (int i = 0; i < vts.GetPGCTable().GetPGCCount(); ++i)
+                chains.push_back(vts.GetPGCTable().GetPGC(i));
+            for (const auto& pgc : json["VTS_PGCIT"]["pgcs"])
+                dumped.push_back(pgc);
+            EXPECT_EQ(json["VTS_PTT_SRPT"]["titles"].size(), static_cast<std::size_t>(vts.GetTitleSRPTable().GetCount()));
+        } else {
+            ASSERT_TRUE(vmg.LoadFromFile(FixturePath(file).c_str(), CVMGInfo::VMG_NONE, 0xFF));
+            EXPECT_EQ(json["kind"], "DVD-Video video manager");
+            chains.push_back(&vmg.GetMAT().GetFirstPlayPGC());
+            dumped.push_back(json["VMGI_MAT"]["first_play_pgc"]);
+            EXPECT_EQ(json["TT_SRPT"]["titles"].size(), static_cast<std::size_t>(vmg.GetTitleSRPTable().GetCount()));
+        }
+        ASSERT_EQ(dumped.size(), chains.size());
+        for (std::size_t k = 0; k < chains.size(); ++k) {
+            CPGCCmdTable& commands = chains[k]->GetCmdTable();
+            const auto& pre = dumped[k]["pre_commands"];
+            const auto& post = dumped[k]["post_commands"];
+            ASSERT_EQ(pre.size(), static_cast<std::size_t>(commands.GetPreCmdCount()));
+            ASSERT_EQ(post.size(), static_cast<std::size_t>(commands.GetPostCmdCount()));
+            for (int i = 0; i < commands.GetPostCmdCount(); ++i) {
+                const std::string disassembled = Disassemble(commands.GetNode(PGC_CMD_POST, i)->GetCommand());
+                EXPECT_EQ(post[static_cast<std::size_t>(i)]["text"], disassembled);
+                const std::string line = post[static_cast<std::size_t>(i)]["bytes"].get<std::string>() + "  " + disassembled;
+                EXPECT_NE(text.out.find(line), std::string::npos) << line;
+            }
+            EXPECT_EQ(dumped[k]["cells"], chains[k]->GetCellTable().GetCount());
+        }
+    }
+}
+
+TEST_F(IfoTool, HelpUsageAndErrors)
+{
+    struct Case {
+        const char* args;
+        int status;
+        const char* out;   // expected at the start of standard output, "" for none
+        const char* err;   // expected within standard error, "" for none
+    };
+    const std::vector<Case> cases = {
+        {"--help", 0, "usage: ifotool COMMAND", ""},
+        {"info --help", 0, "usage: ifotool info FILE...", ""},
+        {"dump --help", 0, "usage: ifotool dump FILE [--json]", ""},
+        {"check --help", 0, "usage: ifotool check FILE...", ""},
+        {"rewrite --help", 0, "usage: ifotool rewrite IN OUT", ""},
+        {"", 2, "", "ifotool: no command given"},
+        {"frobnicate x", 2, "", "ifotool: unknown command frobnicate"},
+        {"info", 2, "", "ifotool: no file given"},
+        {"check --strict simple/VIDEO_TS/VIDEO_TS.IFO", 2, "", "ifotool: unknown option --strict"},
+        {"dump simple/VIDEO_TS/VIDEO_TS.IFO simple/VIDEO_TS/VTS_01_0.IFO", 2, "", "dump takes one file"},
+        {"rewrite simple/VIDEO_TS/VIDEO_TS.IFO", 2, "", "rewrite takes an input and an output file"},
+        {"info no/such/VIDEO_TS.IFO", 1, "", "ifotool: no/such/VIDEO_TS.IFO: cannot open"},
+        {"check README.md", 1, "", "ifotool: README.md: not a DVD information file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const ToolRun run = Tool(c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out.rfind(c.out, 0), 0u) << run.out;
+        if (*c.err == 0)
+            EXPECT_EQ(run.err, "");
+        else
+            EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+    }
+}
+
+// A table the library refuses: every subcommand names the file and gives the library's message
+// on standard error, and fails.
+TEST_F(IfoTool, LoadFailuresCarryTheLibrarysMessage)
+{
+    Bytes bytes = ReadFileBytes(FixturePath("menus/VIDEO_TS/VTS_01_0.IFO"));
+    PutBE32(bytes, 0xCC, 40);   // VTS_PGCIT_SA past the end of the file
+    const std::string broken = Temp("VTS_01_0.IFO");
+    WriteFileBytes(broken, bytes);
+    const std::string message = "[ZERLIN.DLL]Exception raised: Parse VTS_PGCIT in CVTSInfo::LoadFromFile.";
+    for (const std::string command : {"info", "dump", "check", "rewrite"}) {
+        SCOPED_TRACE(command);
+        const ToolRun run = Tool(command + " '" + broken + "'" + (command == "rewrite" ? " '" + Temp("out.IFO") + "'" : ""));
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("ifotool: " + broken + ": " + message), std::string::npos) << run.err;
+    }
+    EXPECT_TRUE(ReadFileBytes(Temp("out.IFO")).empty()) << "nothing is written from a file that did not load";
+    const ToolRun check = Tool("check '" + broken + "'");
+    EXPECT_NE(check.out.find(broken + ": load failed: Exception raised: Parse VTS_PGCIT in CVTSInfo::LoadFromFile."),
+              std::string::npos)
+        << check.out;
+}
+
+// rewrite writes what the library's own load, AutoComplete() and save give.
+TEST_F(IfoTool, RewriteSavesTheCompletedFile)
+{
+    for (const std::string& file : kFixtures) {
+        SCOPED_TRACE(file);
+        const std::string out = Temp("rewritten.IFO");
+        const ToolRun run = Tool("rewrite " + file + " '" + out + "'");
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "");
+
+        Bytes expected;
+        if (file.find("VTS_") != std::string::npos) {
+            CVTSInfo info;
+            ASSERT_TRUE(info.LoadFromFile(FixturePath(file).c_str(), 0xFF));
+            info.AutoComplete();
+            expected.assign(info.GetDataSize(), 0);
+            info.GetData(expected.data());
+        } else {
+            CVMGInfo info;
+            ASSERT_TRUE(info.LoadFromFile(FixturePath(file).c_str(), CVMGInfo::VMG_NONE, 0xFF));
+            info.AutoComplete();
+            expected.assign(info.GetDataSize(), 0);
+            info.GetData(expected.data());
+        }
+        EXPECT_EQ(ReadFileBytes(out), expected);
+    }
+}
+
+tag_NV_CMD Word(const Bytes& bytes)
+{
+    tag_NV_CMD word{};
+    for (std::size_t i = 0; i < 8; ++i)
+        word.bytes[i] = bytes[i];
+    return word;
+}
+
+void SetCommand(CPGCInfo* pgc, unsigned char kind, int index, const Bytes& bytes)
+{
+    ASSERT_NE(pgc, nullptr);
+    CDVDCommand* command = pgc->GetCmdTable().GetNode(kind, index);
+    ASSERT_NE(command, nullptr);
+    *command = CDVDCommand(Word(bytes));
+}
+
+// A parental management table of one country whose levels hold masks title-set masks each while
+// its VTS_Ns says vtsCount.
+void AddParental(CVMGInfo& vmg, int masks, unsigned char vtsCount)
+{
+    CParentalMgrTable& table = vmg.GetParentalMgrTable();
+    tag_PTL_MA_INFO* country = table.AddNode();
+    country->CTY_CD = ('U' << 8) | 'S';
+    for (int level = 0; level < CParentalMgr::LEVEL_COUNT; ++level) {
+        for (int m = 0; m < masks; ++m)
+            *country->PTL_MAI.GetLevel(static_cast<CParentalMgr::tag_PARENTAL_LEVEL>(level)).AddVtsNode() =
+                static_cast<unsigned short>(0x00FF >> level);
+    }
+    table.SetVTSCount(vtsCount);
+}
+
+struct Broken {
+    const char* name;
+    const char* fixture;
+    std::function<void(CVTSInfo&)> editVTS;   // through the API, before AutoComplete() and saving
+    std::function<void(CVMGInfo&)> editVMG;
+    std::function<void(Bytes&)> editBytes;    // on the saved file, for layouts the API cannot save
+    const char* finding;
+};
+
+const std::vector<Broken> kBroken = {
+    {"chapter to a missing chain", "menus/VIDEO_TS/VTS_01_0.IFO",
+     [](CVTSInfo& f) { f.GetTitleSRPTable().GetNode(1)->GetNode(0)->PGCN = 9; }, nullptr, nullptr,
+     "title 2 chapter 1 points to PGC 9 of 2"},
+    {"chapter to a missing program", "menus/VIDEO_TS/VTS_01_0.IFO",
+     [](CVTSInfo& f) { f.GetTitleSRPTable().GetNode(0)->GetNode(2)->PGN = 7; }, nullptr, nullptr,
+     "title 1 chapter 3 points to program 7 of PGC 1, which has 3"},
+    {"program map beyond the cells", "menus/VIDEO_TS/VTS_01_0.IFO",
+     [](CVTSInfo& f) { *f.GetPGCTable().GetPGC(0)->GetProgramMap().GetNode(2) = 9; }, nullptr, nullptr,
+     "title PGC 1 program 3 starts at cell 9 of 3"},
+    {"cell command beyond the cell commands", "menus/VIDEO_TS/VTS_01_0.IFO",
+     [](CVTSInfo& f) { f.GetPGCTable().GetPGC(1)->GetCellTable().GetNode(0)->C_CAT[3] = 5; }, nullptr, nullptr,
+     "title PGC 2 cell 1 runs cell command 5 of 3"},
+    {"search pointer that names no chain", "menus/VIDEO_TS/VTS_01_0.IFO",
+     [](CVTSInfo& f) { f.GetPGCTable().DeletePGC(1); }, nullptr, nullptr,
+     "load failed: Exception raised: Parse VTS_PGCIT in CVTSInfo::LoadFromFile."},
+    {"link to a missing chain", "menus/VIDEO_TS/VTS_01_0.IFO",
+     [](CVTSInfo& f) {
+         SetCommand(f.GetMenuPGCIUnitTable().GetNode(0)->languageUnit.GetPGC(1), PGC_CMD_POST, 3,
+                    {0x20, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05});
+     },
+     nullptr, nullptr, "menu en PGC 2 post command 4 (LinkPGCN 5) links to PGC 5 of 2"},
+    {"link to a missing cell", "menus/VIDEO_TS/VTS_01_0.IFO",
+     [](CVTSInfo& f) {
+         SetCommand(f.GetMenuPGCIUnitTable().GetNode(0)->languageUnit.GetPGC(0), PGC_CMD_POST, 1,
+                    {0x20, 0xF7, 0x00, 0x04, 0x00, 0x05, 0x00, 0x04});
+     },
+     nullptr, nullptr, "menu en PGC 1 post command 2 (if (GPRM4 < 5) LinkCN 4) links to cell 4 of 1"},
+    {"jump to a missing chapter", "menus/VIDEO_TS/VTS_01_0.IFO",
+     [](CVTSInfo& f) {
+         SetCommand(f.GetPGCTable().GetPGC(1), PGC_CMD_PRE, 1, {0x30, 0x05, 0x00, 0x09, 0x00, 0x01, 0x00, 0x00});
+     },
+     nullptr, nullptr, "title PGC 2 pre command 2 (JumpVTS_PTT title 1 part 9) jumps to chapter 9 of 3"},
+    {"menu flagged without its entry chain", "menus/VIDEO_TS/VTS_01_0.IFO",
+     [](CVTSInfo& f) { f.GetMenuPGCIUnitTable().GetNode(0)->MENU_EXIST_FLAG |= 0x40; }, nullptr, nullptr,
+     "menu en says it has a subpicture menu, but no entry PGC is that menu"},
+    {"goto past the last line", "menus/VIDEO_TS/VIDEO_TS.IFO", nullptr,
+     [](CVMGInfo& f) {
+         SetCommand(f.GetMenuPGCIUnitTable().GetNode(0)->languageUnit.GetPGC(0), PGC_CMD_POST, 0,
+                    {0x00, 0xB1, 0x00, 0x01, 0x00, 0x00, 0x00, 0x14});
+     },
+     nullptr, "menu en PGC 1 post command 1 (if (GPRM1 != 0) Goto 20) goes to line 20 of 7"},
+    {"first play to a missing menu chain", "menus/VIDEO_TS/VIDEO_TS.IFO", nullptr,
+     [](CVMGInfo& f) {
+         SetCommand(&f.GetMAT().GetFirstPlayPGC(), PGC_CMD_PRE, 3, {0x30, 0x06, 0x00, 0x03, 0x00, 0xC0, 0x00, 0x00});
+     },
+     nullptr, "first-play PGC pre command 4 (JumpSS VMGM PGC 3) goes to video manager menu PGC 3 of 2"},
+    {"title in a missing title set", "twosets/VIDEO_TS/VIDEO_TS.IFO", nullptr,
+     [](CVMGInfo& f) { f.GetTitleSRPTable().GetNode(2)->VTSN = 3; }, nullptr, "title 3 is in title set 3 of 2"},
+    {"menu chain without its flag", "menus/VIDEO_TS/VIDEO_TS.IFO", nullptr,
+     [](CVMGInfo& f) { f.GetMenuPGCIUnitTable().GetNode(0)->MENU_EXIST_FLAG = 0; }, nullptr,
+     "menu en has an entry PGC for the title menu, but its menu flags do not list it"},
+    {"parental levels with more masks than VTS_Ns", "menus/VIDEO_TS/VIDEO_TS.IFO", nullptr,
+     [](CVMGInfo& f) { AddParental(f, 2, 1); }, nullptr,
+     "PTL_MAIT country US block is 48 bytes, 2 title-set masks per level, but VTS_Ns says 1"},
+    {"parental table counting other title sets", "menus/VIDEO_TS/VIDEO_TS.IFO", nullptr,
+     [](CVMGInfo& f) { AddParental(f, 2, 2); }, nullptr, "PTL_MAIT counts 2 title sets, VMGI_MAT 1"},
+    {"attribute table counting other title sets", "simple/VIDEO_TS/VIDEO_TS.IFO", nullptr,
+     [](CVMGInfo& f) { f.GetMAT().SetVTSCount(2); }, nullptr, "VTS_ATRT holds 1 title sets, VMGI_MAT counts 2"},
+    {"overlapping tables", "menus/VIDEO_TS/VTS_01_0.IFO", nullptr, nullptr,
+     [](Bytes& b) { PutBE32(b, 0xE4, 6); },   // VTS_VOBU_ADMAP_SA onto the menu VOBU map
+     "VTSM_VOBU_ADMAP (sectors 6-6) overlaps VTS_VOBU_ADMAP (sectors 6-6)"},
+    {"table past the end of the file", "menus/VIDEO_TS/VTS_01_0.IFO", nullptr, nullptr,
+     [](Bytes& b) { b.resize(8 * 2048 + 20); },   // the last table keeps its 20 bytes
+     "VTS_VOBU_ADMAP (sectors 8-8) reaches past the end of the file (16404 bytes)"},
+    {"a gap before the last table", "menus/VIDEO_TS/VTS_01_0.IFO", nullptr, nullptr,
+     [](Bytes& b) {
+         b.insert(b.begin() + 8 * 2048, 2048, 0);
+         PutBE32(b, 0xE4, 9);   // VTS_VOBU_ADMAP_SA
+         PutBE32(b, 0x1C, 9);   // VTSI_EA
+     },
+     "layout: VTS_VOBU_ADMAP_SA is 9, AutoComplete() makes it 8"},
+};
+
+TEST_F(IfoTool, CheckFindsEachInconsistency)
+{
+    for (const Broken& c : kBroken) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Temp("broken.IFO");
+        if (c.editVTS || (!c.editVMG && std::string(c.fixture).find("VTS_") != std::string::npos)) {
+            CVTSInfo info;
+            ASSERT_TRUE(info.LoadFromFile(FixturePath(c.fixture).c_str(), 0xFF));
+            if (c.editVTS)
+                c.editVTS(info);
+            info.AutoComplete();
+            ASSERT_TRUE(info.SaveToFile(path.c_str()));
+        } else {
+            CVMGInfo info;
+            ASSERT_TRUE(info.LoadFromFile(FixturePath(c.fixture).c_str(), CVMGInfo::VMG_NONE, 0xFF));
+            if (c.editVMG)
+                c.editVMG(info);
+            info.AutoComplete();
+            ASSERT_TRUE(info.SaveToFile(path.c_str()));
+        }
+        if (c.editBytes) {
+            Bytes bytes = ReadFileBytes(path);
+            c.editBytes(bytes);
+            WriteFileBytes(path, bytes);
+        }
+        const ToolRun run = Tool("check '" + path + "'");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.out.find(path + ": " + c.finding + "\n"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("no findings"), std::string::npos);
+    }
+}
+
+// The fixtures, the fixtures as the library lays them out again, and a consistent parental
+// management table hold nothing to report.
+TEST_F(IfoTool, CheckFindsNothingInSoundFiles)
+{
+    std::string files;
+    for (const std::string& file : kFixtures)
+        files += " " + file;
+    const ToolRun run = Tool("check" + files);
+    EXPECT_EQ(run.status, 0) << run.out;
+    for (const std::string& file : kFixtures)
+        EXPECT_NE(run.out.find(file + ": no findings\n"), std::string::npos) << run.out;
+
+    for (const std::string& file : kFixtures) {
+        SCOPED_TRACE(file);
+        const std::string out = Temp("rewritten.IFO");
+        ASSERT_EQ(Tool("rewrite " + file + " '" + out + "'").status, 0);
+        const ToolRun again = Tool("check '" + out + "'");
+        EXPECT_EQ(again.status, 0) << again.out;
+    }
+
+    CVMGInfo vmg;
+    ASSERT_TRUE(vmg.LoadFromFile(FixturePath("menus/VIDEO_TS/VIDEO_TS.IFO").c_str(), CVMGInfo::VMG_NONE, 0xFF));
+    AddParental(vmg, 1, 1);
+    vmg.AutoComplete();
+    const std::string parental = Temp("parental.IFO");
+    ASSERT_TRUE(vmg.SaveToFile(parental.c_str()));
+    const ToolRun withParental = Tool("check '" + parental + "'");
+    EXPECT_EQ(withParental.status, 0) << withParental.out;
+    EXPECT_EQ(withParental.out, parental + ": no findings\n");
+}
+
+} // namespace
+
+#endif

@@ -1,0 +1,344 @@
+#include "check.h"
+
+#include <algorithm>
+#include <regex>
+
+#include "decode.h"
+
+namespace ifotool {
+
+using namespace ZERLIN;
+
+namespace {
+
+using Findings = std::vector<std::string>;
+
+std::string N(std::uint32_t value) { return std::to_string(value); }
+
+// What the commands of one program chain can refer to.
+struct Domain {
+    std::string name;        // "title PGC 2", "menu en PGC 1", "first-play PGC"
+    int chains = -1;         // chains a LinkPGCN can reach; -1 when not known
+    int titles = -1;         // titles of this title set (JumpVTS_TT, JumpVTS_PTT); -1 when not known
+    int discTitles = -1;     // titles of the disc (JumpTT); -1 when not known
+    int managerChains = -1;  // chains of the video manager menus (JumpSS/CallSS VMGM PGC); -1 when not known
+    CVTSTitleSRPTable* parts = nullptr;
+};
+
+int Number(const std::smatch& match, int group) { return std::stoi(match[group].str()); }
+
+void CheckCommands(CPGCInfo& pgc, const Domain& domain, Findings& out)
+{
+    static const std::regex goTo("Goto (\\d+)");
+    static const std::regex linkPGCN("LinkPGCN (\\d+)");
+    static const std::regex linkPGN("LinkPGN (\\d+)");
+    static const std::regex linkCN("LinkCN (\\d+)");
+    static const std::regex jumpVTSTT("JumpVTS_TT (\\d+)");
+    static const std::regex jumpVTSPTT("JumpVTS_PTT title (\\d+) part (\\d+)");
+    static const std::regex jumpTT("JumpTT (\\d+)");
+    static const std::regex managerPGC("(JumpSS|CallSS) VMGM PGC (\\d+)");
+
+    const int programs = pgc.GetProgramMap().GetCount();
+    const int cells = pgc.GetCellTable().GetCount();
+    CPGCCmdTable& table = pgc.GetCmdTable();
+    const struct {
+        unsigned char kind;
+        const char* name;
+        int count;
+    } lists[3] = {{PGC_CMD_PRE, "pre", table.GetPreCmdCount()},
+                  {PGC_CMD_POST, "post", table.GetPostCmdCount()},
+                  {PGC_CMD_CELL, "cell", table.GetCellCmdCount()}};
+    for (const auto& list : lists) {
+        for (int i = 0; i < list.count; ++i) {
+            const std::string text = Disassemble(table.GetNode(list.kind, i)->GetCommand());
+            const std::string where = domain.name + " " + list.name + " command " + N(i + 1) + " (" + text + ")";
+            std::smatch m;
+            if (std::regex_search(text, m, goTo) && (Number(m, 1) < 1 || Number(m, 1) > list.count))
+                out.push_back(where + " goes to line " + m[1].str() + " of " + N(list.count));
+            if (std::regex_search(text, m, linkPGCN) && domain.chains >= 0 &&
+                (Number(m, 1) < 1 || Number(m, 1) > domain.chains))
+                out.push_back(where + " links to PGC " + m[1].str() + " of " + N(domain.chains));
+            if (std::regex_search(text, m, linkPGN) && (Number(m, 1) < 1 || Number(m, 1) > programs))
+                out.push_back(where + " links to program " + m[1].str() + " of " + N(programs));
+            if (std::regex_search(text, m, linkCN) && (Number(m, 1) < 1 || Number(m, 1) > cells))
+                out.push_back(where + " links to cell " + m[1].str() + " of " + N(cells));
+            if (std::regex_search(text, m, jumpVTSTT) && domain.titles >= 0 &&
+                (Number(m, 1) < 1 || Number(m, 1) > domain.titles))
+                out.push_back(where + " jumps to title " + m[1].str() + " of " + N(domain.titles));
+            if (std::regex_search(text, m, jumpVTSPTT) && domain.parts != nullptr) {
+                CTitleUnit* unit = domain.parts->GetNode(Number(m, 1) - 1);
+                if (unit == nullptr)
+                    out.push_back(where + " jumps to title " + m[1].str() + " of " + N(domain.parts->GetCount()));
+                else if (Number(m, 2) < 1 || Number(m, 2) > unit->GetCount())
+                    out.push_back(where + " jumps to chapter " + m[2].str() + " of " + N(unit->GetCount()));
+            }
+            if (std::regex_search(text, m, jumpTT) && domain.discTitles >= 0 &&
+                (Number(m, 1) < 1 || Number(m, 1) > domain.discTitles))
+                out.push_back(where + " jumps to title " + m[1].str() + " of " + N(domain.discTitles));
+            if (std::regex_search(text, m, managerPGC) && domain.managerChains >= 0 &&
+                (Number(m, 2) < 1 || Number(m, 2) > domain.managerChains))
+                out.push_back(where + " goes to video manager menu PGC " + m[2].str() + " of " + N(domain.managerChains));
+        }
+    }
+}
+
+// The program map and the cells of one chain, then its commands.
+void CheckPGC(CPGCInfo& pgc, const Domain& domain, Findings& out)
+{
+    const CPGCProgramMap& programs = pgc.GetProgramMap();
+    const CPGCCellTable& cells = pgc.GetCellTable();
+    for (int p = 0; p < programs.GetCount(); ++p) {
+        const int cell = *programs.GetNode(p);
+        if (cell < 1 || cell > cells.GetCount())
+            out.push_back(domain.name + " program " + N(p + 1) + " starts at cell " + N(cell) + " of " + N(cells.GetCount()));
+    }
+    const int cellCommands = pgc.GetCmdTable().GetCellCmdCount();
+    for (int c = 0; c < cells.GetCount(); ++c) {
+        const int command = cells.GetNode(c)->C_CAT[3];
+        if (command > cellCommands)
+            out.push_back(domain.name + " cell " + N(c + 1) + " runs cell command " + N(command) + " of " + N(cellCommands));
+    }
+    CheckCommands(pgc, domain, out);
+}
+
+// Search pointers of a chain table, then every chain.
+template <class Table, class SRP>
+void CheckChains(Table& table, Domain domain, const std::string& prefix, Findings& out)
+{
+    for (int i = 0; i < table.GetSRPCount(); ++i) {
+        int chain = -1;
+        table.GetSRP(i, &chain);
+        if (chain < 0 || chain >= table.GetPGCCount())
+            out.push_back(prefix + " search pointer " + N(i + 1) + " names no PGC");
+    }
+    domain.chains = table.GetSRPCount();
+    for (int i = 0; i < table.GetPGCCount(); ++i) {
+        domain.name = prefix + " PGC " + N(i + 1);
+        CheckPGC(*table.GetPGC(i), domain, out);
+    }
+}
+
+// The entry chains of a language unit against the menus its search record says it has.
+void CheckMenus(CMenuPGCIUnitTable& menus, bool videoManager, Domain domain, Findings& out)
+{
+    static const char* const names[8] = {nullptr, nullptr, "title", "root", "subpicture", "audio", "angle", "ptt"};
+    for (int u = 0; u < menus.GetCount(); ++u) {
+        tag_MENU_LU_INFO* unit = menus.GetNode(u);
+        const std::string prefix = "menu " + LanguageFromHost(unit->LANG_CD);
+        unsigned char entries = 0;
+        for (int i = 0; i < unit->languageUnit.GetSRPCount(); ++i) {
+            const tag_MENU_PGC_CAT* srp = unit->languageUnit.GetSRP(i);
+            const unsigned type = srp->PGC_CAT[0] & 0x0F;
+            if ((srp->PGC_CAT[0] & 0x80) && type >= 2 && type <= 7)
+                entries |= static_cast<unsigned char>(videoManager ? (type == 2 ? 0x80 : 0) : (type >= 3 ? 0x80 >> (type - 3) : 0));
+        }
+        for (unsigned type = videoManager ? 2 : 3; type <= (videoManager ? 2u : 7u); ++type) {
+            const unsigned char bit = static_cast<unsigned char>(videoManager ? 0x80 : 0x80 >> (type - 3));
+            if ((unit->MENU_EXIST_FLAG & bit) && !(entries & bit))
+                out.push_back(prefix + " says it has a " + names[type] + " menu, but no entry PGC is that menu");
+            if (!(unit->MENU_EXIST_FLAG & bit) && (entries & bit))
+                out.push_back(prefix + " has an entry PGC for the " + names[type] + " menu, but its menu flags do not list it");
+        }
+        CheckChains<CLanguageUnit, tag_MENU_PGC_CAT>(unit->languageUnit, domain, prefix, out);
+    }
+}
+
+struct Extent {
+    std::string name;
+    std::uint32_t first;  // first sector
+    std::uint32_t count;  // sectors
+};
+
+void CheckExtents(InfoFile& file, Findings& out)
+{
+    std::vector<Extent> extents;
+    for (const TableExtent& t : file.Tables()) {
+        if (t.read && t.bytes == 0 && t.sector != 0)
+            out.push_back(t.name + " at sector " + N(t.sector) + " holds no entries");
+        const std::uint32_t sectors = t.read ? (t.bytes + DVD_SECTOR_SIZE - 1) / DVD_SECTOR_SIZE : 1;
+        if (sectors != 0)
+            extents.push_back(Extent{t.name, t.sector, sectors});
+    }
+    const std::uint64_t size = file.Bytes().size();
+    for (std::size_t i = 0; i < extents.size(); ++i) {
+        const Extent& a = extents[i];
+        const std::uint64_t end = (std::uint64_t(a.first) + a.count) * DVD_SECTOR_SIZE;
+        if (end > size)
+            out.push_back(a.name + " (sectors " + N(a.first) + "-" + N(a.first + a.count - 1) +
+                          ") reaches past the end of the file (" + std::to_string(size) + " bytes)");
+        for (std::size_t j = i + 1; j < extents.size(); ++j) {
+            const Extent& b = extents[j];
+            if (a.first < b.first + b.count && b.first < a.first + a.count)
+                out.push_back(a.name + " (sectors " + N(a.first) + "-" + N(a.first + a.count - 1) + ") overlaps " + b.name +
+                              " (sectors " + N(b.first) + "-" + N(b.first + b.count - 1) + ")");
+        }
+    }
+}
+
+void Compare(const char* field, std::uint32_t stored, std::uint32_t completed, Findings& out)
+{
+    if (stored != completed)
+        out.push_back(std::string("layout: ") + field + " is " + N(stored) + ", AutoComplete() makes it " + N(completed));
+}
+
+void CheckVTSLayout(CVTSInfo& file, Findings& out)
+{
+    CVTSInfo completed(file);
+    completed.AutoComplete();
+    const tag_VTSI_MAT_HEADER& a = file.GetMAT().GetHeader();
+    const tag_VTSI_MAT_HEADER& b = completed.GetMAT().GetHeader();
+    Compare("VTSI_EA", a.VTSI_EA, b.VTSI_EA, out);
+    Compare("VTSI_MAT_EA", a.VTSI_MAT_EA, b.VTSI_MAT_EA, out);
+    Compare("VTS_PTT_SRPT_SA", a.VTS_PTT_SRPT_SA, b.VTS_PTT_SRPT_SA, out);
+    Compare("VTS_PGCIT_SA", a.VTS_PGCIT_SA, b.VTS_PGCIT_SA, out);
+    Compare("VTSM_PGCI_UT_SA", a.VTSM_PGCI_UT_SA, b.VTSM_PGCI_UT_SA, out);
+    Compare("VTS_TMAPT_SA", a.VTS_TMAPT_SA, b.VTS_TMAPT_SA, out);
+    Compare("VTSM_C_ADT_SA", a.VTSM_C_ADT_SA, b.VTSM_C_ADT_SA, out);
+    Compare("VTSM_VOBU_ADMAP_SA", a.VTSM_VOBU_ADMAP_SA, b.VTSM_VOBU_ADMAP_SA, out);
+    Compare("VTS_C_ADT_SA", a.VTS_C_ADT_SA, b.VTS_C_ADT_SA, out);
+    Compare("VTS_VOBU_ADMAP_SA", a.VTS_VOBU_ADMAP_SA, b.VTS_VOBU_ADMAP_SA, out);
+}
+
+void CheckVMGLayout(CVMGInfo& file, Findings& out)
+{
+    CVMGInfo completed(file);
+    completed.AutoComplete();
+    const tag_VMGI_MAT_HEADER& a = file.GetMAT().GetHeader();
+    const tag_VMGI_MAT_HEADER& b = completed.GetMAT().GetHeader();
+    Compare("VMGI_EA", a.VMGI_EA, b.VMGI_EA, out);
+    Compare("VMGI_MAT_EA", a.VMGI_MAT_EA, b.VMGI_MAT_EA, out);
+    Compare("FP_PGCI_SA", a.FP_PGCI_SA, b.FP_PGCI_SA, out);
+    Compare("TT_SRPT_SA", a.TT_SRPT_SA, b.TT_SRPT_SA, out);
+    Compare("VMGM_PGCI_UT_SA", a.VMGM_PGCI_UT_SA, b.VMGM_PGCI_UT_SA, out);
+    Compare("PTL_MAIT_SA", a.PTL_MAIT_SA, b.PTL_MAIT_SA, out);
+    Compare("VTS_ATRT_SA", a.VTS_ATRT_SA, b.VTS_ATRT_SA, out);
+    Compare("TXTDT_MG_SA", a.TXTDT_MG_SA, b.TXTDT_MG_SA, out);
+    Compare("VMGM_C_ADT_SA", a.VMGM_C_ADT_SA, b.VMGM_C_ADT_SA, out);
+    Compare("VMGM_VOBU_ADMAP_SA", a.VMGM_VOBU_ADMAP_SA, b.VMGM_VOBU_ADMAP_SA, out);
+}
+
+void CheckLayoutSize(InfoFile& file, std::uint32_t completedSize, Findings& out)
+{
+    if (file.Bytes().size() != completedSize)
+        out.push_back("layout: the file is " + std::to_string(file.Bytes().size()) + " bytes, AutoComplete() lays it out in " +
+                      N(completedSize));
+}
+
+void CheckVTS(InfoFile& info, Findings& out)
+{
+    CVTSInfo& f = info.VTS();
+    CVTSTitleSRPTable& ptt = f.GetTitleSRPTable();
+    CPGCInfoTable& pgcs = f.GetPGCTable();
+    for (int t = 0; t < ptt.GetCount(); ++t) {
+        CTitleUnit* unit = ptt.GetNode(t);
+        for (int c = 0; c < unit->GetCount(); ++c) {
+            const tag_PTT_SRP* part = unit->GetNode(c);
+            const std::string where = "title " + N(t + 1) + " chapter " + N(c + 1);
+            // A PGC number counts search pointers; each names its chain.
+            int chain = -1;
+            if (part->PGCN >= 1 && part->PGCN <= pgcs.GetSRPCount())
+                pgcs.GetSRP(part->PGCN - 1, &chain);
+            CPGCInfo* pgc = pgcs.GetPGC(chain);
+            if (pgc == nullptr)
+                out.push_back(where + " points to PGC " + N(part->PGCN) + " of " + N(pgcs.GetSRPCount()));
+            else if (part->PGN < 1 || part->PGN > pgc->GetProgramMap().GetCount())
+                out.push_back(where + " points to program " + N(part->PGN) + " of PGC " + N(part->PGCN) + ", which has " +
+                              N(pgc->GetProgramMap().GetCount()));
+        }
+    }
+    Domain titles;
+    titles.titles = ptt.GetCount();
+    titles.parts = &ptt;
+    CheckChains<CPGCInfoTable, tag_VTS_PGC_CAT>(pgcs, titles, "title", out);
+    Domain menus = titles;
+    CheckMenus(f.GetMenuPGCIUnitTable(), false, menus, out);
+}
+
+// The country blocks of PTL_MAIT as the file lays them out: each holds eight levels of 2 + 2 x
+// VTS_Ns bytes, so its length tells how many title-set masks its levels really have.
+void CheckParentalBlocks(InfoFile& info, Findings& out)
+{
+    CVMGInfo& f = info.VMG();
+    const std::vector<unsigned char>& bytes = info.Bytes();
+    const std::uint64_t start = std::uint64_t(f.GetMAT().GetHeader().PTL_MAIT_SA) * DVD_SECTOR_SIZE;
+    CParentalMgrTable& ptl = f.GetParentalMgrTable();
+    const unsigned vtsCount = ptl.GetHeader().VTS_Ns[1];
+    if (vtsCount != f.GetMAT().GetHeader().VTS_Ns[1])
+        out.push_back("PTL_MAIT counts " + N(vtsCount) + " title sets, VMGI_MAT " + N(f.GetMAT().GetHeader().VTS_Ns[1]));
+    const std::uint64_t tableEnd = start + std::uint64_t(ptl.GetHeader().PTL_MAIT_EA) + 1;
+    if (ptl.IsEmpty() || tableEnd > bytes.size())
+        return;
+    for (int c = 0; c < ptl.GetCount(); ++c) {
+        const std::uint64_t from = start + ptl.GetNode(c)->PTL_MAI_SA;
+        const std::uint64_t to = c + 1 < ptl.GetCount() ? start + ptl.GetNode(c + 1)->PTL_MAI_SA : tableEnd;
+        const std::uint64_t expected = 8 * (2 + 2 * std::uint64_t(vtsCount));
+        if (to < from || to - from != expected) {
+            const std::string country = LanguageFromHost(ptl.GetNode(c)->CTY_CD);
+            std::string held = to >= from && (to - from) % 16 == 0 && (to - from) >= 16
+                                   ? N(static_cast<std::uint32_t>(((to - from) / 8 - 2) / 2)) + " title-set masks per level"
+                                   : "levels that are no whole masks";
+            out.push_back("PTL_MAIT country " + country + " block is " + std::to_string(to - from) + " bytes, " + held +
+                          ", but VTS_Ns says " + N(vtsCount));
+        }
+    }
+}
+
+void CheckVMG(InfoFile& info, Findings& out)
+{
+    CVMGInfo& f = info.VMG();
+    const unsigned titleSets = f.GetMAT().GetHeader().VTS_Ns[1];
+    CVMGTitleSRPTable& tt = f.GetTitleSRPTable();
+    for (int t = 0; t < tt.GetCount(); ++t) {
+        const tag_TT_SRP* title = tt.GetNode(t);
+        if (title->VTSN < 1 || title->VTSN > titleSets)
+            out.push_back("title " + N(t + 1) + " is in title set " + N(title->VTSN) + " of " + N(titleSets));
+        if (title->VTS_TTN < 1)
+            out.push_back("title " + N(t + 1) + " names title 0 of its title set");
+    }
+    if (f.HasParentalMgrTable())
+        CheckParentalBlocks(info, out);
+    if (f.HasVTSAttrTable() && static_cast<unsigned>(f.GetVTSAttrTable().GetCount()) != titleSets)
+        out.push_back("VTS_ATRT holds " + N(f.GetVTSAttrTable().GetCount()) + " title sets, VMGI_MAT counts " + N(titleSets));
+
+    int managerChains = 0;
+    CMenuPGCIUnitTable& menus = f.GetMenuPGCIUnitTable();
+    for (int u = 0; u < menus.GetCount(); ++u)
+        managerChains = std::max(managerChains, menus.GetNode(u)->languageUnit.GetSRPCount());
+    Domain domain;
+    domain.discTitles = tt.GetCount();
+    domain.managerChains = managerChains;
+    if (f.GetMAT().HasFirstPlayPGC()) {
+        Domain first = domain;
+        first.name = "first-play PGC";
+        CheckPGC(f.GetMAT().GetFirstPlayPGC(), first, out);
+    }
+    CheckMenus(menus, true, domain, out);
+}
+
+} // namespace
+
+std::vector<std::string> Check(InfoFile& file)
+{
+    Findings out;
+    if (!file.Loaded()) {
+        out.push_back("load failed: " + file.LoadMessage());
+        return out;
+    }
+    CheckExtents(file, out);
+    if (file.GetKind() == Kind::TitleSet) {
+        CheckVTS(file, out);
+        CheckVTSLayout(file.VTS(), out);
+        CVTSInfo completed(file.VTS());
+        completed.AutoComplete();
+        CheckLayoutSize(file, completed.GetDataSize(), out);
+    } else if (file.IsVideoManager()) {
+        CheckVMG(file, out);
+        CheckVMGLayout(file.VMG(), out);
+        CVMGInfo completed(file.VMG());
+        completed.AutoComplete();
+        CheckLayoutSize(file, completed.GetDataSize(), out);
+    }
+    return out;
+}
+
+} // namespace ifotool

@@ -1,0 +1,17 @@
+// What `ifotool check` looks for in one loaded information file.
+#ifndef IFOTOOL_CHECK_H
+#define IFOTOOL_CHECK_H
+
+#include <string>
+#include <vector>
+
+#include "info_file.h"
+
+namespace ifotool {
+
+// Every finding, one readable sentence each; empty when the file is sound.
+std::vector<std::string> Check(InfoFile& file);
+
+} // namespace ifotool
+
+#endif

@@ -1,0 +1,157 @@
+#include "info_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace ifotool {
+
+using namespace ZERLIN;
+
+namespace {
+
+std::string g_Captured;
+
+void Collect(const char* text) { g_Captured += text; }
+
+// The fixed size of a DVD+VR manager file and the sector count its management table stores.
+const std::size_t VR_MANAGER_SIZE = 32768;
+const std::uint32_t VR_MANAGER_SECTORS = 16;
+
+bool HasIdentifier(const std::vector<unsigned char>& bytes, const char* id)
+{
+    return bytes.size() >= 12 && std::memcmp(bytes.data(), id, 12) == 0;
+}
+
+std::uint32_t BE32(const std::vector<unsigned char>& bytes, std::size_t at)
+{
+    return (std::uint32_t(bytes[at]) << 24) | (std::uint32_t(bytes[at + 1]) << 16) | (std::uint32_t(bytes[at + 2]) << 8) |
+           bytes[at + 3];
+}
+
+} // namespace
+
+DebugCapture::DebugCapture()
+{
+    g_Captured.clear();
+    SetDebugOutput(Collect);
+}
+
+DebugCapture::~DebugCapture() { SetDebugOutput(nullptr); }
+
+std::string DebugCapture::Text() const { return g_Captured; }
+
+const char* KindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::DVDVideoManager: return "DVD-Video video manager";
+    case Kind::VRVideoManager: return "DVD+VR video manager";
+    case Kind::TitleSet: return "title set";
+    case Kind::VRManager: return "DVD+VR manager";
+    }
+    return "";
+}
+
+bool InfoFile::Open(const std::string& path, std::string& error)
+{
+    m_Path = path;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = std::string("cannot open: ") + std::strerror(errno);
+        return false;
+    }
+    m_Bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        error = "cannot read the file";
+        return false;
+    }
+
+    DebugCapture capture;
+    if (HasIdentifier(m_Bytes, "DVDVIDEO-VMG")) {
+        m_VMG.reset(new CVMGInfo);
+        m_Loaded = m_VMG->LoadFromBuffer(m_Bytes.data(), m_Bytes.size(), CVMGInfo::VMG_NONE, 0xFF);
+        m_Kind = m_VMG->GetType() == CVMGInfo::VMG_DVD_VR ? Kind::VRVideoManager : Kind::DVDVideoManager;
+    } else if (HasIdentifier(m_Bytes, "DVDVIDEO-VTS")) {
+        m_VTS.reset(new CVTSInfo);
+        m_Loaded = m_VTS->LoadFromBuffer(m_Bytes.data(), m_Bytes.size(), 0xFF);
+        m_Kind = Kind::TitleSet;
+    } else if (m_Bytes.size() == VR_MANAGER_SIZE && BE32(m_Bytes, 0x01C) == VR_MANAGER_SECTORS) {
+        // The VR manager file has no identifier the library checks; it is the one information
+        // file of exactly 16 sectors whose management table says so.
+        m_VRM.reset(new CVRMInfo);
+        m_Loaded = m_VRM->LoadFromBuffer(m_Bytes.data(), m_Bytes.size(), 0x03);
+        m_Kind = Kind::VRManager;
+    } else {
+        error = "not a DVD information file: no DVDVIDEO-VMG or DVDVIDEO-VTS identifier, and not a "
+                "32768-byte DVD+VR manager file";
+        return false;
+    }
+
+    m_Message = capture.Text();
+    const std::string prefix = "[ZERLIN.DLL]";
+    if (m_Message.compare(0, prefix.size(), prefix) == 0)
+        m_Message.erase(0, prefix.size());
+    while (!m_Message.empty() && (m_Message.back() == '\n' || m_Message.back() == '\r'))
+        m_Message.pop_back();
+    if (!m_Loaded && m_Message.empty())
+        m_Message = "the library refused the file";
+    return true;
+}
+
+std::vector<TableExtent> InfoFile::Tables()
+{
+    std::vector<TableExtent> tables;
+    // The end address of a table is a 32-bit number at byte 4 of its header (byte 0 for a VOBU
+    // address map); read from the file when the header lies inside it.
+    auto stored = [this](std::uint32_t sector, std::size_t at) -> std::uint32_t {
+        const std::uint64_t offset = std::uint64_t(sector) * DVD_SECTOR_SIZE + at;
+        if (offset + 4 > m_Bytes.size())
+            return 0;
+        return BE32(m_Bytes, static_cast<std::size_t>(offset)) + 1;
+    };
+    auto add = [&tables, &stored](const char* name, std::uint32_t sector, std::uint32_t bytes, bool read) {
+        if (sector == 0 && !tables.empty())
+            return;
+        const bool map = std::strstr(name, "VOBU_ADMAP") != nullptr;
+        const std::uint32_t used = tables.empty() || !read ? 0 : stored(sector, map ? 0 : 4);
+        tables.push_back(TableExtent{name, sector, bytes, used, read});
+    };
+    if (m_VMG) {
+        CVMGInfo& f = *m_VMG;
+        const tag_VMGI_MAT_HEADER& h = f.GetMAT().GetHeader();
+        add("VMGI_MAT", 0, f.GetMAT().GetDataSize(), true);
+        tables.back().used = h.VMGI_MAT_EA + 1;
+        add("TT_SRPT", h.TT_SRPT_SA, f.GetTitleSRPTable().GetDataSize(), true);
+        add("VMGM_PGCI_UT", h.VMGM_PGCI_UT_SA, f.GetMenuPGCIUnitTable().GetDataSize(), true);
+        add("PTL_MAIT", h.PTL_MAIT_SA, f.GetParentalMgrTable().GetDataSize(), true);
+        add("VTS_ATRT", h.VTS_ATRT_SA, f.GetVTSAttrTable().GetDataSize(), true);
+        add("TXTDT_MG", h.TXTDT_MG_SA, 0, false);
+        add("VMGM_C_ADT", h.VMGM_C_ADT_SA, f.GetMenuCellAddrTable().GetDataSize(), true);
+        add("VMGM_VOBU_ADMAP", h.VMGM_VOBU_ADMAP_SA, f.GetMenuVOBUAddrMap().GetDataSize(), true);
+    } else if (m_VTS) {
+        CVTSInfo& f = *m_VTS;
+        const tag_VTSI_MAT_HEADER& h = f.GetMAT().GetHeader();
+        add("VTSI_MAT", 0, f.GetMAT().GetDataSize(), true);
+        tables.back().used = h.VTSI_MAT_EA + 1;
+        add("VTS_PTT_SRPT", h.VTS_PTT_SRPT_SA, f.GetTitleSRPTable().GetDataSize(), true);
+        add("VTS_PGCIT", h.VTS_PGCIT_SA, f.GetPGCTable().GetDataSize(), true);
+        add("VTSM_PGCI_UT", h.VTSM_PGCI_UT_SA, f.GetMenuPGCIUnitTable().GetDataSize(), true);
+        add("VTS_TMAPT", h.VTS_TMAPT_SA, f.GetTimeMapTable().GetDataSize(), true);
+        add("VTSM_C_ADT", h.VTSM_C_ADT_SA, f.GetMenuCellAddrTable().GetDataSize(), true);
+        add("VTSM_VOBU_ADMAP", h.VTSM_VOBU_ADMAP_SA, f.GetMenuVOBUAddrMap().GetDataSize(), true);
+        add("VTS_C_ADT", h.VTS_C_ADT_SA, f.GetCellAddrTable().GetDataSize(), true);
+        add("VTS_VOBU_ADMAP", h.VTS_VOBU_ADMAP_SA, f.GetVOBUAddrMap().GetDataSize(), true);
+    } else if (m_VRM) {
+        // Fixed places: each structure fills its area whatever it holds.
+        const std::uint32_t mat = m_VRM->GetMAT().GetDataSize();
+        const std::uint32_t chapters = m_VRM->GetChapterTable().GetDataSize();
+        const std::uint32_t recordings = m_VRM->GetRecInfoTable().GetDataSize();
+        tables.push_back(TableExtent{"VRMI_MAT", 0, mat, mat, true});
+        tables.push_back(TableExtent{"chapter table", 1, chapters, chapters, true});
+        tables.push_back(TableExtent{"recording table", 3, recordings, recordings, true});
+    }
+    return tables;
+}
+
+} // namespace ifotool

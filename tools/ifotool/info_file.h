@@ -1,0 +1,74 @@
+// One information file as the tool sees it: its bytes, its kind, the library's file object
+// loaded from it, and what the library reported while loading.
+#ifndef IFOTOOL_INFO_FILE_H
+#define IFOTOOL_INFO_FILE_H
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "zerlin/zerlin.h"
+
+namespace ifotool {
+
+enum class Kind { DVDVideoManager, VRVideoManager, TitleSet, VRManager };
+
+const char* KindName(Kind kind);
+
+// Where one table of the file lies, as the management table (or the fixed layout) says.
+struct TableExtent {
+    std::string name;
+    std::uint32_t sector;   // start sector
+    std::uint32_t bytes;    // whole-sector size of the loaded table, 0 when not read or empty
+    std::uint32_t used;     // its end address + 1 as the file stores it, 0 when not known
+    bool read;              // the library reads and keeps this table
+};
+
+class InfoFile {
+public:
+    // Reads the file, tells its kind and loads every table. False with error set when the file
+    // cannot be read or is no information file; a file whose tables the library refuses is still
+    // opened (Loaded() is false and LoadMessage() says why).
+    bool Open(const std::string& path, std::string& error);
+
+    const std::string& Path() const { return m_Path; }
+    Kind GetKind() const { return m_Kind; }
+    const std::vector<unsigned char>& Bytes() const { return m_Bytes; }
+    bool Loaded() const { return m_Loaded; }
+    // The library's report of a failed load, without its "[ZERLIN.DLL]" prefix and line end.
+    const std::string& LoadMessage() const { return m_Message; }
+
+    bool IsVideoManager() const { return m_VMG != nullptr; }
+    ZERLIN::CVMGInfo& VMG() { return *m_VMG; }
+    ZERLIN::CVTSInfo& VTS() { return *m_VTS; }
+    ZERLIN::CVRMInfo& VRM() { return *m_VRM; }
+
+    // The management table first, then every table whose start sector is not 0 (all three
+    // structures of a DVD+VR manager file), in the order of the management table.
+    std::vector<TableExtent> Tables();
+
+private:
+    std::string m_Path;
+    Kind m_Kind = Kind::DVDVideoManager;
+    std::vector<unsigned char> m_Bytes;
+    bool m_Loaded = false;
+    std::string m_Message;
+    std::unique_ptr<ZERLIN::CVMGInfo> m_VMG;
+    std::unique_ptr<ZERLIN::CVTSInfo> m_VTS;
+    std::unique_ptr<ZERLIN::CVRMInfo> m_VRM;
+};
+
+// While alive, the library's debug output is collected instead of written; Text() is what came.
+class DebugCapture {
+public:
+    DebugCapture();
+    ~DebugCapture();
+    DebugCapture(const DebugCapture&) = delete;
+    DebugCapture& operator=(const DebugCapture&) = delete;
+    std::string Text() const;
+};
+
+} // namespace ifotool
+
+#endif

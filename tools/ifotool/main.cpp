@@ -1,0 +1,256 @@
+// ifotool: looks into DVD-Video and DVD+VR information files with the zerlin library.
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "check.h"
+#include "info_file.h"
+#include "model.h"
+#include "text.h"
+
+namespace {
+
+using namespace ifotool;
+
+const int EXIT_FINE = 0;
+const int EXIT_FOUND = 1;
+const int EXIT_USAGE = 2;
+
+const char* const USAGE =
+    "usage: ifotool COMMAND [ARGS]\n"
+    "\n"
+    "Reads, checks and rewrites the information files of DVD-Video discs (VIDEO_TS.IFO,\n"
+    "VTS_nn_0.IFO) and the manager file of DVD+VR discs.\n"
+    "\n"
+    "commands:\n"
+    "  info FILE...          kind, tables and main counts of each file\n"
+    "  dump FILE [--json]    the whole object model, as text or as JSON\n"
+    "  check FILE...         load failures and what a player would trip on\n"
+    "  rewrite IN OUT        load, complete (AutoComplete) and save\n"
+    "\n"
+    "'ifotool COMMAND --help' tells more. Exit status: 0 fine, 1 findings or failure, 2 usage.\n";
+
+const char* const INFO_HELP =
+    "usage: ifotool info FILE...\n"
+    "\n"
+    "For each file: its kind (DVD-Video video manager, DVD+VR video manager, title set or DVD+VR\n"
+    "manager), its size, every table present with its start sector and size in bytes, and the\n"
+    "main counts (titles, chapters, program chains, menus, cells). Exit status 1 when a file\n"
+    "cannot be read or loaded.\n";
+
+const char* const DUMP_HELP =
+    "usage: ifotool dump FILE [--json]\n"
+    "\n"
+    "The whole object model of FILE in file order: the management table with its stream\n"
+    "attributes decoded (coding, language, aspect), every title and chapter pointer, every\n"
+    "program chain with its playback time, programs, cells and disassembled commands, the\n"
+    "address and time maps. --json writes the same tree as JSON.\n";
+
+const char* const CHECK_HELP =
+    "usage: ifotool check FILE...\n"
+    "\n"
+    "Loads every table and reports, one line each: load failures (the library's message),\n"
+    "search pointers that name no chain, program map entries beyond the cell count, chapter\n"
+    "pointers to missing chains or programs, cell command numbers beyond the cell commands,\n"
+    "commands that go to missing lines, programs, cells, chains or titles, menus flagged present\n"
+    "without an entry chain, tables that overlap or reach past the file, parental management\n"
+    "blocks whose size disagrees with VTS_Ns, and every start sector or end address that differs\n"
+    "from the layout AutoComplete() gives. Exit status 0 only when nothing was found.\n";
+
+const char* const REWRITE_HELP =
+    "usage: ifotool rewrite IN OUT\n"
+    "\n"
+    "Loads every table of IN, recomputes counts, offsets and start sectors (AutoComplete) and\n"
+    "saves the result as OUT. Tables the library does not keep (the text data manager of a\n"
+    "video manager) are left out.\n";
+
+bool WantsHelp(const std::vector<std::string>& args)
+{
+    for (const std::string& a : args) {
+        if (a == "--help" || a == "-h")
+            return true;
+    }
+    return false;
+}
+
+int Usage(const char* help, const std::string& problem)
+{
+    std::cerr << "ifotool: " << problem << "\n" << help;
+    return EXIT_USAGE;
+}
+
+void Error(const std::string& file, const std::string& message) { std::cerr << "ifotool: " << file << ": " << message << "\n"; }
+
+// Opens a file, reporting on standard error what went wrong; a load failure is reported with
+// the library's message but the file stays usable for what was read.
+bool Open(InfoFile& file, const std::string& path)
+{
+    std::string error;
+    if (!file.Open(path, error)) {
+        Error(path, error);
+        return false;
+    }
+    if (!file.Loaded())
+        Error(path, "[ZERLIN.DLL]" + file.LoadMessage());
+    return true;
+}
+
+int Info(const std::vector<std::string>& files)
+{
+    int status = EXIT_FINE;
+    bool first = true;
+    for (const std::string& path : files) {
+        InfoFile file;
+        if (!Open(file, path)) {
+            status = EXIT_FOUND;
+            continue;
+        }
+        if (!file.Loaded())
+            status = EXIT_FOUND;
+        const Json summary = Summary(file);
+        if (!first)
+            std::cout << "\n";
+        first = false;
+        std::cout << path << ": " << summary["kind"].get<std::string>() << ", " << file.Bytes().size() << " bytes\n";
+        std::cout << "  tables:\n";
+        for (const Json& t : summary["tables"]) {
+            std::string name = t["table"].get<std::string>();
+            name.resize(16, ' ');
+            std::cout << "    " << name << " sector " << t["start_sector"].get<unsigned>();
+            if (t["size"].is_null()) {
+                std::cout << ", not read by the library\n";
+            } else {
+                const unsigned sectors = t["sectors"].get<unsigned>();
+                std::cout << ", " << t["size"].get<unsigned>() << " bytes in " << sectors << (sectors == 1 ? " sector\n" : " sectors\n");
+            }
+        }
+        std::cout << "  counts:\n";
+        WriteText(std::cout, summary["counts"], 4);
+    }
+    return status;
+}
+
+int Dump(const std::string& path, bool json)
+{
+    InfoFile file;
+    if (!Open(file, path))
+        return EXIT_FOUND;
+    const Json model = Model(file);
+    if (json)
+        std::cout << model.dump(2) << "\n";
+    else
+        WriteText(std::cout, model);
+    return file.Loaded() ? EXIT_FINE : EXIT_FOUND;
+}
+
+int CheckFiles(const std::vector<std::string>& files)
+{
+    int status = EXIT_FINE;
+    for (const std::string& path : files) {
+        InfoFile file;
+        if (!Open(file, path)) {
+            status = EXIT_FOUND;
+            continue;
+        }
+        const std::vector<std::string> findings = Check(file);
+        for (const std::string& f : findings)
+            std::cout << path << ": " << f << "\n";
+        if (findings.empty())
+            std::cout << path << ": no findings\n";
+        else
+            status = EXIT_FOUND;
+    }
+    return status;
+}
+
+int Rewrite(const std::string& in, const std::string& out)
+{
+    InfoFile file;
+    if (!Open(file, in))
+        return EXIT_FOUND;
+    if (!file.Loaded())
+        return EXIT_FOUND;
+    DebugCapture capture;
+    bool saved = false;
+    if (file.GetKind() == Kind::TitleSet) {
+        file.VTS().AutoComplete();
+        saved = file.VTS().SaveToFile(out.c_str());
+    } else if (file.IsVideoManager()) {
+        file.VMG().AutoComplete();
+        saved = file.VMG().SaveToFile(out.c_str());
+    } else {
+        file.VRM().AutoComplete();
+        saved = file.VRM().SaveToFile(out.c_str());
+    }
+    if (!saved) {
+        std::string message = capture.Text();
+        while (!message.empty() && message.back() == '\n')
+            message.pop_back();
+        Error(out, message.empty() ? "cannot save" : message);
+        return EXIT_FOUND;
+    }
+    return EXIT_FINE;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return Usage(USAGE, "no command given");
+    const std::string command = argv[1];
+    std::vector<std::string> args(argv + 2, argv + argc);
+    if (command == "--help" || command == "-h" || command == "help") {
+        std::cout << USAGE;
+        return EXIT_FINE;
+    }
+
+    if (command == "info" || command == "check") {
+        const char* help = command == "info" ? INFO_HELP : CHECK_HELP;
+        if (WantsHelp(args)) {
+            std::cout << help;
+            return EXIT_FINE;
+        }
+        for (const std::string& a : args) {
+            if (!a.empty() && a[0] == '-')
+                return Usage(help, "unknown option " + a);
+        }
+        if (args.empty())
+            return Usage(help, "no file given");
+        return command == "info" ? Info(args) : CheckFiles(args);
+    }
+    if (command == "dump") {
+        if (WantsHelp(args)) {
+            std::cout << DUMP_HELP;
+            return EXIT_FINE;
+        }
+        bool json = false;
+        std::vector<std::string> files;
+        for (const std::string& a : args) {
+            if (a == "--json")
+                json = true;
+            else if (!a.empty() && a[0] == '-')
+                return Usage(DUMP_HELP, "unknown option " + a);
+            else
+                files.push_back(a);
+        }
+        if (files.size() != 1)
+            return Usage(DUMP_HELP, "dump takes one file");
+        return Dump(files[0], json);
+    }
+    if (command == "rewrite") {
+        if (WantsHelp(args)) {
+            std::cout << REWRITE_HELP;
+            return EXIT_FINE;
+        }
+        for (const std::string& a : args) {
+            if (!a.empty() && a[0] == '-')
+                return Usage(REWRITE_HELP, "unknown option " + a);
+        }
+        if (args.size() != 2)
+            return Usage(REWRITE_HELP, "rewrite takes an input and an output file");
+        return Rewrite(args[0], args[1]);
+    }
+    return Usage(USAGE, "unknown command " + command);
+}

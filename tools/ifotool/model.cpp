@@ -1,0 +1,565 @@
+#include "model.h"
+
+#include <cstring>
+
+namespace ifotool {
+
+using namespace ZERLIN;
+
+namespace {
+
+// Menu types of the entry search pointers of a language unit (PGC_CAT byte 0, bits 3-0).
+std::string MenuType(unsigned type)
+{
+    static const char* const names[8] = {nullptr, nullptr, "title", "root", "subpicture", "audio", "angle", "ptt"};
+    if (type < 8 && names[type] != nullptr)
+        return names[type];
+    return "type " + std::to_string(type);
+}
+
+Json Commands(CPGCCmdTable& table, unsigned char kind, int count)
+{
+    Json list = Json::array();
+    for (int i = 0; i < count; ++i) {
+        const CDVDCommand* command = table.GetNode(kind, i);
+        list.push_back(Command(command->GetCommand()));
+    }
+    return list;
+}
+
+Json Cell(const tag_C_INFO& cell)
+{
+    static const char* const modes[4] = {"not in a block", "first in block", "in block", "last in block"};
+    Json json;
+    json["category"] = HexBytes(cell.C_CAT, 4);
+    json["block"] = std::string(modes[cell.C_CAT[0] >> 6]) + ((cell.C_CAT[0] & 0x30) == 0x10 ? " (angle)" : "");
+    json["seamless"] = (cell.C_CAT[0] & 0x08) != 0;
+    json["interleaved"] = (cell.C_CAT[0] & 0x04) != 0;
+    json["still_time"] = cell.C_CAT[2];
+    json["cell_command"] = cell.C_CAT[3];
+    json["playback_time"] = PlaybackTime(cell.C_PBTM);
+    json["first_vobu_sector"] = cell.C_FVOBU_SA;
+    json["first_ilvu_end_sector"] = cell.C_FILVU_EA;
+    json["last_vobu_sector"] = cell.C_LVOBU_SA;
+    json["last_sector"] = cell.C_LVOBU_EA;
+    json["vob"] = cell.C_VOB_IDN;
+    json["vob_cell"] = cell.C_CELL_IDN;
+    return json;
+}
+
+Json PGC(CPGCInfo& pgc)
+{
+    const tag_PGC_GI& h = pgc.GetHeader();
+    Json json;
+    json["programs"] = h.PG_Ns & 0x7F;
+    json["cells"] = h.C_Ns;
+    json["playback_time"] = PlaybackTime(h.PGC_PB_TM);
+    json["prohibited_operations"] = HexBytes(h.PGC_UOP_CTL.bytes, 4);
+    Json audio = Json::array();
+    for (int i = 0; i < 8; ++i) {
+        if (h.PGC_AST_CTL[i][0] & 0x80)
+            audio.push_back(Json{{"stream", i}, {"decodes", h.PGC_AST_CTL[i][0] & 0x07}});
+    }
+    json["audio_streams"] = audio;
+    Json subpictures = Json::array();
+    for (int i = 0; i < 32; ++i) {
+        const unsigned char* c = h.PGC_SPST_CTL[i];
+        if (c[0] & 0x80)
+            subpictures.push_back(Json{{"stream", i},
+                                       {"4:3", c[0] & 0x1F},
+                                       {"wide", c[1] & 0x1F},
+                                       {"letterbox", c[2] & 0x1F},
+                                       {"pan-scan", c[3] & 0x1F}});
+    }
+    json["subpicture_streams"] = subpictures;
+    json["next_pgc"] = h.NEXT_PGCN;
+    json["previous_pgc"] = h.PREV_PGCN;
+    json["go_up_pgc"] = h.GOUP_PGCN;
+    json["playback_mode"] = h.PG_PB_MODE;
+    json["still_time"] = h.PGC_STILL_TM;
+    Json palette = Json::array();
+    for (int i = 0; i < 16; ++i)
+        palette.push_back(HexBytes(h.PGC_SP_PLT[i] + 1, 3));
+    json["palette"] = palette;
+
+    CPGCCmdTable& commands = pgc.GetCmdTable();
+    json["pre_commands"] = Commands(commands, PGC_CMD_PRE, commands.GetPreCmdCount());
+    json["post_commands"] = Commands(commands, PGC_CMD_POST, commands.GetPostCmdCount());
+    json["cell_commands"] = Commands(commands, PGC_CMD_CELL, commands.GetCellCmdCount());
+
+    Json map = Json::array();
+    const CPGCProgramMap& programs = pgc.GetProgramMap();
+    for (int i = 0; i < programs.GetCount(); ++i)
+        map.push_back(*programs.GetNode(i));
+    json["program_entry_cells"] = map;
+
+    Json cells = Json::array();
+    const CPGCCellTable& table = pgc.GetCellTable();
+    for (int i = 0; i < table.GetCount(); ++i)
+        cells.push_back(Cell(*table.GetNode(i)));
+    json["cell_list"] = cells;
+    return json;
+}
+
+// The search pointers and chains of a PGC information table or a language unit.
+template <class Table, class SRP>
+void Chains(Table& table, Json& json, bool menu)
+{
+    Json pointers = Json::array();
+    for (int i = 0; i < table.GetSRPCount(); ++i) {
+        int chain = -1;
+        const SRP* srp = table.GetSRP(i, &chain);
+        Json p;
+        p["category"] = HexBytes(srp->PGC_CAT, 2);
+        p["entry"] = (srp->PGC_CAT[0] & 0x80) != 0;
+        if (menu) {
+            if (srp->PGC_CAT[0] & 0x80)
+                p["menu"] = MenuType(srp->PGC_CAT[0] & 0x0F);
+        } else {
+            p["title"] = srp->PGC_CAT[0] & 0x7F;
+        }
+        p["parental_mask"] = Hex(srp->PTL_ID_FLD, 4);
+        if (chain >= 0)
+            p["pgc"] = chain + 1;
+        else
+            p["pgc"] = nullptr;
+        pointers.push_back(p);
+    }
+    json["search_pointers"] = pointers;
+    Json chains = Json::array();
+    for (int i = 0; i < table.GetPGCCount(); ++i)
+        chains.push_back(PGC(*table.GetPGC(i)));
+    json["pgcs"] = chains;
+}
+
+Json MenuUnits(CMenuPGCIUnitTable& table, bool videoManager)
+{
+    Json units = Json::array();
+    for (int i = 0; i < table.GetCount(); ++i) {
+        tag_MENU_LU_INFO* unit = table.GetNode(i);
+        Json u;
+        u["language"] = LanguageFromHost(unit->LANG_CD);
+        u["language_extension"] = unit->LANG_CD_EXT;
+        Json menus = Json::array();
+        if (videoManager) {
+            if (unit->MENU_EXIST_FLAG & 0x80)
+                menus.push_back("title");
+        } else {
+            static const char* const names[5] = {"root", "subpicture", "audio", "angle", "ptt"};
+            for (int bit = 0; bit < 5; ++bit) {
+                if (unit->MENU_EXIST_FLAG & (0x80 >> bit))
+                    menus.push_back(names[bit]);
+            }
+        }
+        u["menus_present"] = menus;
+        u["menu_flags"] = Hex(unit->MENU_EXIST_FLAG, 2);
+        Chains<CLanguageUnit, tag_MENU_PGC_CAT>(unit->languageUnit, u, true);
+        units.push_back(u);
+    }
+    return units;
+}
+
+Json CellAddresses(CCellAddrTable& table)
+{
+    Json json;
+    json["vobs"] = table.GetVOBCount();
+    Json entries = Json::array();
+    for (int i = 0; i < table.GetCount(); ++i) {
+        const tag_CPI* e = table.GetNode(i);
+        entries.push_back(Json{{"vob", e->VOB_IDN}, {"cell", e->C_IDN}, {"first_sector", e->C_SA}, {"last_sector", e->C_EA}});
+    }
+    json["cells"] = entries;
+    return json;
+}
+
+Json VOBUAddresses(CVOBUAddrMap& map)
+{
+    Json entries = Json::array();
+    for (int i = 0; i < map.GetCount(); ++i)
+        entries.push_back(*map.GetNode(i));
+    return Json{{"vobu_sectors", entries}};
+}
+
+// Stream attributes laid out as in bytes 0x100-0x3FF of a VTSI management table, all as stored:
+// menu video at 0x000, menu audio count and attribute at 0x002, menu sub-picture at 0x054, title
+// video at 0x100, audio at 0x102, sub-pictures at 0x154.
+Json StreamBlock(const unsigned char* block, bool withMenus)
+{
+    Json json;
+    if (withMenus) {
+        json["menu_video"] = VideoAttributes(block);
+        Json audio = Json::array();
+        if (block[0x003] & 0x0F)
+            audio.push_back(AudioAttributes(block + 0x004));
+        json["menu_audio"] = audio;
+        Json subpictures = Json::array();
+        if (block[0x055] & 0x3F)
+            subpictures.push_back(SubPictureAttributes(block + 0x056));
+        json["menu_subpictures"] = subpictures;
+    }
+    json["video"] = VideoAttributes(block + 0x100);
+    Json audio = Json::array();
+    const int audioCount = block[0x103] & 0x0F;
+    for (int i = 0; i < audioCount && i < 8; ++i)
+        audio.push_back(AudioAttributes(block + 0x104 + 8 * i));
+    json["audio"] = audio;
+    Json subpictures = Json::array();
+    const int subpictureCount = block[0x155] & 0x3F;
+    for (int i = 0; i < subpictureCount && i < 32; ++i)
+        subpictures.push_back(SubPictureAttributes(block + 0x156 + 6 * i));
+    json["subpictures"] = subpictures;
+    return json;
+}
+
+std::string Version(const unsigned char vern[2])
+{
+    return std::to_string(vern[1] >> 4) + "." + std::to_string(vern[1] & 0x0F);
+}
+
+Json VTSIMat(CVTSI_MAT& mat)
+{
+    const tag_VTSI_MAT_HEADER& h = mat.GetHeader();
+    Json json;
+    json["VTS_ID"] = TextField(h.VTS_ID, 12);
+    json["VTS_EA"] = h.VTS_EA;
+    json["VTSI_EA"] = h.VTSI_EA;
+    json["version"] = Version(h.VERN);
+    json["application_type"] = h.VTS_CAT[3] & 0x0F;
+    json["VTSI_MAT_EA"] = h.VTSI_MAT_EA;
+    json["VTSM_VOBS_SA"] = h.VTSM_VOBS_SA;
+    json["VTSTT_VOBS_SA"] = h.VTSTT_VOBS_SA;
+    json["VTS_PTT_SRPT_SA"] = h.VTS_PTT_SRPT_SA;
+    json["VTS_PGCIT_SA"] = h.VTS_PGCIT_SA;
+    json["VTSM_PGCI_UT_SA"] = h.VTSM_PGCI_UT_SA;
+    json["VTS_TMAPT_SA"] = h.VTS_TMAPT_SA;
+    json["VTSM_C_ADT_SA"] = h.VTSM_C_ADT_SA;
+    json["VTSM_VOBU_ADMAP_SA"] = h.VTSM_VOBU_ADMAP_SA;
+    json["VTS_C_ADT_SA"] = h.VTS_C_ADT_SA;
+    json["VTS_VOBU_ADMAP_SA"] = h.VTS_VOBU_ADMAP_SA;
+
+    json["menu_video"] = VideoAttributes(h.VTSM_V_ATR.ATTR);
+    Json menuAudio = Json::array();
+    unsigned char bytes[8];
+    if (h.VTSM_AST_Ns[1] & 0x0F) {
+        AudioBytes(h.VTSM_AST_ATR, false, bytes);
+        menuAudio.push_back(AudioAttributes(bytes));
+    }
+    json["menu_audio"] = menuAudio;
+    Json menuSubpictures = Json::array();
+    if (h.VTSM_SPST_Ns[1] & 0x3F) {
+        SubPictureBytes(h.VTSM_SPST_ATR, false, bytes);
+        menuSubpictures.push_back(SubPictureAttributes(bytes));
+    }
+    json["menu_subpictures"] = menuSubpictures;
+
+    json["video"] = VideoAttributes(h.VTS_V_ATR.ATTR);
+    Json audio = Json::array();
+    for (int i = 0; i < (h.VTS_AST_Ns[1] & 0x0F) && i < 8; ++i) {
+        AudioBytes(h.VTS_AST_ATRT[i], true, bytes);
+        audio.push_back(AudioAttributes(bytes));
+    }
+    json["audio"] = audio;
+    Json subpictures = Json::array();
+    for (int i = 0; i < (h.VTS_SPST_Ns[1] & 0x3F) && i < 32; ++i) {
+        SubPictureBytes(h.VTS_SPST_ATRT[i], true, bytes);
+        subpictures.push_back(SubPictureAttributes(bytes));
+    }
+    json["subpictures"] = subpictures;
+    return json;
+}
+
+Json VTSModel(CVTSInfo& f)
+{
+    Json json;
+    json["VTSI_MAT"] = VTSIMat(f.GetMAT());
+
+    Json titles = Json::array();
+    CVTSTitleSRPTable& ptt = f.GetTitleSRPTable();
+    for (int t = 0; t < ptt.GetCount(); ++t) {
+        CTitleUnit* unit = ptt.GetNode(t);
+        Json chapters = Json::array();
+        for (int c = 0; c < unit->GetCount(); ++c)
+            chapters.push_back(Json{{"pgc", unit->GetNode(c)->PGCN}, {"program", unit->GetNode(c)->PGN}});
+        titles.push_back(Json{{"chapters", chapters}});
+    }
+    json["VTS_PTT_SRPT"] = Json{{"titles", titles}};
+
+    Json pgcit;
+    Chains<CPGCInfoTable, tag_VTS_PGC_CAT>(f.GetPGCTable(), pgcit, false);
+    json["VTS_PGCIT"] = pgcit;
+    json["VTSM_PGCI_UT"] = Json{{"language_units", MenuUnits(f.GetMenuPGCIUnitTable(), false)}};
+
+    Json maps = Json::array();
+    CVTSTimeMapTable& tmapt = f.GetTimeMapTable();
+    for (int m = 0; m < tmapt.GetCount(); ++m) {
+        CVTSTimeMap* map = tmapt.GetNode(m);
+        // The time unit has no accessor; it is the first byte of the map as written.
+        std::vector<unsigned char> bytes(map->GetDataSize());
+        map->GetData(bytes.data());
+        Json entries = Json::array();
+        for (int e = 0; e < map->GetCount(); ++e) {
+            const std::uint32_t value = map->GetNode(e)->VALUE;
+            entries.push_back(Json{{"vobu_sector", value & 0x7FFFFFFF}, {"discontinuity", (value >> 31) != 0}});
+        }
+        maps.push_back(Json{{"time_unit", bytes.empty() ? 0 : bytes[0]}, {"entries", entries}});
+    }
+    json["VTS_TMAPT"] = Json{{"maps", maps}};
+    json["VTSM_C_ADT"] = CellAddresses(f.GetMenuCellAddrTable());
+    json["VTSM_VOBU_ADMAP"] = VOBUAddresses(f.GetMenuVOBUAddrMap());
+    json["VTS_C_ADT"] = CellAddresses(f.GetCellAddrTable());
+    json["VTS_VOBU_ADMAP"] = VOBUAddresses(f.GetVOBUAddrMap());
+    return json;
+}
+
+Json VMGIMat(CVMGI_MAT& mat)
+{
+    const tag_VMGI_MAT_HEADER& h = mat.GetHeader();
+    Json json;
+    json["VMG_ID"] = TextField(h.VMG_ID, 12);
+    json["VMG_EA"] = h.VMG_EA;
+    json["VMGI_EA"] = h.VMGI_EA;
+    json["version"] = Version(h.VERN);
+    json["region_mask"] = Hex(h.VMG_CAT[1], 2);
+    json["volumes"] = h.VLM_Ns;
+    json["volume"] = h.VLM_No;
+    json["side"] = h.SIDE_ID;
+    json["title_sets"] = h.VTS_Ns[1];
+    json["provider"] = TextField(h.PVR_ID, 32);
+    json["VMGI_MAT_EA"] = h.VMGI_MAT_EA;
+    json["FP_PGCI_SA"] = h.FP_PGCI_SA;
+    json["VMGM_VOBS_SA"] = h.VMGM_VOBS_SA;
+    json["TT_SRPT_SA"] = h.TT_SRPT_SA;
+    json["VMGM_PGCI_UT_SA"] = h.VMGM_PGCI_UT_SA;
+    json["PTL_MAIT_SA"] = h.PTL_MAIT_SA;
+    json["VTS_ATRT_SA"] = h.VTS_ATRT_SA;
+    json["TXTDT_MG_SA"] = h.TXTDT_MG_SA;
+    json["VMGM_C_ADT_SA"] = h.VMGM_C_ADT_SA;
+    json["VMGM_VOBU_ADMAP_SA"] = h.VMGM_VOBU_ADMAP_SA;
+    json["menu_video"] = VideoAttributes(h.VMGM_V_ATR.ATTR);
+    unsigned char bytes[8];
+    Json audio = Json::array();
+    if (h.VMGM_AST_Ns[1] & 0x0F) {
+        AudioBytes(h.VMGM_AST_ATR, false, bytes);
+        audio.push_back(AudioAttributes(bytes));
+    }
+    json["menu_audio"] = audio;
+    Json subpictures = Json::array();
+    if (h.VMGM_SPST_Ns[1] & 0x3F) {
+        SubPictureBytes(h.VMGM_SPST_ATR, false, bytes);
+        subpictures.push_back(SubPictureAttributes(bytes));
+    }
+    json["menu_subpictures"] = subpictures;
+    if (mat.HasFirstPlayPGC())
+        json["first_play_pgc"] = PGC(mat.GetFirstPlayPGC());
+    else
+        json["first_play_pgc"] = nullptr;
+    return json;
+}
+
+Json VMGModel(CVMGInfo& f)
+{
+    Json json;
+    json["VMGI_MAT"] = VMGIMat(f.GetMAT());
+
+    Json titles = Json::array();
+    CVMGTitleSRPTable& tt = f.GetTitleSRPTable();
+    for (int t = 0; t < tt.GetCount(); ++t) {
+        const tag_TT_SRP* e = tt.GetNode(t);
+        titles.push_back(Json{{"playback_type", Hex(e->TT_PB_TY, 2)},
+                              {"angles", e->AGL_Ns},
+                              {"chapters", e->PTT_Ns},
+                              {"parental_mask", HexBytes(e->TT_PTL_ID_FLD, 2)},
+                              {"title_set", e->VTSN},
+                              {"title_in_set", e->VTS_TTN},
+                              {"title_set_sector", e->VTS_SA},
+                              {"free_space", tt.IsFreeSpaceTitle(t)}});
+    }
+    json["TT_SRPT"] = Json{{"titles", titles}};
+    json["VMGM_PGCI_UT"] = Json{{"language_units", MenuUnits(f.GetMenuPGCIUnitTable(), true)}};
+
+    CParentalMgrTable& ptl = f.GetParentalMgrTable();
+    Json countries = Json::array();
+    for (int c = 0; c < ptl.GetCount(); ++c) {
+        tag_PTL_MA_INFO* country = ptl.GetNode(c);
+        Json levels = Json::array();
+        for (int l = 0; l < CParentalMgr::LEVEL_COUNT; ++l) {
+            CParentalLevel& level = country->PTL_MAI.GetLevel(static_cast<CParentalMgr::tag_PARENTAL_LEVEL>(l));
+            // The video manager mask has no accessor; it is the first two bytes of the level.
+            std::vector<unsigned char> bytes(level.GetDataSize());
+            level.GetData(bytes.data());
+            Json masks = Json::array();
+            for (int v = 0; v < level.GetVtsCount(); ++v)
+                masks.push_back(Hex(*level.GetVtsNode(v), 4));
+            levels.push_back(Json{{"level", l + 1},
+                                  {"video_manager_mask", bytes.size() >= 2 ? HexBytes(bytes.data(), 2) : ""},
+                                  {"title_set_masks", masks}});
+        }
+        countries.push_back(Json{{"country", LanguageFromHost(country->CTY_CD)}, {"levels", levels}});
+    }
+    json["PTL_MAIT"] = Json{{"title_sets", ptl.GetHeader().VTS_Ns[1]}, {"countries", countries}};
+
+    CVTSAttrTable& atrt = f.GetVTSAttrTable();
+    Json sets = Json::array();
+    for (int v = 0; v < atrt.GetCount(); ++v) {
+        const tag_VTS_ATR_DETAIL* detail = atrt.GetNode(v);
+        Json set = StreamBlock(detail->ATR_BLOCK, true);
+        Json entry;
+        entry["application_type"] = detail->VTS_CAT[3] & 0x0F;
+        entry.update(set);
+        sets.push_back(entry);
+    }
+    json["VTS_ATRT"] = Json{{"title_sets", sets}};
+    json["VMGM_C_ADT"] = CellAddresses(f.GetMenuCellAddrTable());
+    json["VMGM_VOBU_ADMAP"] = VOBUAddresses(f.GetMenuVOBUAddrMap());
+    return json;
+}
+
+Json Name(const tag_VRM_NAME_FORMAT& format, const unsigned char* name, const unsigned char* alternative)
+{
+    const std::size_t length = format.NAME_LEN < 64 ? format.NAME_LEN : 64;
+    const std::size_t altLength = format.ALT_NAME_LEN < 64 ? format.ALT_NAME_LEN : 64;
+    return Json{{"name", TextField(name, length)}, {"alternative_name", TextField(alternative, altLength)}};
+}
+
+Json VRMModel(CVRMInfo& f)
+{
+    const tag_VRMI_MAT_HEADER& h = f.GetMAT().GetHeader();
+    Json mat;
+    mat["VRMI_ID"] = TextField(h.VRMI_ID, 12);
+    mat["VRMI_SZ"] = h.VRMI_SZ;
+    mat["version"] = Version(h.VERN);
+    mat["disc_status"] = h.DISC_STATUS >> 6;
+    mat["last_change"] = BCDDate(h.LAST_CHG_DATE) + " " + BCDTime(h.LAST_CHG_TIME);
+    mat["disc_key_frame"] = Json{{"number", h.DISC_KEYFRM_N}, {"address", h.DISC_KEYFRM_ADR}};
+    mat.update(Name(h.NAME_FMT, h.DISC_NAME, h.ALT_DISC_NAME));
+    mat["manufacturer"] = TextField(h.MANUFACTURER_ID, 32);
+    mat["player_model"] = TextField(h.PLAYER_MODEL_ID, 16);
+    mat["firmware"] = TextField(h.FIRMWARE_ID, 16);
+    mat["menu_layout"] = h.MENU_LAYOUT_ID;
+    mat["full_titles"] = h.FULL_TT_Ns;
+    Json sequence = Json::array();
+    for (int i = 0; i < h.DISC_PBSEQ_Ns && i < 99; ++i)
+        sequence.push_back(h.DISC_PBSEQ[i]);
+    mat["playback_sequence"] = sequence;
+
+    Json chapters = Json::array();
+    const CVRMChapterTable& table = f.GetChapterTable();
+    for (int c = 0; c < table.GetCount(); ++c) {
+        const tag_VRCHPI* chapter = table.GetNode(c);
+        chapters.push_back(Json{{"number", chapter->CHP_NUMBER},
+                                {"data", HexBytes(chapter->CHP_DATA_0, 4) + " " + HexBytes(chapter->CHP_DATA_8, 8)}});
+    }
+
+    Json recordings = Json::array();
+    const CVRMRecInfoTable& records = f.GetRecInfoTable();
+    for (int r = 0; r < records.GetCount(); ++r) {
+        const tag_VRMI_RECI& rec = records.GetNode(r)->GetRecord();
+        Json json;
+        json["status"] = rec.REC_STS;
+        json["modes"] = HexBytes(&rec.REC_MODE1, 2);
+        json["quality"] = Hex(rec.REC_QUALITY, 2);
+        json["source"] = rec.REC_SOURCE;
+        json["content_category"] = Hex(rec.REC_CONTENT_CAT, 2);
+        json["recorded"] = BCDDate(rec.REC_DATE) + " " + BCDTime(rec.REC_TIME);
+        json["playback_time"] = PlaybackTime(rec.REC_PB_TM);
+        json["end_address"] = rec.REC_EA;
+        json["chapter_markers"] = rec.CHP_MARKER_Ns;
+        json["key_frame"] = Json{{"number", rec.KEYFRM_N}, {"address", rec.KEYFRM_ADR}};
+        json.update(Name(rec.NAME_FMT, rec.REC_NAME, rec.ALT_REC_NAME));
+        json["playlist"] = rec.VRPL_N;
+        json["playlist_flags"] = Hex(rec.VRPL_FLAGS, 2);
+        recordings.push_back(json);
+    }
+    return Json{{"VRMI_MAT", mat}, {"chapter_table", Json{{"chapters", chapters}}}, {"recording_table", Json{{"recordings", recordings}}}};
+}
+
+Json Header(InfoFile& file)
+{
+    Json json;
+    json["file"] = file.Path();
+    json["kind"] = KindName(file.GetKind());
+    json["size"] = file.Bytes().size();
+    if (!file.Loaded())
+        json["load_failure"] = file.LoadMessage();
+    Json tables = Json::array();
+    for (const TableExtent& t : file.Tables()) {
+        Json table{{"table", t.name}, {"start_sector", t.sector}};
+        if (t.read) {
+            table["sectors"] = (t.bytes + DVD_SECTOR_SIZE - 1) / DVD_SECTOR_SIZE;
+            table["size"] = t.used;
+        } else {
+            table["sectors"] = nullptr;
+            table["size"] = nullptr;
+        }
+        tables.push_back(table);
+    }
+    json["tables"] = tables;
+    return json;
+}
+
+int SumPGCs(CMenuPGCIUnitTable& table)
+{
+    int count = 0;
+    for (int i = 0; i < table.GetCount(); ++i)
+        count += table.GetNode(i)->languageUnit.GetPGCCount();
+    return count;
+}
+
+} // namespace
+
+Json Summary(InfoFile& file)
+{
+    Json json = Header(file);
+    Json counts;
+    if (file.GetKind() == Kind::TitleSet) {
+        CVTSInfo& f = file.VTS();
+        int chapters = 0;
+        for (int t = 0; t < f.GetTitleSRPTable().GetCount(); ++t)
+            chapters += f.GetTitleSRPTable().GetNode(t)->GetCount();
+        const tag_VTSI_MAT_HEADER& h = f.GetMAT().GetHeader();
+        counts["titles"] = f.GetTitleSRPTable().GetCount();
+        counts["chapters"] = chapters;
+        counts["title_pgcs"] = f.GetPGCTable().GetPGCCount();
+        counts["menu_language_units"] = f.GetMenuPGCIUnitTable().GetCount();
+        counts["menu_pgcs"] = SumPGCs(f.GetMenuPGCIUnitTable());
+        counts["time_maps"] = f.GetTimeMapTable().GetCount();
+        counts["title_cells"] = f.GetCellAddrTable().GetCount();
+        counts["title_vobus"] = f.GetVOBUAddrMap().GetCount();
+        counts["menu_cells"] = f.GetMenuCellAddrTable().GetCount();
+        counts["menu_vobus"] = f.GetMenuVOBUAddrMap().GetCount();
+        counts["audio_streams"] = h.VTS_AST_Ns[1] & 0x0F;
+        counts["subpicture_streams"] = h.VTS_SPST_Ns[1] & 0x3F;
+    } else if (file.IsVideoManager()) {
+        CVMGInfo& f = file.VMG();
+        counts["titles"] = f.GetTitleSRPTable().GetCount();
+        counts["title_sets"] = f.GetMAT().GetHeader().VTS_Ns[1];
+        counts["first_play_pgc"] = f.GetMAT().HasFirstPlayPGC();
+        counts["menu_language_units"] = f.GetMenuPGCIUnitTable().GetCount();
+        counts["menu_pgcs"] = SumPGCs(f.GetMenuPGCIUnitTable());
+        counts["parental_countries"] = f.GetParentalMgrTable().GetCount();
+        counts["title_set_attributes"] = f.GetVTSAttrTable().GetCount();
+        counts["menu_cells"] = f.GetMenuCellAddrTable().GetCount();
+        counts["menu_vobus"] = f.GetMenuVOBUAddrMap().GetCount();
+    } else {
+        CVRMInfo& f = file.VRM();
+        counts["recordings"] = f.GetRecInfoTable().GetCount();
+        counts["chapters"] = f.GetChapterTable().GetCount();
+        counts["full_titles"] = f.GetMAT().GetHeader().FULL_TT_Ns;
+    }
+    json["counts"] = counts;
+    return json;
+}
+
+Json Model(InfoFile& file)
+{
+    Json json = Header(file);
+    if (file.GetKind() == Kind::TitleSet)
+        json.update(VTSModel(file.VTS()));
+    else if (file.IsVideoManager())
+        json.update(VMGModel(file.VMG()));
+    else
+        json.update(VRMModel(file.VRM()));
+    return json;
+}
+
+} // namespace ifotool
