@@ -235,6 +235,55 @@ TEST_F(IfoTool, RewriteSavesTheCompletedFile)
     }
 }
 
+// The four kinds of file: the two DVD-Video ones from the fixtures, a DVD+VR video manager and a
+// DVD+VR manager file built with the API.
+TEST_F(IfoTool, InfoTellsTheFourKindsApart)
+{
+    CVMGInfo vr;
+    ASSERT_TRUE(vr.LoadFromFile(FixturePath("simple/VIDEO_TS/VIDEO_TS.IFO").c_str(), CVMGInfo::VMG_NONE, 0xFF));
+    vr.GetMAT().SetProviderID("DVD-VR01");
+    vr.AutoComplete();
+    ASSERT_EQ(vr.GetType(), CVMGInfo::VMG_DVD_VR);
+    ASSERT_TRUE(vr.SaveToFile(Temp("VIDEO_TS.IFO").c_str()));
+
+    CVRMInfo manager;
+    manager.GetMAT().SetDiscName("holiday");
+    manager.GetMAT().SetNameFormat(tag_VRM_NAME_FORMAT{0, 7, 0, 0});
+    manager.GetChapterTable().AddNode()->CHP_NUMBER = 1;
+    CVRMRecording* recording = manager.GetRecInfoTable().AddNode();
+    recording->SetStatus(CVRMRecording::REC_VALID);
+    recording->SetName("beach");
+    manager.AutoComplete();
+    ASSERT_TRUE(manager.SaveToFile(Temp("VR_MANGR.IFO").c_str()));
+
+    struct Case {
+        std::string file;
+        const char* kind;
+    };
+    const std::vector<Case> cases = {
+        {"simple/VIDEO_TS/VIDEO_TS.IFO", "DVD-Video video manager"},
+        {"simple/VIDEO_TS/VTS_01_0.IFO", "title set"},
+        {"'" + Temp("VIDEO_TS.IFO") + "'", "DVD+VR video manager"},
+        {"'" + Temp("VR_MANGR.IFO") + "'", "DVD+VR manager"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const ToolRun info = Tool("info " + c.file);
+        EXPECT_EQ(info.status, 0) << info.err;
+        EXPECT_NE(info.out.find(std::string(": ") + c.kind + ", "), std::string::npos) << info.out;
+        const ToolRun check = Tool("check " + c.file);
+        EXPECT_EQ(check.status, 0) << check.out;
+        const ToolRun dump = Tool("dump --json " + c.file);
+        ASSERT_EQ(dump.status, 0);
+        EXPECT_EQ(nlohmann::json::parse(dump.out)["kind"], c.kind);
+    }
+    const nlohmann::json json = nlohmann::json::parse(Tool("dump --json '" + Temp("VR_MANGR.IFO") + "'").out);
+    EXPECT_EQ(json["VRMI_MAT"]["name"], "holiday");
+    ASSERT_EQ(json["recording_table"]["recordings"].size(), 1u);
+    EXPECT_EQ(json["recording_table"]["recordings"][0]["name"], "beach");
+    EXPECT_EQ(json["chapter_table"]["chapters"].size(), 1u);
+}
+
 tag_NV_CMD Word(const Bytes& bytes)
 {
     tag_NV_CMD word{};
