@@ -10,13 +10,15 @@
 namespace ZERLIN {
 
 // Copies at most width characters of text into field, zero-filling the rest; returns how many
-// characters were copied.
+// characters were copied. At most width bytes of text are read, so a text need not be terminated
+// when it fills the field; a null text clears the field.
 inline std::size_t SetTextField(unsigned char* field, std::size_t width, const char* text)
 {
     std::size_t length = 0;
-    while (length < width && text[length] != '\0')
+    while (text && length < width && text[length] != '\0')
         ++length;
-    std::memcpy(field, text, length);
+    if (length != 0)
+        std::memcpy(field, text, length);
     std::memset(field + length, 0, width - length);
     return length;
 }

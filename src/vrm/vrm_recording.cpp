@@ -14,7 +14,7 @@ namespace {
 // longer than the field gives the field's width, never more.
 void SetNameField(unsigned char* field, std::size_t width, unsigned char& length, const char* name)
 {
-    length = static_cast<unsigned char>(SetTextField(field, width, name ? name : ""));
+    length = static_cast<unsigned char>(SetTextField(field, width, name));
 }
 
 } // namespace

@@ -8,13 +8,6 @@
 
 namespace ZERLIN {
 
-namespace {
-
-// A text field of the table; no text at all clears it, as an empty one does.
-void SetText(unsigned char* field, std::size_t width, const char* text) { SetTextField(field, width, text ? text : ""); }
-
-} // namespace
-
 CVRMI_MAT::CVRMI_MAT() { Clear(); }
 
 CVRMI_MAT::CVRMI_MAT(const CVRMI_MAT& other) { Assign(other); }
@@ -31,7 +24,7 @@ void CVRMI_MAT::Assign(const CVRMI_MAT& other) { std::memmove(&m_Header, &other.
 
 void CVRMI_MAT::Clear() { std::memset(&m_Header, 0, sizeof m_Header); }
 
-void CVRMI_MAT::SetID(const char* id) { SetIdentifierField(m_Header.VRMI_ID, sizeof m_Header.VRMI_ID, id ? id : ""); }
+void CVRMI_MAT::SetID(const char* id) { SetIdentifierField(m_Header.VRMI_ID, sizeof m_Header.VRMI_ID, id); }
 
 void CVRMI_MAT::SetVersion(unsigned char version) { m_Header.VERN[1] = version; }
 
@@ -52,15 +45,15 @@ void CVRMI_MAT::SetDiscKeyFrame(unsigned char n, std::uint32_t address)
 
 void CVRMI_MAT::SetNameFormat(const tag_VRM_NAME_FORMAT& format) { m_Header.NAME_FMT = format; }
 
-void CVRMI_MAT::SetDiscName(const char* name) { SetText(m_Header.DISC_NAME, sizeof m_Header.DISC_NAME, name); }
+void CVRMI_MAT::SetDiscName(const char* name) { SetTextField(m_Header.DISC_NAME, sizeof m_Header.DISC_NAME, name); }
 
-void CVRMI_MAT::SetAlterDiscName(const char* name) { SetText(m_Header.ALT_DISC_NAME, sizeof m_Header.ALT_DISC_NAME, name); }
+void CVRMI_MAT::SetAlterDiscName(const char* name) { SetTextField(m_Header.ALT_DISC_NAME, sizeof m_Header.ALT_DISC_NAME, name); }
 
-void CVRMI_MAT::SetManufacturerID(const char* id) { SetText(m_Header.MANUFACTURER_ID, sizeof m_Header.MANUFACTURER_ID, id); }
+void CVRMI_MAT::SetManufacturerID(const char* id) { SetTextField(m_Header.MANUFACTURER_ID, sizeof m_Header.MANUFACTURER_ID, id); }
 
-void CVRMI_MAT::SetPlayerModelID(const char* id) { SetText(m_Header.PLAYER_MODEL_ID, sizeof m_Header.PLAYER_MODEL_ID, id); }
+void CVRMI_MAT::SetPlayerModelID(const char* id) { SetTextField(m_Header.PLAYER_MODEL_ID, sizeof m_Header.PLAYER_MODEL_ID, id); }
 
-void CVRMI_MAT::SetFirmwareID(const char* id) { SetText(m_Header.FIRMWARE_ID, sizeof m_Header.FIRMWARE_ID, id); }
+void CVRMI_MAT::SetFirmwareID(const char* id) { SetTextField(m_Header.FIRMWARE_ID, sizeof m_Header.FIRMWARE_ID, id); }
 
 void CVRMI_MAT::SetMenuLayoutID(std::uint16_t id) { m_Header.MENU_LAYOUT_ID = id; }
 

@@ -14,7 +14,8 @@ CVTSI_MAT::CVTSI_MAT(const CVTSI_MAT& other) { Assign(other); }
 
 CVTSI_MAT& CVTSI_MAT::operator=(const CVTSI_MAT& other)
 {
-    Assign(other);
+    if (this != &other)
+        Assign(other);
     return *this;
 }
 

@@ -214,3 +214,20 @@ TEST(VTSI_MAT, ClearedAndCopiedTables)
 }
 
 } // namespace
+
+namespace {
+
+TEST(VTSI_MAT, NullIdentifierClearsTheFieldAndSelfAssignmentKeepsTheTable)
+{
+    ZERLIN::CVTSI_MAT mat;
+    mat.SetID("DVDVIDEO-VTS");
+    mat.SetVTS_EA(9);
+    mat.SetID(nullptr);
+    for (unsigned char b : mat.GetHeader().VTS_ID)
+        EXPECT_EQ(b, 0);
+    ZERLIN::CVTSI_MAT& same = mat;
+    mat = same;
+    EXPECT_EQ(mat.GetHeader().VTS_EA, 9u);
+}
+
+} // namespace
