@@ -1,0 +1,425 @@
+#include "interop/disc_spec.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace interop {
+
+using namespace ZERLIN;
+
+namespace {
+
+std::string At(const char* what, std::size_t index) { return std::string(what) + " " + std::to_string(index + 1); }
+
+std::uint16_t BE16(const unsigned char* p) { return static_cast<std::uint16_t>((p[0] << 8) | p[1]); }
+
+} // namespace
+
+void ExpectSameChain(const ChainSpec& actual, const ChainSpec& expected)
+{
+    EXPECT_EQ(actual.time, expected.time) << "playback time";
+    EXPECT_EQ(actual.prohibited, expected.prohibited) << "prohibited user operations";
+    EXPECT_EQ(actual.audio, expected.audio) << "audio stream control";
+    EXPECT_EQ(actual.subPictures, expected.subPictures) << "sub-picture stream control";
+    EXPECT_EQ(actual.next, expected.next) << "next PGCN";
+    EXPECT_EQ(actual.prev, expected.prev) << "previous PGCN";
+    EXPECT_EQ(actual.goUp, expected.goUp) << "go-up PGCN";
+    EXPECT_EQ(actual.mode, expected.mode) << "program playback mode";
+    EXPECT_EQ(actual.still, expected.still) << "still time";
+    EXPECT_EQ(actual.palette, expected.palette) << "palette";
+    EXPECT_EQ(actual.pre, expected.pre) << "pre-commands";
+    EXPECT_EQ(actual.post, expected.post) << "post-commands";
+    EXPECT_EQ(actual.cellCommands, expected.cellCommands) << "cell commands";
+    EXPECT_EQ(actual.programs, expected.programs) << "program map";
+    ASSERT_EQ(actual.cells.size(), expected.cells.size()) << "cells";
+    for (std::size_t i = 0; i < expected.cells.size(); ++i) {
+        SCOPED_TRACE(At("cell", i));
+        const CellSpec& a = actual.cells[i];
+        const CellSpec& e = expected.cells[i];
+        EXPECT_EQ(a.category, e.category) << "category";
+        EXPECT_EQ(a.time, e.time) << "playback time";
+        EXPECT_EQ(a.firstSector, e.firstSector) << "first VOBU start sector";
+        EXPECT_EQ(a.firstIlvuEnd, e.firstIlvuEnd) << "first ILVU end sector";
+        EXPECT_EQ(a.lastVobuStart, e.lastVobuStart) << "last VOBU start sector";
+        EXPECT_EQ(a.lastSector, e.lastSector) << "last VOBU end sector";
+        EXPECT_EQ(a.vob, e.vob) << "VOB id";
+        EXPECT_EQ(a.cell, e.cell) << "cell id";
+    }
+}
+
+void ExpectSameChainTable(const ChainTableSpec& actual, const ChainTableSpec& expected)
+{
+    ASSERT_EQ(actual.pointers.size(), expected.pointers.size()) << "search pointers";
+    for (std::size_t i = 0; i < expected.pointers.size(); ++i) {
+        SCOPED_TRACE(At("search pointer", i));
+        EXPECT_EQ(actual.pointers[i].category, expected.pointers[i].category) << "category";
+        EXPECT_EQ(actual.pointers[i].parental, expected.pointers[i].parental) << "parental mask";
+        EXPECT_EQ(actual.pointers[i].chain, expected.pointers[i].chain) << "chain";
+    }
+    ASSERT_EQ(actual.chains.size(), expected.chains.size()) << "distinct program chains";
+    for (std::size_t i = 0; i < expected.chains.size(); ++i) {
+        SCOPED_TRACE(At("program chain", i));
+        ExpectSameChain(actual.chains[i], expected.chains[i]);
+    }
+}
+
+void ExpectSameMenus(const std::vector<MenuLanguageSpec>& actual, const std::vector<MenuLanguageSpec>& expected)
+{
+    ASSERT_EQ(actual.size(), expected.size()) << "menu language units";
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(At("menu language unit", i));
+        EXPECT_EQ(actual[i].code, expected[i].code) << "language code";
+        EXPECT_EQ(actual[i].extension, expected[i].extension) << "language extension";
+        EXPECT_EQ(actual[i].exists, expected[i].exists) << "menu existence flags";
+        ExpectSameChainTable(actual[i].table, expected[i].table);
+    }
+}
+
+void ExpectSameCellAddr(const CellAddrSpec& actual, const CellAddrSpec& expected)
+{
+    if (expected.pieces.empty() && actual.pieces.empty())
+        return;
+    EXPECT_EQ(actual.vobCount, expected.vobCount) << "VOB count";
+    ASSERT_EQ(actual.pieces.size(), expected.pieces.size()) << "cell pieces";
+    for (std::size_t i = 0; i < expected.pieces.size(); ++i) {
+        SCOPED_TRACE(At("cell piece", i));
+        EXPECT_EQ(actual.pieces[i].vob, expected.pieces[i].vob) << "VOB id";
+        EXPECT_EQ(actual.pieces[i].cell, expected.pieces[i].cell) << "cell id";
+        EXPECT_EQ(actual.pieces[i].first, expected.pieces[i].first) << "first sector";
+        EXPECT_EQ(actual.pieces[i].last, expected.pieces[i].last) << "last sector";
+    }
+}
+
+void ExpectSameStreams(const StreamAttrSpec& actual, const StreamAttrSpec& expected)
+{
+    EXPECT_EQ(actual.menuVideo, expected.menuVideo) << "menu video";
+    EXPECT_EQ(actual.menuAudioCount, expected.menuAudioCount) << "menu audio streams";
+    EXPECT_EQ(actual.menuAudio, expected.menuAudio) << "menu audio";
+    EXPECT_EQ(actual.menuSubPicCount, expected.menuSubPicCount) << "menu sub-picture streams";
+    EXPECT_EQ(actual.menuSubPic, expected.menuSubPic) << "menu sub-picture";
+    EXPECT_EQ(actual.video, expected.video) << "title video";
+    EXPECT_EQ(actual.audioCount, expected.audioCount) << "title audio streams";
+    for (std::size_t i = 0; i < expected.audio.size(); ++i)
+        EXPECT_EQ(actual.audio[i], expected.audio[i]) << At("title audio stream", i);
+    EXPECT_EQ(actual.subPicCount, expected.subPicCount) << "title sub-picture streams";
+    for (std::size_t i = 0; i < expected.subPic.size(); ++i)
+        EXPECT_EQ(actual.subPic[i], expected.subPic[i]) << At("title sub-picture stream", i);
+}
+
+void ExpectSameTitleSet(const TitleSetSpec& actual, const TitleSetSpec& expected)
+{
+    {
+        SCOPED_TRACE("VTSI_MAT");
+        EXPECT_EQ(actual.id, expected.id) << "identifier";
+        EXPECT_EQ(actual.lastSector, expected.lastSector) << "last sector of the title set";
+        EXPECT_EQ(actual.version, expected.version) << "version";
+        EXPECT_EQ(actual.category, expected.category) << "category";
+        EXPECT_EQ(actual.menuVobs, expected.menuVobs) << "menu VOBS sector";
+        EXPECT_EQ(actual.titleVobs, expected.titleVobs) << "title VOBS sector";
+        ExpectSameStreams(actual.streams, expected.streams);
+        for (std::size_t i = 0; i < expected.multichannel.size(); ++i)
+            EXPECT_EQ(actual.multichannel[i], expected.multichannel[i]) << At("multichannel audio", i);
+    }
+    {
+        SCOPED_TRACE("VTS_PTT_SRPT");
+        ASSERT_EQ(actual.titles.size(), expected.titles.size()) << "title units";
+        for (std::size_t t = 0; t < expected.titles.size(); ++t) {
+            SCOPED_TRACE(At("title", t));
+            ASSERT_EQ(actual.titles[t].size(), expected.titles[t].size()) << "chapters";
+            for (std::size_t p = 0; p < expected.titles[t].size(); ++p) {
+                EXPECT_EQ(actual.titles[t][p].pgcn, expected.titles[t][p].pgcn) << At("PGCN of chapter", p);
+                EXPECT_EQ(actual.titles[t][p].pgn, expected.titles[t][p].pgn) << At("PGN of chapter", p);
+            }
+        }
+    }
+    {
+        SCOPED_TRACE("VTS_PGCIT");
+        ExpectSameChainTable(actual.chains, expected.chains);
+    }
+    {
+        SCOPED_TRACE("VTSM_PGCI_UT");
+        ExpectSameMenus(actual.menus, expected.menus);
+    }
+    {
+        SCOPED_TRACE("VTS_TMAPT");
+        ASSERT_EQ(actual.timeMaps.size(), expected.timeMaps.size()) << "time maps";
+        for (std::size_t i = 0; i < expected.timeMaps.size(); ++i) {
+            SCOPED_TRACE(At("time map", i));
+            EXPECT_EQ(actual.timeMaps[i].unit, expected.timeMaps[i].unit) << "time unit";
+            EXPECT_EQ(actual.timeMaps[i].entries, expected.timeMaps[i].entries) << "entries";
+        }
+    }
+    {
+        SCOPED_TRACE("VTSM_C_ADT");
+        ExpectSameCellAddr(actual.menuCells, expected.menuCells);
+    }
+    EXPECT_EQ(actual.menuVobus, expected.menuVobus) << "VTSM_VOBU_ADMAP";
+    {
+        SCOPED_TRACE("VTS_C_ADT");
+        ExpectSameCellAddr(actual.titleCells, expected.titleCells);
+    }
+    EXPECT_EQ(actual.titleVobus, expected.titleVobus) << "VTS_VOBU_ADMAP";
+}
+
+void ExpectSameVideoManager(const VideoManagerSpec& actual, const VideoManagerSpec& expected)
+{
+    {
+        SCOPED_TRACE("VMGI_MAT");
+        EXPECT_EQ(actual.id, expected.id) << "identifier";
+        EXPECT_EQ(actual.lastSector, expected.lastSector) << "last sector of the video manager";
+        EXPECT_EQ(actual.version, expected.version) << "version";
+        EXPECT_EQ(actual.category, expected.category) << "category";
+        EXPECT_EQ(actual.volumes, expected.volumes) << "volumes";
+        EXPECT_EQ(actual.volume, expected.volume) << "volume number";
+        EXPECT_EQ(actual.side, expected.side) << "side";
+        EXPECT_EQ(actual.titleSets, expected.titleSets) << "title sets";
+        EXPECT_EQ(actual.provider, expected.provider) << "provider identifier";
+        EXPECT_EQ(actual.menuVobs, expected.menuVobs) << "menu VOBS sector";
+        EXPECT_EQ(actual.menuVideo, expected.menuVideo) << "menu video";
+        EXPECT_EQ(actual.menuAudioCount, expected.menuAudioCount) << "menu audio streams";
+        EXPECT_EQ(actual.menuAudio, expected.menuAudio) << "menu audio";
+        EXPECT_EQ(actual.menuSubPicCount, expected.menuSubPicCount) << "menu sub-picture streams";
+        EXPECT_EQ(actual.menuSubPic, expected.menuSubPic) << "menu sub-picture";
+    }
+    {
+        SCOPED_TRACE("TT_SRPT");
+        ASSERT_EQ(actual.titles.size(), expected.titles.size()) << "titles";
+        for (std::size_t i = 0; i < expected.titles.size(); ++i) {
+            SCOPED_TRACE(At("title", i));
+            const TitleSpec& a = actual.titles[i];
+            const TitleSpec& e = expected.titles[i];
+            EXPECT_EQ(a.playbackType, e.playbackType) << "playback type";
+            EXPECT_EQ(a.angles, e.angles) << "angles";
+            EXPECT_EQ(a.parts, e.parts) << "chapters";
+            EXPECT_EQ(a.parental, e.parental) << "parental identifier";
+            EXPECT_EQ(a.titleSet, e.titleSet) << "title set";
+            EXPECT_EQ(a.titleSetTitle, e.titleSetTitle) << "title in the title set";
+            EXPECT_EQ(a.titleSetSector, e.titleSetSector) << "title set sector";
+        }
+    }
+    {
+        SCOPED_TRACE("first-play PGC");
+        ASSERT_EQ(actual.hasFirstPlay, expected.hasFirstPlay);
+        if (expected.hasFirstPlay) {
+            ExpectSameChain(actual.firstPlay, expected.firstPlay);
+        }
+    }
+    {
+        SCOPED_TRACE("VMGM_PGCI_UT");
+        ExpectSameMenus(actual.menus, expected.menus);
+    }
+    {
+        SCOPED_TRACE("PTL_MAIT");
+        ASSERT_EQ(actual.countries.size(), expected.countries.size()) << "countries";
+        if (!expected.countries.empty()) {
+            EXPECT_EQ(actual.parentalTitleSets, expected.parentalTitleSets) << "title sets";
+        }
+        for (std::size_t i = 0; i < expected.countries.size(); ++i) {
+            SCOPED_TRACE(At("country", i));
+            EXPECT_EQ(actual.countries[i].code, expected.countries[i].code) << "country code";
+            EXPECT_EQ(actual.countries[i].masks, expected.countries[i].masks) << "masks";
+        }
+    }
+    {
+        SCOPED_TRACE("VTS_ATRT");
+        ASSERT_EQ(actual.titleSetAttrs.size(), expected.titleSetAttrs.size()) << "title sets";
+        for (std::size_t i = 0; i < expected.titleSetAttrs.size(); ++i) {
+            SCOPED_TRACE(At("title set", i));
+            EXPECT_EQ(actual.titleSetAttrs[i].category, expected.titleSetAttrs[i].category) << "category";
+            ExpectSameStreams(actual.titleSetAttrs[i].streams, expected.titleSetAttrs[i].streams);
+        }
+    }
+    {
+        SCOPED_TRACE("VMGM_C_ADT");
+        ExpectSameCellAddr(actual.menuCells, expected.menuCells);
+    }
+    EXPECT_EQ(actual.menuVobus, expected.menuVobus) << "VMGM_VOBU_ADMAP";
+}
+
+CDVDCommand Command(const Byte8& bytes)
+{
+    tag_NV_CMD word;
+    std::memcpy(word.bytes, bytes.data(), sizeof word.bytes);
+    return CDVDCommand(word);
+}
+
+void BuildChain(CPGCInfo& chain, const ChainSpec& spec)
+{
+    tag_PRESENT_TIME time = {spec.time[0], spec.time[1], spec.time[2], spec.time[3]};
+    chain.SetPlayBackTime(time);
+    tag_PGC_UOP_CTL uops;
+    for (int i = 0; i < 4; ++i)
+        uops.bytes[i] = static_cast<unsigned char>(spec.prohibited >> (24 - 8 * i));
+    chain.SetUserOPCtrl(uops);
+    for (int i = 0; i < 8; ++i)
+        chain.SetAudioStreamState(i, (spec.audio[i] & 0x8000) != 0, static_cast<unsigned char>(spec.audio[i] >> 8));
+    for (int i = 0; i < 32; ++i) {
+        const std::uint32_t v = spec.subPictures[i];
+        chain.SetSubPicStreamState(i, (v & 0x80000000u) != 0, static_cast<unsigned char>(v >> 24),
+                                   static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 8),
+                                   static_cast<unsigned char>(v));
+    }
+    std::uint16_t next = spec.next, prev = spec.prev, goUp = spec.goUp;
+    unsigned char mode = spec.mode, still = spec.still;
+    chain.SetNVCtrl(&next, &prev, &goUp, &mode, &still);
+    for (int i = 0; i < 16; ++i) {
+        unsigned char y = static_cast<unsigned char>(spec.palette[i] >> 16);
+        unsigned char cr = static_cast<unsigned char>(spec.palette[i] >> 8);
+        unsigned char cb = static_cast<unsigned char>(spec.palette[i]);
+        chain.SetSubPicPalette(i, &y, &cr, &cb);
+    }
+    const std::pair<unsigned char, const std::vector<Byte8>*> lists[] = {
+        {PGC_CMD_PRE, &spec.pre}, {PGC_CMD_POST, &spec.post}, {PGC_CMD_CELL, &spec.cellCommands}};
+    for (const auto& list : lists)
+        for (const Byte8& bytes : *list.second)
+            *chain.GetCmdTable().AddNode(list.first) = Command(bytes);
+    for (unsigned char entry : spec.programs)
+        *chain.GetProgramMap().AddNode() = entry;
+    for (const CellSpec& c : spec.cells) {
+        tag_C_INFO* cell = chain.GetCellTable().AddNode();
+        std::memcpy(cell->C_CAT, c.category.data(), 4);
+        cell->C_PBTM = {c.time[0], c.time[1], c.time[2], c.time[3]};
+        cell->C_FVOBU_SA = c.firstSector;
+        cell->C_FILVU_EA = c.firstIlvuEnd;
+        cell->C_LVOBU_SA = c.lastVobuStart;
+        cell->C_LVOBU_EA = c.lastSector;
+        cell->C_VOB_IDN = c.vob;
+        cell->C_CELL_IDN = c.cell;
+    }
+}
+
+namespace {
+
+// CPGCInfoTable and CLanguageUnit share the search table's interface.
+template <class Table>
+void BuildSearchTable(Table& table, const ChainTableSpec& spec)
+{
+    for (const ChainSpec& chain : spec.chains)
+        BuildChain(*table.AddPGC(), chain);
+    for (const SearchPointerSpec& p : spec.pointers) {
+        auto* srp = table.AddSRP();
+        srp->PGC_CAT[0] = p.category[0];
+        srp->PGC_CAT[1] = p.category[1];
+        srp->PTL_ID_FLD = p.parental;
+        ASSERT_TRUE(table.SetPGCIndexOfSRP(table.GetSRPCount() - 1, p.chain));
+    }
+}
+
+void CopyAttr(void* field, const unsigned char* bytes, std::size_t size) { std::memcpy(field, bytes, size); }
+
+// Title audio and sub-picture attributes of a VTSI management table hold their language code in
+// host order; every other attribute record is carried as stored.
+tag_AUDIO_ATR TitleAudio(const Byte8& bytes)
+{
+    tag_AUDIO_ATR attr;
+    CopyAttr(&attr, bytes.data(), sizeof attr);
+    attr.LANG_CODE = BE16(&bytes[2]);
+    return attr;
+}
+
+tag_SUB_PICTURE_ATR TitleSubPic(const Byte6& bytes)
+{
+    tag_SUB_PICTURE_ATR attr;
+    CopyAttr(&attr, bytes.data(), sizeof attr);
+    attr.LANG_CODE = BE16(&bytes[2]);
+    return attr;
+}
+
+} // namespace
+
+void BuildChainTable(CPGCInfoTable& table, const ChainTableSpec& spec) { BuildSearchTable(table, spec); }
+
+void BuildMenus(CMenuPGCIUnitTable& table, const std::vector<MenuLanguageSpec>& spec)
+{
+    for (const MenuLanguageSpec& language : spec) {
+        tag_MENU_LU_INFO* unit = table.AddNode();
+        unit->LANG_CD = language.code;
+        unit->LANG_CD_EXT = language.extension;
+        unit->MENU_EXIST_FLAG = language.exists;
+        BuildSearchTable(unit->languageUnit, language.table);
+    }
+}
+
+void BuildCellAddr(CCellAddrTable& table, const CellAddrSpec& spec)
+{
+    if (spec.pieces.empty())
+        return;
+    table.SetVOBCount(spec.vobCount);
+    for (const CellPieceSpec& p : spec.pieces) {
+        tag_CPI* piece = table.AddNode();
+        piece->VOB_IDN = p.vob;
+        piece->C_IDN = p.cell;
+        piece->C_SA = p.first;
+        piece->C_EA = p.last;
+    }
+}
+
+void BuildVobus(CVOBUAddrMap& map, const std::vector<std::uint32_t>& spec)
+{
+    for (std::uint32_t sector : spec)
+        *map.AddNode() = sector;
+}
+
+void BuildTitleSet(CVTSInfo& info, const TitleSetSpec& spec)
+{
+    CVTSI_MAT& mat = info.GetMAT();
+    mat.SetID(spec.id.c_str());
+    mat.SetVTS_EA(spec.lastSector);
+    mat.SetVersion(spec.version);
+    mat.SetAppType(static_cast<unsigned char>(spec.category));
+    mat.SetVTSM_VOBS_SA(spec.menuVobs);
+    mat.SetVTSTT_VOBS_SA(spec.titleVobs);
+    const StreamAttrSpec& s = spec.streams;
+    tag_VIDEO_ATR video;
+    CopyAttr(&video, s.menuVideo.data(), sizeof video);
+    mat.SetMenuVideoAttr(video);
+    if (s.menuAudioCount) {
+        tag_AUDIO_ATR audio;
+        CopyAttr(&audio, s.menuAudio.data(), sizeof audio);
+        mat.SetMenuAudioAttr(audio);
+    }
+    if (s.menuSubPicCount) {
+        tag_SUB_PICTURE_ATR subPic;
+        CopyAttr(&subPic, s.menuSubPic.data(), sizeof subPic);
+        mat.SetMenuSubPicAttr(subPic);
+    }
+    CopyAttr(&video, s.video.data(), sizeof video);
+    mat.SetVideoAttr(video);
+    mat.SetAudioStreamCount(s.audioCount);
+    for (int i = 0; i < 8; ++i)
+        mat.SetAudioAttr(i, TitleAudio(s.audio[i]));
+    mat.SetSubPicStreamCount(s.subPicCount);
+    for (int i = 0; i < 32; ++i)
+        mat.SetSubPicAttr(i, TitleSubPic(s.subPic[i]));
+    for (int i = 0; i < 8; ++i) {
+        tag_VTS_MU_AST_ATR multichannel;
+        CopyAttr(&multichannel, spec.multichannel[i].data(), sizeof multichannel);
+        mat.SetMultiChannelAudioAttr(i, multichannel);
+    }
+
+    for (const std::vector<PartSpec>& title : spec.titles) {
+        CTitleUnit* unit = info.GetTitleSRPTable().AddNode();
+        for (const PartSpec& part : title) {
+            tag_PTT_SRP* ptt = unit->AddNode();
+            ptt->PGCN = part.pgcn;
+            ptt->RESERVED = static_cast<unsigned char>(part.pgn >> 8);
+            ptt->PGN = static_cast<unsigned char>(part.pgn);
+        }
+    }
+    BuildChainTable(info.GetPGCTable(), spec.chains);
+    BuildMenus(info.GetMenuPGCIUnitTable(), spec.menus);
+    for (const TimeMapSpec& t : spec.timeMaps) {
+        CVTSTimeMap* map = info.GetTimeMapTable().AddNode();
+        map->SetTimeUnit(t.unit);
+        for (std::uint32_t entry : t.entries)
+            map->AddNode()->VALUE = entry;
+    }
+    BuildCellAddr(info.GetMenuCellAddrTable(), spec.menuCells);
+    BuildVobus(info.GetMenuVOBUAddrMap(), spec.menuVobus);
+    BuildCellAddr(info.GetCellAddrTable(), spec.titleCells);
+    BuildVobus(info.GetVOBUAddrMap(), spec.titleVobus);
+}
+
+} // namespace interop
