@@ -6,10 +6,13 @@
 
 #ifdef ZERLIN_HAVE_DVDREAD
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
 #include "interop/disc_spec.h"
+#include "support/bytes.h"
+#include "zerlin/vmg.h"
 #include "zerlin/vts.h"
 
 namespace {
@@ -169,28 +172,134 @@ void PlaceVobs(CVTSInfo& info, TitleSetSpec& spec)
     info.GetMAT().SetVTS_EA(spec.lastSector);
 }
 
-TEST(DvdReadInterop, TitleSetBuiltFromNothingReadsAsBuilt)
+// The video manager of that title set: its three titles, a first-play chain of commands, a title
+// menu in English and French, parental masks for two countries.
+VideoManagerSpec ExampleVideoManager(const TitleSetSpec& titleSet)
 {
-    TitleSetSpec spec = ExampleTitleSet();
-    CVTSInfo info;
-    BuildTitleSet(info, spec);
-    info.AutoComplete();
-    PlaceVobs(info, spec);
+    VideoManagerSpec spec;
+    spec.id = "DVDVIDEO-VMG";
+    spec.version = 0x11;
+    spec.category = 0x00FE0000;  // region 1 only
+    spec.volumes = 1;
+    spec.volume = 1;
+    spec.side = 1;
+    spec.titleSets = 1;
+    spec.provider = "ZERLIN INTEROP";
+    spec.menuVideo = {0x51, 0x00};
+    spec.menuAudioCount = 1;
+    spec.menuAudio = {0x04, 0xC1, 'f', 'r', 0x00, 0x00, 0x00, 0x00};
+    spec.menuSubPicCount = 1;
+    spec.menuSubPic = {0x01, 0x00, 'f', 'r', 0x00, 0x00};
+    // Title 1 plays two chains and holds link commands in cells and in pre/post commands.
+    spec.titles = {{0x70, 1, 3, 0x0001, 1, 1, 0}, {0x10, 1, 2, 0x0003, 1, 2, 0}, {0x10, 1, 2, 0x0004, 1, 3, 0}};
+
+    spec.hasFirstPlay = true;
+    spec.firstPlay.pre = {{0x71, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
+                          {0x30, 0x06, 0x00, 0x01, 0x00, 0xC0, 0x00, 0x00}};
+
+    ChainSpec english;
+    english.time = SECONDS_10;
+    english.audio[0] = 0x8000;
+    english.still = 0xFF;
+    english.palette = Palette(0x50);
+    english.post = {{0x30, 0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00}};
+    english.programs = {1};
+    english.cells = {Cell({STC_DISCONTINUITY, 0, 0xFF, 0}, SECONDS_10, 0, 49, 1, 1)};
+    ChainSpec french = english;
+    french.palette = Palette(0x60);
+    french.post = {{0x30, 0x02, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00}};
+    french.cells = {Cell({STC_DISCONTINUITY, 0, 0xFF, 0}, SECONDS_10, 50, 99, 1, 2)};
+    ChainSpec commandsOnly;
+    commandsOnly.pre = {{0x30, 0x02, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00}};
+    MenuLanguageSpec en;
+    en.code = 0x656E;
+    en.exists = 0x80;  // title menu
+    en.table.chains = {english, commandsOnly};
+    en.table.pointers = {{{0x82, 0x00}, 0, 0}, {{0x00, 0x00}, 0, 1}};
+    MenuLanguageSpec fr;
+    fr.code = 0x6672;
+    fr.exists = 0x80;
+    fr.table.chains = {french};
+    fr.table.pointers = {{{0x82, 0x00}, 0, 0}};
+    spec.menus = {en, fr};
+
+    spec.parentalTitleSets = 1;
+    spec.countries = {{0x5553, {{}, {0x0001, 0x0003, 0x0007, 0x000F, 0x001F, 0x003F, 0x007F, 0x00FF}}},
+                      {0x4445, {{}, {0x0000, 0x0000, 0x0001, 0x0001, 0x0003, 0x0003, 0x0007, 0x0007}}}};
+    spec.titleSetAttrs = {{titleSet.category, titleSet.streams}};
+    spec.menuCells = {1, {{1, 1, 0, 49}, {1, 2, 50, 99}}};
+    spec.menuVobus = {0, 50};
+    return spec;
+}
+
+// The host copies each title set's category and attribute block from its saved file.
+void CopyTitleSetAttrs(CVMGInfo& info, const Bytes& titleSetFile)
+{
+    ASSERT_GE(titleSetFile.size(), 0x400u);
+    tag_VTS_ATR_DETAIL* detail = info.GetVTSAttrTable().AddNode();
+    std::copy(titleSetFile.begin() + 0x22, titleSetFile.begin() + 0x26, detail->VTS_CAT);
+    std::copy(titleSetFile.begin() + 0x100, titleSetFile.begin() + 0x400, detail->ATR_BLOCK);
+}
+
+// The menu VOBS behind the information file, the backup behind it, and the title set behind the
+// video manager.
+void PlaceVideoManager(CVMGInfo& info, VideoManagerSpec& spec)
+{
+    const std::uint32_t infoSectors = info.GetMAT().GetHeader().VMGI_EA + 1;
+    spec.menuVobs = infoSectors;
+    spec.lastSector = spec.menuVobs + MENU_VOBS_SECTORS + infoSectors - 1;
+    info.GetMAT().SetVMGM_VOBS_SA(spec.menuVobs);
+    info.GetMAT().SetVMG_EA(spec.lastSector);
+    for (int i = 0; i < info.GetTitleSRPTable().GetCount(); ++i) {
+        spec.titles[static_cast<std::size_t>(i)].titleSetSector = spec.lastSector + 1;
+        info.GetTitleSRPTable().GetNode(i)->VTS_SA = spec.lastSector + 1;
+    }
+}
+
+TEST(DvdReadInterop, DiscBuiltFromNothingReadsAsBuilt)
+{
     DiscFolder folder;
-    ASSERT_TRUE(info.SaveToFile(folder.File("VTS_01_0.IFO").c_str()));
+    const std::string vtsFile = folder.File("VTS_01_0.IFO");
+    const std::string vmgFile = folder.File("VIDEO_TS.IFO");
+    TitleSetSpec titleSet = ExampleTitleSet();
+    CVTSInfo vts;
+    BuildTitleSet(vts, titleSet);
+    vts.AutoComplete();
+    PlaceVobs(vts, titleSet);
+    ASSERT_TRUE(vts.SaveToFile(vtsFile.c_str()));
+
+    VideoManagerSpec manager = ExampleVideoManager(titleSet);
+    CVMGInfo vmg;
+    BuildVideoManager(vmg, manager);
+    CopyTitleSetAttrs(vmg, ReadFileBytes(vtsFile));
+    vmg.AutoComplete();
+    PlaceVideoManager(vmg, manager);
+    ASSERT_TRUE(vmg.SaveToFile(vmgFile.c_str()));
 
     DvdRead dvd(folder.Root());
-    const ifo_handle_t* ifo = dvd.Open(1);
-    ASSERT_NE(ifo, nullptr) << dvd.LogText();
+    const ifo_handle_t* vmgIfo = dvd.Open(0);
+    const ifo_handle_t* vtsIfo = dvd.Open(1);
     EXPECT_TRUE(dvd.Log().empty()) << dvd.LogText();
-    ExpectSameTitleSet(TitleSetFrom(*ifo), spec);
-    ExpectTitleSetLayout(*ifo, info.GetMAT().GetHeader(), std::filesystem::file_size(folder.File("VTS_01_0.IFO")));
+    if (vmgIfo) {
+        SCOPED_TRACE("VIDEO_TS.IFO");
+        ExpectSameVideoManager(VideoManagerFrom(*vmgIfo), manager);
+        ExpectVideoManagerLayout(*vmgIfo, vmg.GetMAT().GetHeader(), std::filesystem::file_size(vmgFile));
+    } else {
+        ADD_FAILURE() << "libdvdread refused VIDEO_TS.IFO";
+    }
+    if (vtsIfo) {
+        SCOPED_TRACE("VTS_01_0.IFO");
+        ExpectSameTitleSet(TitleSetFrom(*vtsIfo), titleSet);
+        ExpectTitleSetLayout(*vtsIfo, vts.GetMAT().GetHeader(), std::filesystem::file_size(vtsFile));
+    } else {
+        ADD_FAILURE() << "libdvdread refused VTS_01_0.IFO";
+    }
 }
 
 } // namespace
 
 #else
 
-TEST(DvdReadInterop, TitleSetBuiltFromNothingReadsAsBuilt) { GTEST_SKIP() << ZERLIN_NO_DVDREAD; }
+TEST(DvdReadInterop, DiscBuiltFromNothingReadsAsBuilt) { GTEST_SKIP() << ZERLIN_NO_DVDREAD; }
 
 #endif

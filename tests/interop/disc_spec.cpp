@@ -422,4 +422,60 @@ void BuildTitleSet(CVTSInfo& info, const TitleSetSpec& spec)
     BuildVobus(info.GetVOBUAddrMap(), spec.titleVobus);
 }
 
+void BuildVideoManager(CVMGInfo& info, const VideoManagerSpec& spec)
+{
+    CVMGI_MAT& mat = info.GetMAT();
+    mat.SetID(spec.id.c_str());
+    mat.SetVMG_EA(spec.lastSector);
+    mat.SetVersion(spec.version);
+    mat.SetRegion(tag_REGION{static_cast<unsigned char>(spec.category >> 16)});
+    mat.SetVolumeID(spec.volumes, spec.volume, spec.side);
+    mat.SetVTSCount(static_cast<unsigned char>(spec.titleSets));
+    mat.SetProviderID(spec.provider.c_str());
+    mat.SetVMGM_VOBS_SA(spec.menuVobs);
+    tag_VIDEO_ATR video;
+    CopyAttr(&video, spec.menuVideo.data(), sizeof video);
+    mat.SetMenuVideoAttr(video);
+    if (spec.menuAudioCount) {
+        tag_AUDIO_ATR audio;
+        CopyAttr(&audio, spec.menuAudio.data(), sizeof audio);
+        mat.SetMenuAudioAttr(audio);
+    }
+    if (spec.menuSubPicCount) {
+        tag_SUB_PICTURE_ATR subPic;
+        CopyAttr(&subPic, spec.menuSubPic.data(), sizeof subPic);
+        mat.SetMenuSubPicAttr(subPic);
+    }
+    if (spec.hasFirstPlay)
+        BuildChain(mat.GetFirstPlayPGC(), spec.firstPlay);
+
+    for (const TitleSpec& t : spec.titles) {
+        tag_TT_SRP* title = info.GetTitleSRPTable().AddNode();
+        title->TT_PB_TY = t.playbackType;
+        title->AGL_Ns = t.angles;
+        title->PTT_Ns = t.parts;
+        title->TT_PTL_ID_FLD[0] = static_cast<unsigned char>(t.parental >> 8);
+        title->TT_PTL_ID_FLD[1] = static_cast<unsigned char>(t.parental);
+        title->VTSN = t.titleSet;
+        title->VTS_TTN = t.titleSetTitle;
+        title->VTS_SA = t.titleSetSector;
+    }
+    BuildMenus(info.GetMenuPGCIUnitTable(), spec.menus);
+    CParentalMgrTable& parental = info.GetParentalMgrTable();
+    if (!spec.countries.empty())
+        parental.SetVTSCount(static_cast<unsigned char>(spec.parentalTitleSets));
+    for (const CountrySpec& c : spec.countries) {
+        tag_PTL_MA_INFO* country = parental.AddNode();
+        country->CTY_CD = c.code;
+        for (int level = 0; level < CParentalMgr::LEVEL_COUNT; ++level) {
+            CParentalLevel& masks = country->PTL_MAI.GetLevel(static_cast<CParentalMgr::tag_PARENTAL_LEVEL>(level));
+            EXPECT_EQ(c.masks[0][static_cast<std::size_t>(level)], 0) << "no setter for the video manager mask";
+            for (std::size_t vts = 1; vts < c.masks.size(); ++vts)
+                *masks.AddVtsNode() = c.masks[vts][static_cast<std::size_t>(level)];
+        }
+    }
+    BuildCellAddr(info.GetMenuCellAddrTable(), spec.menuCells);
+    BuildVobus(info.GetMenuVOBUAddrMap(), spec.menuVobus);
+}
+
 } // namespace interop

@@ -13,6 +13,7 @@
 
 #include "zerlin/maps.h"
 #include "zerlin/pgc.h"
+#include "zerlin/vmg.h"
 #include "zerlin/vts.h"
 
 namespace interop {
@@ -143,7 +144,8 @@ struct TitleSpec {
 };
 
 // The masks of one country: masks[0] for the video manager, masks[n] for title set n; in each,
-// entry l for parental level l + 1.
+// entry l for parental level l + 1. The library reads and writes the video manager masks but has
+// no setter for them: a video manager built from nothing has 0 there.
 struct CountrySpec {
     std::uint16_t code = 0;
     std::vector<std::array<std::uint16_t, 8>> masks;
@@ -200,6 +202,8 @@ void BuildMenus(ZERLIN::CMenuPGCIUnitTable& table, const std::vector<MenuLanguag
 void BuildCellAddr(ZERLIN::CCellAddrTable& table, const CellAddrSpec& spec);
 void BuildVobus(ZERLIN::CVOBUAddrMap& map, const std::vector<std::uint32_t>& spec);
 void BuildTitleSet(ZERLIN::CVTSInfo& info, const TitleSetSpec& spec);
+// Everything but the VTS attribute table, which the host copies from the title sets' files.
+void BuildVideoManager(ZERLIN::CVMGInfo& info, const VideoManagerSpec& spec);
 
 // A command word from its eight disc bytes.
 ZERLIN::CDVDCommand Command(const Byte8& bytes);

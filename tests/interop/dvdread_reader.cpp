@@ -391,6 +391,24 @@ void ExpectTitleSetLayout(const ifo_handle_t& ifo, const ZERLIN::tag_VTSI_MAT_HE
     EXPECT_EQ(mat->vts_vobu_admap, written.VTS_VOBU_ADMAP_SA) << "VTS_VOBU_ADMAP sector";
 }
 
+void ExpectVideoManagerLayout(const ifo_handle_t& ifo, const ZERLIN::tag_VMGI_MAT_HEADER& written,
+                              std::uintmax_t fileSize)
+{
+    const vmgi_mat_t* mat = ifo.vmgi_mat;
+    ASSERT_NE(mat, nullptr);
+    EXPECT_EQ(mat->vmgi_last_sector, written.VMGI_EA) << "last sector of the information file";
+    EXPECT_EQ((std::uintmax_t(mat->vmgi_last_sector) + 1) * 2048, fileSize) << "file size";
+    EXPECT_EQ(mat->vmgi_last_byte, written.VMGI_MAT_EA) << "end address of VMGI_MAT";
+    EXPECT_EQ(mat->first_play_pgc, written.FP_PGCI_SA) << "first-play PGC offset";
+    EXPECT_EQ(mat->tt_srpt, written.TT_SRPT_SA) << "TT_SRPT sector";
+    EXPECT_EQ(mat->vmgm_pgci_ut, written.VMGM_PGCI_UT_SA) << "VMGM_PGCI_UT sector";
+    EXPECT_EQ(mat->ptl_mait, written.PTL_MAIT_SA) << "PTL_MAIT sector";
+    EXPECT_EQ(mat->vts_atrt, written.VTS_ATRT_SA) << "VTS_ATRT sector";
+    EXPECT_EQ(mat->txtdt_mgi, 0u) << "TXTDT_MG sector";
+    EXPECT_EQ(mat->vmgm_c_adt, written.VMGM_C_ADT_SA) << "VMGM_C_ADT sector";
+    EXPECT_EQ(mat->vmgm_vobu_admap, written.VMGM_VOBU_ADMAP_SA) << "VMGM_VOBU_ADMAP sector";
+}
+
 } // namespace interop
 
 #endif

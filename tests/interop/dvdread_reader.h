@@ -22,6 +22,7 @@
 #include <dvdread/ifo_types.h>
 
 #include "interop/disc_spec.h"
+#include "zerlin/vmg.h"
 #include "zerlin/vts.h"
 
 // A folder <temp>/<test name>.<pid>/VIDEO_TS that disappears with the object.
@@ -130,6 +131,9 @@ VideoManagerSpec VideoManagerFrom(const ifo_handle_t& ifo);
 // start sectors and last sector, and a last sector that ends the file of fileSize bytes.
 void ExpectTitleSetLayout(const ifo_handle_t& ifo, const ZERLIN::tag_VTSI_MAT_HEADER& written,
                           std::uintmax_t fileSize);
+// The same for a VMGI management table; the file has no text data manager.
+void ExpectVideoManagerLayout(const ifo_handle_t& ifo, const ZERLIN::tag_VMGI_MAT_HEADER& written,
+                              std::uintmax_t fileSize);
 
 } // namespace interop
 

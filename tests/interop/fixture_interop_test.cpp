@@ -1,5 +1,6 @@
-// Real discs through the library and back to libdvdread: a title set loaded, completed and saved
-// by the library reads in libdvdread exactly as the file dvdauthor made, and without a complaint.
+// Real discs through the library and back to libdvdread: an information file loaded, completed
+// and saved by the library reads in libdvdread exactly as the file dvdauthor made, and without a
+// complaint.
 #include <gtest/gtest.h>
 
 #include "interop/dvdread_reader.h"
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "support/bytes.h"
+#include "zerlin/vmg.h"
 #include "zerlin/vts.h"
 
 namespace {
@@ -48,6 +50,29 @@ TEST(DvdReadInterop, LibdvdreadLogsTheChecksAFileFails)
     EXPECT_NE(broken.Log()[0].find("vtsi_mat->zero_1"), std::string::npos) << broken.LogText();
 }
 
+TEST(DvdReadInterop, VideoManagersLoadedAndSavedReadAsTheOriginals)
+{
+    for (const char* disc : {"simple", "menus", "twosets"}) {
+        SCOPED_TRACE(std::string(disc) + "/VIDEO_TS.IFO");
+        const std::string source = FixturePath(std::string(disc) + "/VIDEO_TS/VIDEO_TS.IFO");
+        CVMGInfo info;
+        ASSERT_TRUE(info.LoadFromFile(source.c_str(), CVMGInfo::VMG_DVD_VIDEO, 0xFF));
+        info.AutoComplete();
+        DiscFolder folder;
+        ASSERT_TRUE(info.SaveToFile(folder.File("VIDEO_TS.IFO").c_str()));
+
+        DvdRead original(FixturePath(disc));
+        DvdRead rewritten(folder.Root());
+        const ifo_handle_t* before = original.Open(0);
+        const ifo_handle_t* after = rewritten.Open(0);
+        ASSERT_NE(before, nullptr);
+        ASSERT_NE(after, nullptr) << rewritten.LogText();
+        EXPECT_TRUE(rewritten.Log().empty()) << rewritten.LogText();
+        ExpectSameVideoManager(VideoManagerFrom(*after), VideoManagerFrom(*before));
+        ExpectVideoManagerLayout(*after, info.GetMAT().GetHeader(), std::filesystem::file_size(folder.File("VIDEO_TS.IFO")));
+    }
+}
+
 TEST(DvdReadInterop, TitleSetsLoadedAndSavedReadAsTheOriginals)
 {
     for (const TitleSetFile& file : TITLE_SETS) {
@@ -77,6 +102,7 @@ TEST(DvdReadInterop, TitleSetsLoadedAndSavedReadAsTheOriginals)
 #else
 
 TEST(DvdReadInterop, LibdvdreadLogsTheChecksAFileFails) { GTEST_SKIP() << ZERLIN_NO_DVDREAD; }
+TEST(DvdReadInterop, VideoManagersLoadedAndSavedReadAsTheOriginals) { GTEST_SKIP() << ZERLIN_NO_DVDREAD; }
 TEST(DvdReadInterop, TitleSetsLoadedAndSavedReadAsTheOriginals) { GTEST_SKIP() << ZERLIN_NO_DVDREAD; }
 
 #endif
