@@ -2,6 +2,7 @@
 
 #ifdef ZERLIN_HAVE_DVDREAD
 
+#include <initializer_list>
 #include <map>
 
 namespace interop {
@@ -365,7 +366,8 @@ VideoManagerSpec VideoManagerFrom(const ifo_handle_t& ifo)
             for (int k = 0; k < 32; ++k)
                 s.subPic[static_cast<std::size_t>(k)] = SubPicBytes(a.vtstt_subp_attr[k]);
             // Each entry is 4 + 772 bytes: its end address is 775.
-            EXPECT_EQ(a.last_byte, 775u) << "end address of VTS_ATR " << i + 1;
+            const std::uint32_t lastByte = a.last_byte;  // a copy: the packed field may be misaligned
+            EXPECT_EQ(lastByte, 775u) << "end address of VTS_ATR " << i + 1;
             spec.titleSetAttrs.push_back(attrs);
         }
     }
@@ -374,21 +376,39 @@ VideoManagerSpec VideoManagerFrom(const ifo_handle_t& ifo)
     return spec;
 }
 
+namespace {
+
+// A field libdvdread read next to the field the library wrote. Both are copied first: packed
+// fields need not be aligned.
+struct Field {
+    const char* name;
+    std::uint32_t read;
+    std::uint32_t written;
+};
+
+void ExpectFields(std::initializer_list<Field> fields)
+{
+    for (const Field& field : fields)
+        EXPECT_EQ(field.read, field.written) << field.name;
+}
+
+} // namespace
+
 void ExpectTitleSetLayout(const ifo_handle_t& ifo, const ZERLIN::tag_VTSI_MAT_HEADER& written, std::uintmax_t fileSize)
 {
     const vtsi_mat_t* mat = ifo.vtsi_mat;
     ASSERT_NE(mat, nullptr);
-    EXPECT_EQ(mat->vtsi_last_sector, written.VTSI_EA) << "last sector of the information file";
     EXPECT_EQ((std::uintmax_t(mat->vtsi_last_sector) + 1) * 2048, fileSize) << "file size";
-    EXPECT_EQ(mat->vtsi_last_byte, written.VTSI_MAT_EA) << "end address of VTSI_MAT";
-    EXPECT_EQ(mat->vts_ptt_srpt, written.VTS_PTT_SRPT_SA) << "VTS_PTT_SRPT sector";
-    EXPECT_EQ(mat->vts_pgcit, written.VTS_PGCIT_SA) << "VTS_PGCIT sector";
-    EXPECT_EQ(mat->vtsm_pgci_ut, written.VTSM_PGCI_UT_SA) << "VTSM_PGCI_UT sector";
-    EXPECT_EQ(mat->vts_tmapt, written.VTS_TMAPT_SA) << "VTS_TMAPT sector";
-    EXPECT_EQ(mat->vtsm_c_adt, written.VTSM_C_ADT_SA) << "VTSM_C_ADT sector";
-    EXPECT_EQ(mat->vtsm_vobu_admap, written.VTSM_VOBU_ADMAP_SA) << "VTSM_VOBU_ADMAP sector";
-    EXPECT_EQ(mat->vts_c_adt, written.VTS_C_ADT_SA) << "VTS_C_ADT sector";
-    EXPECT_EQ(mat->vts_vobu_admap, written.VTS_VOBU_ADMAP_SA) << "VTS_VOBU_ADMAP sector";
+    ExpectFields({{"last sector of the information file", mat->vtsi_last_sector, written.VTSI_EA},
+                  {"end address of VTSI_MAT", mat->vtsi_last_byte, written.VTSI_MAT_EA},
+                  {"VTS_PTT_SRPT sector", mat->vts_ptt_srpt, written.VTS_PTT_SRPT_SA},
+                  {"VTS_PGCIT sector", mat->vts_pgcit, written.VTS_PGCIT_SA},
+                  {"VTSM_PGCI_UT sector", mat->vtsm_pgci_ut, written.VTSM_PGCI_UT_SA},
+                  {"VTS_TMAPT sector", mat->vts_tmapt, written.VTS_TMAPT_SA},
+                  {"VTSM_C_ADT sector", mat->vtsm_c_adt, written.VTSM_C_ADT_SA},
+                  {"VTSM_VOBU_ADMAP sector", mat->vtsm_vobu_admap, written.VTSM_VOBU_ADMAP_SA},
+                  {"VTS_C_ADT sector", mat->vts_c_adt, written.VTS_C_ADT_SA},
+                  {"VTS_VOBU_ADMAP sector", mat->vts_vobu_admap, written.VTS_VOBU_ADMAP_SA}});
 }
 
 void ExpectVideoManagerLayout(const ifo_handle_t& ifo, const ZERLIN::tag_VMGI_MAT_HEADER& written,
@@ -396,17 +416,17 @@ void ExpectVideoManagerLayout(const ifo_handle_t& ifo, const ZERLIN::tag_VMGI_MA
 {
     const vmgi_mat_t* mat = ifo.vmgi_mat;
     ASSERT_NE(mat, nullptr);
-    EXPECT_EQ(mat->vmgi_last_sector, written.VMGI_EA) << "last sector of the information file";
     EXPECT_EQ((std::uintmax_t(mat->vmgi_last_sector) + 1) * 2048, fileSize) << "file size";
-    EXPECT_EQ(mat->vmgi_last_byte, written.VMGI_MAT_EA) << "end address of VMGI_MAT";
-    EXPECT_EQ(mat->first_play_pgc, written.FP_PGCI_SA) << "first-play PGC offset";
-    EXPECT_EQ(mat->tt_srpt, written.TT_SRPT_SA) << "TT_SRPT sector";
-    EXPECT_EQ(mat->vmgm_pgci_ut, written.VMGM_PGCI_UT_SA) << "VMGM_PGCI_UT sector";
-    EXPECT_EQ(mat->ptl_mait, written.PTL_MAIT_SA) << "PTL_MAIT sector";
-    EXPECT_EQ(mat->vts_atrt, written.VTS_ATRT_SA) << "VTS_ATRT sector";
-    EXPECT_EQ(mat->txtdt_mgi, 0u) << "TXTDT_MG sector";
-    EXPECT_EQ(mat->vmgm_c_adt, written.VMGM_C_ADT_SA) << "VMGM_C_ADT sector";
-    EXPECT_EQ(mat->vmgm_vobu_admap, written.VMGM_VOBU_ADMAP_SA) << "VMGM_VOBU_ADMAP sector";
+    ExpectFields({{"last sector of the information file", mat->vmgi_last_sector, written.VMGI_EA},
+                  {"end address of VMGI_MAT", mat->vmgi_last_byte, written.VMGI_MAT_EA},
+                  {"first-play PGC offset", mat->first_play_pgc, written.FP_PGCI_SA},
+                  {"TT_SRPT sector", mat->tt_srpt, written.TT_SRPT_SA},
+                  {"VMGM_PGCI_UT sector", mat->vmgm_pgci_ut, written.VMGM_PGCI_UT_SA},
+                  {"PTL_MAIT sector", mat->ptl_mait, written.PTL_MAIT_SA},
+                  {"VTS_ATRT sector", mat->vts_atrt, written.VTS_ATRT_SA},
+                  {"TXTDT_MG sector", mat->txtdt_mgi, 0},
+                  {"VMGM_C_ADT sector", mat->vmgm_c_adt, written.VMGM_C_ADT_SA},
+                  {"VMGM_VOBU_ADMAP sector", mat->vmgm_vobu_admap, written.VMGM_VOBU_ADMAP_SA}});
 }
 
 } // namespace interop

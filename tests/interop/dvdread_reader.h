@@ -140,6 +140,7 @@ void ExpectVideoManagerLayout(const ifo_handle_t& ifo, const ZERLIN::tag_VMGI_MA
 #endif
 
 // Tests that need libdvdread report this when it is missing.
-#define ZERLIN_NO_DVDREAD "libdvdread not found: install libdvdread-dev (pkg-config dvdread) to run the interoperability tests"
+#define ZERLIN_NO_DVDREAD \
+    "libdvdread not found: install libdvdread-dev (pkg-config dvdread) to run the interoperability tests"
 
 #endif

@@ -132,12 +132,14 @@ TEST(DvdReadInterop, EditedDiscReadsAsTheOriginalWithTheEdit)
     {
         SCOPED_TRACE("VIDEO_TS.IFO");
         ExpectSameVideoManager(VideoManagerFrom(*editedVmg), expectedVmg);
-        ExpectVideoManagerLayout(*editedVmg, vmg.GetMAT().GetHeader(), std::filesystem::file_size(folder.File("VIDEO_TS.IFO")));
+        ExpectVideoManagerLayout(*editedVmg, vmg.GetMAT().GetHeader(),
+                                 std::filesystem::file_size(folder.File("VIDEO_TS.IFO")));
     }
     {
         SCOPED_TRACE("VTS_01_0.IFO");
         ExpectSameTitleSet(TitleSetFrom(*editedVts), expectedVts);
-        ExpectTitleSetLayout(*editedVts, vts.GetMAT().GetHeader(), std::filesystem::file_size(folder.File("VTS_01_0.IFO")));
+        ExpectTitleSetLayout(*editedVts, vts.GetMAT().GetHeader(),
+                             std::filesystem::file_size(folder.File("VTS_01_0.IFO")));
     }
 }
 

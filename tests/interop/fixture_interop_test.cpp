@@ -69,7 +69,8 @@ TEST(DvdReadInterop, VideoManagersLoadedAndSavedReadAsTheOriginals)
         ASSERT_NE(after, nullptr) << rewritten.LogText();
         EXPECT_TRUE(rewritten.Log().empty()) << rewritten.LogText();
         ExpectSameVideoManager(VideoManagerFrom(*after), VideoManagerFrom(*before));
-        ExpectVideoManagerLayout(*after, info.GetMAT().GetHeader(), std::filesystem::file_size(folder.File("VIDEO_TS.IFO")));
+        ExpectVideoManagerLayout(*after, info.GetMAT().GetHeader(),
+                                 std::filesystem::file_size(folder.File("VIDEO_TS.IFO")));
     }
 }
 
