@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "interop/disc_spec.h"
+#include "interop/disc_model.h"
 #include "support/bytes.h"
 #include "zerlin/vmg.h"
 #include "zerlin/vts.h"
@@ -33,9 +33,9 @@ const Byte4 SECONDS_10 = {0x00, 0x00, 0x10, 0x40};
 const unsigned char STC_DISCONTINUITY = 0x02;
 const unsigned char SEAMLESS = 0x08;
 
-CellSpec Cell(Byte4 category, Byte4 time, std::uint32_t first, std::uint32_t last, std::uint16_t vob, unsigned char id)
+CellModel Cell(Byte4 category, Byte4 time, std::uint32_t first, std::uint32_t last, std::uint16_t vob, unsigned char id)
 {
-    CellSpec cell;
+    CellModel cell;
     cell.category = category;
     cell.time = time;
     cell.firstSector = first;
@@ -56,7 +56,7 @@ std::array<std::uint32_t, 16> Palette(unsigned char seed)
 
 // Two audio streams (the second as stream 1 of the video objects) and sub-picture streams for
 // every display mode.
-void Streams(ChainSpec& chain)
+void Streams(ChainModel& chain)
 {
     chain.audio[0] = 0x8000;
     chain.audio[1] = 0x8100;
@@ -68,13 +68,13 @@ void Streams(ChainSpec& chain)
 // VTS_01: three titles over four title program chains. Title 1 plays chain 1 (two chapters) and
 // chain 2; titles 2 and 3 both play chain 3, through two search pointers that share it. The menus
 // are a root menu that plays a still and a chapter menu made of commands only.
-TitleSetSpec ExampleTitleSet()
+TitleSetModel ExampleTitleSet()
 {
-    TitleSetSpec spec;
-    spec.id = "DVDVIDEO-VTS";
-    spec.version = 0x11;
-    spec.category = 1;  // karaoke
-    StreamAttrSpec& s = spec.streams;
+    TitleSetModel model;
+    model.id = "DVDVIDEO-VTS";
+    model.version = 0x11;
+    model.category = 1;  // karaoke
+    StreamAttrModel& s = model.streams;
     s.menuVideo = {0x51, 0x00};  // MPEG-2, PAL, 4:3, pan-scan only
     s.menuAudioCount = 1;
     s.menuAudio = {0x04, 0xC1, 'e', 'n', 0x00, 0x00, 0x00, 0x00};  // AC-3 stereo, English
@@ -88,11 +88,11 @@ TitleSetSpec ExampleTitleSet()
     s.subPic[0] = {0x01, 0x00, 'e', 'n', 0x00, 0x01};
     s.subPic[1] = {0x01, 0x00, 'd', 'e', 0x00, 0x05};
     s.subPic[2] = {0x01, 0x00, 'f', 'r', 0x00, 0x09};
-    spec.multichannel[0] = {0x01, 0x00, 0x0A, 0x05, 0x0F};
+    model.multichannel[0] = {0x01, 0x00, 0x0A, 0x05, 0x0F};
 
-    spec.titles = {{{1, 1}, {1, 2}, {2, 1}}, {{3, 1}, {3, 2}}, {{4, 1}, {4, 2}}};
+    model.titles = {{{1, 1}, {1, 2}, {2, 1}}, {{3, 1}, {3, 2}}, {{4, 1}, {4, 2}}};
 
-    ChainSpec first;
+    ChainModel first;
     first.time = {0x00, 0x01, 0x20, 0x40};
     first.prohibited = 0x01001002;
     Streams(first);
@@ -106,7 +106,7 @@ TitleSetSpec ExampleTitleSet()
                    Cell({SEAMLESS, 0, 0, 0}, SECONDS_20, 500, 999, 1, 2),
                    Cell({STC_DISCONTINUITY | SEAMLESS, 0, 5, 0}, SECONDS_20, 1000, 1499, 2, 1),
                    Cell({SEAMLESS, 0, 0, 1}, SECONDS_20, 1500, 1999, 2, 2)};
-    ChainSpec second;
+    ChainModel second;
     second.time = SECONDS_20;
     Streams(second);
     second.prev = 1;
@@ -114,7 +114,7 @@ TitleSetSpec ExampleTitleSet()
     second.palette = Palette(0x20);
     second.programs = {1};
     second.cells = {Cell({STC_DISCONTINUITY, 0, 0, 0}, SECONDS_20, 2000, 2499, 3, 1)};
-    ChainSpec shared;
+    ChainModel shared;
     shared.time = SECONDS_20;
     shared.audio[0] = 0x8000;
     shared.mode = 0x00;
@@ -123,11 +123,11 @@ TitleSetSpec ExampleTitleSet()
     shared.programs = {1, 2};
     shared.cells = {Cell({STC_DISCONTINUITY, 0, 0, 0}, SECONDS_10, 2500, 2749, 4, 1),
                     Cell({SEAMLESS, 0, 0, 0}, SECONDS_10, 2750, 2999, 4, 2)};
-    spec.chains.chains = {first, second, shared};
-    spec.chains.pointers = {{{0x81, 0x00}, 0x0001, 0}, {{0x01, 0x00}, 0x0000, 1}, {{0x82, 0x00}, 0x0003, 2},
+    model.chains.chains = {first, second, shared};
+    model.chains.pointers = {{{0x81, 0x00}, 0x0001, 0}, {{0x01, 0x00}, 0x0000, 1}, {{0x82, 0x00}, 0x0003, 2},
                             {{0x83, 0x00}, 0x0004, 2}};
 
-    ChainSpec root;
+    ChainModel root;
     root.time = SECONDS_10;
     root.audio[0] = 0x8000;
     root.subPictures[0] = 0x80000000;
@@ -137,67 +137,67 @@ TitleSetSpec ExampleTitleSet()
     root.post = {{0x30, 0x05, 0x00, 0x02, 0x00, 0x01, 0x00, 0x00}};
     root.programs = {1};
     root.cells = {Cell({STC_DISCONTINUITY, 0, 0xFF, 0}, SECONDS_10, 0, 99, 1, 1)};
-    ChainSpec chapterMenu;
+    ChainModel chapterMenu;
     chapterMenu.pre = {{0x61, 0x00, 0x00, 0x0B, 0x00, 0x81, 0x00, 0x00},
                        {0x30, 0x05, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00}};
-    MenuLanguageSpec english;
+    MenuLanguageModel english;
     english.code = 0x656E;
     english.exists = 0x88;  // root and chapter menus
     english.table.chains = {root, chapterMenu};
     english.table.pointers = {{{0x83, 0x00}, 0, 0}, {{0x87, 0x00}, 0, 1}};
-    spec.menus = {english};
+    model.menus = {english};
 
-    spec.timeMaps = {{10, {100, 250, 400, 0x80000000u | 550, 700, 850, 1050}}, {10, {2200}}, {5, {2600, 2700, 2800}},
+    model.timeMaps = {{10, {100, 250, 400, 0x80000000u | 550, 700, 850, 1050}}, {10, {2200}}, {5, {2600, 2700, 2800}},
                      {0, {}}};
-    spec.menuCells = {1, {{1, 1, 0, 99}}};
-    spec.titleCells = {4, {{1, 1, 0, 499}, {1, 2, 500, 999}, {2, 1, 1000, 1499}, {2, 2, 1500, 1999},
+    model.menuCells = {1, {{1, 1, 0, 99}}};
+    model.titleCells = {4, {{1, 1, 0, 499}, {1, 2, 500, 999}, {2, 1, 1000, 1499}, {2, 2, 1500, 1999},
                            {3, 1, 2000, 2499}, {4, 1, 2500, 2749}, {4, 2, 2750, 2999}}};
     for (std::uint32_t sector = 0; sector < MENU_VOBS_SECTORS; sector += VOBU_SECTORS)
-        spec.menuVobus.push_back(sector);
+        model.menuVobus.push_back(sector);
     for (std::uint32_t sector = 0; sector < TITLE_VOBS_SECTORS; sector += VOBU_SECTORS)
-        spec.titleVobus.push_back(sector);
-    return spec;
+        model.titleVobus.push_back(sector);
+    return model;
 }
 
 // Once the information file's size is known, the host places the video object sets behind it and
 // the backup file behind them.
-void PlaceVobs(CVTSInfo& info, TitleSetSpec& spec)
+void PlaceVobs(CVTSInfo& info, TitleSetModel& model)
 {
     const std::uint32_t infoSectors = info.GetMAT().GetHeader().VTSI_EA + 1;
-    spec.menuVobs = infoSectors;
-    spec.titleVobs = spec.menuVobs + MENU_VOBS_SECTORS;
-    spec.lastSector = spec.titleVobs + TITLE_VOBS_SECTORS + infoSectors - 1;
-    info.GetMAT().SetVTSM_VOBS_SA(spec.menuVobs);
-    info.GetMAT().SetVTSTT_VOBS_SA(spec.titleVobs);
-    info.GetMAT().SetVTS_EA(spec.lastSector);
+    model.menuVobs = infoSectors;
+    model.titleVobs = model.menuVobs + MENU_VOBS_SECTORS;
+    model.lastSector = model.titleVobs + TITLE_VOBS_SECTORS + infoSectors - 1;
+    info.GetMAT().SetVTSM_VOBS_SA(model.menuVobs);
+    info.GetMAT().SetVTSTT_VOBS_SA(model.titleVobs);
+    info.GetMAT().SetVTS_EA(model.lastSector);
 }
 
 // The video manager of that title set: its three titles, a first-play chain of commands, a title
 // menu in English and French, parental masks for two countries.
-VideoManagerSpec ExampleVideoManager(const TitleSetSpec& titleSet)
+VideoManagerModel ExampleVideoManager(const TitleSetModel& titleSet)
 {
-    VideoManagerSpec spec;
-    spec.id = "DVDVIDEO-VMG";
-    spec.version = 0x11;
-    spec.category = 0x00FE0000;  // region 1 only
-    spec.volumes = 1;
-    spec.volume = 1;
-    spec.side = 1;
-    spec.titleSets = 1;
-    spec.provider = "ZERLIN INTEROP";
-    spec.menuVideo = {0x51, 0x00};
-    spec.menuAudioCount = 1;
-    spec.menuAudio = {0x04, 0xC1, 'f', 'r', 0x00, 0x00, 0x00, 0x00};
-    spec.menuSubPicCount = 1;
-    spec.menuSubPic = {0x01, 0x00, 'f', 'r', 0x00, 0x00};
+    VideoManagerModel model;
+    model.id = "DVDVIDEO-VMG";
+    model.version = 0x11;
+    model.category = 0x00FE0000;  // region 1 only
+    model.volumes = 1;
+    model.volume = 1;
+    model.side = 1;
+    model.titleSets = 1;
+    model.provider = "ZERLIN INTEROP";
+    model.menuVideo = {0x51, 0x00};
+    model.menuAudioCount = 1;
+    model.menuAudio = {0x04, 0xC1, 'f', 'r', 0x00, 0x00, 0x00, 0x00};
+    model.menuSubPicCount = 1;
+    model.menuSubPic = {0x01, 0x00, 'f', 'r', 0x00, 0x00};
     // Title 1 plays two chains and holds link commands in cells and in pre/post commands.
-    spec.titles = {{0x70, 1, 3, 0x0001, 1, 1, 0}, {0x10, 1, 2, 0x0003, 1, 2, 0}, {0x10, 1, 2, 0x0004, 1, 3, 0}};
+    model.titles = {{0x70, 1, 3, 0x0001, 1, 1, 0}, {0x10, 1, 2, 0x0003, 1, 2, 0}, {0x10, 1, 2, 0x0004, 1, 3, 0}};
 
-    spec.hasFirstPlay = true;
-    spec.firstPlay.pre = {{0x71, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
+    model.hasFirstPlay = true;
+    model.firstPlay.pre = {{0x71, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
                           {0x30, 0x06, 0x00, 0x01, 0x00, 0xC0, 0x00, 0x00}};
 
-    ChainSpec english;
+    ChainModel english;
     english.time = SECONDS_10;
     english.audio[0] = 0x8000;
     english.still = 0xFF;
@@ -205,31 +205,31 @@ VideoManagerSpec ExampleVideoManager(const TitleSetSpec& titleSet)
     english.post = {{0x30, 0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00}};
     english.programs = {1};
     english.cells = {Cell({STC_DISCONTINUITY, 0, 0xFF, 0}, SECONDS_10, 0, 49, 1, 1)};
-    ChainSpec french = english;
+    ChainModel french = english;
     french.palette = Palette(0x60);
     french.post = {{0x30, 0x02, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00}};
     french.cells = {Cell({STC_DISCONTINUITY, 0, 0xFF, 0}, SECONDS_10, 50, 99, 1, 2)};
-    ChainSpec commandsOnly;
+    ChainModel commandsOnly;
     commandsOnly.pre = {{0x30, 0x02, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00}};
-    MenuLanguageSpec en;
+    MenuLanguageModel en;
     en.code = 0x656E;
     en.exists = 0x80;  // title menu
     en.table.chains = {english, commandsOnly};
     en.table.pointers = {{{0x82, 0x00}, 0, 0}, {{0x00, 0x00}, 0, 1}};
-    MenuLanguageSpec fr;
+    MenuLanguageModel fr;
     fr.code = 0x6672;
     fr.exists = 0x80;
     fr.table.chains = {french};
     fr.table.pointers = {{{0x82, 0x00}, 0, 0}};
-    spec.menus = {en, fr};
+    model.menus = {en, fr};
 
-    spec.parentalTitleSets = 1;
-    spec.countries = {{0x5553, {{}, {0x0001, 0x0003, 0x0007, 0x000F, 0x001F, 0x003F, 0x007F, 0x00FF}}},
+    model.parentalTitleSets = 1;
+    model.countries = {{0x5553, {{}, {0x0001, 0x0003, 0x0007, 0x000F, 0x001F, 0x003F, 0x007F, 0x00FF}}},
                       {0x4445, {{}, {0x0000, 0x0000, 0x0001, 0x0001, 0x0003, 0x0003, 0x0007, 0x0007}}}};
-    spec.titleSetAttrs = {{titleSet.category, titleSet.streams}};
-    spec.menuCells = {1, {{1, 1, 0, 49}, {1, 2, 50, 99}}};
-    spec.menuVobus = {0, 50};
-    return spec;
+    model.titleSetAttrs = {{titleSet.category, titleSet.streams}};
+    model.menuCells = {1, {{1, 1, 0, 49}, {1, 2, 50, 99}}};
+    model.menuVobus = {0, 50};
+    return model;
 }
 
 // The host copies each title set's category and attribute block from its saved file.
@@ -243,16 +243,16 @@ void CopyTitleSetAttrs(CVMGInfo& info, const Bytes& titleSetFile)
 
 // The menu VOBS behind the information file, the backup behind it, and the title set behind the
 // video manager.
-void PlaceVideoManager(CVMGInfo& info, VideoManagerSpec& spec)
+void PlaceVideoManager(CVMGInfo& info, VideoManagerModel& model)
 {
     const std::uint32_t infoSectors = info.GetMAT().GetHeader().VMGI_EA + 1;
-    spec.menuVobs = infoSectors;
-    spec.lastSector = spec.menuVobs + MENU_VOBS_SECTORS + infoSectors - 1;
-    info.GetMAT().SetVMGM_VOBS_SA(spec.menuVobs);
-    info.GetMAT().SetVMG_EA(spec.lastSector);
+    model.menuVobs = infoSectors;
+    model.lastSector = model.menuVobs + MENU_VOBS_SECTORS + infoSectors - 1;
+    info.GetMAT().SetVMGM_VOBS_SA(model.menuVobs);
+    info.GetMAT().SetVMG_EA(model.lastSector);
     for (int i = 0; i < info.GetTitleSRPTable().GetCount(); ++i) {
-        spec.titles[static_cast<std::size_t>(i)].titleSetSector = spec.lastSector + 1;
-        info.GetTitleSRPTable().GetNode(i)->VTS_SA = spec.lastSector + 1;
+        model.titles[static_cast<std::size_t>(i)].titleSetSector = model.lastSector + 1;
+        info.GetTitleSRPTable().GetNode(i)->VTS_SA = model.lastSector + 1;
     }
 }
 
@@ -261,14 +261,14 @@ TEST(DvdReadInterop, DiscBuiltFromNothingReadsAsBuilt)
     DiscFolder folder;
     const std::string vtsFile = folder.File("VTS_01_0.IFO");
     const std::string vmgFile = folder.File("VIDEO_TS.IFO");
-    TitleSetSpec titleSet = ExampleTitleSet();
+    TitleSetModel titleSet = ExampleTitleSet();
     CVTSInfo vts;
     BuildTitleSet(vts, titleSet);
     vts.AutoComplete();
     PlaceVobs(vts, titleSet);
     ASSERT_TRUE(vts.SaveToFile(vtsFile.c_str()));
 
-    VideoManagerSpec manager = ExampleVideoManager(titleSet);
+    VideoManagerModel manager = ExampleVideoManager(titleSet);
     CVMGInfo vmg;
     BuildVideoManager(vmg, manager);
     CopyTitleSetAttrs(vmg, ReadFileBytes(vtsFile));

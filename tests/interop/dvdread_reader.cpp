@@ -124,38 +124,38 @@ std::string Text(const char* field, std::size_t size)
 
 } // namespace
 
-ChainSpec ChainFrom(const pgc_t& pgc)
+ChainModel ChainFrom(const pgc_t& pgc)
 {
-    ChainSpec spec;
-    spec.time = TimeBytes(pgc.playback_time);
-    spec.prohibited = UserOps(pgc.prohibited_ops);
+    ChainModel model;
+    model.time = TimeBytes(pgc.playback_time);
+    model.prohibited = UserOps(pgc.prohibited_ops);
     for (int i = 0; i < 8; ++i)
-        spec.audio[static_cast<std::size_t>(i)] = pgc.audio_control[i];
+        model.audio[static_cast<std::size_t>(i)] = pgc.audio_control[i];
     for (int i = 0; i < 32; ++i)
-        spec.subPictures[static_cast<std::size_t>(i)] = pgc.subp_control[i];
-    spec.next = pgc.next_pgc_nr;
-    spec.prev = pgc.prev_pgc_nr;
-    spec.goUp = pgc.goup_pgc_nr;
-    spec.mode = pgc.pg_playback_mode;
-    spec.still = pgc.still_time;
+        model.subPictures[static_cast<std::size_t>(i)] = pgc.subp_control[i];
+    model.next = pgc.next_pgc_nr;
+    model.prev = pgc.prev_pgc_nr;
+    model.goUp = pgc.goup_pgc_nr;
+    model.mode = pgc.pg_playback_mode;
+    model.still = pgc.still_time;
     for (int i = 0; i < 16; ++i)
-        spec.palette[static_cast<std::size_t>(i)] = pgc.palette[i];
+        model.palette[static_cast<std::size_t>(i)] = pgc.palette[i];
     if (const pgc_command_tbl_t* table = pgc.command_tbl) {
-        spec.pre = Commands(table->pre_cmds, table->nr_of_pre);
-        spec.post = Commands(table->post_cmds, table->nr_of_post);
-        spec.cellCommands = Commands(table->cell_cmds, table->nr_of_cell);
+        model.pre = Commands(table->pre_cmds, table->nr_of_pre);
+        model.post = Commands(table->post_cmds, table->nr_of_post);
+        model.cellCommands = Commands(table->cell_cmds, table->nr_of_cell);
         // The end address is the table's last byte: 8 header bytes and 8 per command.
         EXPECT_EQ(table->last_byte + 1u, 8u * (1u + table->nr_of_pre + table->nr_of_post + table->nr_of_cell))
             << "end address of the command table";
     }
     if (pgc.program_map)
-        spec.programs.assign(pgc.program_map, pgc.program_map + pgc.nr_of_programs);
+        model.programs.assign(pgc.program_map, pgc.program_map + pgc.nr_of_programs);
     else
         EXPECT_EQ(pgc.nr_of_programs, 0) << "programs without a program map";
     if (pgc.cell_playback && pgc.cell_position) {
         for (int i = 0; i < pgc.nr_of_cells; ++i) {
             const cell_playback_t& playback = pgc.cell_playback[i];
-            CellSpec cell;
+            CellModel cell;
             cell.category = CellCategory(playback);
             cell.time = TimeBytes(playback.playback_time);
             cell.firstSector = playback.first_sector;
@@ -164,24 +164,24 @@ ChainSpec ChainFrom(const pgc_t& pgc)
             cell.lastSector = playback.last_sector;
             cell.vob = pgc.cell_position[i].vob_id_nr;
             cell.cell = pgc.cell_position[i].cell_nr;
-            spec.cells.push_back(cell);
+            model.cells.push_back(cell);
         }
     } else {
         EXPECT_EQ(pgc.nr_of_cells, 0) << "cells without cell playback and position tables";
     }
-    return spec;
+    return model;
 }
 
-ChainTableSpec ChainTableFrom(const pgcit_t* pgcit)
+ChainTableModel ChainTableFrom(const pgcit_t* pgcit)
 {
-    ChainTableSpec spec;
+    ChainTableModel model;
     if (!pgcit)
-        return spec;
+        return model;
     // libdvdread reads a chain once and lets every search pointer with the same offset share it.
     std::map<const pgc_t*, int> index;
     for (int i = 0; i < pgcit->nr_of_pgci_srp; ++i) {
         const pgci_srp_t& srp = pgcit->pgci_srp[i];
-        SearchPointerSpec pointer;
+        SearchPointerModel pointer;
         pointer.category = {srp.entry_id, static_cast<unsigned char>(Bits(srp.block_mode, 6) |
                                                                      Bits(srp.block_type, 4) | Bits(srp.zero_1, 0))};
         pointer.parental = srp.ptl_id_mask;
@@ -191,46 +191,46 @@ ChainTableSpec ChainTableFrom(const pgcit_t* pgcit)
         } else {
             auto found = index.find(srp.pgc);
             if (found == index.end()) {
-                found = index.emplace(srp.pgc, static_cast<int>(spec.chains.size())).first;
-                spec.chains.push_back(ChainFrom(*srp.pgc));
+                found = index.emplace(srp.pgc, static_cast<int>(model.chains.size())).first;
+                model.chains.push_back(ChainFrom(*srp.pgc));
             }
             pointer.chain = found->second;
         }
-        spec.pointers.push_back(pointer);
+        model.pointers.push_back(pointer);
     }
-    return spec;
+    return model;
 }
 
-std::vector<MenuLanguageSpec> MenusFrom(const pgci_ut_t* pgciUt)
+std::vector<MenuLanguageModel> MenusFrom(const pgci_ut_t* pgciUt)
 {
-    std::vector<MenuLanguageSpec> spec;
+    std::vector<MenuLanguageModel> model;
     if (!pgciUt)
-        return spec;
+        return model;
     for (int i = 0; i < pgciUt->nr_of_lus; ++i) {
         const pgci_lu_t& lu = pgciUt->lu[i];
-        MenuLanguageSpec language;
+        MenuLanguageModel language;
         language.code = lu.lang_code;
         language.extension = lu.lang_extension;
         language.exists = lu.exists;
         language.table = ChainTableFrom(lu.pgcit);
-        spec.push_back(language);
+        model.push_back(language);
     }
-    return spec;
+    return model;
 }
 
-CellAddrSpec CellAddrFrom(const c_adt_t* cAdt)
+CellAddrModel CellAddrFrom(const c_adt_t* cAdt)
 {
-    CellAddrSpec spec;
+    CellAddrModel model;
     if (!cAdt)
-        return spec;
-    spec.vobCount = cAdt->nr_of_vobs;
+        return model;
+    model.vobCount = cAdt->nr_of_vobs;
     // libdvdread holds every entry up to the end address.
     const std::size_t count = (cAdt->last_byte + 1 - 8) / 12;
     for (std::size_t i = 0; i < count; ++i) {
         const cell_adr_t& entry = cAdt->cell_adr_table[i];
-        spec.pieces.push_back({entry.vob_id, entry.cell_id, entry.start_sector, entry.last_sector});
+        model.pieces.push_back({entry.vob_id, entry.cell_id, entry.start_sector, entry.last_sector});
     }
-    return spec;
+    return model;
 }
 
 std::vector<std::uint32_t> VobusFrom(const vobu_admap_t* map)
@@ -241,21 +241,21 @@ std::vector<std::uint32_t> VobusFrom(const vobu_admap_t* map)
     return std::vector<std::uint32_t>(map->vobu_start_sectors, map->vobu_start_sectors + count);
 }
 
-TitleSetSpec TitleSetFrom(const ifo_handle_t& ifo)
+TitleSetModel TitleSetFrom(const ifo_handle_t& ifo)
 {
-    TitleSetSpec spec;
+    TitleSetModel model;
     const vtsi_mat_t* mat = ifo.vtsi_mat;
     if (!mat) {
         ADD_FAILURE() << "libdvdread holds no VTSI management table";
-        return spec;
+        return model;
     }
-    spec.id = Text(mat->vts_identifier, sizeof mat->vts_identifier);
-    spec.lastSector = mat->vts_last_sector;
-    spec.version = mat->specification_version;
-    spec.category = mat->vts_category;
-    spec.menuVobs = mat->vtsm_vobs;
-    spec.titleVobs = mat->vtstt_vobs;
-    StreamAttrSpec& s = spec.streams;
+    model.id = Text(mat->vts_identifier, sizeof mat->vts_identifier);
+    model.lastSector = mat->vts_last_sector;
+    model.version = mat->specification_version;
+    model.category = mat->vts_category;
+    model.menuVobs = mat->vtsm_vobs;
+    model.titleVobs = mat->vtstt_vobs;
+    StreamAttrModel& s = model.streams;
     s.menuVideo = VideoBytes(mat->vtsm_video_attr);
     s.menuAudioCount = mat->nr_of_vtsm_audio_streams;
     s.menuAudio = AudioBytes(mat->vtsm_audio_attr);
@@ -269,74 +269,74 @@ TitleSetSpec TitleSetFrom(const ifo_handle_t& ifo)
     for (int i = 0; i < 32; ++i)
         s.subPic[static_cast<std::size_t>(i)] = SubPicBytes(mat->vts_subp_attr[i]);
     for (int i = 0; i < 8; ++i)
-        spec.multichannel[static_cast<std::size_t>(i)] = MultichannelBytes(mat->vts_mu_audio_attr[i]);
+        model.multichannel[static_cast<std::size_t>(i)] = MultichannelBytes(mat->vts_mu_audio_attr[i]);
 
     if (const vts_ptt_srpt_t* ptt = ifo.vts_ptt_srpt) {
         for (int t = 0; t < ptt->nr_of_srpts; ++t) {
-            std::vector<PartSpec> title;
+            std::vector<PartModel> title;
             for (int p = 0; p < ptt->title[t].nr_of_ptts; ++p)
                 title.push_back({ptt->title[t].ptt[p].pgcn, ptt->title[t].ptt[p].pgn});
-            spec.titles.push_back(title);
+            model.titles.push_back(title);
         }
     }
-    spec.chains = ChainTableFrom(ifo.vts_pgcit);
-    spec.menus = MenusFrom(ifo.pgci_ut);
+    model.chains = ChainTableFrom(ifo.vts_pgcit);
+    model.menus = MenusFrom(ifo.pgci_ut);
     if (const vts_tmapt_t* tmapt = ifo.vts_tmapt) {
         for (int i = 0; i < tmapt->nr_of_tmaps; ++i) {
             const vts_tmap_t& map = tmapt->tmap[i];
-            TimeMapSpec timeMap;
+            TimeMapModel timeMap;
             timeMap.unit = map.tmu;
             if (map.map_ent)
                 timeMap.entries.assign(map.map_ent, map.map_ent + map.nr_of_entries);
-            spec.timeMaps.push_back(timeMap);
+            model.timeMaps.push_back(timeMap);
         }
     }
-    spec.menuCells = CellAddrFrom(ifo.menu_c_adt);
-    spec.menuVobus = VobusFrom(ifo.menu_vobu_admap);
-    spec.titleCells = CellAddrFrom(ifo.vts_c_adt);
-    spec.titleVobus = VobusFrom(ifo.vts_vobu_admap);
-    return spec;
+    model.menuCells = CellAddrFrom(ifo.menu_c_adt);
+    model.menuVobus = VobusFrom(ifo.menu_vobu_admap);
+    model.titleCells = CellAddrFrom(ifo.vts_c_adt);
+    model.titleVobus = VobusFrom(ifo.vts_vobu_admap);
+    return model;
 }
 
-VideoManagerSpec VideoManagerFrom(const ifo_handle_t& ifo)
+VideoManagerModel VideoManagerFrom(const ifo_handle_t& ifo)
 {
-    VideoManagerSpec spec;
+    VideoManagerModel model;
     const vmgi_mat_t* mat = ifo.vmgi_mat;
     if (!mat) {
         ADD_FAILURE() << "libdvdread holds no VMGI management table";
-        return spec;
+        return model;
     }
-    spec.id = Text(mat->vmg_identifier, sizeof mat->vmg_identifier);
-    spec.lastSector = mat->vmg_last_sector;
-    spec.version = mat->specification_version;
-    spec.category = mat->vmg_category;
-    spec.volumes = mat->vmg_nr_of_volumes;
-    spec.volume = mat->vmg_this_volume_nr;
-    spec.side = mat->disc_side;
-    spec.titleSets = mat->vmg_nr_of_title_sets;
-    spec.provider = Text(mat->provider_identifier, sizeof mat->provider_identifier);
-    spec.menuVobs = mat->vmgm_vobs;
-    spec.menuVideo = VideoBytes(mat->vmgm_video_attr);
-    spec.menuAudioCount = mat->nr_of_vmgm_audio_streams;
-    spec.menuAudio = AudioBytes(mat->vmgm_audio_attr);
-    spec.menuSubPicCount = mat->nr_of_vmgm_subp_streams;
-    spec.menuSubPic = SubPicBytes(mat->vmgm_subp_attr);
+    model.id = Text(mat->vmg_identifier, sizeof mat->vmg_identifier);
+    model.lastSector = mat->vmg_last_sector;
+    model.version = mat->specification_version;
+    model.category = mat->vmg_category;
+    model.volumes = mat->vmg_nr_of_volumes;
+    model.volume = mat->vmg_this_volume_nr;
+    model.side = mat->disc_side;
+    model.titleSets = mat->vmg_nr_of_title_sets;
+    model.provider = Text(mat->provider_identifier, sizeof mat->provider_identifier);
+    model.menuVobs = mat->vmgm_vobs;
+    model.menuVideo = VideoBytes(mat->vmgm_video_attr);
+    model.menuAudioCount = mat->nr_of_vmgm_audio_streams;
+    model.menuAudio = AudioBytes(mat->vmgm_audio_attr);
+    model.menuSubPicCount = mat->nr_of_vmgm_subp_streams;
+    model.menuSubPic = SubPicBytes(mat->vmgm_subp_attr);
 
     if (const tt_srpt_t* titles = ifo.tt_srpt) {
         for (int i = 0; i < titles->nr_of_srpts; ++i) {
             const title_info_t& t = titles->title[i];
-            spec.titles.push_back({PlaybackType(t.pb_ty), t.nr_of_angles, t.nr_of_ptts, t.parental_id, t.title_set_nr,
+            model.titles.push_back({PlaybackType(t.pb_ty), t.nr_of_angles, t.nr_of_ptts, t.parental_id, t.title_set_nr,
                                    t.vts_ttn, t.title_set_sector});
         }
     }
-    spec.hasFirstPlay = ifo.first_play_pgc != nullptr;
+    model.hasFirstPlay = ifo.first_play_pgc != nullptr;
     if (ifo.first_play_pgc)
-        spec.firstPlay = ChainFrom(*ifo.first_play_pgc);
-    spec.menus = MenusFrom(ifo.pgci_ut);
+        model.firstPlay = ChainFrom(*ifo.first_play_pgc);
+    model.menus = MenusFrom(ifo.pgci_ut);
     if (const ptl_mait_t* ptl = ifo.ptl_mait) {
-        spec.parentalTitleSets = ptl->nr_of_vtss;
+        model.parentalTitleSets = ptl->nr_of_vtss;
         for (int i = 0; i < ptl->nr_of_countries; ++i) {
-            CountrySpec country;
+            CountryModel country;
             country.code = ptl->countries[i].country_code;
             for (int vts = 0; vts <= ptl->nr_of_vtss; ++vts) {
                 std::array<std::uint16_t, 8> levels;
@@ -344,15 +344,15 @@ VideoManagerSpec VideoManagerFrom(const ifo_handle_t& ifo)
                     levels[static_cast<std::size_t>(level)] = ptl->countries[i].pf_ptl_mai[vts][level];
                 country.masks.push_back(levels);
             }
-            spec.countries.push_back(country);
+            model.countries.push_back(country);
         }
     }
     if (const vts_atrt_t* atrt = ifo.vts_atrt) {
         for (int i = 0; i < atrt->nr_of_vtss; ++i) {
             const vts_attributes_t& a = atrt->vts[i];
-            TitleSetAttrSpec attrs;
+            TitleSetAttrModel attrs;
             attrs.category = a.vts_cat;
-            StreamAttrSpec& s = attrs.streams;
+            StreamAttrModel& s = attrs.streams;
             s.menuVideo = VideoBytes(a.vtsm_vobs_attr);
             s.menuAudioCount = a.nr_of_vtsm_audio_streams;
             s.menuAudio = AudioBytes(a.vtsm_audio_attr);
@@ -368,12 +368,12 @@ VideoManagerSpec VideoManagerFrom(const ifo_handle_t& ifo)
             // Each entry is 4 + 772 bytes: its end address is 775.
             const std::uint32_t lastByte = a.last_byte;  // a copy: the packed field may be misaligned
             EXPECT_EQ(lastByte, 775u) << "end address of VTS_ATR " << i + 1;
-            spec.titleSetAttrs.push_back(attrs);
+            model.titleSetAttrs.push_back(attrs);
         }
     }
-    spec.menuCells = CellAddrFrom(ifo.menu_c_adt);
-    spec.menuVobus = VobusFrom(ifo.menu_vobu_admap);
-    return spec;
+    model.menuCells = CellAddrFrom(ifo.menu_c_adt);
+    model.menuVobus = VobusFrom(ifo.menu_vobu_admap);
+    return model;
 }
 
 namespace {

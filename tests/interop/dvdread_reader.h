@@ -21,7 +21,7 @@
 #include <dvdread/ifo_read.h>
 #include <dvdread/ifo_types.h>
 
-#include "interop/disc_spec.h"
+#include "interop/disc_model.h"
 #include "zerlin/vmg.h"
 #include "zerlin/vts.h"
 
@@ -119,13 +119,13 @@ namespace interop {
 
 // What libdvdread read, in the terms of the disc description. A table libdvdread does not hold
 // (its pointer is null) reads as empty; a program chain it could not read is a failure.
-ChainSpec ChainFrom(const pgc_t& pgc);
-ChainTableSpec ChainTableFrom(const pgcit_t* pgcit);
-std::vector<MenuLanguageSpec> MenusFrom(const pgci_ut_t* pgciUt);
-CellAddrSpec CellAddrFrom(const c_adt_t* cAdt);
+ChainModel ChainFrom(const pgc_t& pgc);
+ChainTableModel ChainTableFrom(const pgcit_t* pgcit);
+std::vector<MenuLanguageModel> MenusFrom(const pgci_ut_t* pgciUt);
+CellAddrModel CellAddrFrom(const c_adt_t* cAdt);
 std::vector<std::uint32_t> VobusFrom(const vobu_admap_t* map);
-TitleSetSpec TitleSetFrom(const ifo_handle_t& ifo);
-VideoManagerSpec VideoManagerFrom(const ifo_handle_t& ifo);
+TitleSetModel TitleSetFrom(const ifo_handle_t& ifo);
+VideoManagerModel VideoManagerFrom(const ifo_handle_t& ifo);
 
 // The layout libdvdread reads from a VTSI management table is the one the library wrote: the same
 // start sectors and last sector, and a last sector that ends the file of fileSize bytes.

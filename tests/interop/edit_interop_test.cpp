@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "interop/disc_spec.h"
+#include "interop/disc_model.h"
 #include "support/bytes.h"
 #include "zerlin/vmg.h"
 #include "zerlin/vts.h"
@@ -31,8 +31,8 @@ TEST(DvdReadInterop, EditedDiscReadsAsTheOriginalWithTheEdit)
     const ifo_handle_t* originalVts = original.Open(1);
     ASSERT_NE(originalVmg, nullptr);
     ASSERT_NE(originalVts, nullptr);
-    VideoManagerSpec expectedVmg = VideoManagerFrom(*originalVmg);
-    TitleSetSpec expectedVts = TitleSetFrom(*originalVts);
+    VideoManagerModel expectedVmg = VideoManagerFrom(*originalVmg);
+    TitleSetModel expectedVts = TitleSetFrom(*originalVts);
     ASSERT_EQ(expectedVts.titles.size(), 2u);
     ASSERT_EQ(expectedVts.chains.chains.size(), 2u);
     ASSERT_EQ(expectedVts.chains.chains[1].cells.size(), 3u);
@@ -70,10 +70,10 @@ TEST(DvdReadInterop, EditedDiscReadsAsTheOriginalWithTheEdit)
     second->SetPlayBackTime(tag_PRESENT_TIME{0x00, 0x00, 0x01, 0x45});  // 1 s 5 frames at 25 fps
     ASSERT_TRUE(vts.GetTimeMapTable().GetNode(1)->DeleteNode(1));
     vmg.GetTitleSRPTable().GetNode(1)->PTT_Ns = 2;
-    ChainSpec& expectedSecond = expectedVts.chains.chains[1];
+    ChainModel& expectedSecond = expectedVts.chains.chains[1];
     expectedVts.titles[1].pop_back();
     expectedSecond.programs.pop_back();
-    const CellSpec movedCell = expectedVts.chains.chains[0].cells[1];
+    const CellModel movedCell = expectedVts.chains.chains[0].cells[1];
     expectedSecond.cells.pop_back();
     expectedSecond.cellCommands.pop_back();
     expectedSecond.time = {0x00, 0x00, 0x01, 0x45};
@@ -101,7 +101,7 @@ TEST(DvdReadInterop, EditedDiscReadsAsTheOriginalWithTheEdit)
     *title3 = *vmg.GetTitleSRPTable().GetNode(1);
     title3->VTS_TTN = 3;
     title3->PTT_Ns = 1;
-    ChainSpec expectedAdded = expectedVts.chains.chains[0];
+    ChainModel expectedAdded = expectedVts.chains.chains[0];
     expectedAdded.pre.clear();
     expectedAdded.post = {{0x30, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}};
     expectedAdded.cellCommands.clear();
@@ -112,7 +112,7 @@ TEST(DvdReadInterop, EditedDiscReadsAsTheOriginalWithTheEdit)
     expectedVts.chains.pointers.push_back({{0x83, 0x00}, 0, 2});
     expectedVts.titles.push_back({{3, 1}});
     expectedVts.timeMaps.push_back({0, {}});
-    TitleSpec expectedTitle3 = expectedVmg.titles[1];
+    TitleModel expectedTitle3 = expectedVmg.titles[1];
     expectedTitle3.titleSetTitle = 3;
     expectedTitle3.parts = 1;
     expectedVmg.titles.push_back(expectedTitle3);

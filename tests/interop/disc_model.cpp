@@ -1,4 +1,4 @@
-#include "interop/disc_spec.h"
+#include "interop/disc_model.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ std::uint16_t BE16(const unsigned char* p) { return static_cast<std::uint16_t>((
 
 } // namespace
 
-void ExpectSameChain(const ChainSpec& actual, const ChainSpec& expected)
+void ExpectSameChain(const ChainModel& actual, const ChainModel& expected)
 {
     EXPECT_EQ(actual.time, expected.time) << "playback time";
     EXPECT_EQ(actual.prohibited, expected.prohibited) << "prohibited user operations";
@@ -36,8 +36,8 @@ void ExpectSameChain(const ChainSpec& actual, const ChainSpec& expected)
     ASSERT_EQ(actual.cells.size(), expected.cells.size()) << "cells";
     for (std::size_t i = 0; i < expected.cells.size(); ++i) {
         SCOPED_TRACE(At("cell", i));
-        const CellSpec& a = actual.cells[i];
-        const CellSpec& e = expected.cells[i];
+        const CellModel& a = actual.cells[i];
+        const CellModel& e = expected.cells[i];
         EXPECT_EQ(a.category, e.category) << "category";
         EXPECT_EQ(a.time, e.time) << "playback time";
         EXPECT_EQ(a.firstSector, e.firstSector) << "first VOBU start sector";
@@ -49,7 +49,7 @@ void ExpectSameChain(const ChainSpec& actual, const ChainSpec& expected)
     }
 }
 
-void ExpectSameChainTable(const ChainTableSpec& actual, const ChainTableSpec& expected)
+void ExpectSameChainTable(const ChainTableModel& actual, const ChainTableModel& expected)
 {
     ASSERT_EQ(actual.pointers.size(), expected.pointers.size()) << "search pointers";
     for (std::size_t i = 0; i < expected.pointers.size(); ++i) {
@@ -65,7 +65,7 @@ void ExpectSameChainTable(const ChainTableSpec& actual, const ChainTableSpec& ex
     }
 }
 
-void ExpectSameMenus(const std::vector<MenuLanguageSpec>& actual, const std::vector<MenuLanguageSpec>& expected)
+void ExpectSameMenus(const std::vector<MenuLanguageModel>& actual, const std::vector<MenuLanguageModel>& expected)
 {
     ASSERT_EQ(actual.size(), expected.size()) << "menu language units";
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -77,7 +77,7 @@ void ExpectSameMenus(const std::vector<MenuLanguageSpec>& actual, const std::vec
     }
 }
 
-void ExpectSameCellAddr(const CellAddrSpec& actual, const CellAddrSpec& expected)
+void ExpectSameCellAddr(const CellAddrModel& actual, const CellAddrModel& expected)
 {
     if (expected.pieces.empty() && actual.pieces.empty())
         return;
@@ -92,7 +92,7 @@ void ExpectSameCellAddr(const CellAddrSpec& actual, const CellAddrSpec& expected
     }
 }
 
-void ExpectSameStreams(const StreamAttrSpec& actual, const StreamAttrSpec& expected)
+void ExpectSameStreams(const StreamAttrModel& actual, const StreamAttrModel& expected)
 {
     EXPECT_EQ(actual.menuVideo, expected.menuVideo) << "menu video";
     EXPECT_EQ(actual.menuAudioCount, expected.menuAudioCount) << "menu audio streams";
@@ -108,7 +108,7 @@ void ExpectSameStreams(const StreamAttrSpec& actual, const StreamAttrSpec& expec
         EXPECT_EQ(actual.subPic[i], expected.subPic[i]) << At("title sub-picture stream", i);
 }
 
-void ExpectSameTitleSet(const TitleSetSpec& actual, const TitleSetSpec& expected)
+void ExpectSameTitleSet(const TitleSetModel& actual, const TitleSetModel& expected)
 {
     {
         SCOPED_TRACE("VTSI_MAT");
@@ -163,7 +163,7 @@ void ExpectSameTitleSet(const TitleSetSpec& actual, const TitleSetSpec& expected
     EXPECT_EQ(actual.titleVobus, expected.titleVobus) << "VTS_VOBU_ADMAP";
 }
 
-void ExpectSameVideoManager(const VideoManagerSpec& actual, const VideoManagerSpec& expected)
+void ExpectSameVideoManager(const VideoManagerModel& actual, const VideoManagerModel& expected)
 {
     {
         SCOPED_TRACE("VMGI_MAT");
@@ -188,8 +188,8 @@ void ExpectSameVideoManager(const VideoManagerSpec& actual, const VideoManagerSp
         ASSERT_EQ(actual.titles.size(), expected.titles.size()) << "titles";
         for (std::size_t i = 0; i < expected.titles.size(); ++i) {
             SCOPED_TRACE(At("title", i));
-            const TitleSpec& a = actual.titles[i];
-            const TitleSpec& e = expected.titles[i];
+            const TitleModel& a = actual.titles[i];
+            const TitleModel& e = expected.titles[i];
             EXPECT_EQ(a.playbackType, e.playbackType) << "playback type";
             EXPECT_EQ(a.angles, e.angles) << "angles";
             EXPECT_EQ(a.parts, e.parts) << "chapters";
@@ -245,39 +245,39 @@ CDVDCommand Command(const Byte8& bytes)
     return CDVDCommand(word);
 }
 
-void BuildChain(CPGCInfo& chain, const ChainSpec& spec)
+void BuildChain(CPGCInfo& chain, const ChainModel& model)
 {
-    tag_PRESENT_TIME time = {spec.time[0], spec.time[1], spec.time[2], spec.time[3]};
+    tag_PRESENT_TIME time = {model.time[0], model.time[1], model.time[2], model.time[3]};
     chain.SetPlayBackTime(time);
     tag_PGC_UOP_CTL uops;
     for (int i = 0; i < 4; ++i)
-        uops.bytes[i] = static_cast<unsigned char>(spec.prohibited >> (24 - 8 * i));
+        uops.bytes[i] = static_cast<unsigned char>(model.prohibited >> (24 - 8 * i));
     chain.SetUserOPCtrl(uops);
     for (int i = 0; i < 8; ++i)
-        chain.SetAudioStreamState(i, (spec.audio[i] & 0x8000) != 0, static_cast<unsigned char>(spec.audio[i] >> 8));
+        chain.SetAudioStreamState(i, (model.audio[i] & 0x8000) != 0, static_cast<unsigned char>(model.audio[i] >> 8));
     for (int i = 0; i < 32; ++i) {
-        const std::uint32_t v = spec.subPictures[i];
+        const std::uint32_t v = model.subPictures[i];
         chain.SetSubPicStreamState(i, (v & 0x80000000u) != 0, static_cast<unsigned char>(v >> 24),
                                    static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 8),
                                    static_cast<unsigned char>(v));
     }
-    std::uint16_t next = spec.next, prev = spec.prev, goUp = spec.goUp;
-    unsigned char mode = spec.mode, still = spec.still;
+    std::uint16_t next = model.next, prev = model.prev, goUp = model.goUp;
+    unsigned char mode = model.mode, still = model.still;
     chain.SetNVCtrl(&next, &prev, &goUp, &mode, &still);
     for (int i = 0; i < 16; ++i) {
-        unsigned char y = static_cast<unsigned char>(spec.palette[i] >> 16);
-        unsigned char cr = static_cast<unsigned char>(spec.palette[i] >> 8);
-        unsigned char cb = static_cast<unsigned char>(spec.palette[i]);
+        unsigned char y = static_cast<unsigned char>(model.palette[i] >> 16);
+        unsigned char cr = static_cast<unsigned char>(model.palette[i] >> 8);
+        unsigned char cb = static_cast<unsigned char>(model.palette[i]);
         chain.SetSubPicPalette(i, &y, &cr, &cb);
     }
     const std::pair<unsigned char, const std::vector<Byte8>*> lists[] = {
-        {PGC_CMD_PRE, &spec.pre}, {PGC_CMD_POST, &spec.post}, {PGC_CMD_CELL, &spec.cellCommands}};
+        {PGC_CMD_PRE, &model.pre}, {PGC_CMD_POST, &model.post}, {PGC_CMD_CELL, &model.cellCommands}};
     for (const auto& list : lists)
         for (const Byte8& bytes : *list.second)
             *chain.GetCmdTable().AddNode(list.first) = Command(bytes);
-    for (unsigned char entry : spec.programs)
+    for (unsigned char entry : model.programs)
         *chain.GetProgramMap().AddNode() = entry;
-    for (const CellSpec& c : spec.cells) {
+    for (const CellModel& c : model.cells) {
         tag_C_INFO* cell = chain.GetCellTable().AddNode();
         std::memcpy(cell->C_CAT, c.category.data(), 4);
         cell->C_PBTM = {c.time[0], c.time[1], c.time[2], c.time[3]};
@@ -294,11 +294,11 @@ namespace {
 
 // CPGCInfoTable and CLanguageUnit share the search table's interface.
 template <class Table>
-void BuildSearchTable(Table& table, const ChainTableSpec& spec)
+void BuildSearchTable(Table& table, const ChainTableModel& model)
 {
-    for (const ChainSpec& chain : spec.chains)
+    for (const ChainModel& chain : model.chains)
         BuildChain(*table.AddPGC(), chain);
-    for (const SearchPointerSpec& p : spec.pointers) {
+    for (const SearchPointerModel& p : model.pointers) {
         auto* srp = table.AddSRP();
         srp->PGC_CAT[0] = p.category[0];
         srp->PGC_CAT[1] = p.category[1];
@@ -329,11 +329,11 @@ tag_SUB_PICTURE_ATR TitleSubPic(const Byte6& bytes)
 
 } // namespace
 
-void BuildChainTable(CPGCInfoTable& table, const ChainTableSpec& spec) { BuildSearchTable(table, spec); }
+void BuildChainTable(CPGCInfoTable& table, const ChainTableModel& model) { BuildSearchTable(table, model); }
 
-void BuildMenus(CMenuPGCIUnitTable& table, const std::vector<MenuLanguageSpec>& spec)
+void BuildMenus(CMenuPGCIUnitTable& table, const std::vector<MenuLanguageModel>& model)
 {
-    for (const MenuLanguageSpec& language : spec) {
+    for (const MenuLanguageModel& language : model) {
         tag_MENU_LU_INFO* unit = table.AddNode();
         unit->LANG_CD = language.code;
         unit->LANG_CD_EXT = language.extension;
@@ -342,12 +342,12 @@ void BuildMenus(CMenuPGCIUnitTable& table, const std::vector<MenuLanguageSpec>& 
     }
 }
 
-void BuildCellAddr(CCellAddrTable& table, const CellAddrSpec& spec)
+void BuildCellAddr(CCellAddrTable& table, const CellAddrModel& model)
 {
-    if (spec.pieces.empty())
+    if (model.pieces.empty())
         return;
-    table.SetVOBCount(spec.vobCount);
-    for (const CellPieceSpec& p : spec.pieces) {
+    table.SetVOBCount(model.vobCount);
+    for (const CellPieceModel& p : model.pieces) {
         tag_CPI* piece = table.AddNode();
         piece->VOB_IDN = p.vob;
         piece->C_IDN = p.cell;
@@ -356,22 +356,22 @@ void BuildCellAddr(CCellAddrTable& table, const CellAddrSpec& spec)
     }
 }
 
-void BuildVobus(CVOBUAddrMap& map, const std::vector<std::uint32_t>& spec)
+void BuildVobus(CVOBUAddrMap& map, const std::vector<std::uint32_t>& model)
 {
-    for (std::uint32_t sector : spec)
+    for (std::uint32_t sector : model)
         *map.AddNode() = sector;
 }
 
-void BuildTitleSet(CVTSInfo& info, const TitleSetSpec& spec)
+void BuildTitleSet(CVTSInfo& info, const TitleSetModel& model)
 {
     CVTSI_MAT& mat = info.GetMAT();
-    mat.SetID(spec.id.c_str());
-    mat.SetVTS_EA(spec.lastSector);
-    mat.SetVersion(spec.version);
-    mat.SetAppType(static_cast<unsigned char>(spec.category));
-    mat.SetVTSM_VOBS_SA(spec.menuVobs);
-    mat.SetVTSTT_VOBS_SA(spec.titleVobs);
-    const StreamAttrSpec& s = spec.streams;
+    mat.SetID(model.id.c_str());
+    mat.SetVTS_EA(model.lastSector);
+    mat.SetVersion(model.version);
+    mat.SetAppType(static_cast<unsigned char>(model.category));
+    mat.SetVTSM_VOBS_SA(model.menuVobs);
+    mat.SetVTSTT_VOBS_SA(model.titleVobs);
+    const StreamAttrModel& s = model.streams;
     tag_VIDEO_ATR video;
     CopyAttr(&video, s.menuVideo.data(), sizeof video);
     mat.SetMenuVideoAttr(video);
@@ -395,61 +395,61 @@ void BuildTitleSet(CVTSInfo& info, const TitleSetSpec& spec)
         mat.SetSubPicAttr(i, TitleSubPic(s.subPic[i]));
     for (int i = 0; i < 8; ++i) {
         tag_VTS_MU_AST_ATR multichannel;
-        CopyAttr(&multichannel, spec.multichannel[i].data(), sizeof multichannel);
+        CopyAttr(&multichannel, model.multichannel[i].data(), sizeof multichannel);
         mat.SetMultiChannelAudioAttr(i, multichannel);
     }
 
-    for (const std::vector<PartSpec>& title : spec.titles) {
+    for (const std::vector<PartModel>& title : model.titles) {
         CTitleUnit* unit = info.GetTitleSRPTable().AddNode();
-        for (const PartSpec& part : title) {
+        for (const PartModel& part : title) {
             tag_PTT_SRP* ptt = unit->AddNode();
             ptt->PGCN = part.pgcn;
             ptt->RESERVED = static_cast<unsigned char>(part.pgn >> 8);
             ptt->PGN = static_cast<unsigned char>(part.pgn);
         }
     }
-    BuildChainTable(info.GetPGCTable(), spec.chains);
-    BuildMenus(info.GetMenuPGCIUnitTable(), spec.menus);
-    for (const TimeMapSpec& t : spec.timeMaps) {
+    BuildChainTable(info.GetPGCTable(), model.chains);
+    BuildMenus(info.GetMenuPGCIUnitTable(), model.menus);
+    for (const TimeMapModel& t : model.timeMaps) {
         CVTSTimeMap* map = info.GetTimeMapTable().AddNode();
         map->SetTimeUnit(t.unit);
         for (std::uint32_t entry : t.entries)
             map->AddNode()->VALUE = entry;
     }
-    BuildCellAddr(info.GetMenuCellAddrTable(), spec.menuCells);
-    BuildVobus(info.GetMenuVOBUAddrMap(), spec.menuVobus);
-    BuildCellAddr(info.GetCellAddrTable(), spec.titleCells);
-    BuildVobus(info.GetVOBUAddrMap(), spec.titleVobus);
+    BuildCellAddr(info.GetMenuCellAddrTable(), model.menuCells);
+    BuildVobus(info.GetMenuVOBUAddrMap(), model.menuVobus);
+    BuildCellAddr(info.GetCellAddrTable(), model.titleCells);
+    BuildVobus(info.GetVOBUAddrMap(), model.titleVobus);
 }
 
-void BuildVideoManager(CVMGInfo& info, const VideoManagerSpec& spec)
+void BuildVideoManager(CVMGInfo& info, const VideoManagerModel& model)
 {
     CVMGI_MAT& mat = info.GetMAT();
-    mat.SetID(spec.id.c_str());
-    mat.SetVMG_EA(spec.lastSector);
-    mat.SetVersion(spec.version);
-    mat.SetRegion(tag_REGION{static_cast<unsigned char>(spec.category >> 16)});
-    mat.SetVolumeID(spec.volumes, spec.volume, spec.side);
-    mat.SetVTSCount(static_cast<unsigned char>(spec.titleSets));
-    mat.SetProviderID(spec.provider.c_str());
-    mat.SetVMGM_VOBS_SA(spec.menuVobs);
+    mat.SetID(model.id.c_str());
+    mat.SetVMG_EA(model.lastSector);
+    mat.SetVersion(model.version);
+    mat.SetRegion(tag_REGION{static_cast<unsigned char>(model.category >> 16)});
+    mat.SetVolumeID(model.volumes, model.volume, model.side);
+    mat.SetVTSCount(static_cast<unsigned char>(model.titleSets));
+    mat.SetProviderID(model.provider.c_str());
+    mat.SetVMGM_VOBS_SA(model.menuVobs);
     tag_VIDEO_ATR video;
-    CopyAttr(&video, spec.menuVideo.data(), sizeof video);
+    CopyAttr(&video, model.menuVideo.data(), sizeof video);
     mat.SetMenuVideoAttr(video);
-    if (spec.menuAudioCount) {
+    if (model.menuAudioCount) {
         tag_AUDIO_ATR audio;
-        CopyAttr(&audio, spec.menuAudio.data(), sizeof audio);
+        CopyAttr(&audio, model.menuAudio.data(), sizeof audio);
         mat.SetMenuAudioAttr(audio);
     }
-    if (spec.menuSubPicCount) {
+    if (model.menuSubPicCount) {
         tag_SUB_PICTURE_ATR subPic;
-        CopyAttr(&subPic, spec.menuSubPic.data(), sizeof subPic);
+        CopyAttr(&subPic, model.menuSubPic.data(), sizeof subPic);
         mat.SetMenuSubPicAttr(subPic);
     }
-    if (spec.hasFirstPlay)
-        BuildChain(mat.GetFirstPlayPGC(), spec.firstPlay);
+    if (model.hasFirstPlay)
+        BuildChain(mat.GetFirstPlayPGC(), model.firstPlay);
 
-    for (const TitleSpec& t : spec.titles) {
+    for (const TitleModel& t : model.titles) {
         tag_TT_SRP* title = info.GetTitleSRPTable().AddNode();
         title->TT_PB_TY = t.playbackType;
         title->AGL_Ns = t.angles;
@@ -460,11 +460,11 @@ void BuildVideoManager(CVMGInfo& info, const VideoManagerSpec& spec)
         title->VTS_TTN = t.titleSetTitle;
         title->VTS_SA = t.titleSetSector;
     }
-    BuildMenus(info.GetMenuPGCIUnitTable(), spec.menus);
+    BuildMenus(info.GetMenuPGCIUnitTable(), model.menus);
     CParentalMgrTable& parental = info.GetParentalMgrTable();
-    if (!spec.countries.empty())
-        parental.SetVTSCount(static_cast<unsigned char>(spec.parentalTitleSets));
-    for (const CountrySpec& c : spec.countries) {
+    if (!model.countries.empty())
+        parental.SetVTSCount(static_cast<unsigned char>(model.parentalTitleSets));
+    for (const CountryModel& c : model.countries) {
         tag_PTL_MA_INFO* country = parental.AddNode();
         country->CTY_CD = c.code;
         for (int level = 0; level < CParentalMgr::LEVEL_COUNT; ++level) {
@@ -474,8 +474,8 @@ void BuildVideoManager(CVMGInfo& info, const VideoManagerSpec& spec)
                 *masks.AddVtsNode() = c.masks[vts][static_cast<std::size_t>(level)];
         }
     }
-    BuildCellAddr(info.GetMenuCellAddrTable(), spec.menuCells);
-    BuildVobus(info.GetMenuVOBUAddrMap(), spec.menuVobus);
+    BuildCellAddr(info.GetMenuCellAddrTable(), model.menuCells);
+    BuildVobus(info.GetMenuVOBUAddrMap(), model.menuVobus);
 }
 
 } // namespace interop

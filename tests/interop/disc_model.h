@@ -3,8 +3,8 @@
 // build the files (Build...) and is what the files read back as through libdvdread
 // (dvdread_reader.h), so that "what was set" and "what an independent reader sees" compare field
 // by field (ExpectSame...).
-#ifndef ZERLIN_TEST_DISC_SPEC_H
-#define ZERLIN_TEST_DISC_SPEC_H
+#ifndef ZERLIN_TEST_DISC_MODEL_H
+#define ZERLIN_TEST_DISC_MODEL_H
 
 #include <array>
 #include <cstdint>
@@ -25,7 +25,7 @@ using Byte8 = std::array<unsigned char, 8>;
 using Byte24 = std::array<unsigned char, 24>;
 
 // One cell of a program chain: its playback record and its position record.
-struct CellSpec {
+struct CellModel {
     Byte4 category{};           // block mode and type, flags, still time, cell command number
     Byte4 time{};               // BCD playback time with the frame-rate bits
     std::uint32_t firstSector = 0;
@@ -37,7 +37,7 @@ struct CellSpec {
 };
 
 // One program chain. The 16- and 32-bit entries are the big-endian numbers of the disc.
-struct ChainSpec {
+struct ChainModel {
     Byte4 time{};
     std::uint32_t prohibited = 0;                // user operations, bit 0 = title or time play
     std::array<std::uint16_t, 8> audio{};        // 0x8000 available, bits 10-8 the stream
@@ -50,11 +50,11 @@ struct ChainSpec {
     std::array<std::uint32_t, 16> palette{};     // 0x00YYCrCb
     std::vector<Byte8> pre, post, cellCommands;
     std::vector<unsigned char> programs;         // entry cell of each program
-    std::vector<CellSpec> cells;
+    std::vector<CellModel> cells;
 };
 
 // A search pointer of a program chain table; chain is the index of its chain in the table's list.
-struct SearchPointerSpec {
+struct SearchPointerModel {
     Byte2 category{};
     std::uint16_t parental = 0;
     int chain = 0;
@@ -62,19 +62,19 @@ struct SearchPointerSpec {
 
 // A PGC information table or a menu language unit: the chains in the order of their first search
 // pointer, each once.
-struct ChainTableSpec {
-    std::vector<SearchPointerSpec> pointers;
-    std::vector<ChainSpec> chains;
+struct ChainTableModel {
+    std::vector<SearchPointerModel> pointers;
+    std::vector<ChainModel> chains;
 };
 
-struct MenuLanguageSpec {
+struct MenuLanguageModel {
     std::uint16_t code = 0;    // two ISO 639 letters, the first in the high byte
     unsigned char extension = 0;
     unsigned char exists = 0;  // menu existence flags
-    ChainTableSpec table;
+    ChainTableModel table;
 };
 
-struct CellPieceSpec {
+struct CellPieceModel {
     std::uint16_t vob = 0;
     unsigned char cell = 0;
     std::uint32_t first = 0;
@@ -82,25 +82,25 @@ struct CellPieceSpec {
 };
 
 // A cell address table; no pieces stands for a table the file does not hold.
-struct CellAddrSpec {
+struct CellAddrModel {
     std::uint16_t vobCount = 0;
-    std::vector<CellPieceSpec> pieces;
+    std::vector<CellPieceModel> pieces;
 };
 
-struct TimeMapSpec {
+struct TimeMapModel {
     unsigned char unit = 0;
     std::vector<std::uint32_t> entries;  // bit 31 discontinuity, bits 30-0 the VOBU sector
 };
 
 // A chapter: the program chain and program where it begins.
-struct PartSpec {
+struct PartModel {
     std::uint16_t pgcn = 0;
     std::uint16_t pgn = 0;
 };
 
 // The stream attributes that a title set's management table and its copy in the video manager's
 // VTS attribute table hold, in disc bytes.
-struct StreamAttrSpec {
+struct StreamAttrModel {
     Byte2 menuVideo{};
     unsigned char menuAudioCount = 0;
     Byte8 menuAudio{};
@@ -115,25 +115,25 @@ struct StreamAttrSpec {
 
 // Everything of VTS_nn_0.IFO but the layout (start sectors of its own tables and VTSI_EA), which
 // AutoComplete() computes.
-struct TitleSetSpec {
+struct TitleSetModel {
     std::string id;
     std::uint32_t lastSector = 0;  // VTS_EA
     unsigned char version = 0;
     std::uint32_t category = 0;
     std::uint32_t menuVobs = 0;    // start sectors of the video object sets
     std::uint32_t titleVobs = 0;
-    StreamAttrSpec streams;
+    StreamAttrModel streams;
     std::array<Byte24, 8> multichannel{};
-    std::vector<std::vector<PartSpec>> titles;
-    ChainTableSpec chains;
-    std::vector<MenuLanguageSpec> menus;
-    std::vector<TimeMapSpec> timeMaps;
-    CellAddrSpec menuCells, titleCells;
+    std::vector<std::vector<PartModel>> titles;
+    ChainTableModel chains;
+    std::vector<MenuLanguageModel> menus;
+    std::vector<TimeMapModel> timeMaps;
+    CellAddrModel menuCells, titleCells;
     std::vector<std::uint32_t> menuVobus, titleVobus;
 };
 
 // One title of the video manager's title search pointer table.
-struct TitleSpec {
+struct TitleModel {
     unsigned char playbackType = 0;
     unsigned char angles = 0;
     std::uint16_t parts = 0;
@@ -146,19 +146,19 @@ struct TitleSpec {
 // The masks of one country: masks[0] for the video manager, masks[n] for title set n; in each,
 // entry l for parental level l + 1. The library reads and writes the video manager masks but has
 // no setter for them: a video manager built from nothing has 0 there.
-struct CountrySpec {
+struct CountryModel {
     std::uint16_t code = 0;
     std::vector<std::array<std::uint16_t, 8>> masks;
 };
 
-struct TitleSetAttrSpec {
+struct TitleSetAttrModel {
     std::uint32_t category = 0;
-    StreamAttrSpec streams;
+    StreamAttrModel streams;
 };
 
 // Everything of VIDEO_TS.IFO but the layout (start sectors of its own tables, VMGI_EA and the
 // management table's end address).
-struct VideoManagerSpec {
+struct VideoManagerModel {
     std::string id;
     std::uint32_t lastSector = 0;  // VMG_EA
     unsigned char version = 0;
@@ -174,36 +174,36 @@ struct VideoManagerSpec {
     Byte8 menuAudio{};
     unsigned char menuSubPicCount = 0;
     Byte6 menuSubPic{};
-    std::vector<TitleSpec> titles;
+    std::vector<TitleModel> titles;
     bool hasFirstPlay = false;
-    ChainSpec firstPlay;
-    std::vector<MenuLanguageSpec> menus;
+    ChainModel firstPlay;
+    std::vector<MenuLanguageModel> menus;
     std::uint16_t parentalTitleSets = 0;  // VTS_Ns of the parental management table
-    std::vector<CountrySpec> countries;
-    std::vector<TitleSetAttrSpec> titleSetAttrs;
-    CellAddrSpec menuCells;
+    std::vector<CountryModel> countries;
+    std::vector<TitleSetAttrModel> titleSetAttrs;
+    CellAddrModel menuCells;
     std::vector<std::uint32_t> menuVobus;
 };
 
 // Field-by-field comparison: each difference is one failure that names the field.
-void ExpectSameChain(const ChainSpec& actual, const ChainSpec& expected);
-void ExpectSameChainTable(const ChainTableSpec& actual, const ChainTableSpec& expected);
-void ExpectSameMenus(const std::vector<MenuLanguageSpec>& actual, const std::vector<MenuLanguageSpec>& expected);
-void ExpectSameCellAddr(const CellAddrSpec& actual, const CellAddrSpec& expected);
-void ExpectSameStreams(const StreamAttrSpec& actual, const StreamAttrSpec& expected);
-void ExpectSameTitleSet(const TitleSetSpec& actual, const TitleSetSpec& expected);
-void ExpectSameVideoManager(const VideoManagerSpec& actual, const VideoManagerSpec& expected);
+void ExpectSameChain(const ChainModel& actual, const ChainModel& expected);
+void ExpectSameChainTable(const ChainTableModel& actual, const ChainTableModel& expected);
+void ExpectSameMenus(const std::vector<MenuLanguageModel>& actual, const std::vector<MenuLanguageModel>& expected);
+void ExpectSameCellAddr(const CellAddrModel& actual, const CellAddrModel& expected);
+void ExpectSameStreams(const StreamAttrModel& actual, const StreamAttrModel& expected);
+void ExpectSameTitleSet(const TitleSetModel& actual, const TitleSetModel& expected);
+void ExpectSameVideoManager(const VideoManagerModel& actual, const VideoManagerModel& expected);
 
 // Builders: fill freshly constructed library objects through the public API, without
 // AutoComplete().
-void BuildChain(ZERLIN::CPGCInfo& chain, const ChainSpec& spec);
-void BuildChainTable(ZERLIN::CPGCInfoTable& table, const ChainTableSpec& spec);
-void BuildMenus(ZERLIN::CMenuPGCIUnitTable& table, const std::vector<MenuLanguageSpec>& spec);
-void BuildCellAddr(ZERLIN::CCellAddrTable& table, const CellAddrSpec& spec);
-void BuildVobus(ZERLIN::CVOBUAddrMap& map, const std::vector<std::uint32_t>& spec);
-void BuildTitleSet(ZERLIN::CVTSInfo& info, const TitleSetSpec& spec);
+void BuildChain(ZERLIN::CPGCInfo& chain, const ChainModel& model);
+void BuildChainTable(ZERLIN::CPGCInfoTable& table, const ChainTableModel& model);
+void BuildMenus(ZERLIN::CMenuPGCIUnitTable& table, const std::vector<MenuLanguageModel>& model);
+void BuildCellAddr(ZERLIN::CCellAddrTable& table, const CellAddrModel& model);
+void BuildVobus(ZERLIN::CVOBUAddrMap& map, const std::vector<std::uint32_t>& model);
+void BuildTitleSet(ZERLIN::CVTSInfo& info, const TitleSetModel& model);
 // Everything but the VTS attribute table, which the host copies from the title sets' files.
-void BuildVideoManager(ZERLIN::CVMGInfo& info, const VideoManagerSpec& spec);
+void BuildVideoManager(ZERLIN::CVMGInfo& info, const VideoManagerModel& model);
 
 // A command word from its eight disc bytes.
 ZERLIN::CDVDCommand Command(const Byte8& bytes);
