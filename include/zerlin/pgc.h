@@ -356,9 +356,11 @@ private:
 // chain. On disc: the 8-byte header, the search pointers, then every chain once, in list order.
 //
 // Reading gives one chain per distinct PGCI_SA, in ascending offset order, and each search pointer
-// the index of its offset among them. A table is refused when its end address lies past the bytes
-// given, when a search pointer's PGCI_SA points back into the header and search pointers or past
-// the end address, when a chain is refused, or when the distinct chains together claim more bytes
+// the index of its offset among them. A chain without commands, programs or cells takes no room,
+// so a PGCI_SA one past the table's last byte (PGCIT_EA + 1) names an empty chain, read without
+// reading any bytes. A table is refused when its end address lies past the bytes given, when a
+// search pointer's PGCI_SA points back into the header and search pointers or further past the
+// end address, when a chain is refused, or when the distinct chains together claim more bytes
 // (each at least its 236-byte header) than lie behind the search pointers, as chains that overlap
 // do.
 //

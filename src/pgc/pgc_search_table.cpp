@@ -111,13 +111,16 @@ bool CPGCSearchTable<SRP>::Parse(const unsigned char* data, std::size_t size)
         SwapHLBytes();
     }
 
-    // Chains lie behind the search pointers and start inside the table.
+    // Chains lie behind the search pointers and start inside the table. A chain without
+    // commands, programs or cells takes no room, so the one offset past the table's last byte
+    // (the end address + 1) names an empty chain: it is read as one, without reading any bytes.
     const std::size_t firstChain = sizeof m_Header + SRP_SIZE * count;
+    const std::uint64_t emptyChainAt = std::uint64_t(endAddress) + 1;
     std::vector<std::uint32_t> offsets;
     offsets.reserve(ok ? count : 0);
     for (int i = 0; ok && i < m_Pointers.GetCount(); ++i) {
         const std::uint32_t offset = m_Pointers.Get(i)->record.PGCI_SA;
-        ok = offset >= firstChain && offset <= endAddress;
+        ok = offset >= firstChain && (offset <= endAddress || offset == emptyChainAt);
         offsets.push_back(offset);
     }
     if (ok) {
@@ -132,18 +135,22 @@ bool CPGCSearchTable<SRP>::Parse(const unsigned char* data, std::size_t size)
         }
         // Distinct chains occupy bytes of their own: together they cannot claim more than the
         // bytes behind the search pointers, each at least its header. Chains that overlap would
-        // otherwise let a small file allocate many times its size.
+        // otherwise let a small file allocate many times its size. The empty chain past the end,
+        // the highest offset when there is one, claims nothing.
+        const std::size_t stored = offsets.size() - (!offsets.empty() && offsets.back() == emptyChainAt ? 1 : 0);
         std::size_t room = in.Size() - firstChain;
-        ok = offsets.size() <= room / sizeof(tag_PGC_GI);
+        ok = stored <= room / sizeof(tag_PGC_GI);
         if (ok)
             m_Chains.Reserve(static_cast<int>(offsets.size()));
-        for (std::size_t k = 0; ok && k < offsets.size(); ++k) {
+        for (std::size_t k = 0; ok && k < stored; ++k) {
             CPGCInfo* chain = m_Chains.Add();
             ok = chain->Parse(data + offsets[k], in.Size() - offsets[k]);
             const std::size_t claimed = std::max<std::size_t>(chain->GetDataSize(), sizeof(tag_PGC_GI));
             ok = ok && claimed <= room;
             room -= ok ? claimed : 0;
         }
+        if (ok && stored < offsets.size())
+            m_Chains.Add();
     }
     if (!ok)
         Clear();

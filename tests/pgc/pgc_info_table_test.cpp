@@ -277,7 +277,7 @@ TEST(PGCInfoTable, BoundedParseRefusesTablesThatReachPastTheBytes)
         {"offset 0: back into the header", 0x2EE, 12, 0, -1, false},
         {"offset onto the last search pointer", 0x2EE, 12, 23, -1, false},
         {"offset directly behind the search pointers", 0x2EE, 12, 24, -1, true},
-        {"offset past the end address", 0x2EE, 12, 0x2EE, -1, false},
+        {"offset past the end address and not one past it", 0x2EE, 12, 0x2EF, -1, false},
         {"offset past the bytes", 0x2EE, 12, 0xFFFFFFF0, -1, false},
         {"no search pointers", 0x2EE, 0, 0, 0, true},
     };

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "pgc/pgc_build.h"
+#include "support/bytes.h"
+#include "zerlin/pgc.h"
+
+namespace {
+
+using namespace ZERLIN;
+
+// The bytes a chain writes of itself: none for an empty chain.
+Bytes ChainBytes(CPGCInfo* chain)
+{
+    Bytes bytes(chain->GetDataSize(), 0);
+    chain->GetData(bytes.data());
+    return bytes;
+}
+
+struct EmptyChainCase {
+    const char* name;
+    std::vector<int> chains;    // per chain: 0 for an empty chain, else the cells of a full one
+    std::vector<int> pointers;  // the chain each search pointer names
+};
+
+const EmptyChainCase EMPTY_CHAIN_CASES[] = {
+    {"an empty chain last, named between two full ones", {2, 3, 0}, {0, 2, 1}},
+    {"only an empty chain", {0}, {0}},
+};
+
+// Completes and writes a table, reads it back and checks that every search pointer names a
+// chain with the bytes of the one it named before, and that the table writes itself again to the
+// same bytes.
+template <class Table>
+void ExpectEmptyChainsSurviveTheRoundTrip()
+{
+    for (const EmptyChainCase& c : EMPTY_CHAIN_CASES) {
+        SCOPED_TRACE(c.name);
+        Table table;
+        for (int cells : c.chains) {
+            CPGCInfo* chain = table.AddPGC();
+            if (cells != 0)
+                FillChain(*chain, 1, 1, cells);
+        }
+        for (std::size_t i = 0; i < c.pointers.size(); ++i) {
+            auto* srp = table.AddSRP();
+            srp->PTL_ID_FLD = static_cast<std::uint16_t>(0xA000 + i);
+            ASSERT_TRUE(table.SetPGCIndexOfSRP(static_cast<int>(i), c.pointers[i]));
+        }
+        table.AutoComplete();
+        Bytes written(table.GetDataSize(), 0);
+        table.GetData(written.data());
+
+        Table reread;
+        ASSERT_TRUE(reread.Parse(written.data(), written.size()));
+        ASSERT_EQ(reread.GetSRPCount(), table.GetSRPCount());
+        for (int i = 0; i < reread.GetSRPCount(); ++i) {
+            SCOPED_TRACE(i);
+            int before = -1;
+            int after = -1;
+            table.GetSRP(i, &before);
+            EXPECT_EQ(reread.GetSRP(i, &after)->PTL_ID_FLD, 0xA000 + i);
+            ASSERT_NE(reread.GetPGC(after), nullptr);
+            EXPECT_EQ(ChainBytes(reread.GetPGC(after)), ChainBytes(table.GetPGC(before)));
+        }
+        reread.AutoComplete();
+        Bytes again(reread.GetDataSize(), 0);
+        reread.GetData(again.data());
+        EXPECT_EQ(again, written);
+    }
+}
+
+TEST(PGCInfoTable, EmptyChainsSurviveWriteAndRead) { ExpectEmptyChainsSurviveTheRoundTrip<CPGCInfoTable>(); }
+
+TEST(LanguageUnit, EmptyChainsSurviveWriteAndRead) { ExpectEmptyChainsSurviveTheRoundTrip<CLanguageUnit>(); }
+
+TEST(PGCInfoTable, APointerOnePastTheEndAddressNamesAnEmptyChain)
+{
+    // Chains at 0x100 and 0x200; the table's last byte is 0x2ED.
+    struct Case {
+        const char* name;
+        std::uint32_t offset;  // of the second search pointer
+        bool ok;
+    };
+    const Case cases[] = {
+        {"one past the end address", 0x2EE, true},
+        {"two past the end address", 0x2EF, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes disc = SearchTableImage({0x0100, 0x0200});
+        PutBE32(disc, 8 + 8 + 4, c.offset);
+        CPGCInfoTable table;
+        ASSERT_EQ(table.Parse(disc.data(), disc.size()), c.ok);
+        if (!c.ok)
+            continue;
+        ASSERT_EQ(table.GetPGCCount(), 2);
+        int index = -1;
+        EXPECT_EQ(table.GetSRP(1, &index)->PGCI_SA, c.offset);
+        EXPECT_EQ(index, 1);
+        CPGCInfo* empty = table.GetPGC(1);
+        EXPECT_TRUE(empty->IsEmpty());
+        EXPECT_EQ(Bytes(reinterpret_cast<const unsigned char*>(&empty->GetHeader()),
+                        reinterpret_cast<const unsigned char*>(&empty->GetHeader()) + sizeof(tag_PGC_GI)),
+                  Bytes(sizeof(tag_PGC_GI), 0))
+            << "no bytes are read for it";
+        table.GetSRP(0, &index);
+        EXPECT_EQ(MarkerOf(table.GetPGC(index)), 0x10);
+    }
+}
+
+} // namespace
