@@ -107,7 +107,8 @@ TEST(PGCInfoTable, SizesEndAddressesAndOffsetsFollowTheContent)
         {"one pointer, one chain of 298", {1}, {0}, {16}, 313, 2048, 314},
         {"two pointers sharing a chain", {1}, {0, 0}, {24, 24}, 321, 2048, 322},
         {"two chains", {2, 1}, {1, 0}, {24 + 380, 24}, 701, 2048, 702},
-        {"an empty chain takes no room", {1, 0, 2}, {2, 1, 0}, {32 + 298, 32 + 298, 32}, 32 + 298 + 380 - 1, 2048, 710},
+        {"an empty chain takes no room, its pointer one past the end", {1, 0, 2}, {2, 1, 0}, {32 + 298, 32 + 298 + 380, 32},
+         32 + 298 + 380 - 1, 2048, 710},
         {"chains but no pointers", {1}, {}, {}, 8 + 298 - 1, 0, 0},
         {"past one sector", {2, 2, 2, 2, 2, 2}, {0, 5}, {24, 24 + 5 * 380}, 2303, 4096, 2304},
     };

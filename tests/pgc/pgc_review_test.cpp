@@ -27,6 +27,8 @@ struct EmptyChainCase {
 const EmptyChainCase EMPTY_CHAIN_CASES[] = {
     {"an empty chain last, named between two full ones", {2, 3, 0}, {0, 2, 1}},
     {"only an empty chain", {0}, {0}},
+    {"an empty chain between two full ones", {2, 0, 3}, {0, 1, 2}},
+    {"empty chains before and behind a full one", {0, 2, 0}, {0, 2, 1, 0}},
 };
 
 // Completes and writes a table, reads it back and checks that every search pointer names a
