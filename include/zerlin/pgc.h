@@ -368,9 +368,9 @@ private:
 // names; an empty chain, which takes no room, gets the offset one past the table's last byte, so
 // that its search pointers never share the offset of the chain behind it. A search pointer whose
 // index names no chain (-1 from AddSRP()/InsertSRP(), or an index left behind by DeletePGC())
-// gets PGCI_SA = 0: it points at no chain, and a table holding such a pointer is refused when
-// read back, rather than silently naming whatever chain lies at a stale offset. Deleting, inserting or swapping chains does not renumber the indices; re-point search
-// pointers with SetPGCIndexOfSRP().
+// gets that offset too: it names no chain that is written, rather than whatever chain lies at a
+// stale offset, and reads back as naming an empty chain. Deleting, inserting or swapping chains
+// does not renumber the indices; re-point search pointers with SetPGCIndexOfSRP().
 template <class SRP>
 class CPGCSearchTable {
 public:

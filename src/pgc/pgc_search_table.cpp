@@ -173,13 +173,15 @@ void CPGCSearchTable<SRP>::AutoComplete()
     m_Header.PGCIT_EA = position - 1;
     // An empty chain takes no room: where it stands, the next chain begins, and a search pointer
     // given that offset would name the next chain instead. Every empty chain gets the one offset
-    // past the table's last byte, which reads back as an empty chain.
+    // past the table's last byte, which reads back as an empty chain; so does a search pointer
+    // whose index names no chain, which has nothing to play either.
     for (int k = 0; k < m_Chains.GetCount(); ++k)
         if (m_Chains.Get(k)->IsEmpty())
             offsets[static_cast<std::size_t>(k)] = position;
     for (int i = 0; i < m_Pointers.GetCount(); ++i) {
         Pointer* pointer = m_Pointers.Get(i);
-        pointer->record.PGCI_SA = m_Chains.IsIndex(pointer->pgcIndex) ? offsets[static_cast<std::size_t>(pointer->pgcIndex)] : 0;
+        pointer->record.PGCI_SA =
+            m_Chains.IsIndex(pointer->pgcIndex) ? offsets[static_cast<std::size_t>(pointer->pgcIndex)] : position;
     }
 }
 

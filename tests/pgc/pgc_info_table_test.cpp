@@ -144,7 +144,7 @@ TEST(PGCInfoTable, SizesEndAddressesAndOffsetsFollowTheContent)
     }
 }
 
-TEST(PGCInfoTable, APointerThatNamesNoChainGetsOffsetZeroAndIsRefusedWhenReadBack)
+TEST(PGCInfoTable, APointerThatNamesNoChainReadsBackAsNamingAnEmptyChain)
 {
     struct Case {
         const char* name;
@@ -168,12 +168,16 @@ TEST(PGCInfoTable, APointerThatNamesNoChainGetsOffsetZeroAndIsRefusedWhenReadBac
         EXPECT_EQ(index, c.deleteChain ? 1 : -1) << "indices are not renumbered";
         table.AutoComplete();
         EXPECT_EQ(table.GetSRP(0)->PGCI_SA, 24u);
-        EXPECT_EQ(table.GetSRP(1)->PGCI_SA, 0u);
+        EXPECT_EQ(table.GetSRP(1)->PGCI_SA, table.GetHeader().PGCIT_EA + 1) << "one past the table";
         Bytes out(table.GetDataSize(), 0);
         table.GetData(out.data());
         CPGCInfoTable reread;
-        EXPECT_FALSE(reread.Parse(out.data(), out.size()));
-        EXPECT_TRUE(reread.IsEmpty());
+        ASSERT_TRUE(reread.Parse(out.data(), out.size()));
+        ASSERT_EQ(reread.GetPGCCount(), 2);
+        reread.GetSRP(0, &index);
+        EXPECT_EQ(reread.GetPGC(index)->GetCellTable().GetCount(), 1);
+        reread.GetSRP(1, &index);
+        EXPECT_TRUE(reread.GetPGC(index)->IsEmpty());
     }
 }
 

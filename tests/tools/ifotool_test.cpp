@@ -339,7 +339,7 @@ const std::vector<Broken> kBroken = {
      "title PGC 2 cell 1 runs cell command 5 of 3"},
     {"search pointer that names no chain", "menus/VIDEO_TS/VTS_01_0.IFO",
      [](CVTSInfo& f) { f.GetPGCTable().DeletePGC(1); }, nullptr, nullptr,
-     "load failed: Exception raised: Parse VTS_PGCIT in CVTSInfo::LoadFromFile."},
+     "title 2 chapter 1 points to program 1 of PGC 2, which has 0"},
     {"link to a missing chain", "menus/VIDEO_TS/VTS_01_0.IFO",
      [](CVTSInfo& f) {
          SetCommand(f.GetMenuPGCIUnitTable().GetNode(0)->languageUnit.GetPGC(1), PGC_CMD_POST, 3,
