@@ -539,15 +539,18 @@ public:
     bool DeleteNode(int index) { return m_Units.Delete(index); }
 
     bool Parse(unsigned char* const data);
+    // A language unit without search pointers takes no room, so a PGCI_LU_SA one past the
+    // table's last byte (PGCI_UT_EA + 1) names an empty unit, read without reading any bytes.
     // False, and the table cleared, when the end address or the search records reach past the
     // size bytes at data, when a PGCI_LU_SA points back into the header and search records or
-    // past the end address, when a language unit is refused, or when the units claim more bytes
+    // further past the end address, when a language unit is refused, or when the units claim more bytes
     // than the table holds. Entries with equal offsets each get their own copy of the language
     // unit; units at distinct offsets must not claim more than the bytes behind the search
     // records, and all copies together at most 64 times those bytes.
     bool Parse(const unsigned char* data, std::size_t size);
     // LU_Ns, each language unit completed and placed behind the one before, PGCI_UT_EA; an empty
-    // table gets PGCI_UT_EA = 7.
+    // table gets PGCI_UT_EA = 7. An empty language unit, which takes no room, gets the offset one
+    // past the table's last byte rather than that of the unit behind it.
     void AutoComplete();
     // 0 when empty, else the stored PGCI_UT_EA + 1 rounded up to whole sectors.
     std::uint32_t GetDataSize() const;

@@ -67,10 +67,15 @@ bool CMenuPGCIUnitTable::Parse(const unsigned char* data, std::size_t size)
     const std::size_t firstUnit = sizeof m_Header + LU_SRP_SIZE * count;
     std::size_t room = ok ? in.Size() - firstUnit : 0;
     std::size_t copiesRoom = room > CByteReader::UNBOUNDED / SHARED_UNIT_COPIES ? room : room * SHARED_UNIT_COPIES;
+    // A language unit without search pointers takes no room: the offset one past the table's last
+    // byte (the end address + 1) names an empty unit, which is read without reading any bytes.
+    const std::uint64_t emptyUnitAt = std::uint64_t(endAddress) + 1;
     std::set<std::uint32_t> distinct;
     for (int i = 0; ok && i < m_Units.GetCount(); ++i) {
         tag_MENU_LU_INFO* unit = m_Units.Get(i);
         const std::uint32_t offset = unit->PGCI_LU_SA;
+        if (offset >= firstUnit && offset == emptyUnitAt)
+            continue;
         ok = offset >= firstUnit && offset <= endAddress &&
              unit->languageUnit.Parse(data + offset, in.Size() - offset);
         const std::size_t claimed = std::max<std::size_t>(unit->languageUnit.GetDataSize(), sizeof(tag_PGCIT_HEADER));
@@ -97,6 +102,12 @@ void CMenuPGCIUnitTable::AutoComplete()
         position += unit->languageUnit.GetDataSize();
     }
     m_Header.PGCI_UT_EA = position - 1;
+    // An empty language unit takes no room: at its offset the next unit begins, which would be
+    // read back as this language's unit too. Each empty unit gets the offset one past the table's
+    // last byte, which reads back as an empty unit.
+    for (int i = 0; i < GetCount(); ++i)
+        if (m_Units.Get(i)->languageUnit.IsEmpty())
+            m_Units.Get(i)->PGCI_LU_SA = position;
 }
 
 std::uint32_t CMenuPGCIUnitTable::GetDataSize() const

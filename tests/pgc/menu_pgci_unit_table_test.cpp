@@ -170,7 +170,8 @@ TEST(MenuPGCIUnitTable, BoundedParseRefusesTablesThatReachPastTheBytes)
         {"search records past the bytes", whole, 0, 0, 0x0800, false},
         {"offset back into the header", whole, 12, 4, -1, false},
         {"offset onto the search records", whole, 12, 16, -1, false},
-        {"offset past the end address", whole, 20, static_cast<std::uint32_t>(whole), -1, false},
+        {"offset one past the end address: an empty unit", whole, 20, static_cast<std::uint32_t>(whole), -1, true},
+        {"offset further past the end address", whole, 20, static_cast<std::uint32_t>(whole + 1), -1, false},
         {"a unit whose chain lies past the bytes", whole, 24 + 254 + 12, 0x00F0, -1, false},
         {"no language units", whole, 0, 0, 0, true},
     };

@@ -112,4 +112,54 @@ TEST(PGCInfoTable, APointerOnePastTheEndAddressNamesAnEmptyChain)
     }
 }
 
+// The bytes a language unit writes of itself: none for an empty one.
+Bytes UnitBytes(CLanguageUnit& unit)
+{
+    Bytes bytes(unit.GetDataSize(), 0);
+    unit.GetData(bytes.data());
+    return bytes;
+}
+
+TEST(MenuPGCIUnitTable, EmptyLanguageUnitsSurviveWriteAndRead)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> units;  // per language: 0 for an empty unit, else the cells of its one chain
+    };
+    const Case cases[] = {
+        {"an empty unit last", {2, 3, 0}},
+        {"an empty unit between two full ones", {2, 0, 3}},
+        {"only an empty unit", {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMenuPGCIUnitTable table;
+        for (std::size_t i = 0; i < c.units.size(); ++i) {
+            tag_MENU_LU_INFO* entry = table.AddNode();
+            entry->LANG_CD = static_cast<std::uint16_t>(0x6160 + i);
+            if (c.units[i] != 0) {
+                FillChain(*entry->languageUnit.AddPGC(), 1, 1, c.units[i]);
+                entry->languageUnit.AddSRP();
+                ASSERT_TRUE(entry->languageUnit.SetPGCIndexOfSRP(0, 0));
+            }
+        }
+        table.AutoComplete();
+        Bytes written(table.GetDataSize(), 0);
+        table.GetData(written.data());
+
+        CMenuPGCIUnitTable reread;
+        ASSERT_TRUE(reread.Parse(written.data(), written.size()));
+        ASSERT_EQ(reread.GetCount(), table.GetCount());
+        for (int i = 0; i < reread.GetCount(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(reread[i]->LANG_CD, table[i]->LANG_CD);
+            EXPECT_EQ(UnitBytes(reread[i]->languageUnit), UnitBytes(table[i]->languageUnit));
+        }
+        reread.AutoComplete();
+        Bytes again(reread.GetDataSize(), 0);
+        reread.GetData(again.data());
+        EXPECT_EQ(again, written);
+    }
+}
+
 } // namespace
