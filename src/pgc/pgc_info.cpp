@@ -187,6 +187,8 @@ void CPGCInfo::GetData(unsigned char* out)
 
 void CPGCInfo::AsEmptyVRPGC(unsigned char rate, const CDVDCommand& command)
 {
+    // command may be one of this chain's own commands, which Clear() destroys: copy it first.
+    const CDVDCommand first = command;
     Clear();
     m_Header.PG_Ns = 1;
     m_Header.C_Ns = 1;
@@ -207,7 +209,7 @@ void CPGCInfo::AsEmptyVRPGC(unsigned char rate, const CDVDCommand& command)
     CJumpObj callMenu(CJumpObj::JUMP_CALLSS, 1, 2, CJumpObj::DOMAIN_VMGM_PGC, CJumpObj::MENU_NONE);
     CDVDCommand call;
     call.COMM_Jump(callMenu);
-    *m_CmdTable.AddNode(PGC_CMD_PRE) = command;
+    *m_CmdTable.AddNode(PGC_CMD_PRE) = first;
     *m_CmdTable.AddNode(PGC_CMD_PRE) = call;
     *m_CmdTable.AddNode(PGC_CMD_POST) = call;
     *m_ProgramMap.AddNode() = 1;

@@ -112,6 +112,17 @@ TEST(PGCInfoTable, APointerOnePastTheEndAddressNamesAnEmptyChain)
     }
 }
 
+TEST(PGCInfo, AsEmptyVRPGCTakesItsCommandFromTheChainItReplaces)
+{
+    CPGCInfo chain;
+    FillChain(chain, 2, 2, 2);
+    const tag_NV_CMD first = chain.GetCmdTable().GetNode(PGC_CMD_PRE, 0)->GetCommand();
+    chain.AsEmptyVRPGC(0, *chain.GetCmdTable().GetNode(PGC_CMD_PRE, 0));
+    ASSERT_TRUE(chain.IsEmptyVRPGC());
+    const tag_NV_CMD& kept = chain.GetCmdTable().GetNode(PGC_CMD_PRE, 0)->GetCommand();
+    EXPECT_EQ(Bytes(kept.bytes, kept.bytes + 8), Bytes(first.bytes, first.bytes + 8));
+}
+
 // The bytes a language unit writes of itself: none for an empty one.
 Bytes UnitBytes(CLanguageUnit& unit)
 {
