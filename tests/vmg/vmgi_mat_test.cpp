@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <random>
 #include <set>
 
@@ -174,6 +176,38 @@ TEST(VMGI_MAT, SettersChangeOnlyTheirBytes)
     mat.SetVTSCount(3);
     EXPECT_EQ(mat.GetHeader().VTS_Ns[0], 0);
     EXPECT_EQ(mat.GetHeader().VTS_Ns[1], 3) << "VTS_Ns stays big-endian in memory";
+}
+
+// A host may hand over a text that fills the field and has no terminator: the setters read no
+// byte past the field's width (the sanitizer build catches a read of the byte behind the
+// allocation) and write no byte outside the field.
+TEST(VMGI_MAT, TextSettersReadAtMostTheFieldWidth)
+{
+    struct Case {
+        const char* name;
+        std::size_t at;
+        std::size_t width;
+        std::function<void(CVMGI_MAT&, const char*)> set;
+    };
+    const Case cases[] = {
+        {"SetID", 0x000, 12, [](CVMGI_MAT& m, const char* t) { m.SetID(t); }},
+        {"SetProviderID", 0x040, 32, [](CVMGI_MAT& m, const char* t) { m.SetProviderID(t); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<char[]> text(new char[c.width]);  // exactly the field, no terminator
+        Bytes expected(1024, 0xA5);
+        PutBE32(expected, 0x84, 0);
+        for (std::size_t i = 0; i < c.width; ++i) {
+            text[i] = static_cast<char>("dvd-vr01xyz"[i % 11]);
+            expected[c.at + i] = static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(text[i])));
+        }
+        CVMGI_MAT mat;
+        ASSERT_TRUE(mat.Parse(expected.data(), expected.size()));
+        c.set(mat, text.get());
+        EXPECT_EQ(Bytes(HeaderBytes(mat), HeaderBytes(mat) + 1024), expected);
+        EXPECT_EQ(text[0], 'd') << "the given text is not changed";
+    }
 }
 
 TEST(VMGI_MAT, AutoCompleteLocatesTheFirstPlayChain)
