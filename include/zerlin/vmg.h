@@ -366,7 +366,8 @@ public:
 
     bool Parse(unsigned char* const data);
     // False, and the table cleared, when the header, the search pointers, a country block or the
-    // end address reach past the size bytes at data.
+    // end address reach past the size bytes at data, or when the bytes after the search pointers
+    // cannot hold a block of its own for every country.
     bool Parse(const unsigned char* data, std::size_t size);
     void AutoComplete();
     std::uint32_t GetDataSize() const;
