@@ -223,8 +223,10 @@ public:
     int GetCount() const { return m_Nodes.GetCount(); }
     bool IsEmpty() const { return m_Nodes.IsEmpty(); }
     tag_TT_SRP* AddNode() { return m_Nodes.Add(); }
-    tag_TT_SRP* GetNode(int i) const { return m_Nodes.Get(i); }
-    tag_TT_SRP* operator[](int i) const { return m_Nodes.Get(i); }
+    tag_TT_SRP* GetNode(int i) { return m_Nodes.Get(i); }
+    const tag_TT_SRP* GetNode(int i) const { return m_Nodes.Get(i); }
+    tag_TT_SRP* operator[](int i) { return m_Nodes.Get(i); }
+    const tag_TT_SRP* operator[](int i) const { return m_Nodes.Get(i); }
     tag_TT_SRP* InsertNode(int i) { return m_Nodes.Insert(i); }
     bool DeleteNode(int i) { return m_Nodes.Delete(i); }
     // Deletes first .. last, both included; a range given backwards deletes nothing.
@@ -269,7 +271,8 @@ public:
     int GetVtsCount() const { return m_Masks.GetCount(); }
     bool IsEmpty() const { return m_Masks.IsEmpty(); }
     unsigned short* AddVtsNode() { return m_Masks.Add(); }
-    unsigned short* GetVtsNode(int i) const { return m_Masks.Get(i); }
+    unsigned short* GetVtsNode(int i) { return m_Masks.Get(i); }
+    const unsigned short* GetVtsNode(int i) const { return m_Masks.Get(i); }
     unsigned short* InsertVtsNode(int i) { return m_Masks.Insert(i); }
     bool DeleteVtsNode(int i) { return m_Masks.Delete(i); }
 
@@ -354,8 +357,10 @@ public:
     int GetCount() const { return m_Nodes.GetCount(); }
     bool IsEmpty() const { return m_Nodes.IsEmpty(); }
     tag_PTL_MA_INFO* AddNode() { return m_Nodes.Add(); }
-    tag_PTL_MA_INFO* GetNode(int i) const { return m_Nodes.Get(i); }
-    tag_PTL_MA_INFO* operator[](int i) const { return m_Nodes.Get(i); }
+    tag_PTL_MA_INFO* GetNode(int i) { return m_Nodes.Get(i); }
+    const tag_PTL_MA_INFO* GetNode(int i) const { return m_Nodes.Get(i); }
+    tag_PTL_MA_INFO* operator[](int i) { return m_Nodes.Get(i); }
+    const tag_PTL_MA_INFO* operator[](int i) const { return m_Nodes.Get(i); }
     tag_PTL_MA_INFO* InsertNode(int i) { return m_Nodes.Insert(i); }
     bool DeleteNode(int i) { return m_Nodes.Delete(i); }
 
@@ -398,8 +403,10 @@ public:
     int GetCount() const { return m_Nodes.GetCount(); }
     bool IsEmpty() const { return m_Nodes.IsEmpty(); }
     tag_VTS_ATR_DETAIL* AddNode() { return Detail(m_Nodes.Add()); }
-    tag_VTS_ATR_DETAIL* GetNode(int i) const { return Detail(m_Nodes.Get(i)); }
-    tag_VTS_ATR_DETAIL* operator[](int i) const { return Detail(m_Nodes.Get(i)); }
+    tag_VTS_ATR_DETAIL* GetNode(int i) { return Detail(m_Nodes.Get(i)); }
+    const tag_VTS_ATR_DETAIL* GetNode(int i) const { return Detail(m_Nodes.Get(i)); }
+    tag_VTS_ATR_DETAIL* operator[](int i) { return Detail(m_Nodes.Get(i)); }
+    const tag_VTS_ATR_DETAIL* operator[](int i) const { return Detail(m_Nodes.Get(i)); }
     tag_VTS_ATR_DETAIL* InsertNode(int i) { return Detail(m_Nodes.Insert(i)); }
     bool DeleteNode(int i) { return m_Nodes.Delete(i); }
 
