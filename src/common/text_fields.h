@@ -3,7 +3,6 @@
 #ifndef ZERLIN_TEXT_FIELDS_H
 #define ZERLIN_TEXT_FIELDS_H
 
-#include <cctype>
 #include <cstddef>
 #include <cstring>
 
@@ -24,11 +23,14 @@ inline std::size_t SetTextField(unsigned char* field, std::size_t width, const c
 }
 
 // An identifier field (VTS_ID, VMG_ID, ...): the text upper-cased, the caller's text unchanged.
+// Identifiers are ASCII: only a to z change, whatever the host's locale says of other bytes.
 inline void SetIdentifierField(unsigned char* field, std::size_t width, const char* text)
 {
     const std::size_t length = SetTextField(field, width, text);
-    for (std::size_t i = 0; i < length; ++i)
-        field[i] = static_cast<unsigned char>(std::toupper(field[i]));
+    for (std::size_t i = 0; i < length; ++i) {
+        if (field[i] >= 'a' && field[i] <= 'z')
+            field[i] = static_cast<unsigned char>(field[i] - 'a' + 'A');
+    }
 }
 
 } // namespace ZERLIN

@@ -222,6 +222,11 @@ TEST(VTSI_MAT, NullIdentifierClearsTheFieldAndSelfAssignmentKeepsTheTable)
     ZERLIN::CVTSI_MAT mat;
     mat.SetID("DVDVIDEO-VTS");
     mat.SetVTS_EA(9);
+    const char latin1[] = {'\xE9', 'a', '1', '\0'};  // e acute in Latin-1: no ASCII letter
+    mat.SetID(latin1);
+    EXPECT_EQ(mat.GetHeader().VTS_ID[0], 0xE9);
+    EXPECT_EQ(mat.GetHeader().VTS_ID[1], 'A');
+    EXPECT_EQ(mat.GetHeader().VTS_ID[2], '1');
     mat.SetID(nullptr);
     for (unsigned char b : mat.GetHeader().VTS_ID)
         EXPECT_EQ(b, 0);
