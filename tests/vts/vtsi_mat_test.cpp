@@ -217,7 +217,7 @@ TEST(VTSI_MAT, ClearedAndCopiedTables)
 
 namespace {
 
-TEST(VTSI_MAT, NullIdentifierClearsTheFieldAndSelfAssignmentKeepsTheTable)
+TEST(VTSI_MAT, SetIDUpperCasesOnlyASCIIANullIDClearsAndSelfAssignmentKeepsTheTable)
 {
     ZERLIN::CVTSI_MAT mat;
     mat.SetID("DVDVIDEO-VTS");
