@@ -90,8 +90,8 @@ inline void Silence()
 // allow for them so that fuzzing goes on finding everything else.
 //
 // 1. A menu PGCI unit table gives each search record that names an offset its own copy of the
-//    language unit there, so records sharing one unit cost a copy each: those copies count as
-//    input bytes.
+//    language unit there (up to 64 times the table's bytes in all), so records sharing one unit
+//    cost a copy each: those copies count as input bytes.
 inline std::size_t SharedUnitCopies(CMenuPGCIUnitTable& table)
 {
     std::size_t bytes = 0;

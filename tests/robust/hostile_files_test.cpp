@@ -361,4 +361,90 @@ TEST(HostileVRFiles, AreRefusedOrLoadWithinBounds)
     });
 }
 
+const std::size_t FP_PGCI_SA = 0x084;
+const std::size_t VMGM_PGCI_UT_SA = 0x0C8;
+const std::size_t VMGM_C_ADT_SA = 0x0D8;
+
+// A load of VIDEO_TS.IFO expecting one kind; the mask of the case selects the tables.
+std::function<bool(CVMGInfo&, const unsigned char*, std::size_t, unsigned char)> LoadVMG(CVMGInfo::tag_VMG_TYPE kind)
+{
+    return [kind](CVMGInfo& info, const unsigned char* data, std::size_t size, unsigned char mask) {
+        return info.LoadFromBuffer(data, size, kind, mask);
+    };
+}
+
+TEST(HostileVideoManagerFiles, AreRefusedOrLoadWithinBounds)
+{
+    const std::string vmg = "menus/VIDEO_TS/VIDEO_TS.IFO";
+    const auto field = [](std::size_t at, std::uint32_t value) {
+        return [=](Bytes& b, std::size_t) { PutBE32(b, at, value); };
+    };
+    const std::vector<HostileFile> cases = {
+        {"the fixture", Fixture(vmg), 0xFF, nullptr},
+        {"shorter than the management table", [] { return Bytes(1000, 0); }, 0xFF,
+         "Exception raised: Parse MAT in CVMGInfo::LoadFromFile."},
+        {"a first-play offset just past the file", Fixture(vmg, 0, field(FP_PGCI_SA, 12288)), 0x00,
+         "Exception raised: Parse MAT in CVMGInfo::LoadFromFile."},
+        {"a first-play offset of 0xFFFFFFFF", Fixture(vmg, 0, field(FP_PGCI_SA, 0xFFFFFFFF)), 0x00,
+         "Exception raised: Parse MAT in CVMGInfo::LoadFromFile."},
+        {"a first-play chain reaching past the file", Fixture(vmg, 0, field(FP_PGCI_SA, 12288 - 100)), 0x00,
+         "Exception raised: Parse MAT in CVMGInfo::LoadFromFile."},
+        {"TT_SRPT claiming 65535 titles",
+         Fixture(vmg, TT_SRPT_SA, [](Bytes& b, std::size_t at) { PutBE16(b, at, 0xFFFF); }), 0xFF,
+         "Exception raised: Parse TT_SRPT in CVMGInfo::LoadFromFile."},
+        {"TT_SRPT start sector 0x200000", Fixture(vmg, 0, field(TT_SRPT_SA, 0x200000)), 0xFF,
+         "Exception raised: Parse TT_SRPT in CVMGInfo::LoadFromFile."},
+        {"VMGM_PGCI_UT start sector past the file", Fixture(vmg, 0, field(VMGM_PGCI_UT_SA, 6)), 0xFF,
+         "Exception raised: Parse VMGM_PGCI_UT in CVMGInfo::LoadFromFile."},
+        {"VMGM_PGCI_UT with end address 0xFFFFFFFF",
+         Fixture(vmg, VMGM_PGCI_UT_SA, [](Bytes& b, std::size_t at) { PutBE32(b, at + 4, 0xFFFFFFFF); }), 0xFF,
+         "Exception raised: Parse VMGM_PGCI_UT in CVMGInfo::LoadFromFile."},
+        {"VTS_ATRT claiming 255 title sets",
+         Fixture(vmg, VTS_ATRT_SA, [](Bytes& b, std::size_t at) { b[at + 1] = 0xFF; }), 0xFF,
+         "Exception raised: Parse VTS_ATRT in CVMGInfo::LoadFromFile."},
+        {"VMGM_C_ADT with end address 0xFFFFFFFF",
+         Fixture(vmg, VMGM_C_ADT_SA, [](Bytes& b, std::size_t at) { PutBE32(b, at + 4, 0xFFFFFFFF); }), 0xFF,
+         "Exception raised: Parse VMGM_C_ADT in CVMGInfo::LoadFromFile."},
+        {"the damaged tables, not selected by the mask",
+         Fixture(vmg, VMGM_C_ADT_SA, [](Bytes& b, std::size_t at) {
+             PutBE32(b, at + 4, 0xFFFFFFFF);
+             PutBE32(b, VMGM_PGCI_UT_SA, 6);
+         }),
+         0x00, nullptr},
+    };
+    ExpectFiles<CVMGInfo>(cases, LoadVMG(CVMGInfo::VMG_DVD_VIDEO));
+}
+
+// The kind check comes before any table is read, and refuses a file of the other kind.
+TEST(HostileVideoManagerFiles, TheKindCheckRefusesTheOtherKind)
+{
+    const std::string vmg = "menus/VIDEO_TS/VIDEO_TS.IFO";
+    // A DVD+VR video manager: region mask 0, one title set, provider DVD-VR01.
+    const auto asVR = [](Bytes& b, std::size_t) {
+        b[0x023] = 0;
+        b[0x03F] = 1;
+        std::memcpy(&b[0x040], "DVD-VR01", 8);
+    };
+    const auto notAVideoManager = [](Bytes& b, std::size_t) { b[0x000] = 'X'; };
+    struct Case {
+        const char* name;
+        CVMGInfo::tag_VMG_TYPE kind;
+        std::function<Bytes()> input;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"DVD-Video expected as DVD+VR", CVMGInfo::VMG_DVD_VR, Fixture(vmg), "Exception raised: this file is not DVD+VR format in CVMGInfo::LoadFromFile."},
+        {"DVD+VR expected as DVD-Video", CVMGInfo::VMG_DVD_VIDEO, Fixture(vmg, 0, asVR),
+         "Exception raised: this file is not DVD-VIDEO format in CVMGInfo::LoadFromFile."},
+        {"DVD+VR expected as DVD+VR", CVMGInfo::VMG_DVD_VR, Fixture(vmg, 0, asVR), nullptr},
+        {"no video manager, expected as DVD-Video", CVMGInfo::VMG_DVD_VIDEO, Fixture(vmg, 0, notAVideoManager),
+         "Exception raised: this file is not DVD-VIDEO format in CVMGInfo::LoadFromFile."},
+        {"no video manager, any kind", CVMGInfo::VMG_NONE, Fixture(vmg, 0, notAVideoManager), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectFiles<CVMGInfo>({{c.name, c.input, 0xFF, c.failure}}, LoadVMG(c.kind));
+    }
+}
+
 } // namespace

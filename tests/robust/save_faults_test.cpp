@@ -155,6 +155,10 @@ std::vector<Saver> Savers()
     EXPECT_TRUE(vts->LoadFromFile(FixturePath("menus/VIDEO_TS/VTS_01_0.IFO").c_str(), 0xFF));
     savers.push_back(FileObjectSaver("CVTSInfo", "CVTSInfo", vts));
 
+    auto vmg = std::make_shared<CVMGInfo>();
+    EXPECT_TRUE(vmg->LoadFromFile(FixturePath("menus/VIDEO_TS/VIDEO_TS.IFO").c_str(), CVMGInfo::VMG_DVD_VIDEO, 0xFF));
+    savers.push_back(FileObjectSaver("CVMGInfo", "CVMGInfo", vmg));
+
     auto vrm = std::make_shared<CVRMInfo>();
     for (int i = 0; i < 3; ++i) {
         vrm->GetChapterTable().AddNode()->CHP_NUMBER = static_cast<std::uint32_t>(i + 1);
@@ -338,34 +342,58 @@ TEST_F(SaveFaults, AReadOnlyFolderReportsCreateFileWhenNotRoot)
     }
 }
 
-// A title set whose stored start sectors do not fit its size (the host edited the management
-// table and skipped AutoComplete()) cannot be written whole: the save fails like a failed write
-// and the previous file stays.
+// A file whose stored start sectors do not fit its size (the host edited the management table
+// and skipped AutoComplete()) cannot be written whole: the save fails like a failed write and the
+// previous file stays.
 TEST_F(SaveFaults, ALayoutThatDoesNotFitItsSizeReportsWriteFileAndKeepsThePreviousFile)
 {
     struct Case {
         const char* name;
-        std::function<void(CVTSI_MAT&)> edit;
+        std::function<bool(const std::string& path)> save;
+        const char* failure;
     };
+    const auto titleSet = [](const std::function<void(CVTSI_MAT&)>& edit) {
+        return [edit](const std::string& path) {
+            CVTSInfo info;
+            EXPECT_TRUE(info.LoadFromFile(FixturePath("menus/VIDEO_TS/VTS_01_0.IFO").c_str(), 0xFF));
+            info.AutoComplete();
+            edit(info.GetMAT());
+            return info.SaveToFile(path.c_str());
+        };
+    };
+    const auto videoManager = [](const std::function<void(CVMGI_MAT&)>& edit) {
+        return [edit](const std::string& path) {
+            CVMGInfo info;
+            EXPECT_TRUE(info.LoadFromFile(FixturePath("menus/VIDEO_TS/VIDEO_TS.IFO").c_str(), CVMGInfo::VMG_NONE, 0xFF));
+            info.AutoComplete();
+            edit(info.GetMAT());
+            return info.SaveToFile(path.c_str());
+        };
+    };
+    const char* vtsFailure = "Exception raised: WriteFile() in CVTSInfo::SaveToFile.";
+    const char* vmgFailure = "Exception raised: WriteFile() in CVMGInfo::SaveToFile.";
     const Case cases[] = {
-        {"a start sector past the end", [](CVTSI_MAT& mat) { mat.SetVTS_PGCIT_SA(100); }},
-        {"a start sector of 0xFFFFFFFF", [](CVTSI_MAT& mat) { mat.SetVTS_C_ADT_SA(0xFFFFFFFF); }},
-        {"a table moved onto the sector of another", [](CVTSI_MAT& mat) { mat.SetVTS_PGCIT_SA(8); }},
+        {"title set: a start sector past the end", titleSet([](CVTSI_MAT& m) { m.SetVTS_PGCIT_SA(100); }), vtsFailure},
+        {"title set: a start sector of 0xFFFFFFFF", titleSet([](CVTSI_MAT& m) { m.SetVTS_C_ADT_SA(0xFFFFFFFF); }), vtsFailure},
+        {"title set: a table moved onto the sector of another", titleSet([](CVTSI_MAT& m) { m.SetVTS_PGCIT_SA(8); }),
+         vtsFailure},
+        {"video manager: a start sector past the end", videoManager([](CVMGI_MAT& m) { m.SetTT_SRPT_SA(100); }),
+         vmgFailure},
+        {"video manager: a start sector of 0xFFFFFFFF",
+         videoManager([](CVMGI_MAT& m) { m.SetVMGM_VOBU_ADMAP_SA(0xFFFFFFFF); }), vmgFailure},
+        {"video manager: a table with entries given start sector 0",
+         videoManager([](CVMGI_MAT& m) { m.SetVTS_ATRT_SA(0); }), vmgFailure},
     };
     const Bytes previous = {'O', 'L', 'D'};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CVTSInfo info;
-        ASSERT_TRUE(info.LoadFromFile(FixturePath("menus/VIDEO_TS/VTS_01_0.IFO").c_str(), 0xFF));
-        info.AutoComplete();
-        c.edit(info.GetMAT());
-        const std::string target = Path("VTS_01_0.IFO");
+        const std::string target = Path("IFO");
         WriteFileBytes(target, previous);
         DebugCapture debug;
-        EXPECT_FALSE(info.SaveToFile(target.c_str()));
-        EXPECT_EQ(debug.Get(), DebugCapture::Report("Exception raised: WriteFile() in CVTSInfo::SaveToFile."));
+        EXPECT_FALSE(c.save(target));
+        EXPECT_EQ(FilesInDir(), std::vector<std::string>{"IFO"});
+        EXPECT_EQ(debug.Get(), DebugCapture::Report(c.failure));
         EXPECT_EQ(ReadFileBytes(target), previous);
-        EXPECT_EQ(FilesInDir(), std::vector<std::string>{"VTS_01_0.IFO"});
     }
 }
 
