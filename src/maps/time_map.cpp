@@ -134,9 +134,14 @@ bool CVTSTimeMapTable::Parse(const unsigned char* data, std::size_t size)
     SwapHLBytes();
 
     m_Maps.Reserve(static_cast<int>(count));
+    // Maps at shared offsets are parsed once each: together they must fit the table's bytes, or a
+    // few hundred offsets on one map would make a small table parse into many times its size.
+    std::size_t claimed = 0;
     for (int i = 0; i < GetOffsetCount(); ++i) {
         const std::uint32_t offset = *m_Offsets.Get(i);
-        if (!table.Fits(offset, 0) || !m_Maps.Add()->Parse(table.Data() + offset, table.Size() - offset)) {
+        CVTSTimeMap* map = m_Maps.Add();
+        if (!table.Fits(offset, 0) || !map->Parse(table.Data() + offset, table.Size() - offset) ||
+            (claimed += map->GetDataSize()) > table.Size()) {
             Clear();
             return false;
         }
