@@ -1,0 +1,282 @@
+#include "editing_bench.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "alloc_count.h"
+#include "common/byte_order.h"
+#include "format.h"
+#include "zerlin/maps.h"
+#include "zerlin/pgc.h"
+
+namespace zerlin_bench {
+
+namespace {
+
+using ZERLIN::CPGCCellTable;
+using ZERLIN::CVOBUAddrMap;
+using ZERLIN::tag_C_INFO;
+
+const int FULL_MAP = 65535;
+const int FULL_CELLS = 255;
+const int MAP_SIZES[] = {4096, 16384, FULL_MAP};
+
+// The file image of a VOBU map of count entries: end address, then the sectors 16 x i.
+std::vector<unsigned char> MapImage(int count)
+{
+    std::vector<unsigned char> bytes(4 + 4 * static_cast<std::size_t>(count));
+    ZERLIN::StoreBE32(bytes.data(), static_cast<std::uint32_t>(bytes.size() - 1));
+    for (int i = 0; i < count; ++i)
+        ZERLIN::StoreBE32(bytes.data() + 4 + 4 * i, 16u * static_cast<std::uint32_t>(i));
+    return bytes;
+}
+
+// The image of count cells: the 24-byte playback records, then the 4-byte position records.
+std::vector<unsigned char> CellImage(int count)
+{
+    std::vector<unsigned char> bytes(28 * static_cast<std::size_t>(count), 0);
+    for (int i = 0; i < count; ++i) {
+        unsigned char* playback = bytes.data() + 24 * i;
+        ZERLIN::StoreBE32(playback + 8, 1000u * static_cast<std::uint32_t>(i));
+        ZERLIN::StoreBE32(playback + 20, 1000u * static_cast<std::uint32_t>(i) + 999);
+        unsigned char* position = bytes.data() + 24 * count + 4 * i;
+        ZERLIN::StoreBE16(position, 1);
+        position[3] = static_cast<unsigned char>(i + 1);
+    }
+    return bytes;
+}
+
+void FillMap(CVOBUAddrMap& map, int count)
+{
+    const std::vector<unsigned char> image = MapImage(count);
+    map.Parse(image.data(), image.size());
+}
+
+struct MemoryRow {
+    std::string table;
+    std::string how;
+    int entries = 0;
+    int discSize = 0;
+    std::int64_t heldBytes = 0;
+    std::int64_t allocations = 0;
+};
+
+std::vector<MemoryRow> g_Memory;
+
+// An edit at the front of a full map: how many entries changed address or contents.
+struct FrontEdit {
+    const char* what;
+    int checked = 0;
+    int moved = 0;
+    int changed = 0;
+    std::int64_t allocations = 0;
+    std::int64_t heldBytes = 0;
+};
+
+std::vector<FrontEdit> g_FrontEdits;
+
+template <class Table, class Fill>
+MemoryRow Measure(const char* table, const char* how, int entries, int discSize, Fill fill)
+{
+    MemoryRow row;
+    row.table = table;
+    row.how = how;
+    row.entries = entries;
+    row.discSize = discSize;
+    Table t;
+    AllocScope scope;
+    fill(t);
+    row.heldBytes = scope.HeldBytes();
+    row.allocations = scope.Allocations();
+    benchmark::DoNotOptimize(&t);
+    return row;
+}
+
+FrontEdit CheckFrontEdit(const char* what, bool insert)
+{
+    FrontEdit edit;
+    edit.what = what;
+    CVOBUAddrMap map;
+    FillMap(map, FULL_MAP);
+    std::vector<std::uint32_t*> before(FULL_MAP);
+    for (int i = 0; i < FULL_MAP; ++i)
+        before[i] = map.GetNode(i);
+    AllocScope scope;
+    if (insert)
+        map.InsertNode(0);
+    else
+        map.DeleteNode(0);
+    edit.allocations = scope.Allocations();
+    edit.heldBytes = scope.HeldBytes();
+    // After an insert old entry i sits at i + 1; after a delete old entry i (from 1) sits at i - 1.
+    const int shift = insert ? 1 : -1;
+    for (int i = insert ? 0 : 1; i < FULL_MAP; ++i) {
+        std::uint32_t* now = map.GetNode(i + shift);
+        ++edit.checked;
+        edit.moved += now != before[i];
+        edit.changed += now == nullptr || *now != 16u * static_cast<std::uint32_t>(i);
+    }
+    return edit;
+}
+
+} // namespace
+
+void PrepareEditing()
+{
+    const std::vector<unsigned char> map = MapImage(FULL_MAP);
+    const std::vector<unsigned char> cells = CellImage(FULL_CELLS);
+    g_Memory.clear();
+    g_Memory.push_back(Measure<CVOBUAddrMap>("VOBU address map", "`Parse` of the file image", FULL_MAP, 4,
+                                             [&](CVOBUAddrMap& t) { t.Parse(map.data(), map.size()); }));
+    g_Memory.push_back(Measure<CVOBUAddrMap>("VOBU address map", "`AddNode()` one at a time", FULL_MAP, 4,
+                                             [&](CVOBUAddrMap& t) {
+                                                 for (int i = 0; i < FULL_MAP; ++i)
+                                                     *t.AddNode() = 16u * static_cast<std::uint32_t>(i);
+                                             }));
+    g_Memory.push_back(Measure<CPGCCellTable>("cell table (C_PBIT + C_POSIT)", "`Parse` of the file image", FULL_CELLS,
+                                              28, [&](CPGCCellTable& t) { t.Parse(cells.data(), cells.size(), FULL_CELLS); }));
+    g_Memory.push_back(Measure<CPGCCellTable>("cell table (C_PBIT + C_POSIT)", "`AddNode()` one at a time", FULL_CELLS,
+                                              28, [&](CPGCCellTable& t) {
+                                                  for (int i = 0; i < FULL_CELLS; ++i)
+                                                      t.AddNode()->C_CELL_IDN = static_cast<unsigned char>(i + 1);
+                                              }));
+    g_FrontEdits.clear();
+    g_FrontEdits.push_back(CheckFrontEdit("`InsertNode(0)`", true));
+    g_FrontEdits.push_back(CheckFrontEdit("`DeleteNode(0)`", false));
+}
+
+namespace {
+
+std::string MapName(int size, const char* what) { return "edit/VOBU_ADMAP:" + std::to_string(size) + "/" + what; }
+
+const char* const INSERT_FRONT = "InsertNode(0)";
+const char* const DELETE_FRONT = "DeleteNode(0)";
+const char* const APPEND_ALL = "AddNode*n";
+const char* const APPEND_CELLS = "edit/C_PBIT/AddNode*255";
+
+// Edits are timed one by one; every batch edits the map back to its size untimed.
+int Batch(int size) { return std::min(4096, size / 16); }
+
+} // namespace
+
+void RegisterEditing()
+{
+    for (int size : MAP_SIZES) {
+        benchmark::RegisterBenchmark(MapName(size, INSERT_FRONT).c_str(), [size](benchmark::State& state) {
+            CVOBUAddrMap map;
+            FillMap(map, size);
+            const int batch = Batch(size);
+            int done = 0;
+            for (auto _ : state) {
+                benchmark::DoNotOptimize(map.InsertNode(0));
+                if (++done == batch) {
+                    state.PauseTiming();
+                    for (; done > 0; --done)
+                        map.DeleteNode(map.GetCount() - 1);
+                    state.ResumeTiming();
+                }
+            }
+        });
+        benchmark::RegisterBenchmark(MapName(size, DELETE_FRONT).c_str(), [size](benchmark::State& state) {
+            CVOBUAddrMap map;
+            FillMap(map, size);
+            const int batch = Batch(size);
+            int done = 0;
+            for (auto _ : state) {
+                benchmark::DoNotOptimize(map.DeleteNode(0));
+                if (++done == batch) {
+                    state.PauseTiming();
+                    for (; done > 0; --done)
+                        map.AddNode();
+                    state.ResumeTiming();
+                }
+            }
+        });
+        benchmark::RegisterBenchmark(MapName(size, APPEND_ALL).c_str(), [size](benchmark::State& state) {
+            for (auto _ : state) {
+                CVOBUAddrMap map;
+                for (int i = 0; i < size; ++i)
+                    *map.AddNode() = static_cast<std::uint32_t>(i);
+                benchmark::DoNotOptimize(&map);
+            }
+        })->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::RegisterBenchmark(APPEND_CELLS, [](benchmark::State& state) {
+        for (auto _ : state) {
+            CPGCCellTable cells;
+            for (int i = 0; i < FULL_CELLS; ++i)
+                cells.AddNode()->C_CELL_IDN = static_cast<unsigned char>(i + 1);
+            benchmark::DoNotOptimize(&cells);
+        }
+    })->Unit(benchmark::kMicrosecond);
+}
+
+void ReportMemory(std::ostream& out, bool* met)
+{
+    out << "\nBytes counted by the bench binary's replacement of the global `operator new`: what the table "
+           "holds on the heap after it was filled, divided by its entries (the table object itself, on the "
+           "stack, is not counted). The limit is twice the entry's size on disc plus one "
+        << sizeof(void*) << "-byte pointer that indexes it.\n\n";
+    out << "| table | filled by | entries | bytes held | per entry | allocations | limit per entry | within |\n";
+    out << "|---|---|---|---|---|---|---|---|\n";
+    for (const MemoryRow& row : g_Memory) {
+        const double perEntry = static_cast<double>(row.heldBytes) / row.entries;
+        const double limit = 2.0 * row.discSize + sizeof(void*);
+        const bool within = perEntry <= limit;
+        *met = *met && within;
+        out << "| " << row.table << " | " << row.how << " | " << Grouped(row.entries) << " | " << Grouped(row.heldBytes)
+            << " | " << Fixed(perEntry, 2) << " | " << Grouped(row.allocations) << " | " << Fixed(limit, 0) << " (2 × "
+            << row.discSize << " + " << sizeof(void*) << ") | " << (within ? "yes" : "**no**") << " |\n";
+    }
+}
+
+void ReportEditing(const Results& results, std::ostream& out, bool* met)
+{
+    out << "\nA map of 65535 entries whose sectors are known, edited once at the front; then every entry "
+           "is looked up at its new position:\n\n";
+    out << "| edit | entries that changed address | entries whose value changed | allocations | bytes held afterwards |\n";
+    out << "|---|---|---|---|---|\n";
+    for (const FrontEdit& edit : g_FrontEdits) {
+        *met = *met && edit.moved == 0 && edit.changed == 0;
+        out << "| " << edit.what << " | " << edit.moved << " of " << edit.checked << " | " << edit.changed << " | "
+            << edit.allocations << " | " << edit.heldBytes << " |\n";
+    }
+    out << "\nMedian time of one edit, by map size (inserts and deletes are timed one at a time; the map is "
+           "brought back to its size, untimed, every "
+        << Batch(FULL_MAP) << " edits at the largest size):\n\n";
+    out << "| edit |";
+    for (int size : MAP_SIZES)
+        out << " " << Grouped(size) << " entries |";
+    out << " largest ÷ smallest |\n|---|";
+    for (std::size_t i = 0; i <= sizeof MAP_SIZES / sizeof MAP_SIZES[0]; ++i)
+        out << "---|";
+    out << "\n";
+    const std::pair<const char*, const char*> rows[] = {
+        {INSERT_FRONT, "`InsertNode(0)`"},
+        {DELETE_FRONT, "`DeleteNode(0)`"},
+        {APPEND_ALL, "build the map with `AddNode()`, per entry"},
+    };
+    for (const auto& [what, label] : rows) {
+        out << "| " << label << " |";
+        const bool perEntry = std::strcmp(what, APPEND_ALL) == 0;
+        double first = -1, last = -1;
+        for (int size : MAP_SIZES) {
+            double ns = results.Ns(MapName(size, what));
+            if (ns >= 0 && perEntry)
+                ns /= size;
+            if (first < 0)
+                first = ns;
+            last = ns;
+            out << " " << Duration(ns) << " |";
+        }
+        out << " " << Ratio(last, first) << " |\n";
+    }
+    const double cells = results.Ns(APPEND_CELLS);
+    out << "\nAppending " << FULL_CELLS << " cells to a new cell table with `AddNode()` (and destroying it): "
+        << Duration(cells) << ", " << Duration(cells >= 0 ? cells / FULL_CELLS : -1) << " per cell.\n";
+}
+
+} // namespace zerlin_bench

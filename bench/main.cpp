@@ -1,0 +1,81 @@
+// zerlin_bench: generates the inputs, checks them, times them and, with --report=FILE, writes
+// the report in Markdown. Every other argument goes to Google Benchmark
+// (--benchmark_repetitions=N, --benchmark_filter=..., ...).
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "cases.h"
+#include "dvdread_side.h"
+#include "editing_bench.h"
+#include "file_bench.h"
+#include "inputs.h"
+#include "report.h"
+#include "results.h"
+
+namespace {
+
+bool TakeOption(const char* arg, const char* name, std::string& value)
+{
+    const std::size_t length = std::strlen(name);
+    if (std::strncmp(arg, name, length) != 0 || arg[length] != '=')
+        return false;
+    value = arg + length + 1;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string reportPath, work = "bench-work", command;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (TakeOption(argv[i], "--report", reportPath) || TakeOption(argv[i], "--work", work) ||
+            TakeOption(argv[i], "--command", command))
+            continue;
+        argv[kept++] = argv[i];
+    }
+    argc = kept;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    namespace fs = std::filesystem;
+    fs::create_directories(work);
+    const std::string scratch = work + "/scratch";
+    fs::create_directories(scratch);
+
+    zerlin_bench::CaseList cases = zerlin_bench::MakeCases(work);
+    bool allUsable = true;
+    for (const auto& c : cases) {
+        zerlin_bench::CheckFileCase(*c);
+        if (!c->usable) {
+            allUsable = false;
+            std::fprintf(stderr, "zerlin_bench: %s: %s\n", c->key.c_str(), c->problems.c_str());
+        }
+        zerlin_bench::RegisterFileCase(c, scratch);
+    }
+    zerlin_bench::PrepareEditing();
+    zerlin_bench::RegisterEditing();
+
+    zerlin_bench::Results results;
+    zerlin_bench::CollectingReporter reporter(results);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    if (!reportPath.empty()) {
+        std::ofstream out(reportPath);
+        zerlin_bench::WriteReport(cases, results, command, out);
+        if (!out) {
+            std::fprintf(stderr, "zerlin_bench: cannot write %s\n", reportPath.c_str());
+            return 1;
+        }
+    }
+    return allUsable ? 0 : 2;
+}

@@ -1,0 +1,17 @@
+// BENCHMARKS.md: the machine, the command, the targets and every table of the run.
+#ifndef ZERLIN_BENCH_REPORT_H
+#define ZERLIN_BENCH_REPORT_H
+
+#include <ostream>
+#include <string>
+
+#include "file_bench.h"
+#include "results.h"
+
+namespace zerlin_bench {
+
+void WriteReport(const CaseList& cases, const Results& results, const std::string& command, std::ostream& out);
+
+} // namespace zerlin_bench
+
+#endif

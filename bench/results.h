@@ -1,0 +1,44 @@
+// Keeps the median of every benchmark of a run, so that the report can set them side by side.
+#ifndef ZERLIN_BENCH_RESULTS_H
+#define ZERLIN_BENCH_RESULTS_H
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+namespace zerlin_bench {
+
+class Results {
+public:
+    // The median real time of one iteration in nanoseconds, or a negative number when the run
+    // did not measure the benchmark (filtered out, or it reported an error).
+    double Ns(const std::string& name) const;
+    bool Has(const std::string& name) const { return Ns(name) >= 0; }
+    int Repetitions() const { return m_Repetitions; }
+
+    void Store(const std::string& name, double ns, int repetitions);
+    void StoreError(const std::string& name, const std::string& message);
+    const std::map<std::string, std::string>& Errors() const { return m_Errors; }
+
+private:
+    std::map<std::string, double> m_Ns;
+    std::map<std::string, std::string> m_Errors;
+    int m_Repetitions = 0;
+};
+
+// Prints what the console reporter prints and keeps the medians (the single run when there are no
+// repetitions).
+class CollectingReporter : public benchmark::ConsoleReporter {
+public:
+    explicit CollectingReporter(Results& results) : m_Results(results) {}
+    void ReportRuns(const std::vector<Run>& runs) override;
+
+private:
+    Results& m_Results;
+};
+
+} // namespace zerlin_bench
+
+#endif
