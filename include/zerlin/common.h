@@ -62,11 +62,16 @@ public:
 
     T* Get(int i) const { return IsIndex(i) ? First()[static_cast<std::size_t>(i)] : nullptr; }
 
+    // The entries in order, for a loop over all of them (for (T* entry : list)). Valid until the
+    // next Add, Insert, Delete, Swap, Reserve or Clear.
+    T* const* begin() const { return First(); }
+    T* const* end() const { return First() + m_Count; }
+
     T* Add()
     {
         if (RoomAfter() == 0)
             Regrow(false);
-        T* node = Construct();
+        T* node = Emplace([](T* slot) { return new (slot) T(); });
         First()[m_Count++] = node;
         return node;
     }
@@ -81,7 +86,7 @@ public:
         const bool front = at < m_Count - at;
         if (front ? m_Begin == 0 : RoomAfter() == 0)
             Regrow(front);
-        T* node = Construct();
+        T* node = Emplace([](T* slot) { return new (slot) T(); });
         T** first = First();
         if (front) {
             std::copy(first, first + at, first - 1);
@@ -135,30 +140,36 @@ public:
         const std::size_t more = static_cast<std::size_t>(count) - m_Count;
         if (more > RoomAfter())
             Reindex(m_Begin, more);
-        const std::size_t room = m_Free.size() + (m_Blocks.empty() ? 0 : m_Blocks.back().capacity - m_LastBlockUsed);
+        const std::size_t room = m_Free.size() + static_cast<std::size_t>(m_BlockEnd - m_BlockNext);
         if (more > room)
             NewBlock(more - room);
     }
 
     void Clear()
     {
-        for (std::size_t i = 0; i < m_Count; ++i)
-            First()[i]->~T();
+        for (T* node : *this)
+            node->~T();
         m_Index.reset();
         m_Capacity = m_Begin = m_Count = 0;
         std::vector<T*>().swap(m_Free);
-        for (const Block& block : m_Blocks)
-            std::allocator<T>().deallocate(block.slots, block.capacity);
-        m_Blocks.clear();
+        while (m_Blocks) {
+            BlockHeader* previous = m_Blocks->previous;
+            ::operator delete(static_cast<void*>(m_Blocks));
+            m_Blocks = previous;
+        }
         m_SlotCount = 0;
-        m_LastBlockUsed = 0;
+        m_BlockNext = m_BlockEnd = nullptr;
     }
 
 private:
-    struct Block {
-        T* slots;
+    // A block is one allocation: this header, then its slots. The blocks form a list from the
+    // last one back.
+    struct BlockHeader {
+        BlockHeader* previous;
         std::size_t capacity;
     };
+    static constexpr std::size_t SLOTS_OFFSET = (sizeof(BlockHeader) + alignof(T) - 1) / alignof(T) * alignof(T);
+    static_assert(alignof(T) <= alignof(std::max_align_t), "entries are aligned by the global operator new");
 
     static constexpr std::size_t FIRST_BLOCK = 8;
     static constexpr std::size_t LARGEST_BLOCK = 4096;
@@ -210,55 +221,41 @@ private:
             m_Free.reserve(m_Free.size() + (n > m_Free.capacity() ? n : m_Free.capacity()));
     }
 
-    // Room for one more entry: a freed slot, the rest of the last block, or a new block that
-    // adds half the slots there are (at least FIRST_BLOCK, at most LARGEST_BLOCK at once), so that
-    // a list filled one entry at a time holds at most half again the slots it uses. The slot is
-    // taken only once an entry is constructed in it.
-    T* NextSlot()
+    // Constructs an entry with make(slot) in a freed slot, else in the next slot of the last
+    // block, else in a new block that adds half the slots there are (at least FIRST_BLOCK, at
+    // most LARGEST_BLOCK at once), so that a list filled one entry at a time holds at most half
+    // again the slots it uses. The slot is taken only once the entry is constructed.
+    template <class Make>
+    T* Emplace(Make make)
     {
-        if (!m_Free.empty())
-            return m_Free.back();
-        if (m_Blocks.empty() || m_LastBlockUsed == m_Blocks.back().capacity) {
+        if (!m_Free.empty()) {
+            T* node = make(m_Free.back());
+            m_Free.pop_back();
+            return node;
+        }
+        if (m_BlockNext == m_BlockEnd) {
             const std::size_t half = m_SlotCount / 2;
             NewBlock(half < FIRST_BLOCK ? FIRST_BLOCK : half > LARGEST_BLOCK ? LARGEST_BLOCK : half);
         }
-        return m_Blocks.back().slots + m_LastBlockUsed;
-    }
-
-    void TakeSlot()
-    {
-        if (!m_Free.empty())
-            m_Free.pop_back();
-        else
-            ++m_LastBlockUsed;
+        T* node = make(m_BlockNext);
+        ++m_BlockNext;
+        return node;
     }
 
     void NewBlock(std::size_t capacity)
     {
-        m_Blocks.reserve(m_Blocks.size() + 1);
         // The rest of the current last block stays usable through the free slots.
-        if (!m_Blocks.empty()) {
-            ReserveFree(m_Blocks.back().capacity - m_LastBlockUsed);
-            for (; m_LastBlockUsed < m_Blocks.back().capacity; ++m_LastBlockUsed)
-                m_Free.push_back(m_Blocks.back().slots + m_LastBlockUsed);
-        }
-        m_Blocks.push_back(Block{std::allocator<T>().allocate(capacity), capacity});
+        ReserveFree(static_cast<std::size_t>(m_BlockEnd - m_BlockNext));
+        void* bytes = ::operator new(SLOTS_OFFSET + capacity * sizeof(T));
+        for (; m_BlockNext != m_BlockEnd; ++m_BlockNext)
+            m_Free.push_back(m_BlockNext);
+        BlockHeader* block = static_cast<BlockHeader*>(bytes);
+        block->previous = m_Blocks;
+        block->capacity = capacity;
+        m_Blocks = block;
         m_SlotCount += capacity;
-        m_LastBlockUsed = 0;
-    }
-
-    T* Construct()
-    {
-        T* node = new (NextSlot()) T();
-        TakeSlot();
-        return node;
-    }
-
-    T* ConstructCopy(const T& source)
-    {
-        T* node = new (NextSlot()) T(source);
-        TakeSlot();
-        return node;
+        m_BlockNext = reinterpret_cast<T*>(static_cast<unsigned char*>(bytes) + SLOTS_OFFSET);
+        m_BlockEnd = m_BlockNext + capacity;
     }
 
     void Destroy(T* node)
@@ -270,8 +267,8 @@ private:
     void Append(const CNodeList& other)
     {
         Reserve(GetCount() + other.GetCount());
-        for (std::size_t i = 0; i < other.m_Count; ++i) {
-            T* node = ConstructCopy(*other.First()[i]);
+        for (const T* source : other) {
+            T* node = Emplace([source](T* slot) { return new (slot) T(*source); });
             First()[m_Count++] = node;
         }
     }
@@ -283,9 +280,10 @@ private:
         std::swap(m_Begin, other.m_Begin);
         std::swap(m_Count, other.m_Count);
         m_Free.swap(other.m_Free);
-        m_Blocks.swap(other.m_Blocks);
+        std::swap(m_Blocks, other.m_Blocks);
         std::swap(m_SlotCount, other.m_SlotCount);
-        std::swap(m_LastBlockUsed, other.m_LastBlockUsed);
+        std::swap(m_BlockNext, other.m_BlockNext);
+        std::swap(m_BlockEnd, other.m_BlockEnd);
     }
 
     std::unique_ptr<T*[]> m_Index;   // the entries in order, at m_Begin .. m_Begin + m_Count - 1
@@ -293,9 +291,10 @@ private:
     std::size_t m_Begin = 0;         // free room before the first entry
     std::size_t m_Count = 0;
     std::vector<T*> m_Free;          // slots of deleted entries, reused first
-    std::vector<Block> m_Blocks;     // the storage; the last block fills from m_LastBlockUsed on
+    BlockHeader* m_Blocks = nullptr; // the storage, the last block first
     std::size_t m_SlotCount = 0;     // slots in all blocks
-    std::size_t m_LastBlockUsed = 0;
+    T* m_BlockNext = nullptr;        // the unused slots of the last block
+    T* m_BlockEnd = nullptr;
 };
 
 // ---------------------------------------------------------------------------------------------
