@@ -76,6 +76,44 @@ public:
         return node;
     }
 
+    // Appends count new entries, one directly after another in memory, and returns the first of
+    // them, so that a parse can fill them as one array; they are separately owned entries like any
+    // other. Nothing is appended, and null returned, for count < 1.
+    T* AddRun(int count)
+    {
+        return AddRun(count, [](T* slot, std::size_t) { return new (slot) T(); });
+    }
+
+    // The same, entry k constructed by make(slot, k), which places it in slot (a parse converts
+    // the record k of the file there).
+    template <class Make>
+    T* AddRun(int count, Make make)
+    {
+        if (count < 1)
+            return nullptr;
+        const std::size_t n = static_cast<std::size_t>(count);
+        if (n > RoomAfter())
+            Reindex(m_Begin, n);
+        if (static_cast<std::size_t>(m_BlockEnd - m_BlockNext) < n)
+            NewBlock(n);
+        T* const first = m_BlockNext;
+        std::size_t made = 0;
+        try {
+            for (; made < n; ++made)
+                make(first + made, made);
+        } catch (...) {
+            while (made > 0)
+                first[--made].~T();
+            throw;
+        }
+        m_BlockNext += n;
+        T** index = First() + m_Count;
+        for (std::size_t k = 0; k < n; ++k)
+            index[k] = first + k;
+        m_Count += n;
+        return first;
+    }
+
     T* Insert(int i)
     {
         if (!IsIndex(i))
@@ -264,13 +302,11 @@ private:
         m_Free.push_back(node);
     }
 
+    // The copies go into one run, side by side, whatever the layout of the source.
     void Append(const CNodeList& other)
     {
-        Reserve(GetCount() + other.GetCount());
-        for (const T* source : other) {
-            T* node = Emplace([source](T* slot) { return new (slot) T(*source); });
-            First()[m_Count++] = node;
-        }
+        T* const* source = other.First();
+        AddRun(other.GetCount(), [source](T* slot, std::size_t k) { return new (slot) T(*source[k]); });
     }
 
     void TakeFrom(CNodeList& other)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -230,6 +231,72 @@ TEST(NodeList, MixedEditsAtBothEndsKeepOrderAddressesAndValues)
     CNodeList<std::uint32_t> copy(list);
     for (int i = 0; i < copy.GetCount(); ++i)
         ASSERT_EQ(*copy.Get(i), model[static_cast<std::size_t>(i)].second);
+}
+
+} // namespace
+
+namespace {
+
+// A run is count separately owned entries that lie one after another, so that a parse can fill
+// them as an array; they then behave like any other entries.
+TEST(NodeList, ARunIsConsecutiveEntriesThatBehaveLikeOthers)
+{
+    CNodeList<std::uint32_t> list;
+    *list.Add() = 7;
+    EXPECT_EQ(list.AddRun(0), nullptr);
+    EXPECT_EQ(list.AddRun(-3), nullptr);
+    std::uint32_t* run = list.AddRun(100);
+    ASSERT_NE(run, nullptr);
+    ASSERT_EQ(list.GetCount(), 101);
+    for (int k = 0; k < 100; ++k) {
+        ASSERT_EQ(list.Get(1 + k), run + k);
+        ASSERT_EQ(run[k], 0u);
+        run[k] = static_cast<std::uint32_t>(k);
+    }
+    std::uint32_t* made = list.AddRun(3, [](std::uint32_t* slot, std::size_t k) {
+        return new (slot) std::uint32_t(static_cast<std::uint32_t>(1000 + k));
+    });
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(*list.Get(101), 1000u);
+    EXPECT_EQ(*list.Get(103), 1002u);
+    ASSERT_TRUE(list.Delete(50));
+    *list.Insert(0) = 9;  // may take the deleted slot
+    EXPECT_EQ(*list.Get(0), 9u);
+    EXPECT_EQ(*list.Get(1), 7u);
+    EXPECT_EQ(*list.Get(50), 48u);
+    EXPECT_EQ(*list.Get(51), 50u);
+    EXPECT_EQ(list.GetCount(), 104);
+}
+
+struct Fragile {
+    static int live;
+    explicit Fragile(int v) : value(v) { ++live; }
+    Fragile() : Fragile(0) {}
+    Fragile(const Fragile& other) : Fragile(other.value) {}
+    ~Fragile() { --live; }
+    int value;
+};
+int Fragile::live = 0;
+
+TEST(NodeList, ARunWhoseConstructionFailsLeavesTheListAsItWas)
+{
+    {
+        CNodeList<Fragile> list;
+        list.Add()->value = 1;
+        EXPECT_THROW(list.AddRun(5,
+                                 [](Fragile* slot, std::size_t k) {
+                                     if (k == 3)
+                                         throw 42;
+                                     return new (slot) Fragile(static_cast<int>(k));
+                                 }),
+                     int);
+        EXPECT_EQ(Fragile::live, 1) << "the entries made before the failure are destroyed";
+        ASSERT_EQ(list.GetCount(), 1);
+        EXPECT_EQ(list.Get(0)->value, 1);
+        list.AddRun(2);
+        EXPECT_EQ(list.GetCount(), 3);
+    }
+    EXPECT_EQ(Fragile::live, 0);
 }
 
 } // namespace
