@@ -1,4 +1,6 @@
+#include <cstddef>
 #include <cstring>
+#include <new>
 
 #include "common/byte_order.h"
 #include "common/byte_reader.h"
@@ -10,6 +12,15 @@ namespace ZERLIN {
 namespace {
 const std::size_t HEADER_SIZE = sizeof(tag_C_ADT_HEADER);
 const std::size_t ENTRY_SIZE = sizeof(tag_CPI);
+
+// The numeric fields of one record, in memory or in its written copy.
+void SwapEntry(void* entry)
+{
+    unsigned char* bytes = static_cast<unsigned char*>(entry);
+    SwapHL16(bytes + offsetof(tag_CPI, VOB_IDN));
+    SwapHL32(bytes + offsetof(tag_CPI, C_SA));
+    SwapHL32(bytes + offsetof(tag_CPI, C_EA));
+}
 } // namespace
 
 CCellAddrTable::CCellAddrTable() { Clear(); }
@@ -47,10 +58,15 @@ bool CCellAddrTable::Parse(const unsigned char* data, std::size_t size)
         Clear();
         return false;
     }
-    m_Entries.Reserve(static_cast<int>(count));
-    for (std::size_t i = 0; i < count; ++i)
-        table.Read(HEADER_SIZE + ENTRY_SIZE * i, m_Entries.Add(), ENTRY_SIZE);
-    SwapHLBytes();
+    SwapHLBytes();  // the header: there are no entries yet
+    // Each record is copied and turned to host order as it is made.
+    const unsigned char* first = table.Data() + HEADER_SIZE;
+    m_Entries.AddRun(static_cast<int>(count), [first](tag_CPI* slot, std::size_t i) {
+        tag_CPI* entry = new (slot) tag_CPI;
+        std::memcpy(entry, first + ENTRY_SIZE * i, ENTRY_SIZE);
+        SwapEntry(entry);
+        return entry;
+    });
     return true;
 }
 
@@ -61,14 +77,25 @@ void CCellAddrTable::AutoComplete()
 
 std::uint32_t CCellAddrTable::GetDataSize() const { return IsEmpty() ? 0 : SectorRoundedSize(m_Header.C_ADT_EA); }
 
+// Each record is copied and turned to disc order where it is written; the records that the stored
+// end address does not cover are not written.
 void CCellAddrTable::GetData(unsigned char* out)
 {
     const std::size_t limit = GetDataSize();
-    SwapHLBytes();
-    WriteWithin(out, limit, 0, &m_Header, HEADER_SIZE);
-    for (int i = 0; i < GetCount(); ++i)
-        WriteWithin(out, limit, HEADER_SIZE + ENTRY_SIZE * static_cast<std::size_t>(i), m_Entries.Get(i), ENTRY_SIZE);
-    SwapHLBytes();
+    if (limit < HEADER_SIZE)
+        return;
+    std::memcpy(out, &m_Header, HEADER_SIZE);
+    SwapHL16(out + offsetof(tag_C_ADT_HEADER, VOB_Ns));
+    SwapHL32(out + offsetof(tag_C_ADT_HEADER, C_ADT_EA));
+    std::size_t room = (limit - HEADER_SIZE) / ENTRY_SIZE;
+    unsigned char* next = out + HEADER_SIZE;
+    for (const tag_CPI* entry : m_Entries) {
+        if (room-- == 0)
+            break;
+        std::memcpy(next, entry, ENTRY_SIZE);
+        SwapEntry(next);
+        next += ENTRY_SIZE;
+    }
 }
 
 void CCellAddrTable::Clear()
@@ -81,12 +108,8 @@ void CCellAddrTable::SwapHLBytes()
 {
     SwapHL16(&m_Header.VOB_Ns);
     SwapHL32(&m_Header.C_ADT_EA);
-    for (int i = 0; i < GetCount(); ++i) {
-        tag_CPI* entry = m_Entries.Get(i);
-        SwapHL16(&entry->VOB_IDN);
-        SwapHL32(&entry->C_SA);
-        SwapHL32(&entry->C_EA);
-    }
+    for (tag_CPI* entry : m_Entries)
+        SwapEntry(entry);
 }
 
 } // namespace ZERLIN

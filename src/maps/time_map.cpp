@@ -1,4 +1,6 @@
+#include <cstddef>
 #include <cstring>
+#include <new>
 
 #include "common/byte_order.h"
 #include "common/byte_reader.h"
@@ -49,10 +51,14 @@ bool CVTSTimeMap::Parse(const unsigned char* data, std::size_t size)
         Clear();
         return false;
     }
-    m_Entries.Reserve(static_cast<int>(count));
-    for (std::size_t i = 0; i < count; ++i)
-        in.Read(MAP_HEADER_SIZE + ENTRY_SIZE * i, m_Entries.Add(), ENTRY_SIZE);
-    SwapHLBytes();
+    SwapHLBytes();  // the header: there are no entries yet
+    // Each entry is read into host order as it is made.
+    const unsigned char* first = in.Data() + MAP_HEADER_SIZE;
+    m_Entries.AddRun(static_cast<int>(count), [first](tag_MAP_EN* slot, std::size_t i) {
+        tag_MAP_EN* entry = new (slot) tag_MAP_EN;
+        entry->VALUE = LoadBE32(first + ENTRY_SIZE * i);
+        return entry;
+    });
     return true;
 }
 
@@ -68,13 +74,16 @@ std::uint32_t CVTSTimeMap::GetDataSize() const
     return static_cast<std::uint32_t>(MAP_HEADER_SIZE + ENTRY_SIZE * static_cast<std::size_t>(GetCount()));
 }
 
+// Every number goes out in disc order as it is written.
 void CVTSTimeMap::GetData(unsigned char* out)
 {
-    SwapHLBytes();
     std::memcpy(out, &m_Header, MAP_HEADER_SIZE);
-    for (int i = 0; i < GetCount(); ++i)
-        std::memcpy(out + MAP_HEADER_SIZE + ENTRY_SIZE * static_cast<std::size_t>(i), m_Entries.Get(i), ENTRY_SIZE);
-    SwapHLBytes();
+    StoreBE16(out + offsetof(tag_VTS_TMAP_HEADER, MAP_EN_Ns), m_Header.MAP_EN_Ns);
+    unsigned char* next = out + MAP_HEADER_SIZE;
+    for (const tag_MAP_EN* entry : m_Entries) {
+        StoreBE32(next, entry->VALUE);
+        next += ENTRY_SIZE;
+    }
 }
 
 void CVTSTimeMap::Clear()
@@ -86,8 +95,8 @@ void CVTSTimeMap::Clear()
 void CVTSTimeMap::SwapHLBytes()
 {
     SwapHL16(&m_Header.MAP_EN_Ns);
-    for (int i = 0; i < GetCount(); ++i)
-        SwapHL32(&m_Entries.Get(i)->VALUE);
+    for (tag_MAP_EN* entry : m_Entries)
+        SwapHL32(&entry->VALUE);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,3 +1,5 @@
+#include <new>
+
 #include "common/byte_order.h"
 #include "common/byte_reader.h"
 #include "maps/table_extent.h"
@@ -47,10 +49,12 @@ bool CVOBUAddrMap::Parse(const unsigned char* data, std::size_t size)
         Clear();
         return false;
     }
-    m_Entries.Reserve(static_cast<int>(count));
-    for (std::size_t i = 0; i < count; ++i)
-        map.Read(HEADER_SIZE + ENTRY_SIZE * i, m_Entries.Add(), ENTRY_SIZE);
-    SwapHLBytes();
+    SwapHLBytes();  // the header: there are no entries yet
+    // Each entry is read into host order as it is made.
+    const unsigned char* first = map.Data() + HEADER_SIZE;
+    m_Entries.AddRun(static_cast<int>(count), [first](std::uint32_t* slot, std::size_t i) {
+        return new (slot) std::uint32_t(LoadBE32(first + ENTRY_SIZE * i));
+    });
     return true;
 }
 
@@ -61,14 +65,22 @@ void CVOBUAddrMap::AutoComplete()
 
 std::uint32_t CVOBUAddrMap::GetDataSize() const { return IsEmpty() ? 0 : SectorRoundedSize(m_Header.VOBU_ADMAP_EA); }
 
+// Every number goes out in disc order as it is written; the entries that the stored end address
+// does not cover are not written.
 void CVOBUAddrMap::GetData(unsigned char* out)
 {
     const std::size_t limit = GetDataSize();
-    SwapHLBytes();
-    WriteWithin(out, limit, 0, &m_Header, HEADER_SIZE);
-    for (int i = 0; i < GetCount(); ++i)
-        WriteWithin(out, limit, HEADER_SIZE + ENTRY_SIZE * static_cast<std::size_t>(i), m_Entries.Get(i), ENTRY_SIZE);
-    SwapHLBytes();
+    if (limit < HEADER_SIZE)
+        return;
+    StoreBE32(out, m_Header.VOBU_ADMAP_EA);
+    std::size_t room = (limit - HEADER_SIZE) / ENTRY_SIZE;
+    unsigned char* next = out + HEADER_SIZE;
+    for (const std::uint32_t* entry : m_Entries) {
+        if (room-- == 0)
+            break;
+        StoreBE32(next, *entry);
+        next += ENTRY_SIZE;
+    }
 }
 
 void CVOBUAddrMap::Clear()
@@ -80,8 +92,8 @@ void CVOBUAddrMap::Clear()
 void CVOBUAddrMap::SwapHLBytes()
 {
     SwapHL32(&m_Header.VOBU_ADMAP_EA);
-    for (int i = 0; i < GetCount(); ++i)
-        SwapHL32(m_Entries.Get(i));
+    for (std::uint32_t* entry : m_Entries)
+        SwapHL32(entry);
 }
 
 } // namespace ZERLIN
