@@ -1,3 +1,4 @@
+#include <cstddef>
 #include <cstring>
 
 #include "common/byte_order.h"
@@ -14,6 +15,21 @@ const std::size_t PLAYBACK_SIZE = 24;
 const std::size_t POSITION_SIZE = sizeof(tag_C_INFO) - PLAYBACK_SIZE;
 
 unsigned char* Bytes(tag_C_INFO* cell) { return reinterpret_cast<unsigned char*>(cell); }
+
+// The numeric fields of a playback record (bytes 0-23 of a cell) and of a position record (bytes
+// 24-27), in memory or in their written copies.
+void SwapPlayback(unsigned char* playback)
+{
+    SwapHL32(playback + offsetof(tag_C_INFO, C_FVOBU_SA));
+    SwapHL32(playback + offsetof(tag_C_INFO, C_FILVU_EA));
+    SwapHL32(playback + offsetof(tag_C_INFO, C_LVOBU_SA));
+    SwapHL32(playback + offsetof(tag_C_INFO, C_LVOBU_EA));
+}
+
+void SwapPosition(unsigned char* position)
+{
+    SwapHL16(position + offsetof(tag_C_INFO, C_VOB_IDN) - PLAYBACK_SIZE);
+}
 
 } // namespace
 
@@ -49,12 +65,12 @@ bool CPGCCellTable::Parse(const unsigned char* data, std::size_t size, int count
         Clear();
         return false;
     }
-    m_Cells.Reserve(count);
-    for (std::size_t i = 0; i < cells; ++i)
-        in.Read(PLAYBACK_SIZE * i, Bytes(m_Cells.Add()), PLAYBACK_SIZE);
-    for (std::size_t i = 0; i < cells; ++i)
-        in.Read(PLAYBACK_SIZE * cells + POSITION_SIZE * i, Bytes(m_Cells.Get(static_cast<int>(i))) + PLAYBACK_SIZE,
-                POSITION_SIZE);
+    // The cells are made side by side, each joined from its playback and position records.
+    tag_C_INFO* run = m_Cells.AddRun(count);
+    for (std::size_t i = 0; i < cells; ++i) {
+        in.Read(PLAYBACK_SIZE * i, Bytes(run + i), PLAYBACK_SIZE);
+        in.Read(PLAYBACK_SIZE * cells + POSITION_SIZE * i, Bytes(run + i) + PLAYBACK_SIZE, POSITION_SIZE);
+    }
     SwapHLBytes();
     return true;
 }
@@ -64,27 +80,28 @@ std::uint32_t CPGCCellTable::GetDataSize() const
     return static_cast<std::uint32_t>(sizeof(tag_C_INFO)) * static_cast<std::uint32_t>(GetCount());
 }
 
+// Each cell is copied into its playback and position records and turned to disc order there.
 void CPGCCellTable::GetData(unsigned char* out)
 {
     const std::size_t cells = static_cast<std::size_t>(GetCount());
-    SwapHLBytes();
-    for (std::size_t i = 0; i < cells; ++i) {
-        const unsigned char* cell = Bytes(m_Cells.Get(static_cast<int>(i)));
-        std::memcpy(out + PLAYBACK_SIZE * i, cell, PLAYBACK_SIZE);
-        std::memcpy(out + PLAYBACK_SIZE * cells + POSITION_SIZE * i, cell + PLAYBACK_SIZE, POSITION_SIZE);
+    unsigned char* playback = out;
+    unsigned char* position = out + PLAYBACK_SIZE * cells;
+    for (const tag_C_INFO* cell : m_Cells) {
+        const unsigned char* bytes = reinterpret_cast<const unsigned char*>(cell);
+        std::memcpy(playback, bytes, PLAYBACK_SIZE);
+        SwapPlayback(playback);
+        std::memcpy(position, bytes + PLAYBACK_SIZE, POSITION_SIZE);
+        SwapPosition(position);
+        playback += PLAYBACK_SIZE;
+        position += POSITION_SIZE;
     }
-    SwapHLBytes();
 }
 
 void CPGCCellTable::SwapHLBytes()
 {
-    for (int i = 0; i < GetCount(); ++i) {
-        tag_C_INFO* cell = m_Cells.Get(i);
-        SwapHL32(&cell->C_FVOBU_SA);
-        SwapHL32(&cell->C_FILVU_EA);
-        SwapHL32(&cell->C_LVOBU_SA);
-        SwapHL32(&cell->C_LVOBU_EA);
-        SwapHL16(&cell->C_VOB_IDN);
+    for (tag_C_INFO* cell : m_Cells) {
+        SwapPlayback(Bytes(cell));
+        SwapPosition(Bytes(cell) + PLAYBACK_SIZE);
     }
 }
 

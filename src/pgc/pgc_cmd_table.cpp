@@ -89,11 +89,11 @@ bool CPGCCmdTable::Parse(const unsigned char* data, std::size_t size)
     }
     std::size_t at = sizeof m_Header;
     for (int kind = 0; kind < 3; ++kind) {
-        m_Lists[kind].Reserve(static_cast<int>(counts[kind]));
+        CDVDCommand* run = m_Lists[kind].AddRun(static_cast<int>(counts[kind]));
         for (std::size_t i = 0; i < counts[kind]; ++i, at += COMMAND_SIZE) {
             tag_NV_CMD word;
             in.Read(at, word.bytes, COMMAND_SIZE);
-            *m_Lists[kind].Add() = CDVDCommand(word);
+            run[i] = CDVDCommand(word);
         }
     }
     return true;
@@ -122,9 +122,13 @@ void CPGCCmdTable::GetData(unsigned char* out)
     std::memcpy(out, &m_Header, std::min(size, sizeof m_Header));
     SwapHLBytes();
     std::size_t at = sizeof m_Header;
-    for (CNodeList<CDVDCommand>& list : m_Lists)
-        for (int i = 0; i < list.GetCount() && at + COMMAND_SIZE <= size; ++i, at += COMMAND_SIZE)
-            std::memcpy(out + at, list.Get(i)->GetCommand().bytes, COMMAND_SIZE);
+    for (const CNodeList<CDVDCommand>& list : m_Lists)
+        for (const CDVDCommand* command : list) {
+            if (at + COMMAND_SIZE > size)
+                return;
+            std::memcpy(out + at, command->GetCommand().bytes, COMMAND_SIZE);
+            at += COMMAND_SIZE;
+        }
 }
 
 void CPGCCmdTable::SwapHLBytes()

@@ -36,9 +36,7 @@ bool CPGCProgramMap::Parse(const unsigned char* data, std::size_t size, int coun
         Clear();
         return false;
     }
-    m_Entries.Reserve(count);
-    for (int i = 0; i < count; ++i)
-        in.Read(static_cast<std::size_t>(i), m_Entries.Add(), 1);
+    in.Read(0, m_Entries.AddRun(count), static_cast<std::size_t>(count));
     return true;
 }
 
@@ -50,8 +48,8 @@ std::uint32_t CPGCProgramMap::GetDataSize() const
 
 void CPGCProgramMap::GetData(unsigned char* out)
 {
-    for (int i = 0; i < GetCount(); ++i)
-        out[i] = *m_Entries.Get(i);
+    for (const unsigned char* entry : m_Entries)
+        *out++ = *entry;
 }
 
 } // namespace ZERLIN

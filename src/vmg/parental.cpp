@@ -55,9 +55,9 @@ bool CParentalLevel::Parse(const unsigned char* data, std::size_t size, int vtsC
     if (vtsCount < 0 || !in.FitsEntries(MASK_SIZE, static_cast<std::size_t>(vtsCount), MASK_SIZE) || !in.Fits(0, MASK_SIZE))
         return false;
     in.Read(0, &m_VmgMask, MASK_SIZE);
-    m_Masks.Reserve(vtsCount);
-    for (int i = 0; i < vtsCount; ++i)
-        in.Read(MASK_SIZE + MASK_SIZE * static_cast<std::size_t>(i), m_Masks.Add(), MASK_SIZE);
+    // The masks lie back to back as they do in memory: one read of the whole run.
+    if (vtsCount > 0)
+        in.Read(MASK_SIZE, m_Masks.AddRun(vtsCount), MASK_SIZE * static_cast<std::size_t>(vtsCount));
     SwapHLBytes();
     return true;
 }
@@ -66,13 +66,15 @@ bool CParentalLevel::Parse(const unsigned char* data, std::size_t size, int vtsC
 // bytes of that mask.
 std::uint32_t CParentalLevel::GetDataSize() const { return static_cast<std::uint32_t>(LevelBlockSize(GetVtsCount())); }
 
+// Every mask goes out in disc order as it is written.
 void CParentalLevel::GetData(unsigned char* out)
 {
-    SwapHLBytes();
-    std::memcpy(out, &m_VmgMask, MASK_SIZE);
-    for (int i = 0; i < GetVtsCount(); ++i)
-        std::memcpy(out + MASK_SIZE + MASK_SIZE * static_cast<std::size_t>(i), m_Masks.Get(i), MASK_SIZE);
-    SwapHLBytes();
+    StoreBE16(out, m_VmgMask);
+    unsigned char* next = out + MASK_SIZE;
+    for (const unsigned short* mask : m_Masks) {
+        StoreBE16(next, *mask);
+        next += MASK_SIZE;
+    }
 }
 
 void CParentalLevel::GetData(unsigned char* out, std::uint32_t size)
@@ -89,8 +91,8 @@ void CParentalLevel::GetData(unsigned char* out, std::uint32_t size)
 void CParentalLevel::SwapHLBytes()
 {
     SwapHL16(&m_VmgMask);
-    for (int i = 0; i < GetVtsCount(); ++i)
-        SwapHL16(m_Masks.Get(i));
+    for (unsigned short* mask : m_Masks)
+        SwapHL16(mask);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,3 +1,4 @@
+#include <cstddef>
 #include <cstring>
 
 #include "common/byte_order.h"
@@ -45,29 +46,30 @@ bool CTitleUnit::Parse(const unsigned char* data, std::size_t size, int count)
     CByteReader in(data, size);
     if (!in.FitsEntries(0, static_cast<std::size_t>(count), ENTRY_SIZE))
         return false;
-    m_Entries.Reserve(count);
-    for (int i = 0; i < count; ++i)
-        in.Read(ENTRY_SIZE * static_cast<std::size_t>(i), m_Entries.Add(), ENTRY_SIZE);
+    // The pointers lie back to back as they do in memory: one read of the whole run.
+    in.Read(0, m_Entries.AddRun(count), ENTRY_SIZE * static_cast<std::size_t>(count));
     SwapHLBytes();
     return true;
 }
 
 std::uint32_t CTitleUnit::GetDataSize() const { return static_cast<std::uint32_t>(ENTRY_SIZE * static_cast<std::size_t>(GetCount())); }
 
+// Each pointer is copied and turned to disc order where it is written.
 void CTitleUnit::GetData(unsigned char* out)
 {
-    SwapHLBytes();
-    for (int i = 0; i < GetCount(); ++i)
-        std::memcpy(out + ENTRY_SIZE * static_cast<std::size_t>(i), m_Entries.Get(i), ENTRY_SIZE);
-    SwapHLBytes();
+    for (const tag_PTT_SRP* entry : m_Entries) {
+        std::memcpy(out, entry, ENTRY_SIZE);
+        SwapHL16(out + offsetof(tag_PTT_SRP, PGCN));
+        out += ENTRY_SIZE;
+    }
 }
 
 void CTitleUnit::Clear() { m_Entries.Clear(); }
 
 void CTitleUnit::SwapHLBytes()
 {
-    for (int i = 0; i < GetCount(); ++i)
-        SwapHL16(&m_Entries.Get(i)->PGCN);
+    for (tag_PTT_SRP* entry : m_Entries)
+        SwapHL16(&entry->PGCN);
 }
 
 // ---------------------------------------------------------------------------------------------
