@@ -34,7 +34,7 @@ bool RunReported(const std::function<void()>& operation)
 bool LoadInfoFile(const char* owner, const char* path, const ParseFileFunction& parse)
 {
     return RunReported([&] {
-        std::vector<unsigned char> bytes;
+        FileBytes bytes;
         switch (ReadWholeFile(path, bytes)) {
         case ReadResult::OPEN_FAILED:
             RaiseFailure("CreateFile()", owner, "LoadFromFile");

@@ -96,7 +96,7 @@ void SetDebugOutput(void (*sink)(const char* text)) { g_DebugSink = sink ? sink 
 
 void DebugOutput(const char* text) { g_DebugSink(text); }
 
-ReadResult ReadWholeFile(const char* path, std::vector<unsigned char>& bytes)
+ReadResult ReadWholeFile(const char* path, FileBytes& bytes)
 {
     bytes.clear();
     CFileDescriptor file(g_Calls->Open(path, O_RDONLY, 0));

@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace ZERLIN {
@@ -31,9 +34,34 @@ void SetSystemCallsForTesting(CSystemCalls* calls);
 
 enum class ReadResult { OK, OPEN_FAILED, READ_FAILED };
 
+// Allocates like std::allocator but leaves new bytes uninitialised, so that sizing a buffer that
+// a read fills at once does not first write zeros over the whole file's length.
+template <class T>
+struct CUninitialisedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = CUninitialisedAllocator<U>;
+    };
+    CUninitialisedAllocator() = default;
+    template <class U>
+    CUninitialisedAllocator(const CUninitialisedAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+using FileBytes = std::vector<unsigned char, CUninitialisedAllocator<unsigned char>>;
+
 // Opens path for reading and reads the whole file into bytes. A file that cannot be opened gives
 // OPEN_FAILED; one that cannot be sized or read to its last byte gives READ_FAILED.
-ReadResult ReadWholeFile(const char* path, std::vector<unsigned char>& bytes);
+ReadResult ReadWholeFile(const char* path, FileBytes& bytes);
 
 enum class WriteResult { OK, CREATE_FAILED, WRITE_FAILED };
 
