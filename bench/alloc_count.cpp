@@ -1,93 +1,83 @@
-// The replaced global operator new and delete. Each block carries its requested size in a header
-// in front of the bytes handed out, so that every form of delete can subtract what it releases.
+// The replaced global operator new and delete. They count only while an AllocScope is open, so
+// that the timed benchmarks allocate exactly as a host would, through malloc and free; what a
+// block holds is what the allocator reports for it (malloc_usable_size), so the counts include
+// its rounding.
 #include "alloc_count.h"
 
-#include <atomic>
+#include <cstddef>
 #include <cstdlib>
+#include <malloc.h>
 #include <new>
 
 namespace {
 
-// The process has one thread while anything is counted (the benchmarks run single-threaded), but
-// the library under test and the benchmark framework may allocate from anywhere; relaxed atomics
-// keep the counts exact at little cost.
-std::atomic<std::int64_t> g_Allocations{0};
-std::atomic<std::int64_t> g_LiveBytes{0};
-
-// The header keeps the size and the distance back to the start of the malloc block.
-struct Header {
-    std::size_t size;
-    std::size_t offset;
-};
-
-constexpr std::size_t BASIC_ALIGN = alignof(std::max_align_t);
+// The benchmarks run on one thread and count nothing; counting happens before them, on the main
+// thread only.
+int g_Scopes = 0;
+std::int64_t g_Allocations = 0;
+std::int64_t g_LiveBytes = 0;
 
 void* Allocate(std::size_t size, std::size_t alignment)
 {
-    if (alignment < BASIC_ALIGN)
-        alignment = BASIC_ALIGN;
-    // The header must fit in front of the aligned bytes; whole alignment units keep them aligned.
-    const std::size_t front = ((sizeof(Header) + alignment - 1) / alignment) * alignment;
-    void* base = nullptr;
-    if (alignment == BASIC_ALIGN)
-        base = std::malloc(front + size);
-    else if (posix_memalign(&base, alignment, front + size) != 0)
-        base = nullptr;
-    if (base == nullptr)
-        return nullptr;
-    unsigned char* bytes = static_cast<unsigned char*>(base) + front;
-    Header* header = reinterpret_cast<Header*>(bytes) - 1;
-    header->size = size;
-    header->offset = front;
-    g_Allocations.fetch_add(1, std::memory_order_relaxed);
-    g_LiveBytes.fetch_add(static_cast<std::int64_t>(size), std::memory_order_relaxed);
-    return bytes;
-}
-
-void Release(void* p)
-{
-    if (p == nullptr)
-        return;
-    Header* header = static_cast<Header*>(p) - 1;
-    g_LiveBytes.fetch_sub(static_cast<std::int64_t>(header->size), std::memory_order_relaxed);
-    std::free(static_cast<unsigned char*>(p) - header->offset);
+    if (size == 0)
+        size = 1;
+    void* p = alignment <= alignof(std::max_align_t)
+                  ? std::malloc(size)
+                  : std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
+    if (p != nullptr && g_Scopes > 0) {
+        ++g_Allocations;
+        g_LiveBytes += static_cast<std::int64_t>(malloc_usable_size(p));
+    }
+    return p;
 }
 
 void* AllocateOrThrow(std::size_t size, std::size_t alignment)
 {
-    void* p = Allocate(size == 0 ? 1 : size, alignment);
+    void* p = Allocate(size, alignment);
     if (p == nullptr)
         throw std::bad_alloc();
     return p;
+}
+
+void Release(void* p)
+{
+    if (p != nullptr && g_Scopes > 0)
+        g_LiveBytes -= static_cast<std::int64_t>(malloc_usable_size(p));
+    std::free(p);
 }
 
 } // namespace
 
 namespace zerlin_bench {
 
-AllocTotals CurrentAllocTotals()
+AllocScope::AllocScope()
 {
-    AllocTotals totals;
-    totals.allocations = g_Allocations.load(std::memory_order_relaxed);
-    totals.liveBytes = g_LiveBytes.load(std::memory_order_relaxed);
-    return totals;
+    ++g_Scopes;
+    m_Allocations = g_Allocations;
+    m_LiveBytes = g_LiveBytes;
 }
+
+AllocScope::~AllocScope() { --g_Scopes; }
+
+std::int64_t AllocScope::Allocations() const { return g_Allocations - m_Allocations; }
+
+std::int64_t AllocScope::HeldBytes() const { return g_LiveBytes - m_LiveBytes; }
 
 } // namespace zerlin_bench
 
-void* operator new(std::size_t size) { return AllocateOrThrow(size, BASIC_ALIGN); }
-void* operator new[](std::size_t size) { return AllocateOrThrow(size, BASIC_ALIGN); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size == 0 ? 1 : size, BASIC_ALIGN); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size == 0 ? 1 : size, BASIC_ALIGN); }
+void* operator new(std::size_t size) { return AllocateOrThrow(size, alignof(std::max_align_t)); }
+void* operator new[](std::size_t size) { return AllocateOrThrow(size, alignof(std::max_align_t)); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size, alignof(std::max_align_t)); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size, alignof(std::max_align_t)); }
 void* operator new(std::size_t size, std::align_val_t a) { return AllocateOrThrow(size, static_cast<std::size_t>(a)); }
 void* operator new[](std::size_t size, std::align_val_t a) { return AllocateOrThrow(size, static_cast<std::size_t>(a)); }
 void* operator new(std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept
 {
-    return Allocate(size == 0 ? 1 : size, static_cast<std::size_t>(a));
+    return Allocate(size, static_cast<std::size_t>(a));
 }
 void* operator new[](std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept
 {
-    return Allocate(size == 0 ? 1 : size, static_cast<std::size_t>(a));
+    return Allocate(size, static_cast<std::size_t>(a));
 }
 
 void operator delete(void* p) noexcept { Release(p); }

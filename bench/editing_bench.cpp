@@ -214,7 +214,45 @@ void RegisterEditing()
     })->Unit(benchmark::kMicrosecond);
 }
 
-void ReportMemory(std::ostream& out, bool* met)
+std::vector<Verdict> EditingTargets(const Results& results)
+{
+    std::vector<Verdict> verdicts;
+    for (const FrontEdit& edit : g_FrontEdits) {
+        Verdict v;
+        v.target = "an edit at the front moves no entry contents";
+        v.subject = std::string(edit.what) + ", VOBU map of 65535 entries";
+        v.measured = std::to_string(edit.moved) + " of " + std::to_string(edit.checked) +
+                     " entries changed address, " + std::to_string(edit.changed) + " changed value";
+        v.met = edit.moved == 0 && edit.changed == 0;
+        v.known = true;
+        verdicts.push_back(v);
+    }
+    for (const char* what : {INSERT_FRONT, DELETE_FRONT}) {
+        const double small = results.Ns(MapName(MAP_SIZES[0], what));
+        const double large = results.Ns(MapName(FULL_MAP, what));
+        Verdict v;
+        v.target = "an edit at the front costs the same at every size (largest ÷ smallest ≤ 1.5)";
+        v.subject = std::string("`") + what + "`, " + Grouped(MAP_SIZES[0]) + " and " + Grouped(FULL_MAP) + " entries";
+        v.known = small > 0 && large >= 0;
+        v.measured = v.known ? Duration(small) + " and " + Duration(large) + ": " + Ratio(large, small) : "not measured";
+        v.met = v.known && large <= 1.5 * small;
+        verdicts.push_back(v);
+    }
+    for (const MemoryRow& row : g_Memory) {
+        const double perEntry = static_cast<double>(row.heldBytes) / row.entries;
+        const double limit = 2.0 * row.discSize + sizeof(void*);
+        Verdict v;
+        v.target = "bytes held per entry ≤ 2 × size on disc + one pointer";
+        v.subject = row.table + ", " + Grouped(row.entries) + " entries, " + row.how;
+        v.measured = Fixed(perEntry, 2) + " ≤ " + Fixed(limit, 0);
+        v.met = perEntry <= limit;
+        v.known = true;
+        verdicts.push_back(v);
+    }
+    return verdicts;
+}
+
+void ReportMemory(std::ostream& out)
 {
     out << "\nBytes counted by the bench binary's replacement of the global `operator new`: what the table "
            "holds on the heap after it was filled, divided by its entries (the table object itself, on the "
@@ -226,21 +264,19 @@ void ReportMemory(std::ostream& out, bool* met)
         const double perEntry = static_cast<double>(row.heldBytes) / row.entries;
         const double limit = 2.0 * row.discSize + sizeof(void*);
         const bool within = perEntry <= limit;
-        *met = *met && within;
         out << "| " << row.table << " | " << row.how << " | " << Grouped(row.entries) << " | " << Grouped(row.heldBytes)
             << " | " << Fixed(perEntry, 2) << " | " << Grouped(row.allocations) << " | " << Fixed(limit, 0) << " (2 × "
             << row.discSize << " + " << sizeof(void*) << ") | " << (within ? "yes" : "**no**") << " |\n";
     }
 }
 
-void ReportEditing(const Results& results, std::ostream& out, bool* met)
+void ReportEditing(const Results& results, const std::string& copyName, const std::string& floorName, std::ostream& out)
 {
     out << "\nA map of 65535 entries whose sectors are known, edited once at the front; then every entry "
            "is looked up at its new position:\n\n";
     out << "| edit | entries that changed address | entries whose value changed | allocations | bytes held afterwards |\n";
     out << "|---|---|---|---|---|\n";
     for (const FrontEdit& edit : g_FrontEdits) {
-        *met = *met && edit.moved == 0 && edit.changed == 0;
         out << "| " << edit.what << " | " << edit.moved << " of " << edit.checked << " | " << edit.changed << " | "
             << edit.allocations << " | " << edit.heldBytes << " |\n";
     }
@@ -277,6 +313,10 @@ void ReportEditing(const Results& results, std::ostream& out, bool* met)
     const double cells = results.Ns(APPEND_CELLS);
     out << "\nAppending " << FULL_CELLS << " cells to a new cell table with `AddNode()` (and destroying it): "
         << Duration(cells) << ", " << Duration(cells >= 0 ? cells / FULL_CELLS : -1) << " per cell.\n";
+    const double copy = results.Ns(copyName);
+    out << "\nCopying the largest title set object (`" << copyName << "`, copy construction and destruction): "
+        << Duration(copy) << ", " << Ratio(copy, results.Ns(floorName))
+        << " the copy with byte swap of its file's bytes.\n";
 }
 
 } // namespace zerlin_bench

@@ -4,6 +4,8 @@
 #define ZERLIN_BENCH_EDITING_BENCH_H
 
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "results.h"
 
@@ -14,9 +16,12 @@ namespace zerlin_bench {
 void PrepareEditing();
 void RegisterEditing();
 
-// The memory table and the editing table; false in *met when a memory or address target is missed.
-void ReportMemory(std::ostream& out, bool* met);
-void ReportEditing(const Results& results, std::ostream& out, bool* met);
+// The targets on edits (no entry moves, constant cost at the front) and on memory per entry.
+std::vector<Verdict> EditingTargets(const Results& results);
+
+void ReportMemory(std::ostream& out);
+// copyName and floorName: the copy of the largest title set object and the copy floor of its file.
+void ReportEditing(const Results& results, const std::string& copyName, const std::string& floorName, std::ostream& out);
 
 } // namespace zerlin_bench
 

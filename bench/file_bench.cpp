@@ -281,3 +281,119 @@ void ReportFileCases(const CaseList& cases, const Results& results, std::ostream
 }
 
 } // namespace zerlin_bench
+
+namespace zerlin_bench {
+
+namespace {
+
+// The columns of each family that the benchmark generated, in order of size.
+std::vector<std::vector<const FileCase*>> GeneratedFamilies(const CaseList& cases)
+{
+    std::vector<std::vector<const FileCase*>> families;
+    for (const auto& c : cases) {
+        if (!c->generated || c->entries <= 0)
+            continue;
+        auto family = std::find_if(families.begin(), families.end(),
+                                   [&](const std::vector<const FileCase*>& f) { return f.front()->family == c->family; });
+        if (family == families.end())
+            families.push_back({c.get()});
+        else
+            family->push_back(c.get());
+    }
+    return families;
+}
+
+const char* const GROWTH_OPERATIONS[] = {op::LOAD_FROM_BUFFER, op::AUTO_COMPLETE, op::GET_DATA, op::ROUND_TRIP,
+                                         op::LOAD_FROM_FILE, op::COPY};
+
+// Linear cost: the time per entry at the largest size is at most this many times that at the
+// smallest.
+const double LINEAR_LIMIT = 1.5;
+
+std::string Subject(const FileCase& c) { return c.family.substr(0, c.family.find(" (")) + ", " + c.column; }
+
+} // namespace
+
+std::vector<Verdict> FileTargets(const CaseList& cases, const Results& results)
+{
+    std::vector<Verdict> verdicts;
+    for (const auto& c : cases) {
+        if (!c->newModel)
+            continue;
+        const double load = results.Ns(Name(*c, op::LOAD_FROM_FILE));
+        if (c->dvdreadTitle >= 0) {
+            const double ifo = results.Ns(Name(*c, op::IFO_OPEN));
+            Verdict v;
+            v.target = "`LoadFromFile` (mask 0xFF) ≥ 10 × faster than `ifoOpen`";
+            v.subject = Subject(*c);
+            v.known = load > 0 && ifo >= 0;
+            v.measured = v.known ? Duration(load) + " vs " + Duration(ifo) + ": " + Fixed(ifo / load, 1) + "× faster"
+                                 : "not measured";
+            v.met = v.known && ifo >= 10 * load;
+            verdicts.push_back(v);
+        }
+        const double fileFloor = results.Ns(Name(*c, op::FILE_FLOOR));
+        Verdict f;
+        f.target = "`LoadFromFile` (mask 0xFF) ≤ 2 × open+read+copy";
+        f.subject = Subject(*c);
+        f.known = load >= 0 && fileFloor > 0;
+        f.measured = f.known ? Duration(load) + " vs " + Duration(fileFloor) + ": " + Ratio(load, fileFloor) : "not measured";
+        f.met = f.known && load <= 2 * fileFloor;
+        verdicts.push_back(f);
+
+        const double trip = results.Ns(Name(*c, op::ROUND_TRIP));
+        const double copyFloor = results.Ns(Name(*c, op::COPY_FLOOR));
+        Verdict r;
+        r.target = "round trip in memory (parse, complete, write) ≤ 3 × copy with byte swap";
+        r.subject = Subject(*c);
+        r.known = trip >= 0 && copyFloor > 0;
+        r.measured = r.known ? Duration(trip) + " vs " + Duration(copyFloor) + ": " + Ratio(trip, copyFloor) : "not measured";
+        r.met = r.known && trip <= 3 * copyFloor;
+        verdicts.push_back(r);
+    }
+    for (const auto& family : GeneratedFamilies(cases)) {
+        const FileCase& small = *family.front();
+        const FileCase& large = *family.back();
+        for (const char* operation : {op::LOAD_FROM_BUFFER, op::ROUND_TRIP}) {
+            const double a = results.Ns(Name(small, operation)) / small.entries;
+            const double b = results.Ns(Name(large, operation)) / large.entries;
+            Verdict v;
+            v.target = "cost grows linearly with the entries (ns per entry, largest ÷ smallest ≤ 1.5)";
+            v.subject = small.family.substr(0, small.family.find(" (")) + ", `" + operation + "`, " + small.column +
+                        " → " + large.column;
+            v.known = a > 0 && b > 0;
+            v.measured = v.known ? Fixed(a, 2) + " → " + Fixed(b, 2) + " ns: " + Ratio(b, a) : "not measured";
+            v.met = v.known && b <= LINEAR_LIMIT * a;
+            verdicts.push_back(v);
+        }
+    }
+    return verdicts;
+}
+
+void ReportGrowth(const CaseList& cases, const Results& results, std::ostream& out)
+{
+    for (const auto& family : GeneratedFamilies(cases)) {
+        out << "\n" << family.front()->family << ", nanoseconds per entry:\n\n| operation |";
+        for (const FileCase* c : family)
+            out << " " << c->column << " (" << Grouped(c->entries) << ") |";
+        out << " largest ÷ smallest |\n|---|";
+        for (std::size_t i = 0; i <= family.size(); ++i)
+            out << "---|";
+        out << "\n";
+        for (const char* operation : GROWTH_OPERATIONS) {
+            out << "| `" << operation << "` |";
+            double first = -1, last = -1;
+            for (const FileCase* c : family) {
+                const double ns = results.Ns(Name(*c, operation));
+                const double perEntry = ns >= 0 ? ns / c->entries : -1;
+                if (first < 0)
+                    first = perEntry;
+                last = perEntry;
+                out << " " << (perEntry >= 0 ? Fixed(perEntry, 2) : std::string("—")) << " |";
+            }
+            out << " " << Ratio(last, first) << " |\n";
+        }
+    }
+}
+
+} // namespace zerlin_bench

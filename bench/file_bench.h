@@ -40,6 +40,13 @@ extern const char* const WRITE_FLOOR;
 
 std::string Name(const FileCase& fileCase, const char* operation);
 
+// The targets on whole files: LoadFromFile against ifoOpen and the file floor, the round trip
+// against the copy floor, and linear growth of each generated family.
+std::vector<Verdict> FileTargets(const CaseList& cases, const Results& results);
+
+// Nanoseconds per entry of each operation at every size of each generated family.
+void ReportGrowth(const CaseList& cases, const Results& results, std::ostream& out);
+
 // One section per family: the medians of every case, with their ratios to ifoOpen and the floors.
 void ReportFileCases(const CaseList& cases, const Results& results, std::ostream& out);
 

@@ -107,6 +107,37 @@ void AddRecorders(const std::string& work, CaseList& cases)
     }
 }
 
+struct LoadTitleSet {
+    static bool FromBuffer(ZERLIN::CVTSInfo& info, const unsigned char* data, std::size_t size)
+    {
+        return info.LoadFromBuffer(data, size, ZERLIN::CVTSInfo::LOAD_ALL);
+    }
+    static bool FromFile(ZERLIN::CVTSInfo& info, const char* path)
+    {
+        return info.LoadFromFile(path, ZERLIN::CVTSInfo::LOAD_ALL);
+    }
+};
+
+std::unique_ptr<FileModel> NewTitleSet() { return std::make_unique<FileModelOf<ZERLIN::CVTSInfo, LoadTitleSet>>(); }
+
+// The title set at the largest sizes the format allows (99 titles, 255 cells and 127 programs per
+// chain, VOBU map of 65535 entries) and at halves of them.
+void AddTitleSets(const std::string& work, CaseList& cases)
+{
+    const TitleSetShape shapes[] = {{12, 32, 16, 1, 4, 8, 8192, 8192},
+                                    {25, 64, 32, 2, 4, 8, 16384, 16384},
+                                    {50, 128, 64, 4, 4, 8, 32768, 32768},
+                                    {99, 255, 127, 8, 4, 8, 65535, 65535}};
+    for (const TitleSetShape& shape : shapes) {
+        auto c = Saved(work, "vts-" + std::to_string(shape.titles), "VTS_01_0.IFO", GenerateTitleSet(shape));
+        c->family = "Title set (VTS_01_0.IFO), generated";
+        c->column = std::to_string(shape.titles) + " titles";
+        c->dvdreadTitle = 1;
+        c->newModel = NewTitleSet;
+        cases.push_back(c);
+    }
+}
+
 const char* const MANAGER_FAMILY = "Video manager (VIDEO_TS.IFO), generated";
 
 void AddManagers(const std::string& work, CaseList& cases)
@@ -129,8 +160,8 @@ CaseList MakeCases(const std::string& work)
     CaseList cases;
     AddFixtures(cases);
     for (const auto& c : cases)
-        if (c->dvdreadTitle == 0)
-            c->newModel = NewManager;
+        c->newModel = c->dvdreadTitle == 0 ? NewManager : NewTitleSet;
+    AddTitleSets(work, cases);
     AddManagers(work, cases);
     AddRecorders(work, cases);
     return cases;

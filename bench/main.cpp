@@ -51,6 +51,7 @@ int main(int argc, char** argv)
     const std::string scratch = work + "/scratch";
     fs::create_directories(scratch);
 
+    const std::string loadBefore = zerlin_bench::LoadAverage();
     zerlin_bench::CaseList cases = zerlin_bench::MakeCases(work);
     bool allUsable = true;
     for (const auto& c : cases) {
@@ -71,7 +72,7 @@ int main(int argc, char** argv)
 
     if (!reportPath.empty()) {
         std::ofstream out(reportPath);
-        zerlin_bench::WriteReport(cases, results, command, out);
+        zerlin_bench::WriteReport(cases, results, command, loadBefore, out);
         if (!out) {
             std::fprintf(stderr, "zerlin_bench: cannot write %s\n", reportPath.c_str());
             return 1;

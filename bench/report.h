@@ -10,7 +10,11 @@
 
 namespace zerlin_bench {
 
-void WriteReport(const CaseList& cases, const Results& results, const std::string& command, std::ostream& out);
+// The first three numbers of /proc/loadavg: how busy the machine was.
+std::string LoadAverage();
+
+void WriteReport(const CaseList& cases, const Results& results, const std::string& command,
+                 const std::string& loadBefore, std::ostream& out);
 
 } // namespace zerlin_bench
 

@@ -28,6 +28,15 @@ private:
     int m_Repetitions = 0;
 };
 
+// One line of the targets table: what is promised, of which input, what the run measured.
+struct Verdict {
+    std::string target;
+    std::string subject;
+    std::string measured;
+    bool met = false;
+    bool known = false;  // false when the run did not measure it
+};
+
 // Prints what the console reporter prints and keeps the medians (the single run when there are no
 // repetitions).
 class CollectingReporter : public benchmark::ConsoleReporter {
