@@ -4,7 +4,7 @@
 
 #include "common/byte_order.h"
 #include "common/byte_reader.h"
-#include "maps/table_extent.h"
+#include "common/table_extent.h"
 #include "zerlin/maps.h"
 
 namespace ZERLIN {
@@ -75,7 +75,7 @@ void CCellAddrTable::AutoComplete()
     m_Header.C_ADT_EA = static_cast<std::uint32_t>(HEADER_SIZE + ENTRY_SIZE * static_cast<std::size_t>(GetCount()) - 1);
 }
 
-std::uint32_t CCellAddrTable::GetDataSize() const { return IsEmpty() ? 0 : SectorRoundedSize(m_Header.C_ADT_EA); }
+std::uint32_t CCellAddrTable::GetDataSize() const { return IsEmpty() ? 0 : SectorRoundedSizeFromEA(m_Header.C_ADT_EA); }
 
 // Each record is copied and turned to disc order where it is written; the records that the stored
 // end address does not cover are not written.

@@ -4,7 +4,7 @@
 
 #include "common/byte_order.h"
 #include "common/byte_reader.h"
-#include "maps/table_extent.h"
+#include "common/table_extent.h"
 #include "zerlin/maps.h"
 
 namespace ZERLIN {
@@ -173,15 +173,15 @@ void CVTSTimeMapTable::AutoComplete()
     m_Header.VTS_TMAPT_EA = offset - 1;
 }
 
-std::uint32_t CVTSTimeMapTable::GetDataSize() const { return IsEmpty() ? 0 : SectorRoundedSize(m_Header.VTS_TMAPT_EA); }
+std::uint32_t CVTSTimeMapTable::GetDataSize() const { return IsEmpty() ? 0 : SectorRoundedSizeFromEA(m_Header.VTS_TMAPT_EA); }
 
 void CVTSTimeMapTable::GetData(unsigned char* out)
 {
     const std::size_t limit = GetDataSize();
     SwapHLBytes();
-    WriteWithin(out, limit, 0, &m_Header, TABLE_HEADER_SIZE);
+    WriteRecordWithin(out, limit, 0, &m_Header, TABLE_HEADER_SIZE);
     for (int i = 0; i < GetOffsetCount(); ++i)
-        WriteWithin(out, limit, TABLE_HEADER_SIZE + OFFSET_SIZE * static_cast<std::size_t>(i), m_Offsets.Get(i), OFFSET_SIZE);
+        WriteRecordWithin(out, limit, TABLE_HEADER_SIZE + OFFSET_SIZE * static_cast<std::size_t>(i), m_Offsets.Get(i), OFFSET_SIZE);
     SwapHLBytes();
     for (int i = 0; i < GetCount() && i < GetOffsetCount(); ++i) {
         const std::size_t offset = *m_Offsets.Get(i);

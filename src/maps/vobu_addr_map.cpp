@@ -2,7 +2,7 @@
 
 #include "common/byte_order.h"
 #include "common/byte_reader.h"
-#include "maps/table_extent.h"
+#include "common/table_extent.h"
 #include "zerlin/maps.h"
 
 namespace ZERLIN {
@@ -63,7 +63,7 @@ void CVOBUAddrMap::AutoComplete()
     m_Header.VOBU_ADMAP_EA = static_cast<std::uint32_t>(HEADER_SIZE + ENTRY_SIZE * static_cast<std::size_t>(GetCount()) - 1);
 }
 
-std::uint32_t CVOBUAddrMap::GetDataSize() const { return IsEmpty() ? 0 : SectorRoundedSize(m_Header.VOBU_ADMAP_EA); }
+std::uint32_t CVOBUAddrMap::GetDataSize() const { return IsEmpty() ? 0 : SectorRoundedSizeFromEA(m_Header.VOBU_ADMAP_EA); }
 
 // Every number goes out in disc order as it is written; the entries that the stored end address
 // does not cover are not written.

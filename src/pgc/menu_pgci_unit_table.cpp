@@ -4,6 +4,7 @@
 
 #include "common/byte_order.h"
 #include "common/byte_reader.h"
+#include "common/table_extent.h"
 #include "zerlin/pgc.h"
 
 namespace ZERLIN {
@@ -112,7 +113,7 @@ void CMenuPGCIUnitTable::AutoComplete()
 
 std::uint32_t CMenuPGCIUnitTable::GetDataSize() const
 {
-    return IsEmpty() ? 0 : (m_Header.PGCI_UT_EA + DVD_SECTOR_SIZE) / DVD_SECTOR_SIZE * DVD_SECTOR_SIZE;
+    return IsEmpty() ? 0 : SectorRoundedSizeFromEA(m_Header.PGCI_UT_EA);
 }
 
 void CMenuPGCIUnitTable::GetData(unsigned char* out)

@@ -1,4 +1,5 @@
 #include "common/byte_reader.h"
+#include "common/table_extent.h"
 #include "zerlin/pgc.h"
 
 namespace ZERLIN {
@@ -33,8 +34,7 @@ bool CPGCInfoTable::Parse(const unsigned char* data, std::size_t size) { return 
 
 std::uint32_t CPGCInfoTable::GetDataSize() const
 {
-    const std::uint32_t size = m_Table.GetDataSize();
-    return size == 0 ? 0 : (size + DVD_SECTOR_SIZE - 1) / DVD_SECTOR_SIZE * DVD_SECTOR_SIZE;
+    return SectorRoundedSize(m_Table.GetDataSize());
 }
 
 } // namespace ZERLIN

@@ -3,7 +3,7 @@
 
 #include "common/byte_order.h"
 #include "common/byte_reader.h"
-#include "vmg/bounded_write.h"
+#include "common/table_extent.h"
 #include "zerlin/vmg.h"
 
 namespace ZERLIN {
@@ -242,7 +242,7 @@ void CParentalMgrTable::AutoComplete()
     m_Header.PTL_MAIT_EA = offset - 1;
 }
 
-std::uint32_t CParentalMgrTable::GetDataSize() const { return IsEmpty() ? 0 : SectorsFromEA(m_Header.PTL_MAIT_EA); }
+std::uint32_t CParentalMgrTable::GetDataSize() const { return IsEmpty() ? 0 : SectorRoundedSizeFromEA(m_Header.PTL_MAIT_EA); }
 
 std::size_t CParentalMgrTable::WrittenSize() const
 {
@@ -254,7 +254,7 @@ std::size_t CParentalMgrTable::WrittenSize() const
 
 void CParentalMgrTable::GetData(unsigned char* out)
 {
-    WriteWithin(out, GetDataSize(), WrittenSize(), [this](unsigned char* at) {
+    WriteCutAtLimit(out, GetDataSize(), WrittenSize(), [this](unsigned char* at) {
         SwapHLBytes();
         std::memcpy(at, &m_Header, TABLE_HEADER_SIZE);
         for (int i = 0; i < GetCount(); ++i) {

@@ -2,7 +2,7 @@
 
 #include "common/byte_order.h"
 #include "common/byte_reader.h"
-#include "vmg/bounded_write.h"
+#include "common/table_extent.h"
 #include "zerlin/vmg.h"
 
 namespace ZERLIN {
@@ -86,12 +86,12 @@ void CVMGTitleSRPTable::AutoComplete()
     m_Header.TT_SRPT_EA = static_cast<std::uint32_t>(ENTRY_SIZE * m_Header.TT_Ns + HEADER_SIZE - 1);
 }
 
-std::uint32_t CVMGTitleSRPTable::GetDataSize() const { return IsEmpty() ? 0 : SectorsFromEA(m_Header.TT_SRPT_EA); }
+std::uint32_t CVMGTitleSRPTable::GetDataSize() const { return IsEmpty() ? 0 : SectorRoundedSizeFromEA(m_Header.TT_SRPT_EA); }
 
 void CVMGTitleSRPTable::GetData(unsigned char* out)
 {
     const std::size_t extent = HEADER_SIZE + ENTRY_SIZE * static_cast<std::size_t>(GetCount());
-    WriteWithin(out, GetDataSize(), extent, [this](unsigned char* at) {
+    WriteCutAtLimit(out, GetDataSize(), extent, [this](unsigned char* at) {
         SwapHLBytes();
         std::memcpy(at, &m_Header, HEADER_SIZE);
         for (int i = 0; i < GetCount(); ++i)

@@ -3,6 +3,7 @@
 #include "common/byte_order.h"
 #include "common/byte_reader.h"
 #include "common/menu_attributes.h"
+#include "common/table_extent.h"
 #include "common/text_fields.h"
 #include "zerlin/vmg.h"
 
@@ -109,7 +110,7 @@ void CVMGI_MAT::AutoComplete()
 
 std::uint32_t CVMGI_MAT::GetDataSize() const
 {
-    return (m_FirstPlayPGC.GetDataSize() + HEADER_SIZE + DVD_SECTOR_SIZE - 1) / DVD_SECTOR_SIZE * DVD_SECTOR_SIZE;
+    return SectorRoundedSize(m_FirstPlayPGC.GetDataSize() + HEADER_SIZE);
 }
 
 // The first-play chain goes to byte 1024, where AutoComplete() puts it, whatever FP_PGCI_SA holds.

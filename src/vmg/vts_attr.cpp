@@ -2,7 +2,7 @@
 
 #include "common/byte_order.h"
 #include "common/byte_reader.h"
-#include "vmg/bounded_write.h"
+#include "common/table_extent.h"
 #include "zerlin/vmg.h"
 
 namespace ZERLIN {
@@ -81,7 +81,7 @@ void CVTSAttrTable::AutoComplete()
     }
 }
 
-std::uint32_t CVTSAttrTable::GetDataSize() const { return IsEmpty() ? 0 : SectorsFromEA(m_Header.VTS_ATRT_EA); }
+std::uint32_t CVTSAttrTable::GetDataSize() const { return IsEmpty() ? 0 : SectorRoundedSizeFromEA(m_Header.VTS_ATRT_EA); }
 
 // One entry per stored offset; an offset whose entry was deleted since the last AutoComplete()
 // gets none.
@@ -94,7 +94,7 @@ std::size_t CVTSAttrTable::WrittenSize() const
 
 void CVTSAttrTable::GetData(unsigned char* out)
 {
-    WriteWithin(out, GetDataSize(), WrittenSize(), [this](unsigned char* at) {
+    WriteCutAtLimit(out, GetDataSize(), WrittenSize(), [this](unsigned char* at) {
         SwapHLBytes();
         std::memcpy(at, &m_Header, HEADER_SIZE);
         const int offsets = m_Offsets.GetCount();
