@@ -94,7 +94,9 @@ public:
     bool IsEmpty() const { return m_Entries.IsEmpty(); }
     tag_CPI* AddNode() { return m_Entries.Add(); }
     tag_CPI* GetNode(int i) { return m_Entries.Get(i); }
+    const tag_CPI* GetNode(int i) const { return m_Entries.Get(i); }
     tag_CPI* operator[](int i) { return m_Entries.Get(i); }
+    const tag_CPI* operator[](int i) const { return m_Entries.Get(i); }
     tag_CPI* InsertNode(int i) { return m_Entries.Insert(i); }
     bool DeleteNode(int i) { return m_Entries.Delete(i); }
 
@@ -134,7 +136,9 @@ public:
     bool IsEmpty() const { return m_Entries.IsEmpty(); }
     std::uint32_t* AddNode() { return m_Entries.Add(); }
     std::uint32_t* GetNode(int i) { return m_Entries.Get(i); }
+    const std::uint32_t* GetNode(int i) const { return m_Entries.Get(i); }
     std::uint32_t* operator[](int i) { return m_Entries.Get(i); }
+    const std::uint32_t* operator[](int i) const { return m_Entries.Get(i); }
     std::uint32_t* InsertNode(int i) { return m_Entries.Insert(i); }
     bool DeleteNode(int i) { return m_Entries.Delete(i); }
 
@@ -171,10 +175,13 @@ public:
     bool IsEmpty() const { return false; }
     tag_MAP_EN* AddNode() { return m_Entries.Add(); }
     tag_MAP_EN* GetNode(int i) { return m_Entries.Get(i); }
+    const tag_MAP_EN* GetNode(int i) const { return m_Entries.Get(i); }
     tag_MAP_EN* operator[](int i) { return m_Entries.Get(i); }
+    const tag_MAP_EN* operator[](int i) const { return m_Entries.Get(i); }
     tag_MAP_EN* InsertNode(int i) { return m_Entries.Insert(i); }
     bool DeleteNode(int i) { return m_Entries.Delete(i); }
 
+    unsigned char GetTimeUnit() const { return m_Header.TMU; }
     void SetTimeUnit(unsigned char seconds) { m_Header.TMU = seconds; }
     void ClearTimeUnit() { m_Header.TMU = 0; }
 
@@ -208,7 +215,9 @@ public:
     bool IsEmpty() const { return m_Maps.IsEmpty(); }
     CVTSTimeMap* AddNode() { return m_Maps.Add(); }
     CVTSTimeMap* GetNode(int i) { return m_Maps.Get(i); }
+    const CVTSTimeMap* GetNode(int i) const { return m_Maps.Get(i); }
     CVTSTimeMap* operator[](int i) { return m_Maps.Get(i); }
+    const CVTSTimeMap* operator[](int i) const { return m_Maps.Get(i); }
     CVTSTimeMap* InsertNode(int i) { return m_Maps.Insert(i); }
     bool DeleteNode(int i) { return m_Maps.Delete(i); }
     bool DeleteNodes(int first, int last) { return m_Maps.Delete(first, last); }

@@ -176,6 +176,7 @@ public:
 
     CDVDCommand* AddNode(unsigned char kind);
     CDVDCommand* GetNode(unsigned char kind, int index);
+    const CDVDCommand* GetNode(unsigned char kind, int index) const;
     CDVDCommand* InsertNode(unsigned char kind, int index);
     bool DeleteNode(unsigned char kind, int index);
 
@@ -202,6 +203,7 @@ private:
     void Assign(const CPGCCmdTable& other);
     void SwapHLBytes();
     CNodeList<CDVDCommand>* List(unsigned char kind);
+    const CNodeList<CDVDCommand>* List(unsigned char kind) const;
 
     tag_PGC_CMDT_HEADER m_Header;
     CNodeList<CDVDCommand> m_Lists[3];  // indexed by kind
@@ -223,6 +225,7 @@ public:
     unsigned char* GetNode(int index) { return m_Entries.Get(index); }
     const unsigned char* GetNode(int index) const { return m_Entries.Get(index); }
     unsigned char* operator[](int index) { return m_Entries.Get(index); }
+    const unsigned char* operator[](int index) const { return m_Entries.Get(index); }
     unsigned char* InsertNode(int index) { return m_Entries.Insert(index); }
     bool DeleteNode(int index) { return m_Entries.Delete(index); }
     void Clear() { m_Entries.Clear(); }
@@ -259,6 +262,7 @@ public:
     tag_C_INFO* GetNode(int index) { return m_Cells.Get(index); }
     const tag_C_INFO* GetNode(int index) const { return m_Cells.Get(index); }
     tag_C_INFO* operator[](int index) { return m_Cells.Get(index); }
+    const tag_C_INFO* operator[](int index) const { return m_Cells.Get(index); }
     tag_C_INFO* InsertNode(int index) { return m_Cells.Insert(index); }
     bool DeleteNode(int index) { return m_Cells.Delete(index); }
     void Clear() { m_Cells.Clear(); }
@@ -292,8 +296,11 @@ public:
 
     const tag_PGC_GI& GetHeader() const { return m_Header; }
     CPGCCmdTable& GetCmdTable() { return m_CmdTable; }
+    const CPGCCmdTable& GetCmdTable() const { return m_CmdTable; }
     CPGCProgramMap& GetProgramMap() { return m_ProgramMap; }
+    const CPGCProgramMap& GetProgramMap() const { return m_ProgramMap; }
     CPGCCellTable& GetCellTable() { return m_CellTable; }
+    const CPGCCellTable& GetCellTable() const { return m_CellTable; }
     bool HasCmdTable() const { return !m_CmdTable.IsEmpty(); }
     bool HasProgramMap() const { return !m_ProgramMap.IsEmpty(); }
     bool HasCellInfoTable() const { return !m_CellTable.IsEmpty(); }
@@ -393,12 +400,14 @@ public:
 
     CPGCInfo* AddPGC() { return m_Chains.Add(); }
     CPGCInfo* GetPGC(int index) { return m_Chains.Get(index); }
+    const CPGCInfo* GetPGC(int index) const { return m_Chains.Get(index); }
     CPGCInfo* InsertPGC(int index) { return m_Chains.Insert(index); }
     bool DeletePGC(int index) { return m_Chains.Delete(index); }
     bool SwapPGC(int a, int b) { return m_Chains.Swap(a, b); }
 
     SRP* AddSRP();
     SRP* GetSRP(int index, int* pgcIndex);
+    const SRP* GetSRP(int index, int* pgcIndex) const;
     SRP* InsertSRP(int index);
     bool DeleteSRP(int index) { return m_Pointers.Delete(index); }
     bool SetPGCIndexOfSRP(int index, int pgcIndex);
@@ -446,6 +455,7 @@ public:
 
     CPGCInfo* AddPGC() { return m_Table.AddPGC(); }
     CPGCInfo* GetPGC(int index) { return m_Table.GetPGC(index); }
+    const CPGCInfo* GetPGC(int index) const { return m_Table.GetPGC(index); }
     CPGCInfo* InsertPGC(int index) { return m_Table.InsertPGC(index); }
     bool DeletePGC(int index) { return m_Table.DeletePGC(index); }
     // Exchanges two chains; the search pointers keep naming positions.
@@ -453,13 +463,14 @@ public:
 
     tag_VTS_PGC_CAT* AddSRP() { return m_Table.AddSRP(); }
     tag_VTS_PGC_CAT* GetSRP(int index, int* pgcIndex = nullptr) { return m_Table.GetSRP(index, pgcIndex); }
+    const tag_VTS_PGC_CAT* GetSRP(int index, int* pgcIndex = nullptr) const { return m_Table.GetSRP(index, pgcIndex); }
     tag_VTS_PGC_CAT* InsertSRP(int index) { return m_Table.InsertSRP(index); }
     bool DeleteSRP(int index) { return m_Table.DeleteSRP(index); }
     bool SetPGCIndexOfSRP(int index, int pgcIndex) { return m_Table.SetPGCIndexOfSRP(index, pgcIndex); }
 
     // Titles of a DVD+VR title set: with n chains, m = (n + 1) / 2, less one when chain m - 1 is
     // the empty DVD+VR placeholder; 0 without chains.
-    int GetVRFullTitleCount();
+    int GetVRFullTitleCount() const;
 
     bool Parse(unsigned char* const data);
     bool Parse(const unsigned char* data, std::size_t size);
@@ -494,11 +505,13 @@ public:
 
     CPGCInfo* AddPGC() { return m_Table.AddPGC(); }
     CPGCInfo* GetPGC(int index) { return m_Table.GetPGC(index); }
+    const CPGCInfo* GetPGC(int index) const { return m_Table.GetPGC(index); }
     CPGCInfo* InsertPGC(int index) { return m_Table.InsertPGC(index); }
     bool DeletePGC(int index) { return m_Table.DeletePGC(index); }
 
     tag_MENU_PGC_CAT* AddSRP() { return m_Table.AddSRP(); }
     tag_MENU_PGC_CAT* GetSRP(int index, int* pgcIndex = nullptr) { return m_Table.GetSRP(index, pgcIndex); }
+    const tag_MENU_PGC_CAT* GetSRP(int index, int* pgcIndex = nullptr) const { return m_Table.GetSRP(index, pgcIndex); }
     tag_MENU_PGC_CAT* InsertSRP(int index) { return m_Table.InsertSRP(index); }
     bool DeleteSRP(int index) { return m_Table.DeleteSRP(index); }
     bool SetPGCIndexOfSRP(int index, int pgcIndex) { return m_Table.SetPGCIndexOfSRP(index, pgcIndex); }
@@ -539,7 +552,9 @@ public:
     bool IsEmpty() const { return m_Units.IsEmpty(); }
     tag_MENU_LU_INFO* AddNode() { return m_Units.Add(); }
     tag_MENU_LU_INFO* GetNode(int index) { return m_Units.Get(index); }
+    const tag_MENU_LU_INFO* GetNode(int index) const { return m_Units.Get(index); }
     tag_MENU_LU_INFO* operator[](int index) { return m_Units.Get(index); }
+    const tag_MENU_LU_INFO* operator[](int index) const { return m_Units.Get(index); }
     tag_MENU_LU_INFO* InsertNode(int index) { return m_Units.Insert(index); }
     bool DeleteNode(int index) { return m_Units.Delete(index); }
 

@@ -458,12 +458,19 @@ public:
     virtual ~CVMGInfo();
 
     CVMGI_MAT& GetMAT() { return m_MAT; }
+    const CVMGI_MAT& GetMAT() const { return m_MAT; }
     CVMGTitleSRPTable& GetTitleSRPTable() { return m_TitleSRPTable; }
+    const CVMGTitleSRPTable& GetTitleSRPTable() const { return m_TitleSRPTable; }
     CMenuPGCIUnitTable& GetMenuPGCIUnitTable() { return m_MenuPGCIUnitTable; }
+    const CMenuPGCIUnitTable& GetMenuPGCIUnitTable() const { return m_MenuPGCIUnitTable; }
     CParentalMgrTable& GetParentalMgrTable() { return m_ParentalMgrTable; }
+    const CParentalMgrTable& GetParentalMgrTable() const { return m_ParentalMgrTable; }
     CVTSAttrTable& GetVTSAttrTable() { return m_VTSAttrTable; }
+    const CVTSAttrTable& GetVTSAttrTable() const { return m_VTSAttrTable; }
     CCellAddrTable& GetMenuCellAddrTable() { return m_MenuCellAddrTable; }
+    const CCellAddrTable& GetMenuCellAddrTable() const { return m_MenuCellAddrTable; }
     CVOBUAddrMap& GetMenuVOBUAddrMap() { return m_MenuVOBUAddrMap; }
+    const CVOBUAddrMap& GetMenuVOBUAddrMap() const { return m_MenuVOBUAddrMap; }
 
     bool HasTitleSRPTable() const { return !m_TitleSRPTable.IsEmpty(); }
     bool HasMenuPGCUnitTable() const { return !m_MenuPGCIUnitTable.IsEmpty(); }

@@ -175,7 +175,9 @@ public:
     bool IsEmpty() const { return m_Entries.IsEmpty(); }
     tag_PTT_SRP* AddNode() { return m_Entries.Add(); }
     tag_PTT_SRP* GetNode(int i) { return m_Entries.Get(i); }
+    const tag_PTT_SRP* GetNode(int i) const { return m_Entries.Get(i); }
     tag_PTT_SRP* operator[](int i) { return m_Entries.Get(i); }
+    const tag_PTT_SRP* operator[](int i) const { return m_Entries.Get(i); }
     tag_PTT_SRP* InsertNode(int i) { return m_Entries.Insert(i); }
     bool DeleteNode(int i) { return m_Entries.Delete(i); }
 
@@ -209,7 +211,9 @@ public:
     bool IsEmpty() const { return m_Units.IsEmpty(); }
     CTitleUnit* AddNode() { return m_Units.Add(); }
     CTitleUnit* GetNode(int i) { return m_Units.Get(i); }
+    const CTitleUnit* GetNode(int i) const { return m_Units.Get(i); }
     CTitleUnit* operator[](int i) { return m_Units.Get(i); }
+    const CTitleUnit* operator[](int i) const { return m_Units.Get(i); }
     CTitleUnit* InsertNode(int i) { return m_Units.Insert(i); }
     bool DeleteNode(int i) { return m_Units.Delete(i); }
     bool DeleteNodes(int first, int last) { return m_Units.Delete(first, last); }
@@ -289,14 +293,23 @@ public:
     void Clear();
 
     CVTSI_MAT& GetMAT() { return m_MAT; }
+    const CVTSI_MAT& GetMAT() const { return m_MAT; }
     CVTSTitleSRPTable& GetTitleSRPTable() { return m_TitleSRPTable; }
+    const CVTSTitleSRPTable& GetTitleSRPTable() const { return m_TitleSRPTable; }
     CPGCInfoTable& GetPGCTable() { return m_PGCTable; }
+    const CPGCInfoTable& GetPGCTable() const { return m_PGCTable; }
     CMenuPGCIUnitTable& GetMenuPGCIUnitTable() { return m_MenuPGCIUnitTable; }
+    const CMenuPGCIUnitTable& GetMenuPGCIUnitTable() const { return m_MenuPGCIUnitTable; }
     CVTSTimeMapTable& GetTimeMapTable() { return m_TimeMapTable; }
+    const CVTSTimeMapTable& GetTimeMapTable() const { return m_TimeMapTable; }
     CCellAddrTable& GetMenuCellAddrTable() { return m_MenuCellAddrTable; }
+    const CCellAddrTable& GetMenuCellAddrTable() const { return m_MenuCellAddrTable; }
     CVOBUAddrMap& GetMenuVOBUAddrMap() { return m_MenuVOBUAddrMap; }
+    const CVOBUAddrMap& GetMenuVOBUAddrMap() const { return m_MenuVOBUAddrMap; }
     CCellAddrTable& GetCellAddrTable() { return m_CellAddrTable; }
+    const CCellAddrTable& GetCellAddrTable() const { return m_CellAddrTable; }
     CVOBUAddrMap& GetVOBUAddrMap() { return m_VOBUAddrMap; }
+    const CVOBUAddrMap& GetVOBUAddrMap() const { return m_VOBUAddrMap; }
 
     bool HasTitleSRPTable() const { return !m_TitleSRPTable.IsEmpty(); }
     bool HasPGCTable() const { return !m_PGCTable.IsEmpty(); }

@@ -49,6 +49,8 @@ bool CPGCCmdTable::IsEmpty() const
 
 CNodeList<CDVDCommand>* CPGCCmdTable::List(unsigned char kind) { return kind < 3 ? &m_Lists[kind] : nullptr; }
 
+const CNodeList<CDVDCommand>* CPGCCmdTable::List(unsigned char kind) const { return kind < 3 ? &m_Lists[kind] : nullptr; }
+
 CDVDCommand* CPGCCmdTable::AddNode(unsigned char kind)
 {
     CNodeList<CDVDCommand>* list = List(kind);
@@ -58,6 +60,12 @@ CDVDCommand* CPGCCmdTable::AddNode(unsigned char kind)
 CDVDCommand* CPGCCmdTable::GetNode(unsigned char kind, int index)
 {
     CNodeList<CDVDCommand>* list = List(kind);
+    return list ? list->Get(index) : nullptr;
+}
+
+const CDVDCommand* CPGCCmdTable::GetNode(unsigned char kind, int index) const
+{
+    const CNodeList<CDVDCommand>* list = List(kind);
     return list ? list->Get(index) : nullptr;
 }
 

@@ -19,7 +19,7 @@ CPGCInfoTable::~CPGCInfoTable() = default;
 
 void CPGCInfoTable::Assign(const CPGCInfoTable& other) { m_Table = other.m_Table; }
 
-int CPGCInfoTable::GetVRFullTitleCount()
+int CPGCInfoTable::GetVRFullTitleCount() const
 {
     const int chains = GetPGCCount();
     if (chains == 0)

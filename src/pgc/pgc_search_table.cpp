@@ -67,7 +67,13 @@ SRP* CPGCSearchTable<SRP>::AddSRP()
 template <class SRP>
 SRP* CPGCSearchTable<SRP>::GetSRP(int index, int* pgcIndex)
 {
-    Pointer* pointer = m_Pointers.Get(index);
+    return const_cast<SRP*>(static_cast<const CPGCSearchTable&>(*this).GetSRP(index, pgcIndex));
+}
+
+template <class SRP>
+const SRP* CPGCSearchTable<SRP>::GetSRP(int index, int* pgcIndex) const
+{
+    const Pointer* pointer = m_Pointers.Get(index);
     if (!pointer)
         return nullptr;
     if (pgcIndex)

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "common/byte_order.h"
@@ -261,6 +262,7 @@ TEST(VTSTimeMap, EntriesAreOneNumberWithTheDiscontinuityInTheTopBit)
     ASSERT_TRUE(map.Parse(bytes.data(), bytes.size()));
     ASSERT_EQ(map.GetCount(), 2);
     EXPECT_FALSE(map.IsEmpty());
+    EXPECT_EQ(map.GetTimeUnit(), 0x0A);
     EXPECT_EQ(map.GetNode(0)->VALUE, 0x80000010u);
     EXPECT_EQ(map.GetNode(1)->VALUE, 0x20u);
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
@@ -273,6 +275,7 @@ TEST(VTSTimeMap, EntriesAreOneNumberWithTheDiscontinuityInTheTopBit)
 
     map.ClearTimeUnit();
     EXPECT_EQ(Written(map)[0], 0);
+    EXPECT_EQ(map.GetTimeUnit(), 0);
     map.DeleteNode(1);
     map.DeleteNode(0);
     map.SetTimeUnit(4);
@@ -305,6 +308,39 @@ TEST(VTSTimeMapTable, DeleteNodesAndCopiesAreIndependent)
     EXPECT_EQ(one.InsertNode(0), nullptr);
     EXPECT_EQ(one.GetNode(-1), nullptr);
     EXPECT_FALSE(one.DeleteNode(0));
+}
+
+// Code that holds a map only through a const reference reads its entries and cannot change them.
+TEST(Maps, ConstMapsHandOutReadOnlyEntries)
+{
+    CCellAddrTable cells;
+    FillCells(cells, 2);
+    CVOBUAddrMap units;
+    *units.AddNode() = 0x1234;
+    CVTSTimeMapTable times;
+    CVTSTimeMap* map = times.AddNode();
+    map->SetTimeUnit(10);
+    AddEntries(*map, 1, 0x80000010u);
+
+    const CCellAddrTable& constCells = cells;
+    const CVOBUAddrMap& constUnits = units;
+    const CVTSTimeMapTable& constTimes = times;
+    static_assert(std::is_same<decltype(constCells.GetNode(0)), const tag_CPI*>::value, "cell pieces");
+    static_assert(std::is_same<decltype(constCells[0]), const tag_CPI*>::value, "cell pieces");
+    static_assert(std::is_same<decltype(constUnits.GetNode(0)), const std::uint32_t*>::value, "unit sectors");
+    static_assert(std::is_same<decltype(constUnits[0]), const std::uint32_t*>::value, "unit sectors");
+    static_assert(std::is_same<decltype(constTimes.GetNode(0)), const CVTSTimeMap*>::value, "time maps");
+    static_assert(std::is_same<decltype(constTimes[0]), const CVTSTimeMap*>::value, "time maps");
+    static_assert(std::is_same<decltype(constTimes[0]->GetNode(0)), const tag_MAP_EN*>::value, "map entries");
+    static_assert(std::is_same<decltype((*constTimes[0])[0]), const tag_MAP_EN*>::value, "map entries");
+
+    EXPECT_EQ(constCells.GetNode(1), cells.GetNode(1));
+    EXPECT_EQ(constCells[1]->VOB_IDN, 2);
+    EXPECT_EQ(*constUnits[0], 0x1234u);
+    EXPECT_EQ(constUnits[1], nullptr);
+    EXPECT_EQ(constTimes[0]->GetTimeUnit(), 10);
+    EXPECT_EQ(constTimes.GetNode(0)->GetNode(0)->VALUE, 0x80000010u);
+    EXPECT_EQ(constTimes[1], nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <type_traits>
 #include <vector>
 
 #include "pgc/pgc_build.h"
@@ -171,6 +172,53 @@ TEST(MenuPGCIUnitTable, EmptyLanguageUnitsSurviveWriteAndRead)
         reread.GetData(again.data());
         EXPECT_EQ(again, written);
     }
+}
+
+// Code that holds a program chain table only through a const reference reads every chain, search
+// pointer, command, program and cell, and can change none of them.
+TEST(PGCTables, ConstTablesHandOutReadOnlyEntries)
+{
+    CPGCInfoTable titles;
+    FillChain(*titles.AddPGC(), 2, 2, 3);
+    titles.AddSRP()->PTL_ID_FLD = 0xA001;
+    ASSERT_TRUE(titles.SetPGCIndexOfSRP(0, 0));
+    CMenuPGCIUnitTable menus;
+    tag_MENU_LU_INFO* unit = menus.AddNode();
+    unit->LANG_CD = 0x656E;
+    FillChain(*unit->languageUnit.AddPGC(), 1, 1, 1);
+
+    const CPGCInfoTable& constTitles = titles;
+    const CMenuPGCIUnitTable& constMenus = menus;
+    static_assert(std::is_same<decltype(constTitles.GetPGC(0)), const CPGCInfo*>::value, "chains");
+    static_assert(std::is_same<decltype(constTitles.GetSRP(0)), const tag_VTS_PGC_CAT*>::value, "search pointers");
+    static_assert(std::is_same<decltype(constMenus.GetNode(0)), const tag_MENU_LU_INFO*>::value, "language units");
+    static_assert(std::is_same<decltype(constMenus[0]), const tag_MENU_LU_INFO*>::value, "language units");
+    static_assert(std::is_same<decltype(constMenus[0]->languageUnit.GetPGC(0)), const CPGCInfo*>::value, "menu chains");
+    static_assert(std::is_same<decltype(constMenus[0]->languageUnit.GetSRP(0)), const tag_MENU_PGC_CAT*>::value,
+                  "menu search pointers");
+    const CPGCInfo& chain = *constTitles.GetPGC(0);
+    static_assert(std::is_same<decltype(chain.GetCmdTable()), const CPGCCmdTable&>::value, "command table");
+    static_assert(std::is_same<decltype(chain.GetProgramMap()), const CPGCProgramMap&>::value, "program map");
+    static_assert(std::is_same<decltype(chain.GetCellTable()), const CPGCCellTable&>::value, "cell table");
+    static_assert(std::is_same<decltype(chain.GetCmdTable().GetNode(PGC_CMD_PRE, 0)), const CDVDCommand*>::value,
+                  "commands");
+    static_assert(std::is_same<decltype(chain.GetProgramMap()[0]), const unsigned char*>::value, "programs");
+    static_assert(std::is_same<decltype(chain.GetCellTable()[0]), const tag_C_INFO*>::value, "cells");
+
+    EXPECT_EQ(&chain, titles.GetPGC(0));
+    EXPECT_EQ(constTitles.GetVRFullTitleCount(), 1);
+    int pgcIndex = -1;
+    EXPECT_EQ(constTitles.GetSRP(0, &pgcIndex)->PTL_ID_FLD, 0xA001);
+    EXPECT_EQ(pgcIndex, 0);
+    EXPECT_EQ(constTitles.GetSRP(1), nullptr);
+    EXPECT_EQ(chain.GetCmdTable().GetNode(PGC_CMD_PRE, 1)->GetCommand().bytes[0], 0x31);
+    EXPECT_EQ(chain.GetCmdTable().GetNode(PGC_CMD_POST, 0), nullptr);
+    EXPECT_EQ(chain.GetCmdTable().GetNode(3, 0), nullptr) << "no list of kind 3";
+    EXPECT_EQ(*chain.GetProgramMap()[1], 2);
+    EXPECT_EQ(chain.GetCellTable()[2]->C_VOB_IDN, 3);
+    EXPECT_EQ(constMenus[0]->LANG_CD, 0x656E);
+    EXPECT_EQ(constMenus[0]->languageUnit.GetPGC(0)->GetCellTable().GetCount(), 1);
+    EXPECT_EQ(constMenus[1], nullptr);
 }
 
 } // namespace

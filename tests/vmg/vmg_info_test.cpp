@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <unistd.h>
 
 #include "common/byte_order.h"
@@ -501,6 +502,36 @@ TEST_F(VMGInfoFile, SaveWithStaleStartSectorsFails)
         info.AutoComplete();
         EXPECT_TRUE(info.SaveToFile(Path("VIDEO_TS.IFO").c_str())) << "after AutoComplete() the file saves";
     }
+}
+
+// A video manager held only through a const reference: every table and every entry reads, none
+// can be changed.
+TEST(VMGInfo, AConstVideoManagerHandsOutReadOnlyTablesAndEntries)
+{
+    CVMGInfo info;
+    ASSERT_TRUE(info.LoadFromFile(VideoManager("menus").c_str(), CVMGInfo::VMG_DVD_VIDEO, 0xFF));
+    FillParental(info.GetParentalMgrTable(), 1, 1);
+    const CVMGInfo& view = info;
+    static_assert(std::is_same<decltype(view.GetMAT()), const CVMGI_MAT&>::value, "VMGI_MAT");
+    static_assert(std::is_same<decltype(view.GetTitleSRPTable()), const CVMGTitleSRPTable&>::value, "TT_SRPT");
+    static_assert(std::is_same<decltype(view.GetMenuPGCIUnitTable()), const CMenuPGCIUnitTable&>::value, "VMGM_PGCI_UT");
+    static_assert(std::is_same<decltype(view.GetParentalMgrTable()), const CParentalMgrTable&>::value, "PTL_MAIT");
+    static_assert(std::is_same<decltype(view.GetVTSAttrTable()), const CVTSAttrTable&>::value, "VTS_ATRT");
+    static_assert(std::is_same<decltype(view.GetMenuCellAddrTable()), const CCellAddrTable&>::value, "VMGM_C_ADT");
+    static_assert(std::is_same<decltype(view.GetMenuVOBUAddrMap()), const CVOBUAddrMap&>::value, "VMGM_VOBU_ADMAP");
+
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(view.GetMAT().GetHeader().VMG_ID), 12), "DVDVIDEO-VMG");
+    EXPECT_TRUE(view.GetMAT().GetFirstPlayPGC().HasCmdTable());
+    ASSERT_EQ(view.GetTitleSRPTable().GetCount(), 2);
+    EXPECT_EQ(view.GetTitleSRPTable()[1], info.GetTitleSRPTable().GetNode(1));
+    EXPECT_EQ(view.GetTitleSRPTable()[1]->VTS_TTN, 2);
+    EXPECT_EQ(view.GetMenuPGCIUnitTable()[0]->languageUnit.GetSRPCount(), 2);
+    const CParentalLevel& level = view.GetParentalMgrTable()[0]->PTL_MAI.GetLevel(CParentalMgr::PTL_LEVEL_3);
+    EXPECT_EQ(*level.GetVtsNode(0), MaskOf(0, 2, 1));
+    EXPECT_EQ(view.GetVTSAttrTable().GetCount(), 1);
+    EXPECT_EQ(view.GetVTSAttrTable()[0], info.GetVTSAttrTable().GetNode(0));
+    EXPECT_EQ(view.GetMenuCellAddrTable()[0]->C_EA, 38u);
+    EXPECT_EQ(*view.GetMenuVOBUAddrMap()[1], 7u);
 }
 
 TEST(VMGInfo, CopiesAreIndependent)

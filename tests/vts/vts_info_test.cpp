@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "common/byte_order.h"
@@ -129,6 +130,44 @@ TEST_F(VTSInfoTest, RealFilesSaveByteForByteAsLoadedAndAfterAutoComplete)
 
 // ---------------------------------------------------------------------------------------------
 // Layout
+
+// A title set held only through a const reference: every table and every entry reads, none can be
+// changed.
+TEST_F(VTSInfoTest, AConstTitleSetHandsOutReadOnlyTablesAndEntries)
+{
+    CVTSInfo info;
+    ASSERT_TRUE(info.LoadFromFile(FixturePath(ALL_TABLES_FILE).c_str(), CVTSInfo::LOAD_ALL));
+    const CVTSInfo& view = info;
+    static_assert(std::is_same<decltype(view.GetMAT()), const CVTSI_MAT&>::value, "VTSI_MAT");
+    static_assert(std::is_same<decltype(view.GetTitleSRPTable()), const CVTSTitleSRPTable&>::value, "VTS_PTT_SRPT");
+    static_assert(std::is_same<decltype(view.GetPGCTable()), const CPGCInfoTable&>::value, "VTS_PGCIT");
+    static_assert(std::is_same<decltype(view.GetMenuPGCIUnitTable()), const CMenuPGCIUnitTable&>::value, "VTSM_PGCI_UT");
+    static_assert(std::is_same<decltype(view.GetTimeMapTable()), const CVTSTimeMapTable&>::value, "VTS_TMAPT");
+    static_assert(std::is_same<decltype(view.GetMenuCellAddrTable()), const CCellAddrTable&>::value, "VTSM_C_ADT");
+    static_assert(std::is_same<decltype(view.GetMenuVOBUAddrMap()), const CVOBUAddrMap&>::value, "VTSM_VOBU_ADMAP");
+    static_assert(std::is_same<decltype(view.GetCellAddrTable()), const CCellAddrTable&>::value, "VTS_C_ADT");
+    static_assert(std::is_same<decltype(view.GetVOBUAddrMap()), const CVOBUAddrMap&>::value, "VTS_VOBU_ADMAP");
+    const CVTSTitleSRPTable& titles = view.GetTitleSRPTable();
+    static_assert(std::is_same<decltype(titles.GetNode(0)), const CTitleUnit*>::value, "title units");
+    static_assert(std::is_same<decltype(titles[0]), const CTitleUnit*>::value, "title units");
+    static_assert(std::is_same<decltype(titles[0]->GetNode(0)), const tag_PTT_SRP*>::value, "chapters");
+    static_assert(std::is_same<decltype((*titles[0])[0]), const tag_PTT_SRP*>::value, "chapters");
+
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(view.GetMAT().GetHeader().VTS_ID), 12), "DVDVIDEO-VTS");
+    ASSERT_EQ(titles.GetCount(), 2);
+    EXPECT_EQ(titles.GetNode(1), info.GetTitleSRPTable().GetNode(1));
+    EXPECT_EQ((*titles[1])[2]->PGCN, 2);
+    EXPECT_EQ((*titles[1])[2]->PGN, 3);
+    EXPECT_EQ(titles[2], nullptr);
+    EXPECT_EQ(view.GetPGCTable().GetPGC(1)->GetCellTable().GetCount(), 3);
+    EXPECT_EQ(view.GetMenuPGCIUnitTable()[0]->languageUnit.GetPGCCount(), 2);
+    EXPECT_EQ(view.GetTimeMapTable()[1]->GetTimeUnit(), 1);
+    EXPECT_EQ(view.GetTimeMapTable()[1]->GetNode(1)->VALUE, 0x80000000u | 84u);
+    EXPECT_EQ(view.GetMenuCellAddrTable()[0]->C_EA, 38u);
+    EXPECT_EQ(*view.GetMenuVOBUAddrMap()[1], 7u);
+    EXPECT_EQ(view.GetCellAddrTable()[2]->C_SA, 50u);
+    EXPECT_EQ(*view.GetVOBUAddrMap()[3], 84u);
+}
 
 TEST_F(VTSInfoTest, AutoCompleteLaysOutTheTablesWithEntriesInFileOrder)
 {

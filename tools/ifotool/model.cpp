@@ -293,15 +293,12 @@ Json VTSModel(CVTSInfo& f)
     CVTSTimeMapTable& tmapt = f.GetTimeMapTable();
     for (int m = 0; m < tmapt.GetCount(); ++m) {
         CVTSTimeMap* map = tmapt.GetNode(m);
-        // The time unit has no accessor; it is the first byte of the map as written.
-        std::vector<unsigned char> bytes(map->GetDataSize());
-        map->GetData(bytes.data());
         Json entries = Json::array();
         for (int e = 0; e < map->GetCount(); ++e) {
             const std::uint32_t value = map->GetNode(e)->VALUE;
             entries.push_back(Json{{"vobu_sector", value & 0x7FFFFFFF}, {"discontinuity", (value >> 31) != 0}});
         }
-        maps.push_back(Json{{"time_unit", bytes.empty() ? 0 : bytes[0]}, {"entries", entries}});
+        maps.push_back(Json{{"time_unit", map->GetTimeUnit()}, {"entries", entries}});
     }
     json["VTS_TMAPT"] = Json{{"maps", maps}};
     json["VTSM_C_ADT"] = CellAddresses(f.GetMenuCellAddrTable());
