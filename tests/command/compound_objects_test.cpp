@@ -4,17 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "command/command_aliases.h"
 #include "command/command_words.h"
 #include "zerlin/command.h"
 
 namespace {
 
 using namespace ZERLIN;
-using P = CCommandOBJ;
-using G = CGotoObj;
-using L = CLinkObj;
-using S = CSetObj;
-using C = CCompareObj;
 
 TEST(CompoundObjects, EncodeThePartsAsTheyAreNowAndCopiesShareThem)
 {

@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "command/command_aliases.h"
 #include "command/command_words.h"
 #include "support/bytes.h"
 #include "zerlin/command.h"
@@ -16,13 +17,6 @@
 namespace {
 
 using namespace ZERLIN;
-using P = CCommandOBJ;
-using G = CGotoObj;
-using J = CJumpObj;
-using L = CLinkObj;
-using S = CSetObj;
-using C = CCompareObj;
-using SS = CSetSystemObj;
 
 // ---- Finding a command in an IFO file --------------------------------------------------------
 

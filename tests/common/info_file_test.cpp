@@ -13,32 +13,24 @@
 #include "common/platform.h"
 #include "support/bytes.h"
 #include "support/debug_capture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 using namespace ZERLIN;
 namespace fs = std::filesystem;
 
-class InfoFileFrame : public testing::Test {
+class InfoFileFrame : public TempDirTest {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/zerlin-frame-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_Dir = pattern;
-    }
     void TearDown() override
     {
         SetSystemCallsForTesting(nullptr);
-        fs::remove_all(m_Dir);
+        TempDirTest::TearDown();
     }
-    std::string Path(const char* name) const { return m_Dir + "/" + name; }
     std::size_t FilesInDir() const
     {
         return static_cast<std::size_t>(std::distance(fs::directory_iterator(m_Dir), fs::directory_iterator()));
     }
-
-    std::string m_Dir;
 };
 
 TEST_F(InfoFileFrame, MissingFileReportsCreateFile)

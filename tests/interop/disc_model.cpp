@@ -15,6 +15,18 @@ std::string At(const char* what, std::size_t index) { return std::string(what) +
 
 std::uint16_t BE16(const unsigned char* p) { return static_cast<std::uint16_t>((p[0] << 8) | p[1]); }
 
+// The menu stream attributes, which the management tables of a title set and of the video manager
+// hold alike.
+template <class Model>
+void ExpectSameMenuStreams(const Model& actual, const Model& expected)
+{
+    EXPECT_EQ(actual.menuVideo, expected.menuVideo) << "menu video";
+    EXPECT_EQ(actual.menuAudioCount, expected.menuAudioCount) << "menu audio streams";
+    EXPECT_EQ(actual.menuAudio, expected.menuAudio) << "menu audio";
+    EXPECT_EQ(actual.menuSubPicCount, expected.menuSubPicCount) << "menu sub-picture streams";
+    EXPECT_EQ(actual.menuSubPic, expected.menuSubPic) << "menu sub-picture";
+}
+
 } // namespace
 
 void ExpectSameChain(const ChainModel& actual, const ChainModel& expected)
@@ -94,11 +106,7 @@ void ExpectSameCellAddr(const CellAddrModel& actual, const CellAddrModel& expect
 
 void ExpectSameStreams(const StreamAttrModel& actual, const StreamAttrModel& expected)
 {
-    EXPECT_EQ(actual.menuVideo, expected.menuVideo) << "menu video";
-    EXPECT_EQ(actual.menuAudioCount, expected.menuAudioCount) << "menu audio streams";
-    EXPECT_EQ(actual.menuAudio, expected.menuAudio) << "menu audio";
-    EXPECT_EQ(actual.menuSubPicCount, expected.menuSubPicCount) << "menu sub-picture streams";
-    EXPECT_EQ(actual.menuSubPic, expected.menuSubPic) << "menu sub-picture";
+    ExpectSameMenuStreams(actual, expected);
     EXPECT_EQ(actual.video, expected.video) << "title video";
     EXPECT_EQ(actual.audioCount, expected.audioCount) << "title audio streams";
     for (std::size_t i = 0; i < expected.audio.size(); ++i)
@@ -177,11 +185,7 @@ void ExpectSameVideoManager(const VideoManagerModel& actual, const VideoManagerM
         EXPECT_EQ(actual.titleSets, expected.titleSets) << "title sets";
         EXPECT_EQ(actual.provider, expected.provider) << "provider identifier";
         EXPECT_EQ(actual.menuVobs, expected.menuVobs) << "menu VOBS sector";
-        EXPECT_EQ(actual.menuVideo, expected.menuVideo) << "menu video";
-        EXPECT_EQ(actual.menuAudioCount, expected.menuAudioCount) << "menu audio streams";
-        EXPECT_EQ(actual.menuAudio, expected.menuAudio) << "menu audio";
-        EXPECT_EQ(actual.menuSubPicCount, expected.menuSubPicCount) << "menu sub-picture streams";
-        EXPECT_EQ(actual.menuSubPic, expected.menuSubPic) << "menu sub-picture";
+        ExpectSameMenuStreams(actual, expected);
     }
     {
         SCOPED_TRACE("TT_SRPT");
@@ -327,6 +331,26 @@ tag_SUB_PICTURE_ATR TitleSubPic(const Byte6& bytes)
     return attr;
 }
 
+// The menu attributes of either management table; no audio or sub-picture attributes are set
+// for a menu without such streams.
+template <class MAT, class Model>
+void SetMenuStreams(MAT& mat, const Model& model)
+{
+    tag_VIDEO_ATR video;
+    CopyAttr(&video, model.menuVideo.data(), sizeof video);
+    mat.SetMenuVideoAttr(video);
+    if (model.menuAudioCount) {
+        tag_AUDIO_ATR audio;
+        CopyAttr(&audio, model.menuAudio.data(), sizeof audio);
+        mat.SetMenuAudioAttr(audio);
+    }
+    if (model.menuSubPicCount) {
+        tag_SUB_PICTURE_ATR subPic;
+        CopyAttr(&subPic, model.menuSubPic.data(), sizeof subPic);
+        mat.SetMenuSubPicAttr(subPic);
+    }
+}
+
 } // namespace
 
 void BuildChainTable(CPGCInfoTable& table, const ChainTableModel& model) { BuildSearchTable(table, model); }
@@ -372,19 +396,8 @@ void BuildTitleSet(CVTSInfo& info, const TitleSetModel& model)
     mat.SetVTSM_VOBS_SA(model.menuVobs);
     mat.SetVTSTT_VOBS_SA(model.titleVobs);
     const StreamAttrModel& s = model.streams;
+    SetMenuStreams(mat, s);
     tag_VIDEO_ATR video;
-    CopyAttr(&video, s.menuVideo.data(), sizeof video);
-    mat.SetMenuVideoAttr(video);
-    if (s.menuAudioCount) {
-        tag_AUDIO_ATR audio;
-        CopyAttr(&audio, s.menuAudio.data(), sizeof audio);
-        mat.SetMenuAudioAttr(audio);
-    }
-    if (s.menuSubPicCount) {
-        tag_SUB_PICTURE_ATR subPic;
-        CopyAttr(&subPic, s.menuSubPic.data(), sizeof subPic);
-        mat.SetMenuSubPicAttr(subPic);
-    }
     CopyAttr(&video, s.video.data(), sizeof video);
     mat.SetVideoAttr(video);
     mat.SetAudioStreamCount(s.audioCount);
@@ -433,19 +446,7 @@ void BuildVideoManager(CVMGInfo& info, const VideoManagerModel& model)
     mat.SetVTSCount(static_cast<unsigned char>(model.titleSets));
     mat.SetProviderID(model.provider.c_str());
     mat.SetVMGM_VOBS_SA(model.menuVobs);
-    tag_VIDEO_ATR video;
-    CopyAttr(&video, model.menuVideo.data(), sizeof video);
-    mat.SetMenuVideoAttr(video);
-    if (model.menuAudioCount) {
-        tag_AUDIO_ATR audio;
-        CopyAttr(&audio, model.menuAudio.data(), sizeof audio);
-        mat.SetMenuAudioAttr(audio);
-    }
-    if (model.menuSubPicCount) {
-        tag_SUB_PICTURE_ATR subPic;
-        CopyAttr(&subPic, model.menuSubPic.data(), sizeof subPic);
-        mat.SetMenuSubPicAttr(subPic);
-    }
+    SetMenuStreams(mat, model);
     if (model.hasFirstPlay)
         BuildChain(mat.GetFirstPlayPGC(), model.firstPlay);
 

@@ -9,19 +9,12 @@
 
 #include "common/byte_order.h"
 #include "support/bytes.h"
+#include "support/written.h"
 #include "zerlin/maps.h"
 
 namespace {
 
 using namespace ZERLIN;
-
-template <class T>
-Bytes Written(T& table)
-{
-    Bytes out(table.GetDataSize(), 0);
-    table.GetData(out.data());
-    return out;
-}
 
 // An image of size bytes (zero-filled) with the given bytes at its start.
 Bytes Image(std::size_t size, const Bytes& head)

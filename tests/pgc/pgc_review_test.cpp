@@ -5,19 +5,12 @@
 
 #include "pgc/pgc_build.h"
 #include "support/bytes.h"
+#include "support/written.h"
 #include "zerlin/pgc.h"
 
 namespace {
 
 using namespace ZERLIN;
-
-// The bytes a chain writes of itself: none for an empty chain.
-Bytes ChainBytes(CPGCInfo* chain)
-{
-    Bytes bytes(chain->GetDataSize(), 0);
-    chain->GetData(bytes.data());
-    return bytes;
-}
 
 struct EmptyChainCase {
     const char* name;
@@ -65,7 +58,7 @@ void ExpectEmptyChainsSurviveTheRoundTrip()
             table.GetSRP(i, &before);
             EXPECT_EQ(reread.GetSRP(i, &after)->PTL_ID_FLD, 0xA000 + i);
             ASSERT_NE(reread.GetPGC(after), nullptr);
-            EXPECT_EQ(ChainBytes(reread.GetPGC(after)), ChainBytes(table.GetPGC(before)));
+            EXPECT_EQ(Written(*reread.GetPGC(after)), Written(*table.GetPGC(before)));
         }
         reread.AutoComplete();
         Bytes again(reread.GetDataSize(), 0);
@@ -124,14 +117,6 @@ TEST(PGCInfo, AsEmptyVRPGCTakesItsCommandFromTheChainItReplaces)
     EXPECT_EQ(Bytes(kept.bytes, kept.bytes + 8), Bytes(first.bytes, first.bytes + 8));
 }
 
-// The bytes a language unit writes of itself: none for an empty one.
-Bytes UnitBytes(CLanguageUnit& unit)
-{
-    Bytes bytes(unit.GetDataSize(), 0);
-    unit.GetData(bytes.data());
-    return bytes;
-}
-
 TEST(MenuPGCIUnitTable, EmptyLanguageUnitsSurviveWriteAndRead)
 {
     struct Case {
@@ -165,7 +150,7 @@ TEST(MenuPGCIUnitTable, EmptyLanguageUnitsSurviveWriteAndRead)
         for (int i = 0; i < reread.GetCount(); ++i) {
             SCOPED_TRACE(i);
             EXPECT_EQ(reread[i]->LANG_CD, table[i]->LANG_CD);
-            EXPECT_EQ(UnitBytes(reread[i]->languageUnit), UnitBytes(table[i]->languageUnit));
+            EXPECT_EQ(Written(reread[i]->languageUnit), Written(table[i]->languageUnit));
         }
         reread.AutoComplete();
         Bytes again(reread.GetDataSize(), 0);

@@ -2,9 +2,12 @@
 #ifndef ZERLIN_TEST_BYTES_H
 #define ZERLIN_TEST_BYTES_H
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,37 @@ inline void PutBE32(Bytes& b, std::size_t at, std::uint32_t v)
 {
     PutBE16(b, at, static_cast<std::uint16_t>(v >> 16));
     PutBE16(b, at + 2, static_cast<std::uint16_t>(v));
+}
+
+// size bytes drawn from a generator seeded with seed: the same bytes for the same seed.
+inline Bytes RandomBytes(std::size_t size, unsigned seed)
+{
+    std::mt19937 random(seed);
+    Bytes bytes(size);
+    for (unsigned char& b : bytes)
+        b = static_cast<unsigned char>(random());
+    return bytes;
+}
+
+// A text field of width bytes: the text, cut at width, zero-filled after it.
+inline Bytes PaddedText(const std::string& text, std::size_t width)
+{
+    Bytes b(text.begin(), text.end());
+    b.resize(width, 0);
+    return b;
+}
+
+// Bytes that stand at an offset of an image.
+struct Change {
+    std::size_t at;
+    Bytes bytes;
+};
+
+// Copies each change over image at its offset.
+inline void ApplyChanges(Bytes& image, const std::vector<Change>& changes)
+{
+    for (const Change& change : changes)
+        std::copy(change.bytes.begin(), change.bytes.end(), image.begin() + static_cast<std::ptrdiff_t>(change.at));
 }
 
 inline Bytes ReadFileBytes(const std::string& path)

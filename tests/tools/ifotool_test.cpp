@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/bytes.h"
+#include "support/temp_dir.h"
 #include "zerlin/zerlin.h"
 
 #define FIXTURES ZERLIN_TEST_DATA_DIR
@@ -34,16 +35,8 @@ std::string ReadText(const std::string& path)
     return std::string(bytes.begin(), bytes.end());
 }
 
-class IfoTool : public ::testing::Test {
+class IfoTool : public TempDirTest {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/ifotool_test_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_Dir = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf '" + m_Dir + "'").c_str()); }
-
     // Runs ifotool with args from the fixture folder tests/data, so that file names in its
     // output are the relative names given.
     ToolRun Tool(const std::string& args)
@@ -55,10 +48,6 @@ protected:
         const int raw = std::system(command.c_str());
         return ToolRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(out), ReadText(err)};
     }
-
-    std::string Temp(const std::string& name) const { return m_Dir + "/" + name; }
-
-    std::string m_Dir;
 };
 
 const std::vector<std::string> kFixtures = {
@@ -191,16 +180,16 @@ TEST_F(IfoTool, LoadFailuresCarryTheLibrarysMessage)
 {
     Bytes bytes = ReadFileBytes(FixturePath("menus/VIDEO_TS/VTS_01_0.IFO"));
     PutBE32(bytes, 0xCC, 40);   // VTS_PGCIT_SA past the end of the file
-    const std::string broken = Temp("VTS_01_0.IFO");
+    const std::string broken = Path("VTS_01_0.IFO");
     WriteFileBytes(broken, bytes);
     const std::string message = "[ZERLIN.DLL]Exception raised: Parse VTS_PGCIT in CVTSInfo::LoadFromFile.";
     for (const std::string command : {"info", "dump", "check", "rewrite"}) {
         SCOPED_TRACE(command);
-        const ToolRun run = Tool(command + " '" + broken + "'" + (command == "rewrite" ? " '" + Temp("out.IFO") + "'" : ""));
+        const ToolRun run = Tool(command + " '" + broken + "'" + (command == "rewrite" ? " '" + Path("out.IFO") + "'" : ""));
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.err.find("ifotool: " + broken + ": " + message), std::string::npos) << run.err;
     }
-    EXPECT_TRUE(ReadFileBytes(Temp("out.IFO")).empty()) << "nothing is written from a file that did not load";
+    EXPECT_TRUE(ReadFileBytes(Path("out.IFO")).empty()) << "nothing is written from a file that did not load";
     const ToolRun check = Tool("check '" + broken + "'");
     EXPECT_NE(check.out.find(broken + ": load failed: Exception raised: Parse VTS_PGCIT in CVTSInfo::LoadFromFile."),
               std::string::npos)
@@ -212,7 +201,7 @@ TEST_F(IfoTool, RewriteSavesTheCompletedFile)
 {
     for (const std::string& file : kFixtures) {
         SCOPED_TRACE(file);
-        const std::string out = Temp("rewritten.IFO");
+        const std::string out = Path("rewritten.IFO");
         const ToolRun run = Tool("rewrite " + file + " '" + out + "'");
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.out, "");
@@ -244,7 +233,7 @@ TEST_F(IfoTool, InfoTellsTheFourKindsApart)
     vr.GetMAT().SetProviderID("DVD-VR01");
     vr.AutoComplete();
     ASSERT_EQ(vr.GetType(), CVMGInfo::VMG_DVD_VR);
-    ASSERT_TRUE(vr.SaveToFile(Temp("VIDEO_TS.IFO").c_str()));
+    ASSERT_TRUE(vr.SaveToFile(Path("VIDEO_TS.IFO").c_str()));
 
     CVRMInfo manager;
     manager.GetMAT().SetDiscName("holiday");
@@ -254,7 +243,7 @@ TEST_F(IfoTool, InfoTellsTheFourKindsApart)
     recording->SetStatus(CVRMRecording::REC_VALID);
     recording->SetName("beach");
     manager.AutoComplete();
-    ASSERT_TRUE(manager.SaveToFile(Temp("VR_MANGR.IFO").c_str()));
+    ASSERT_TRUE(manager.SaveToFile(Path("VR_MANGR.IFO").c_str()));
 
     struct Case {
         std::string file;
@@ -263,8 +252,8 @@ TEST_F(IfoTool, InfoTellsTheFourKindsApart)
     const std::vector<Case> cases = {
         {"simple/VIDEO_TS/VIDEO_TS.IFO", "DVD-Video video manager"},
         {"simple/VIDEO_TS/VTS_01_0.IFO", "title set"},
-        {"'" + Temp("VIDEO_TS.IFO") + "'", "DVD+VR video manager"},
-        {"'" + Temp("VR_MANGR.IFO") + "'", "DVD+VR manager"},
+        {"'" + Path("VIDEO_TS.IFO") + "'", "DVD+VR video manager"},
+        {"'" + Path("VR_MANGR.IFO") + "'", "DVD+VR manager"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -277,7 +266,7 @@ TEST_F(IfoTool, InfoTellsTheFourKindsApart)
         ASSERT_EQ(dump.status, 0);
         EXPECT_EQ(nlohmann::json::parse(dump.out)["kind"], c.kind);
     }
-    const nlohmann::json json = nlohmann::json::parse(Tool("dump --json '" + Temp("VR_MANGR.IFO") + "'").out);
+    const nlohmann::json json = nlohmann::json::parse(Tool("dump --json '" + Path("VR_MANGR.IFO") + "'").out);
     EXPECT_EQ(json["VRMI_MAT"]["name"], "holiday");
     ASSERT_EQ(json["recording_table"]["recordings"].size(), 1u);
     EXPECT_EQ(json["recording_table"]["recordings"][0]["name"], "beach");
@@ -402,7 +391,7 @@ TEST_F(IfoTool, CheckFindsEachInconsistency)
 {
     for (const Broken& c : kBroken) {
         SCOPED_TRACE(c.name);
-        const std::string path = Temp("broken.IFO");
+        const std::string path = Path("broken.IFO");
         if (c.editVTS || (!c.editVMG && std::string(c.fixture).find("VTS_") != std::string::npos)) {
             CVTSInfo info;
             ASSERT_TRUE(info.LoadFromFile(FixturePath(c.fixture).c_str(), 0xFF));
@@ -444,7 +433,7 @@ TEST_F(IfoTool, CheckFindsNothingInSoundFiles)
 
     for (const std::string& file : kFixtures) {
         SCOPED_TRACE(file);
-        const std::string out = Temp("rewritten.IFO");
+        const std::string out = Path("rewritten.IFO");
         ASSERT_EQ(Tool("rewrite " + file + " '" + out + "'").status, 0);
         const ToolRun again = Tool("check '" + out + "'");
         EXPECT_EQ(again.status, 0) << again.out;
@@ -454,7 +443,7 @@ TEST_F(IfoTool, CheckFindsNothingInSoundFiles)
     ASSERT_TRUE(vmg.LoadFromFile(FixturePath("menus/VIDEO_TS/VIDEO_TS.IFO").c_str(), CVMGInfo::VMG_NONE, 0xFF));
     AddParental(vmg, 1, 1);
     vmg.AutoComplete();
-    const std::string parental = Temp("parental.IFO");
+    const std::string parental = Path("parental.IFO");
     ASSERT_TRUE(vmg.SaveToFile(parental.c_str()));
     const ToolRun withParental = Tool("check '" + parental + "'");
     EXPECT_EQ(withParental.status, 0) << withParental.out;

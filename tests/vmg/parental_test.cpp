@@ -4,19 +4,13 @@
 
 #include "common/byte_order.h"
 #include "support/bytes.h"
+#include "support/written.h"
 #include "zerlin/vmg.h"
 
 namespace {
 
 using namespace ZERLIN;
 using Level = CParentalMgr::tag_PARENTAL_LEVEL;
-
-Bytes Written(CParentalMgrTable& table)
-{
-    Bytes out(table.GetDataSize(), 0);
-    table.GetData(out.data());
-    return out;
-}
 
 // A mask that names its country, level and title set (0 for the video manager mask), so that
 // every mask of a table is different.

@@ -5,18 +5,12 @@
 
 #include "common/byte_order.h"
 #include "support/bytes.h"
+#include "support/written.h"
 #include "zerlin/vmg.h"
 
 namespace {
 
 using namespace ZERLIN;
-
-Bytes Written(CVMGTitleSRPTable& table)
-{
-    Bytes out(table.GetDataSize(), 0);
-    table.GetData(out.data());
-    return out;
-}
 
 // A TT_SRPT image: header with TT_Ns and end address, then the given 12-byte records.
 Bytes Image(std::uint16_t count, std::uint32_t ea, const std::vector<Bytes>& records, std::size_t size = 2048)

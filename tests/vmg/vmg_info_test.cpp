@@ -2,21 +2,20 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <type_traits>
-#include <unistd.h>
 
 #include "common/byte_order.h"
 #include "support/bytes.h"
 #include "support/debug_capture.h"
+#include "support/temp_dir.h"
+#include "support/written.h"
 #include "zerlin/vmg.h"
 
 namespace {
 
 using namespace ZERLIN;
-namespace fs = std::filesystem;
 using Level = CParentalMgr::tag_PARENTAL_LEVEL;
 
 const char* const DISCS[] = {"simple", "menus", "twosets"};
@@ -24,13 +23,6 @@ const char* const DISCS[] = {"simple", "menus", "twosets"};
 std::string VideoManager(const std::string& disc) { return FixturePath(disc + "/VIDEO_TS/VIDEO_TS.IFO"); }
 
 std::string LoadMessage(const std::string& what) { return "Exception raised: " + what + " in CVMGInfo::LoadFromFile."; }
-
-Bytes Written(CVMGInfo& info)
-{
-    Bytes out(info.GetDataSize(), 0);
-    info.GetData(out.data());
-    return out;
-}
 
 // The start sectors of tables 1 to 6 and TXTDT_MG_SA, in file order.
 std::vector<std::uint32_t> StartSectors(CVMGInfo& info)
@@ -54,19 +46,7 @@ void FillParental(CParentalMgrTable& table, int countries, int masks)
     }
 }
 
-class VMGInfoFile : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/zerlin-vmg-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_Dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_Dir); }
-    std::string Path(const std::string& name) const { return m_Dir + "/" + name; }
-
-    std::string m_Dir;
-};
+class VMGInfoFile : public TempDirTest {};
 
 // The DVD+VR video manager of the description: region 0, one title set, provider DVD-VR01, the
 // placeholder first-play chain and one free-space title.

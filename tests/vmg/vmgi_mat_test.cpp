@@ -4,11 +4,11 @@
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <random>
 #include <set>
 
 #include "common/byte_order.h"
 #include "support/bytes.h"
+#include "support/written.h"
 #include "zerlin/vmg.h"
 
 namespace {
@@ -17,20 +17,10 @@ using namespace ZERLIN;
 
 const unsigned char* HeaderBytes(const CVMGI_MAT& mat) { return reinterpret_cast<const unsigned char*>(&mat.GetHeader()); }
 
-Bytes Written(CVMGI_MAT& mat, unsigned char fill = 0)
-{
-    Bytes out(mat.GetDataSize(), fill);
-    mat.GetData(out.data());
-    return out;
-}
-
 // 1024 random header bytes without a first-play chain.
 Bytes RandomHeader(unsigned seed)
 {
-    std::mt19937 random(seed);
-    Bytes bytes(1024);
-    for (unsigned char& b : bytes)
-        b = static_cast<unsigned char>(random());
+    Bytes bytes = RandomBytes(1024, seed);
     PutBE32(bytes, 0x84, 0);
     return bytes;
 }

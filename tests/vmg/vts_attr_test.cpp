@@ -5,18 +5,12 @@
 
 #include "common/byte_order.h"
 #include "support/bytes.h"
+#include "support/written.h"
 #include "zerlin/vmg.h"
 
 namespace {
 
 using namespace ZERLIN;
-
-Bytes Written(CVTSAttrTable& table)
-{
-    Bytes out(table.GetDataSize(), 0);
-    table.GetData(out.data());
-    return out;
-}
 
 // Marks an entry with its number in the category and in the last attribute byte.
 void Mark(tag_VTS_ATR_DETAIL* detail, unsigned char n)

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,25 +9,17 @@
 #include "common/byte_order.h"
 #include "support/bytes.h"
 #include "support/debug_capture.h"
+#include "support/temp_dir.h"
+#include "support/written.h"
 #include "zerlin/vrm.h"
 
 namespace {
 
 using namespace ZERLIN;
-namespace fs = std::filesystem;
 
 const std::size_t FILE_SIZE = 32768;
 const std::size_t CHAPTERS = 2048;
 const std::size_t RECORDINGS = 6144;
-
-Bytes Written(CVRMInfo& info)
-{
-    unsigned char* buffer = info.AllocData();
-    info.GetData(buffer);
-    Bytes out(buffer, buffer + info.GetDataSize());
-    info.FreeData(buffer);
-    return out;
-}
 
 Bytes Raw(const void* p, std::size_t size)
 {
@@ -105,19 +95,7 @@ void BuildDisc(CVRMInfo& info)
     info.AutoComplete();
 }
 
-class VRMInfoFile : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/zerlin-vrm-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_Dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_Dir); }
-    std::string Path(const char* name) const { return m_Dir + "/" + name; }
-
-    std::string m_Dir;
-};
+class VRMInfoFile : public TempDirTest {};
 
 TEST_F(VRMInfoFile, AWholeDiscSavedAndLoadedAgainGivesTheSameBytesAndObjects)
 {
@@ -151,10 +129,6 @@ TEST_F(VRMInfoFile, AWholeDiscSavedAndLoadedAgainGivesTheSameBytesAndObjects)
 // Where GetData puts each structure; every byte that is not listed is 0.
 TEST_F(VRMInfoFile, LayoutOfTheFile)
 {
-    struct Change {
-        std::size_t at;
-        Bytes bytes;
-    };
     struct Case {
         const char* name;
         std::function<void(CVRMInfo&)> build;
@@ -216,9 +190,8 @@ TEST_F(VRMInfoFile, LayoutOfTheFile)
         EXPECT_EQ(info.GetDataSize(), FILE_SIZE);
         c.build(info);
         Bytes expected(FILE_SIZE, 0);
-        for (const Change& change : c.expected())
-            std::copy(change.bytes.begin(), change.bytes.end(), expected.begin() + static_cast<std::ptrdiff_t>(change.at));
-        EXPECT_EQ(Written(info), expected);
+        ApplyChanges(expected, c.expected());
+        EXPECT_EQ(WrittenIntoAllocData(info), expected);
         ASSERT_TRUE(info.SaveToFile(Path("layout.IFO").c_str()));
         EXPECT_EQ(ReadFileBytes(Path("layout.IFO")), expected);
     }
@@ -228,7 +201,7 @@ TEST_F(VRMInfoFile, TheMaskSelectsTheStructuresAndTheOthersAreSavedAsZeroAreas)
 {
     CVRMInfo built;
     BuildDisc(built);
-    const Bytes full = Written(built);
+    const Bytes full = WrittenIntoAllocData(built);
     WriteFileBytes(Path("VR_MANGR.IFO"), full);
 
     struct Case {
@@ -265,7 +238,7 @@ TEST_F(VRMInfoFile, MalformedFilesFailCleanlyWithTheirMessage)
 {
     CVRMInfo built;
     BuildDisc(built);
-    const Bytes full = Written(built);
+    const Bytes full = WrittenIntoAllocData(built);
     auto cut = [&](std::size_t size) { return Bytes(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(size)); };
     Bytes count255 = full;
     count255[CHAPTERS] = 255;
@@ -356,7 +329,7 @@ TEST(VRMInfo, AllocDataIsZeroFilledAndCopiesAreDeep)
     info.FreeData(nullptr);
 
     BuildDisc(info);
-    const Bytes original = Written(info);
+    const Bytes original = WrittenIntoAllocData(info);
     CVRMInfo copy(info);
     CVRMInfo assigned;
     assigned.GetChapterTable().AddNode();
@@ -364,12 +337,12 @@ TEST(VRMInfo, AllocDataIsZeroFilledAndCopiesAreDeep)
     copy.GetRecInfoTable().GetNode(0)->SetName("changed");
     assigned.GetChapterTable().DeleteNode(0);
     assigned.GetMAT().SetDiscName("changed");
-    EXPECT_EQ(Written(info), original);
-    EXPECT_NE(Written(copy), original);
+    EXPECT_EQ(WrittenIntoAllocData(info), original);
+    EXPECT_NE(WrittenIntoAllocData(copy), original);
     EXPECT_EQ(assigned.GetChapterTable().GetCount(), 1);
     EXPECT_EQ(copy.GetChapterTable().GetCount(), 2);
     info.Clear();
-    EXPECT_EQ(Written(info), Bytes(FILE_SIZE, 0));
+    EXPECT_EQ(WrittenIntoAllocData(info), Bytes(FILE_SIZE, 0));
 }
 
 } // namespace

@@ -2,13 +2,13 @@
 
 #include <cstring>
 #include <functional>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "common/byte_order.h"
 #include "support/bytes.h"
+#include "support/written.h"
 #include "zerlin/vrm.h"
 
 namespace {
@@ -20,37 +20,9 @@ const std::size_t RECORD = 512;
 const std::size_t AREA = 25088;
 const unsigned char UNTOUCHED = 0xEE;
 
-Bytes RandomRecord(unsigned seed)
-{
-    std::mt19937 random(seed);
-    Bytes bytes(RECORD);
-    for (unsigned char& b : bytes)
-        b = static_cast<unsigned char>(random());
-    return bytes;
-}
-
-Bytes Written(CVRMRecording& recording)
-{
-    Bytes out(RECORD, 0);
-    recording.GetData(out.data());
-    return out;
-}
-
-struct Change {
-    std::size_t at;
-    Bytes bytes;
-};
-
-Bytes Text(const std::string& text, std::size_t width)
-{
-    Bytes b(text.begin(), text.end());
-    b.resize(width, 0);
-    return b;
-}
-
 TEST(VRMRecording, ParseThenGetDataReproducesEveryByteAndSwapsOnlyTheTwoAddresses)
 {
-    const Bytes image = RandomRecord(11);
+    const Bytes image = RandomBytes(RECORD, 11);
     CVRMRecording recording;
     ASSERT_TRUE(recording.Parse(const_cast<unsigned char*>(image.data())));
     EXPECT_EQ(Written(recording), image);
@@ -68,7 +40,7 @@ TEST(VRMRecording, ParseThenGetDataReproducesEveryByteAndSwapsOnlyTheTwoAddresse
 
 TEST(VRMRecording, ARecordCutShortIsRefusedAndLeftEmpty)
 {
-    const Bytes image = RandomRecord(12);
+    const Bytes image = RandomBytes(RECORD, 12);
     CVRMRecording recording;
     EXPECT_FALSE(recording.Parse(image.data(), RECORD - 1));
     EXPECT_EQ(Written(recording), Bytes(RECORD, 0));
@@ -127,17 +99,17 @@ TEST(VRMRecording, SettersWriteTheirFieldsOnly)
         {"SetKeyFrame", 0xA5, [](Rec& r) { r.SetKeyFrame(2, 300); }, {{0x035, {0x02}}, {0x038, {0x00, 0x00, 0x01, 0x2C}}}, FILL},
         {"SetNameFormat", 0xA5, [&](Rec& r) { r.SetNameFormat(format); }, {{0x03C, {0x11, 0x22, 0x33, 0x44}}}, FILL},
         // SetName writes the length into byte 0x03D and never touches byte 0x03C.
-        {"SetName(abc)", 0xA5, [](Rec& r) { r.SetName("abc"); }, {{0x03D, {3}}, {0x040, Text("abc", 64)}}, FILL},
+        {"SetName(abc)", 0xA5, [](Rec& r) { r.SetName("abc"); }, {{0x03D, {3}}, {0x040, PaddedText("abc", 64)}}, FILL},
         {"SetName(empty)", 0xA5, [](Rec& r) { r.SetName(""); }, {{0x03D, {0}}, {0x040, Bytes(64, 0)}}, FILL},
         {"SetName(null)", 0xA5, [](Rec& r) { r.SetName(nullptr); }, {{0x03D, {0}}, {0x040, Bytes(64, 0)}}, FILL},
-        {"SetName(64 bytes)", 0xA5, [&](Rec& r) { r.SetName(sixtyFour.c_str()); }, {{0x03D, {64}}, {0x040, Text(sixtyFour, 64)}}, FILL},
-        {"SetName(70 bytes)", 0xA5, [&](Rec& r) { r.SetName(seventy.c_str()); }, {{0x03D, {64}}, {0x040, Text(seventy.substr(0, 64), 64)}}, FILL},
+        {"SetName(64 bytes)", 0xA5, [&](Rec& r) { r.SetName(sixtyFour.c_str()); }, {{0x03D, {64}}, {0x040, PaddedText(sixtyFour, 64)}}, FILL},
+        {"SetName(70 bytes)", 0xA5, [&](Rec& r) { r.SetName(seventy.c_str()); }, {{0x03D, {64}}, {0x040, PaddedText(seventy.substr(0, 64), 64)}}, FILL},
         {"SetName(300 bytes)", 0xA5, [&](Rec& r) { r.SetName(threeHundred.c_str()); },
-         {{0x03D, {64}}, {0x040, Text(threeHundred.substr(0, 64), 64)}}, FILL},
-        {"SetAlterName(abc)", 0xA5, [](Rec& r) { r.SetAlterName("abc"); }, {{0x03F, {3}}, {0x080, Text("abc", 64)}}, FILL},
+         {{0x03D, {64}}, {0x040, PaddedText(threeHundred.substr(0, 64), 64)}}, FILL},
+        {"SetAlterName(abc)", 0xA5, [](Rec& r) { r.SetAlterName("abc"); }, {{0x03F, {3}}, {0x080, PaddedText("abc", 64)}}, FILL},
         {"SetAlterName(null)", 0xA5, [](Rec& r) { r.SetAlterName(nullptr); }, {{0x03F, {0}}, {0x080, Bytes(64, 0)}}, FILL},
         {"SetAlterName(70 bytes)", 0xA5, [&](Rec& r) { r.SetAlterName(seventy.c_str()); },
-         {{0x03F, {64}}, {0x080, Text(seventy.substr(0, 64), 64)}}, FILL},
+         {{0x03F, {64}}, {0x080, PaddedText(seventy.substr(0, 64), 64)}}, FILL},
         {"SetVRPLInfo(5, true)", 0x00, [](Rec& r) { r.SetVRPLInfo(5, true); }, {{0x0C0, {0x00, 0x05}}}, FILL},
         {"SetVRPLInfo(5, false)", 0x00, [](Rec& r) { r.SetVRPLInfo(5, false); }, {{0x0C0, {0x80, 0x05}}}, FILL},
         {"SetVRPLInfo(1, true) keeps bits 6-0", 0xFF, [](Rec& r) { r.SetVRPLInfo(1, true); }, {{0x0C0, {0x7F, 0x01}}}, FILL},
@@ -154,8 +126,7 @@ TEST(VRMRecording, SettersWriteTheirFieldsOnly)
         ASSERT_TRUE(recording.Parse(image.data(), image.size()));
         c.apply(recording);
         Bytes expected(RECORD, c.rest == FILL ? c.fill : static_cast<unsigned char>(c.rest));
-        for (const Change& change : c.expected)
-            std::copy(change.bytes.begin(), change.bytes.end(), expected.begin() + static_cast<std::ptrdiff_t>(change.at));
+        ApplyChanges(expected, c.expected);
         const Bytes out = Written(recording);
         for (std::size_t i = 0; i < RECORD; ++i)
             EXPECT_EQ(out[i], expected[i]) << "byte 0x" << std::hex << i;
@@ -191,7 +162,7 @@ TEST(VRMRecording, GetStatusAnswersTheStoredByte)
 
 TEST(VRMRecording, CopiesAreDeep)
 {
-    const Bytes image = RandomRecord(13);
+    const Bytes image = RandomBytes(RECORD, 13);
     CVRMRecording a;
     ASSERT_TRUE(a.Parse(image.data(), image.size()));
     CVRMRecording b(a);

@@ -2,52 +2,23 @@
 
 #include <cstring>
 #include <functional>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "common/byte_order.h"
 #include "support/bytes.h"
+#include "support/written.h"
 #include "zerlin/vrm.h"
 
 namespace {
 
 using namespace ZERLIN;
 
-Bytes RandomSector(unsigned seed)
-{
-    std::mt19937 random(seed);
-    Bytes bytes(2048);
-    for (unsigned char& b : bytes)
-        b = static_cast<unsigned char>(random());
-    return bytes;
-}
-
-Bytes Written(CVRMI_MAT& mat)
-{
-    Bytes out(mat.GetDataSize(), 0);
-    mat.GetData(out.data());
-    return out;
-}
-
-// Bytes starting at a file offset.
-struct Change {
-    std::size_t at;
-    Bytes bytes;
-};
-
-Bytes Text(const std::string& text, std::size_t width)
-{
-    Bytes b(text.begin(), text.end());
-    b.resize(width, 0);
-    return b;
-}
-
 TEST(VRMI_MAT, ParseThenGetDataReproducesEveryByte)
 {
     for (unsigned seed : {1u, 2u}) {
-        const Bytes image = RandomSector(seed);
+        const Bytes image = RandomBytes(2048, seed);
         CVRMI_MAT mat;
         ASSERT_TRUE(mat.Parse(const_cast<unsigned char*>(image.data())));
         EXPECT_EQ(Written(mat), image);
@@ -57,7 +28,7 @@ TEST(VRMI_MAT, ParseThenGetDataReproducesEveryByte)
 
 TEST(VRMI_MAT, HostOrderCoversExactlyTheSizeKeyFrameAndMenuLayoutFields)
 {
-    const Bytes image = RandomSector(3);
+    const Bytes image = RandomBytes(2048, 3);
     CVRMI_MAT mat;
     ASSERT_TRUE(mat.Parse(image.data(), image.size()));
     const tag_VRMI_MAT_HEADER& h = mat.GetHeader();
@@ -75,7 +46,7 @@ TEST(VRMI_MAT, HostOrderCoversExactlyTheSizeKeyFrameAndMenuLayoutFields)
 
 TEST(VRMI_MAT, InputShorterThanTheSectorIsRefusedAndLeavesTheTableCleared)
 {
-    const Bytes image = RandomSector(4);
+    const Bytes image = RandomBytes(2048, 4);
     CVRMI_MAT mat;
     ASSERT_TRUE(mat.Parse(image.data(), image.size()));
     const Bytes shortImage(image.begin(), image.begin() + 2047);
@@ -99,7 +70,7 @@ TEST(VRMI_MAT, SettersWriteTheirFieldsOnly)
     const tag_VRM_NAME_FORMAT format = {0x11, 0x22, 0x33, 0x44};
     const Case cases[] = {
         {"SetID(abc)", 0xA5, [](CVRMI_MAT& m) { m.SetID("abc"); }, {{0x000, {'A', 'B', 'C', 0, 0, 0, 0, 0, 0, 0, 0, 0}}}},
-        {"SetID(long)", 0xA5, [](CVRMI_MAT& m) { m.SetID("dvd_vr_manager"); }, {{0x000, Text("DVD_VR_MANAG", 12)}}},
+        {"SetID(long)", 0xA5, [](CVRMI_MAT& m) { m.SetID("dvd_vr_manager"); }, {{0x000, PaddedText("DVD_VR_MANAG", 12)}}},
         {"SetVersion", 0xA5, [](CVRMI_MAT& m) { m.SetVersion(0x10); }, {{0x021, {0x10}}}},
         {"SetDiscStatus(3) keeps bits 5-0", 0x15, [](CVRMI_MAT& m) { m.SetDiscStatus(3); }, {{0x040, {0xD5}}}},
         {"SetDiscStatus(5) stores two bits", 0x00, [](CVRMI_MAT& m) { m.SetDiscStatus(5); }, {{0x040, {0x40}}}},
@@ -114,14 +85,14 @@ TEST(VRMI_MAT, SettersWriteTheirFieldsOnly)
         {"SetDiscKeyFrame", 0xA5, [](CVRMI_MAT& m) { m.SetDiscKeyFrame(2, 300); }, {{0x075, {0x02}}, {0x078, {0x00, 0x00, 0x01, 0x2C}}}},
         {"SetNameFormat", 0xA5, [&](CVRMI_MAT& m) { m.SetNameFormat(format); }, {{0x07C, {0x11, 0x22, 0x33, 0x44}}}},
         // The disc name setters leave NAME_FMT (0x07C-0x07F) as it was.
-        {"SetDiscName(abc)", 0xA5, [](CVRMI_MAT& m) { m.SetDiscName("abc"); }, {{0x080, Text("abc", 64)}}},
-        {"SetDiscName(70 bytes)", 0xA5, [&](CVRMI_MAT& m) { m.SetDiscName(seventy.c_str()); }, {{0x080, Text(seventy.substr(0, 64), 64)}}},
+        {"SetDiscName(abc)", 0xA5, [](CVRMI_MAT& m) { m.SetDiscName("abc"); }, {{0x080, PaddedText("abc", 64)}}},
+        {"SetDiscName(70 bytes)", 0xA5, [&](CVRMI_MAT& m) { m.SetDiscName(seventy.c_str()); }, {{0x080, PaddedText(seventy.substr(0, 64), 64)}}},
         {"SetDiscName(null)", 0xA5, [](CVRMI_MAT& m) { m.SetDiscName(nullptr); }, {{0x080, Bytes(64, 0)}}},
-        {"SetAlterDiscName", 0xA5, [&](CVRMI_MAT& m) { m.SetAlterDiscName(seventy.c_str()); }, {{0x0C0, Text(seventy.substr(0, 64), 64)}}},
-        {"SetManufacturerID(long)", 0xA5, [&](CVRMI_MAT& m) { m.SetManufacturerID(longID.c_str()); }, {{0x100, Text(longID.substr(0, 32), 32)}}},
-        {"SetManufacturerID(short)", 0xA5, [](CVRMI_MAT& m) { m.SetManufacturerID("Acme"); }, {{0x100, Text("Acme", 32)}}},
-        {"SetPlayerModelID", 0xA5, [&](CVRMI_MAT& m) { m.SetPlayerModelID(longID.c_str()); }, {{0x120, Text(longID.substr(0, 16), 16)}}},
-        {"SetFirmwareID", 0xA5, [](CVRMI_MAT& m) { m.SetFirmwareID("v1.2"); }, {{0x130, Text("v1.2", 16)}}},
+        {"SetAlterDiscName", 0xA5, [&](CVRMI_MAT& m) { m.SetAlterDiscName(seventy.c_str()); }, {{0x0C0, PaddedText(seventy.substr(0, 64), 64)}}},
+        {"SetManufacturerID(long)", 0xA5, [&](CVRMI_MAT& m) { m.SetManufacturerID(longID.c_str()); }, {{0x100, PaddedText(longID.substr(0, 32), 32)}}},
+        {"SetManufacturerID(short)", 0xA5, [](CVRMI_MAT& m) { m.SetManufacturerID("Acme"); }, {{0x100, PaddedText("Acme", 32)}}},
+        {"SetPlayerModelID", 0xA5, [&](CVRMI_MAT& m) { m.SetPlayerModelID(longID.c_str()); }, {{0x120, PaddedText(longID.substr(0, 16), 16)}}},
+        {"SetFirmwareID", 0xA5, [](CVRMI_MAT& m) { m.SetFirmwareID("v1.2"); }, {{0x130, PaddedText("v1.2", 16)}}},
         {"SetMenuLayoutID", 0xA5, [](CVRMI_MAT& m) { m.SetMenuLayoutID(0x0102); }, {{0x140, {0x01, 0x02}}}},
         {"SetFullTitleCount", 0xA5, [](CVRMI_MAT& m) { m.SetFullTitleCount(9); }, {{0x400, {0x09}}}},
         {"SetDiscPBSeqCount leaves the entries", 0xA5, [](CVRMI_MAT& m) { m.SetDiscPBSeqCount(3); }, {{0x401, {0x03}}}},
@@ -137,8 +108,7 @@ TEST(VRMI_MAT, SettersWriteTheirFieldsOnly)
         CVRMI_MAT mat;
         ASSERT_TRUE(mat.Parse(image.data(), image.size()));
         c.apply(mat);
-        for (const Change& change : c.expected)
-            std::copy(change.bytes.begin(), change.bytes.end(), image.begin() + static_cast<std::ptrdiff_t>(change.at));
+        ApplyChanges(image, c.expected);
         const Bytes out = Written(mat);
         for (std::size_t i = 0; i < 2048; ++i)
             EXPECT_EQ(out[i], image[i]) << "byte 0x" << std::hex << i;
@@ -156,7 +126,7 @@ TEST(VRMI_MAT, SetIDLeavesTheCallersTextAlone)
 
 TEST(VRMI_MAT, CopiesAreDeepAndClearZeroesEveryByte)
 {
-    const Bytes image = RandomSector(5);
+    const Bytes image = RandomBytes(2048, 5);
     CVRMI_MAT a;
     ASSERT_TRUE(a.Parse(image.data(), image.size()));
     CVRMI_MAT b(a);

@@ -5,18 +5,12 @@
 
 #include "common/byte_order.h"
 #include "support/bytes.h"
+#include "support/written.h"
 #include "zerlin/vts.h"
 
 namespace {
 
 using namespace ZERLIN;
-
-Bytes Written(CVTSTitleSRPTable& table)
-{
-    Bytes out(table.GetDataSize(), 0);
-    table.GetData(out.data());
-    return out;
-}
 
 // A table whose unit u has records[u] chapters; chapter c of unit u points at PGC u + 1, program c + 1.
 void Fill(CVTSTitleSRPTable& table, const std::vector<int>& records)

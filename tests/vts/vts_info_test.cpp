@@ -13,6 +13,8 @@
 #include "common/platform.h"
 #include "support/bytes.h"
 #include "support/debug_capture.h"
+#include "support/temp_dir.h"
+#include "support/written.h"
 #include "zerlin/vts.h"
 
 namespace {
@@ -65,30 +67,13 @@ std::vector<std::uint32_t> StartSectors(CVTSInfo& info)
 
 Bytes Fixture(const char* file) { return ReadFileBytes(FixturePath(file)); }
 
-// What GetData writes, into a heap block of exactly GetDataSize() bytes from AllocData().
-Bytes Written(CVTSInfo& info)
-{
-    unsigned char* data = info.AllocData();
-    info.GetData(data);
-    Bytes out(data, data + info.GetDataSize());
-    info.FreeData(data);
-    return out;
-}
-
-class VTSInfoTest : public testing::Test {
+class VTSInfoTest : public TempDirTest {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/zerlin-vts-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_Dir = pattern;
-    }
     void TearDown() override
     {
         SetSystemCallsForTesting(nullptr);
-        fs::remove_all(m_Dir);
+        TempDirTest::TearDown();
     }
-    std::string Path(const char* name) const { return m_Dir + "/" + name; }
 
     Bytes Saved(CVTSInfo& info)
     {
@@ -96,8 +81,6 @@ protected:
         EXPECT_TRUE(info.SaveToFile(path.c_str()));
         return ReadFileBytes(path);
     }
-
-    std::string m_Dir;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -123,7 +106,7 @@ TEST_F(VTSInfoTest, RealFilesSaveByteForByteAsLoadedAndAfterAutoComplete)
         CVTSInfo fromBuffer;
         ASSERT_TRUE(fromBuffer.LoadFromBuffer(original.data(), original.size(), CVTSInfo::LOAD_ALL));
         fromBuffer.AutoComplete();
-        EXPECT_EQ(Written(fromBuffer), original) << "loaded from memory, completed and written";
+        EXPECT_EQ(WrittenIntoAllocData(fromBuffer), original) << "loaded from memory, completed and written";
         EXPECT_TRUE(debug.Get().empty());
     }
 }
@@ -244,7 +227,7 @@ TEST_F(VTSInfoTest, AutoCompleteLaysOutTheTablesWithEntriesInFileOrder)
         ASSERT_TRUE(reread.LoadFromBuffer(saved.data(), saved.size(), CVTSInfo::LOAD_ALL));
         EXPECT_EQ(Present(reread), Present(info));
         reread.AutoComplete();
-        EXPECT_EQ(Written(reread), saved);
+        EXPECT_EQ(WrittenIntoAllocData(reread), saved);
     }
 }
 
@@ -367,7 +350,7 @@ TEST_F(VTSInfoTest, AMissingFileReportsCreateFileAndLeavesTheObjectEmpty)
     EXPECT_FALSE(info.LoadFromFile(Path("VTS_09_0.IFO").c_str(), CVTSInfo::LOAD_ALL));
     EXPECT_EQ(debug.Get(), DebugCapture::Report("Exception raised: CreateFile() in CVTSInfo::LoadFromFile."));
     EXPECT_EQ(Present(info), Presence(8, false));
-    EXPECT_EQ(Written(info), Bytes(2048, 0));
+    EXPECT_EQ(WrittenIntoAllocData(info), Bytes(2048, 0));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -449,7 +432,7 @@ TEST_F(VTSInfoTest, GetDataWithStaleStartSectorsWritesOnlyInsideTheBuffer)
     CVTSInfo info;
     ASSERT_TRUE(info.LoadFromBuffer(file.data(), file.size(), CVTSInfo::LOAD_ALL));
     info.GetMAT().SetVTS_C_ADT_SA(6);  // one sector past the end of the 6-sector layout
-    const Bytes out = Written(info);
+    const Bytes out = WrittenIntoAllocData(info);
     ASSERT_EQ(out.size(), file.size());
     EXPECT_EQ(Bytes(out.begin() + 2048, out.begin() + 4 * 2048), Bytes(file.begin() + 2048, file.begin() + 4 * 2048));
     EXPECT_EQ(Bytes(out.begin() + 4 * 2048, out.begin() + 5 * 2048), Bytes(2048, 0)) << "the C_ADT is left out";
@@ -476,9 +459,9 @@ TEST_F(VTSInfoTest, CopiesAreDeepAndClearEmptiesEveryTable)
     c.Clear();
     EXPECT_EQ(Present(c), Presence(8, false));
     EXPECT_EQ(c.GetDataSize(), 2048u);
-    EXPECT_EQ(Written(c), Bytes(2048, 0));
-    EXPECT_EQ(Written(a), file) << "the source is unchanged by edits of its copies";
-    EXPECT_NE(Written(b), file);
+    EXPECT_EQ(WrittenIntoAllocData(c), Bytes(2048, 0));
+    EXPECT_EQ(WrittenIntoAllocData(a), file) << "the source is unchanged by edits of its copies";
+    EXPECT_NE(WrittenIntoAllocData(b), file);
 
     unsigned char* data = a.AllocData();
     EXPECT_TRUE(std::all_of(data, data + a.GetDataSize(), [](unsigned char byte) { return byte == 0; }));

@@ -2,39 +2,23 @@
 
 #include <cstring>
 #include <functional>
-#include <random>
 #include <set>
 
 #include "common/byte_order.h"
 #include "support/bytes.h"
+#include "support/written.h"
 #include "zerlin/vts.h"
 
 namespace {
 
 using namespace ZERLIN;
 
-Bytes RandomSector(unsigned seed)
-{
-    std::mt19937 random(seed);
-    Bytes bytes(2048);
-    for (unsigned char& b : bytes)
-        b = static_cast<unsigned char>(random());
-    return bytes;
-}
-
 const unsigned char* HeaderBytes(const CVTSI_MAT& mat) { return reinterpret_cast<const unsigned char*>(&mat.GetHeader()); }
-
-Bytes Written(CVTSI_MAT& mat)
-{
-    Bytes out(mat.GetDataSize(), 0);
-    mat.GetData(out.data());
-    return out;
-}
 
 TEST(VTSI_MAT, ParseThenGetDataReproducesEveryByte)
 {
     for (unsigned seed : {1u, 2u, 3u}) {
-        Bytes image = RandomSector(seed);
+        Bytes image = RandomBytes(2048, seed);
         CVTSI_MAT mat;
         ASSERT_TRUE(mat.Parse(image.data()));
         EXPECT_EQ(Written(mat), image);
@@ -44,7 +28,7 @@ TEST(VTSI_MAT, ParseThenGetDataReproducesEveryByte)
 
 TEST(VTSI_MAT, HostOrderCoversExactlyTheSectorFieldsAndTitleLanguageCodes)
 {
-    const Bytes image = RandomSector(7);
+    const Bytes image = RandomBytes(2048, 7);
     CVTSI_MAT mat;
     ASSERT_TRUE(mat.Parse(image.data(), image.size()));
     const tag_VTSI_MAT_HEADER& h = mat.GetHeader();
@@ -95,7 +79,7 @@ TEST(VTSI_MAT, MenuLanguageCodesStayAsStored)
 
 TEST(VTSI_MAT, ShortInputIsRefusedAndLeavesTheTableCleared)
 {
-    Bytes image = RandomSector(9);
+    Bytes image = RandomBytes(2048, 9);
     CVTSI_MAT mat;
     ASSERT_TRUE(mat.Parse(image.data()));
     EXPECT_FALSE(mat.Parse(image.data(), 2047));
