@@ -65,12 +65,14 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
 for t in $targets; do
   time="$seconds"
-  [ "$t" = command_fuzzer ] && time=$((seconds / 3))
+  max_len=40000
+  # A command input is a few 8-byte words; longer ones only slow the target down.
+  [ "$t" = command_fuzzer ] && time=$((seconds / 3)) && max_len=64
   corpus="$build/corpus/$t"
   mkdir -p "$corpus" "$build/seeds/$t"
   echo "== $t: $time s"
   if ! "$build/fuzz/$t" -max_total_time="$time" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=256 \
-      -max_len=40000 -dict=fuzz/zerlin.dict -print_final_stats=1 \
+      -max_len="$max_len" -dict=fuzz/zerlin.dict -print_final_stats=1 \
       -artifact_prefix="$build/artifacts/$t-" "$corpus" "$build/seeds/$t"; then
     echo "$t failed; the input is in $build/artifacts/" >&2
     status=1
