@@ -99,7 +99,8 @@ void DebugOutput(const char* text) { g_DebugSink(text); }
 ReadResult ReadWholeFile(const char* path, FileBytes& bytes)
 {
     bytes.clear();
-    CFileDescriptor file(g_Calls->Open(path, O_RDONLY, 0));
+    // Without O_NONBLOCK, opening a FIFO waits for a writer forever; only regular files are read.
+    CFileDescriptor file(g_Calls->Open(path, O_RDONLY | O_NONBLOCK, 0));
     if (!file.IsOpen())
         return ReadResult::OPEN_FAILED;
     struct stat st;
