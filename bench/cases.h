@@ -66,6 +66,8 @@ struct FileCase {
     bool usable = false;            // every check passed: its benchmarks are registered
     bool roundTripExact = false;    // load, complete and write gave back the same bytes
     bool dvdreadRead = false;       // ifoOpen read it without a message
+    long loadAllocations = 0;       // heap allocations of one LoadFromBuffer into a new object
+    long heldBytes = 0;             // heap bytes the loaded object holds
     std::string problems;           // what failed, for the report
 };
 
