@@ -321,6 +321,15 @@ const char* const GROWTH_OPERATIONS[] = {op::LOAD_FROM_BUFFER, op::AUTO_COMPLETE
 // smallest.
 const double LINEAR_LIMIT = 1.5;
 
+// " (spread a % / b %)": the coefficients of variation of two measurements.
+std::string Spread(const Results& results, const std::string& a, const std::string& b)
+{
+    const double ca = results.Cv(a), cb = results.Cv(b);
+    if (ca < 0 || cb < 0)
+        return "";
+    return " (spread " + Fixed(100 * ca, 1) + " % / " + Fixed(100 * cb, 1) + " %)";
+}
+
 std::string Subject(const FileCase& c) { return c.family.substr(0, c.family.find(" (")) + ", " + c.column; }
 
 } // namespace
@@ -340,7 +349,8 @@ std::vector<Verdict> FileTargets(const CaseList& cases, const Results& results)
             v.subject = Subject(*c);
             v.known = load > 0 && ifo >= 0;
             v.measured = v.known ? Duration(load) + " vs " + Duration(ifo) + ": " + Fixed(ifo / load, 1) +
-                                       "× faster (`ifoOpen` is " + Ratio(ifo, fileFloor) + " the file floor)"
+                                       "× faster (`ifoOpen` is " + Ratio(ifo, fileFloor) + " the file floor)" +
+                                       Spread(results, Name(*c, op::LOAD_FROM_FILE), Name(*c, op::IFO_OPEN))
                                  : "not measured";
             v.met = v.known && ifo >= 10 * load;
             verdicts.push_back(v);
@@ -349,7 +359,9 @@ std::vector<Verdict> FileTargets(const CaseList& cases, const Results& results)
         f.target = "`LoadFromFile` (mask 0xFF) ≤ 2 × open+read+copy";
         f.subject = Subject(*c);
         f.known = load >= 0 && fileFloor > 0;
-        f.measured = f.known ? Duration(load) + " vs " + Duration(fileFloor) + ": " + Ratio(load, fileFloor) : "not measured";
+        f.measured = f.known ? Duration(load) + " vs " + Duration(fileFloor) + ": " + Ratio(load, fileFloor) +
+                                   Spread(results, Name(*c, op::LOAD_FROM_FILE), Name(*c, op::FILE_FLOOR))
+                             : "not measured";
         f.met = f.known && load <= 2 * fileFloor;
         verdicts.push_back(f);
 
@@ -359,7 +371,9 @@ std::vector<Verdict> FileTargets(const CaseList& cases, const Results& results)
         r.target = "round trip in memory (parse, complete, write) ≤ 3 × copy with byte swap";
         r.subject = Subject(*c);
         r.known = trip >= 0 && copyFloor > 0;
-        r.measured = r.known ? Duration(trip) + " vs " + Duration(copyFloor) + ": " + Ratio(trip, copyFloor) : "not measured";
+        r.measured = r.known ? Duration(trip) + " vs " + Duration(copyFloor) + ": " + Ratio(trip, copyFloor) +
+                                   Spread(results, Name(*c, op::ROUND_TRIP), Name(*c, op::COPY_FLOOR))
+                             : "not measured";
         r.met = r.known && trip <= 3 * copyFloor;
         verdicts.push_back(r);
     }

@@ -80,10 +80,15 @@ Generated GenerateManager(const ManagerShape& s)
                   {"PGCI_UT cells", menuCells},
                   {"menu C_ADT entries", menuCells},
                   {"menu VOBU_ADMAP entries", static_cast<long>(menuSectors.next / 8)}};
+    // The country blocks are placed with 16-bit offsets: with 99 title sets, 40 countries are the
+    // most whose table ends within 65536 bytes.
+    const long countryBlock = 8L * 2 * (s.titles + 1);
+    const bool most = 8 + 8L * (s.countries + 1) + countryBlock * (s.countries + 1) > 65536;
     g.shape = Plural(s.titles, "title", "titles") + " in as many title sets (search pointers, attributes), " +
-              Plural(s.countries, "country", "countries") + " × 8 parental levels × " + std::to_string(s.titles + 1) +
-              " masks, menus in " + Plural(s.languages, "language", "languages") + " (" +
-              std::to_string(s.menusPerLanguage) + " menus of " + std::to_string(s.menuCells) + " cells each)";
+              Plural(s.countries, "country", "countries") + (most ? " (the most the 16-bit offsets reach)" : "") +
+              " × 8 parental levels × " + std::to_string(s.titles + 1) + " masks, menus in " +
+              Plural(s.languages, "language", "languages") + " (" + std::to_string(s.menusPerLanguage) + " menus of " +
+              std::to_string(s.menuCells) + " cells each)";
     return g;
 }
 

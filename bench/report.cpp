@@ -86,7 +86,8 @@ void WriteReport(const CaseList& cases, const Results& results, const std::strin
     for (const Verdict& v : verdicts)
         (v.known && v.met ? met : missed) += v.known ? 1 : 0;
     out << "\n## Targets\n\n" << met << " met, " << missed << " missed"
-        << (met + missed < static_cast<int>(verdicts.size()) ? ", the rest not measured in this run" : "") << ".\n\n";
+        << (met + missed < static_cast<int>(verdicts.size()) ? ", the rest not measured in this run" : "")
+        << ". The spread is the coefficient of variation of each side's repetitions.\n\n";
     out << "| target | input | measured | met |\n|---|---|---|---|\n";
     for (const Verdict& v : verdicts)
         out << "| " << v.target << " | " << v.subject << " | " << v.measured << " | "

@@ -8,6 +8,12 @@ double Results::Ns(const std::string& name) const
     return found == m_Ns.end() ? -1.0 : found->second;
 }
 
+double Results::Cv(const std::string& name) const
+{
+    const auto found = m_Cv.find(name);
+    return found == m_Cv.end() ? -1.0 : found->second;
+}
+
 void Results::Store(const std::string& name, double ns, int repetitions)
 {
     m_Ns[name] = ns;
@@ -24,6 +30,10 @@ void CollectingReporter::ReportRuns(const std::vector<Run>& runs)
         const std::string name = run.run_name.function_name;
         if (run.error_occurred) {
             m_Results.StoreError(name, run.error_message);
+            continue;
+        }
+        if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "cv") {
+            m_Results.StoreCv(name, run.real_accumulated_time);  // a fraction, not a time
             continue;
         }
         const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";

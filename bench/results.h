@@ -16,6 +16,9 @@ public:
     // did not measure the benchmark (filtered out, or it reported an error).
     double Ns(const std::string& name) const;
     bool Has(const std::string& name) const { return Ns(name) >= 0; }
+    // The coefficient of variation of the repetitions (0.05 for 5 %), or a negative number.
+    double Cv(const std::string& name) const;
+    void StoreCv(const std::string& name, double cv) { m_Cv[name] = cv; }
     int Repetitions() const { return m_Repetitions; }
 
     void Store(const std::string& name, double ns, int repetitions);
@@ -24,6 +27,7 @@ public:
 
 private:
     std::map<std::string, double> m_Ns;
+    std::map<std::string, double> m_Cv;
     std::map<std::string, std::string> m_Errors;
     int m_Repetitions = 0;
 };
