@@ -86,12 +86,9 @@ inline void Silence()
     AllocationMeter::Install();
 }
 
-// Two behaviours of the program chain tables that are known and not yet settled; the checks
-// allow for them so that fuzzing goes on finding everything else.
-//
-// 1. A menu PGCI unit table gives each search record that names an offset its own copy of the
-//    language unit there (up to 64 times the table's bytes in all), so records sharing one unit
-//    cost a copy each: those copies count as input bytes.
+// A menu PGCI unit table gives each search record that names an offset its own copy of the
+// language unit there (up to 64 times the table's bytes in all), so records sharing one unit cost
+// a copy each: those copies count as input bytes.
 inline std::size_t SharedUnitCopies(CMenuPGCIUnitTable& table)
 {
     std::size_t bytes = 0;
@@ -106,27 +103,6 @@ inline std::size_t SharedUnitCopies(CMenuPGCIUnitTable& table)
     return bytes;
 }
 
-// 2. A chain with only its header, and a language unit without chains, have size 0 and write
-//    nothing, so a completed table that names one cannot be read back.
-template <class Search>
-bool HasZeroSizePart(Search& table)
-{
-    for (int i = 0; i < table.GetPGCCount(); ++i) {
-        if (table.GetPGC(i)->IsEmpty())
-            return true;
-    }
-    return false;
-}
-inline bool HasZeroSizePart(CMenuPGCIUnitTable& table)
-{
-    for (int i = 0; i < table.GetCount(); ++i) {
-        CLanguageUnit& unit = table.GetNode(i)->languageUnit;
-        if (unit.IsEmpty() || HasZeroSizePart(unit))
-            return true;
-    }
-    return false;
-}
-
 // What GetData writes, into a buffer of exactly GetDataSize() bytes so that a write past its end
 // is caught.
 template <class T>
@@ -138,16 +114,13 @@ std::vector<unsigned char> Image(T& object)
 }
 
 inline std::size_t NoCopies(const void*) { return 0; }
-inline bool NothingUnreadable(const void*) { return false; }
 
 // Loads the input with load(object, data, size) and checks the object: the load and every later
 // step allocate within the allowance for the input (plus copies(object) bytes, see above), the
 // object writes inside its size before and after AutoComplete(), a copy writes the same bytes,
-// and a loaded object, completed, loads again from its own bytes (unless unreadable(object)) and
-// completes to the same bytes.
-template <class T, class Load, class Copies, class Unreadable>
-void CheckLoad(const unsigned char* data, std::size_t size, const Load& load, const Copies& copies,
-               const Unreadable& unreadable)
+// and a loaded object, completed, loads again from its own bytes and completes to the same bytes.
+template <class T, class Load, class Copies>
+void CheckLoad(const unsigned char* data, std::size_t size, const Load& load, const Copies& copies)
 {
     T first;
     AllocationMeter::Start();
@@ -173,7 +146,7 @@ void CheckLoad(const unsigned char* data, std::size_t size, const Load& load, co
     T copy(first);
     if (Image(copy) != image)
         Fail("a copy writes other bytes than its original");
-    if (!loaded || image.empty() || unreadable(&first))
+    if (!loaded || image.empty())
         return;
 
     T second;

@@ -15,7 +15,7 @@ void Check(const unsigned char* data, std::size_t size)
 {
     CheckLoad<Table>(
         data, size, [](Table& t, const unsigned char* d, std::size_t n) { return t.Parse(d, n); },
-        [](const void*) { return std::size_t{0}; }, [](const void*) { return false; });
+        NoCopies);
 }
 
 template <class Search>
@@ -23,15 +23,14 @@ void CheckSearchTable(const unsigned char* data, std::size_t size)
 {
     CheckLoad<Search>(
         data, size, [](Search& t, const unsigned char* d, std::size_t n) { return t.Parse(d, n); },
-        [](const void*) { return std::size_t{0}; }, [](Search* t) { return HasZeroSizePart(*t); });
+        NoCopies);
 }
 
 void CheckMenuTable(const unsigned char* data, std::size_t size)
 {
     CheckLoad<CMenuPGCIUnitTable>(
         data, size, [](CMenuPGCIUnitTable& t, const unsigned char* d, std::size_t n) { return t.Parse(d, n); },
-        [](CMenuPGCIUnitTable* t) { return SharedUnitCopies(*t); },
-        [](CMenuPGCIUnitTable* t) { return HasZeroSizePart(*t); });
+        [](CMenuPGCIUnitTable* t) { return SharedUnitCopies(*t); });
 }
 
 // The first input byte modulo kSlots picks the table. New tables are appended, so that a kept

@@ -28,7 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         [mask, kind](CVMGInfo& info, const unsigned char* d, std::size_t n) {
             return info.LoadFromBuffer(d, n, kind, mask);
         },
-        [](CVMGInfo* info) { return SharedUnitCopies(info->GetMenuPGCIUnitTable()); },
-        [](CVMGInfo* info) { return HasZeroSizePart(info->GetMenuPGCIUnitTable()); });
+        [](CVMGInfo* info) { return SharedUnitCopies(info->GetMenuPGCIUnitTable()); });
     return 0;
 }

@@ -21,6 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckLoad<CVRMInfo>(
         data + 1, size - 1,
         [mask](CVRMInfo& info, const unsigned char* d, std::size_t n) { return info.LoadFromBuffer(d, n, mask); },
-        NoCopies, NothingUnreadable);
+        NoCopies);
     return 0;
 }
