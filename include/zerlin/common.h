@@ -92,10 +92,14 @@ public:
         if (count < 1)
             return nullptr;
         const std::size_t n = static_cast<std::size_t>(count);
-        if (n > RoomAfter())
-            Reindex(m_Begin, n);
-        if (static_cast<std::size_t>(m_BlockEnd - m_BlockNext) < n)
-            NewBlock(n);
+        if (m_Index == nullptr && m_Blocks == nullptr && n <= SHARED_INDEX_LIMIT) {
+            NewBlock(n, true);
+        } else {
+            if (n > RoomAfter())
+                Reindex(m_Begin, n);
+            if (static_cast<std::size_t>(m_BlockEnd - m_BlockNext) < n)
+                NewBlock(n);
+        }
         T* const first = m_BlockNext;
         std::size_t made = 0;
         try {
@@ -176,6 +180,10 @@ public:
         if (count <= GetCount())
             return;
         const std::size_t more = static_cast<std::size_t>(count) - m_Count;
+        if (m_Index == nullptr && m_Blocks == nullptr && more <= SHARED_INDEX_LIMIT) {
+            NewBlock(more, true);
+            return;
+        }
         if (more > RoomAfter())
             Reindex(m_Begin, more);
         const std::size_t room = m_Free.size() + static_cast<std::size_t>(m_BlockEnd - m_BlockNext);
@@ -187,7 +195,10 @@ public:
     {
         for (T* node : *this)
             node->~T();
-        m_Index.reset();
+        if (!m_IndexInBlock)
+            delete[] m_Index;
+        m_Index = nullptr;
+        m_IndexInBlock = false;
         m_Capacity = m_Begin = m_Count = 0;
         std::vector<T*>().swap(m_Free);
         while (m_Blocks) {
@@ -206,14 +217,16 @@ private:
         BlockHeader* previous;
         std::size_t capacity;
     };
-    static constexpr std::size_t SLOTS_OFFSET = (sizeof(BlockHeader) + alignof(T) - 1) / alignof(T) * alignof(T);
     static_assert(alignof(T) <= alignof(std::max_align_t), "entries are aligned by the global operator new");
 
     static constexpr std::size_t FIRST_BLOCK = 8;
     static constexpr std::size_t LARGEST_BLOCK = 4096;
     static constexpr std::size_t FIRST_ROOM = 8;
+    // A run of at most this many entries added to an empty list shares one allocation with its
+    // index; should the index grow later, the few bytes it leaves in the block stay unused.
+    static constexpr std::size_t SHARED_INDEX_LIMIT = 1024;
 
-    T** First() const { return m_Index.get() + m_Begin; }
+    T** First() const { return m_Index + m_Begin; }
     std::size_t RoomAfter() const { return m_Capacity - m_Begin - m_Count; }
 
     // A new index with the room at the end that ran out grown by half the count (at least
@@ -227,10 +240,13 @@ private:
     void Reindex(std::size_t before, std::size_t after)
     {
         const std::size_t capacity = before + m_Count + after;
-        std::unique_ptr<T*[]> index(new T*[capacity]);
+        T** index = new T*[capacity];
         if (m_Count != 0)
-            std::copy(First(), First() + m_Count, index.get() + before);
-        m_Index = std::move(index);
+            std::copy(First(), First() + m_Count, index + before);
+        if (!m_IndexInBlock)
+            delete[] m_Index;
+        m_Index = index;
+        m_IndexInBlock = false;
         m_Capacity = capacity;
         m_Begin = before;
     }
@@ -280,20 +296,30 @@ private:
         return node;
     }
 
-    void NewBlock(std::size_t capacity)
+    // A block of capacity slots; withIndex (an empty list only) also puts the index, of the same
+    // capacity, between the header and the slots.
+    void NewBlock(std::size_t capacity, bool withIndex = false)
     {
         // The rest of the current last block stays usable through the free slots.
         ReserveFree(static_cast<std::size_t>(m_BlockEnd - m_BlockNext));
-        void* bytes = ::operator new(SLOTS_OFFSET + capacity * sizeof(T));
+        const std::size_t indexBytes = withIndex ? capacity * sizeof(T*) : 0;
+        const std::size_t slots = (sizeof(BlockHeader) + indexBytes + alignof(T) - 1) / alignof(T) * alignof(T);
+        unsigned char* bytes = static_cast<unsigned char*>(::operator new(slots + capacity * sizeof(T)));
         for (; m_BlockNext != m_BlockEnd; ++m_BlockNext)
             m_Free.push_back(m_BlockNext);
-        BlockHeader* block = static_cast<BlockHeader*>(bytes);
+        BlockHeader* block = reinterpret_cast<BlockHeader*>(bytes);
         block->previous = m_Blocks;
         block->capacity = capacity;
         m_Blocks = block;
         m_SlotCount += capacity;
-        m_BlockNext = reinterpret_cast<T*>(static_cast<unsigned char*>(bytes) + SLOTS_OFFSET);
+        m_BlockNext = reinterpret_cast<T*>(bytes + slots);
         m_BlockEnd = m_BlockNext + capacity;
+        if (withIndex) {
+            m_Index = reinterpret_cast<T**>(bytes + sizeof(BlockHeader));
+            m_IndexInBlock = true;
+            m_Capacity = capacity;
+            m_Begin = 0;
+        }
     }
 
     void Destroy(T* node)
@@ -311,7 +337,8 @@ private:
 
     void TakeFrom(CNodeList& other)
     {
-        m_Index.swap(other.m_Index);
+        std::swap(m_Index, other.m_Index);
+        std::swap(m_IndexInBlock, other.m_IndexInBlock);
         std::swap(m_Capacity, other.m_Capacity);
         std::swap(m_Begin, other.m_Begin);
         std::swap(m_Count, other.m_Count);
@@ -322,7 +349,8 @@ private:
         std::swap(m_BlockEnd, other.m_BlockEnd);
     }
 
-    std::unique_ptr<T*[]> m_Index;   // the entries in order, at m_Begin .. m_Begin + m_Count - 1
+    T** m_Index = nullptr;           // the entries in order, at m_Begin .. m_Begin + m_Count - 1
+    bool m_IndexInBlock = false;     // the index lies in the first block, not in its own allocation
     std::size_t m_Capacity = 0;      // pointers the index has room for
     std::size_t m_Begin = 0;         // free room before the first entry
     std::size_t m_Count = 0;

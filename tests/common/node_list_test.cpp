@@ -266,6 +266,27 @@ TEST(NodeList, ARunIsConsecutiveEntriesThatBehaveLikeOthers)
     EXPECT_EQ(*list.Get(50), 48u);
     EXPECT_EQ(*list.Get(51), 50u);
     EXPECT_EQ(list.GetCount(), 104);
+
+    // A run that starts an empty list, then edits that outgrow it at both ends.
+    CNodeList<std::uint32_t> fresh;
+    std::uint32_t* start = fresh.AddRun(10);
+    for (int k = 0; k < 10; ++k)
+        start[k] = static_cast<std::uint32_t>(100 + k);
+    for (int k = 0; k < 50; ++k) {
+        *fresh.Insert(0) = static_cast<std::uint32_t>(k);
+        *fresh.Add() = static_cast<std::uint32_t>(1000 + k);
+    }
+    ASSERT_EQ(fresh.GetCount(), 110);
+    EXPECT_EQ(*fresh.Get(0), 49u);
+    EXPECT_EQ(fresh.Get(50), start);
+    EXPECT_EQ(*fresh.Get(59), 109u);
+    EXPECT_EQ(*fresh.Get(109), 1049u);
+    CNodeList<std::uint32_t> moved(std::move(fresh));
+    EXPECT_EQ(moved.Get(50), start);
+    moved.Clear();
+    moved.Reserve(5);
+    *moved.Add() = 3;
+    EXPECT_EQ(*moved.Get(0), 3u);
 }
 
 struct Fragile {
