@@ -41,10 +41,9 @@ Bytes WriteGuarded(T& object)
 
 // Loads input into a fresh T with load(object, data, size) and checks the bounds; when the load
 // succeeds, the completed object must write inside its size and load again to the same bytes.
-// reloads false: the completed bytes are known not to load again (see the cases that say so).
 template <class T>
 void ExpectBoundedLoad(const Bytes& input, bool expectLoaded,
-                       const std::function<bool(T&, const unsigned char*, std::size_t)>& load, bool reloads = true)
+                       const std::function<bool(T&, const unsigned char*, std::size_t)>& load)
 {
     T first;
     bool loaded = false;
@@ -61,7 +60,7 @@ void ExpectBoundedLoad(const Bytes& input, bool expectLoaded,
         return;
     first.AutoComplete();
     const Bytes image = WriteGuarded(first);
-    if (image.empty() || !reloads)
+    if (image.empty())
         return;
     T second;
     ASSERT_TRUE(load(second, image.data(), image.size())) << "the completed bytes do not load again";
@@ -135,11 +134,9 @@ struct HostileTable {
 };
 
 template <class Table>
-std::function<void(const Bytes&, bool)> Check(bool reloads = true)
+std::function<void(const Bytes&, bool)> Check()
 {
-    return [reloads](const Bytes& input, bool loads) {
-        ExpectBoundedLoad<Table>(input, loads, TableParse<Table>(), reloads);
-    };
+    return [](const Bytes& input, bool loads) { ExpectBoundedLoad<Table>(input, loads, TableParse<Table>()); };
 }
 
 // A time map table of `maps` maps of `entries` entries each; each map has bytes of its own, or
@@ -195,14 +192,13 @@ TEST(HostileTables, AreRefusedOrLoadWithinBounds)
          Check<CVTSTimeMapTable>()},
         {"VTS_TMAPT found by fuzzing: 161 offsets on shared maps",
          [] { return CrashInput("tables_fuzzer/vts_tmapt-offsets-share-one-map"); }, false, Check<CVTSTimeMapTable>()},
-        // Found by fuzzing, and known: a chain with only its header, or a language unit without
-        // chains, is written as nothing, so the completed table names bytes it does not hold and
-        // is refused when read back. Until that is settled these only have to load within bounds.
+        // Found by fuzzing: a chain with only its header, and a language unit without chains,
+        // once wrote nothing, so the completed table named bytes it did not hold.
         {"VTS_PGCIT naming a chain with only its header",
-         [] { return CrashInput("tables_fuzzer/pgcit-chain-with-only-its-header"); }, true, Check<CPGCInfoTable>(false)},
+         [] { return CrashInput("tables_fuzzer/pgcit-chain-with-only-its-header"); }, true, Check<CPGCInfoTable>()},
         {"VTSM_PGCI_UT naming a language unit without chains",
          [] { return CrashInput("tables_fuzzer/pgci_ut-language-unit-without-chains"); }, true,
-         Check<CMenuPGCIUnitTable>(false)},
+         Check<CMenuPGCIUnitTable>()},
         {"VTS_ATRT of the fixture", [&] { return FixtureTable(vmg, VTS_ATRT_SA); }, true, Check<CVTSAttrTable>()},
         {"VTS_ATRT claiming 255 title sets",
          [&] { return Patched(FixtureTable(vmg, VTS_ATRT_SA), [](Bytes& b) { b[1] = 0xFF; }); }, false,
