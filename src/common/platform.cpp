@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
@@ -81,11 +82,28 @@ bool WriteFully(int fd, const unsigned char* data, std::size_t size)
     return true;
 }
 
-// A name beside the target that no other save uses: the target's name, the process and a counter.
-std::string TemporaryNameBeside(const char* path)
+// A short hidden name in the target's folder that no other save uses (the process and a counter),
+// so that a target whose name is as long as the system allows still gets one.
+std::string TemporaryNameBeside(const std::string& path)
 {
     static std::atomic<unsigned> counter{0};
-    return std::string(path) + ".zerlin-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    return folder + ".zerlin-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
+// A target that is a symbolic link is replaced where the link points, so that the link stays.
+std::string FileToReplace(const char* path)
+{
+    struct stat link;
+    if (::lstat(path, &link) != 0 || !S_ISLNK(link.st_mode))
+        return path;
+    char* resolved = ::realpath(path, nullptr);
+    if (resolved == nullptr)
+        return path;
+    const std::string target(resolved);
+    std::free(resolved);
+    return target;
 }
 
 } // namespace
@@ -117,8 +135,10 @@ ReadResult ReadWholeFile(const char* path, FileBytes& bytes)
     return ReadResult::OK;
 }
 
-WriteResult ReplaceWholeFile(const char* path, const unsigned char* data, std::size_t size)
+WriteResult ReplaceWholeFile(const char* link, const unsigned char* data, std::size_t size)
 {
+    const std::string replaced = FileToReplace(link);
+    const char* path = replaced.c_str();
     struct stat target;
     const bool targetExists = g_Calls->Stat(path, &target) == 0;
     if (targetExists && S_ISDIR(target.st_mode))

@@ -82,6 +82,26 @@ TEST_F(InfoFileFrame, SaveWritesTheZeroFilledLayoutAndReplacesTheFile)
     EXPECT_EQ(FilesInDir(), 1u) << "no temporary file is left beside the target";
 }
 
+TEST_F(InfoFileFrame, SavingThroughASymbolicLinkReplacesTheFileItNamesAndKeepsTheLink)
+{
+    WriteFileBytes(Path("VIDEO_TS.IFO"), Bytes(6, 0xEE));
+    ASSERT_EQ(symlink("VIDEO_TS.IFO", Path("link.IFO").c_str()), 0);
+    EXPECT_TRUE(SaveInfoFile("CVMGInfo", Path("link.IFO").c_str(), 2, [](unsigned char* out) { out[0] = 5; }));
+    struct stat st;
+    ASSERT_EQ(lstat(Path("link.IFO").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link is still a link";
+    EXPECT_EQ(ReadFileBytes(Path("VIDEO_TS.IFO")), (Bytes{5, 0}));
+    EXPECT_EQ(FilesInDir(), 2u);
+}
+
+TEST_F(InfoFileFrame, ATargetNameAsLongAsTheSystemAllowsStillSaves)
+{
+    const std::string name(250, 'v');
+    EXPECT_TRUE(SaveInfoFile("CVTSInfo", Path(name.c_str()).c_str(), 2, [](unsigned char* out) { out[1] = 9; }));
+    EXPECT_EQ(ReadFileBytes(Path(name.c_str())), (Bytes{0, 9}));
+    EXPECT_EQ(FilesInDir(), 1u);
+}
+
 TEST_F(InfoFileFrame, SaveIntoAMissingFolderOrOntoAFolderReportsCreateFile)
 {
     for (const std::string& target : {Path("no-such-dir/VIDEO_TS.IFO"), m_Dir}) {
