@@ -321,6 +321,14 @@ const char* const GROWTH_OPERATIONS[] = {op::LOAD_FROM_BUFFER, op::AUTO_COMPLETE
 // smallest.
 const double LINEAR_LIMIT = 1.5;
 
+// A comparison is uncertain when either side's repetitions spread more than this.
+const double NOISY_SPREAD = 0.20;
+
+bool Noisy(const Results& results, const std::string& a, const std::string& b)
+{
+    return results.Cv(a) > NOISY_SPREAD || results.Cv(b) > NOISY_SPREAD;
+}
+
 // " (spread a % / b %)": the coefficients of variation of two measurements.
 std::string Spread(const Results& results, const std::string& a, const std::string& b)
 {
@@ -353,6 +361,7 @@ std::vector<Verdict> FileTargets(const CaseList& cases, const Results& results)
                                        Spread(results, Name(*c, op::LOAD_FROM_FILE), Name(*c, op::IFO_OPEN))
                                  : "not measured";
             v.met = v.known && ifo >= 10 * load;
+            v.noisy = Noisy(results, Name(*c, op::LOAD_FROM_FILE), Name(*c, op::IFO_OPEN));
             verdicts.push_back(v);
         }
         Verdict f;
@@ -363,6 +372,7 @@ std::vector<Verdict> FileTargets(const CaseList& cases, const Results& results)
                                    Spread(results, Name(*c, op::LOAD_FROM_FILE), Name(*c, op::FILE_FLOOR))
                              : "not measured";
         f.met = f.known && load <= 2 * fileFloor;
+        f.noisy = Noisy(results, Name(*c, op::LOAD_FROM_FILE), Name(*c, op::FILE_FLOOR));
         verdicts.push_back(f);
 
         const double trip = results.Ns(Name(*c, op::ROUND_TRIP));
@@ -375,6 +385,7 @@ std::vector<Verdict> FileTargets(const CaseList& cases, const Results& results)
                                    Spread(results, Name(*c, op::ROUND_TRIP), Name(*c, op::COPY_FLOOR))
                              : "not measured";
         r.met = r.known && trip <= 3 * copyFloor;
+        r.noisy = Noisy(results, Name(*c, op::ROUND_TRIP), Name(*c, op::COPY_FLOOR));
         verdicts.push_back(r);
     }
     for (const auto& family : GeneratedFamilies(cases)) {

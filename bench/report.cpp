@@ -82,16 +82,22 @@ void WriteReport(const CaseList& cases, const Results& results, const std::strin
     std::vector<Verdict> verdicts = FileTargets(cases, results);
     for (const Verdict& v : EditingTargets(results))
         verdicts.push_back(v);
-    int met = 0, missed = 0;
-    for (const Verdict& v : verdicts)
-        (v.known && v.met ? met : missed) += v.known ? 1 : 0;
+    int met = 0, missed = 0, uncertain = 0;
+    for (const Verdict& v : verdicts) {
+        if (!v.known)
+            continue;
+        (v.met ? met : missed) += 1;
+        uncertain += v.noisy ? 1 : 0;
+    }
     out << "\n## Targets\n\n" << met << " met, " << missed << " missed"
-        << (met + missed < static_cast<int>(verdicts.size()) ? ", the rest not measured in this run" : "")
-        << ". The spread is the coefficient of variation of each side's repetitions.\n\n";
+        << (met + missed < static_cast<int>(verdicts.size()) ? ", the rest not measured in this run" : "") << "; "
+        << uncertain << " of the verdicts compare medians whose repetitions spread more than 20 % (marked "
+        << "\"uncertain\": a calmer run may turn them). The spread is the coefficient of variation of each side's "
+           "repetitions.\n\n";
     out << "| target | input | measured | met |\n|---|---|---|---|\n";
     for (const Verdict& v : verdicts)
         out << "| " << v.target << " | " << v.subject << " | " << v.measured << " | "
-            << (!v.known ? "—" : v.met ? "yes" : "**no**") << " |\n";
+            << (!v.known ? "—" : v.met ? "yes" : "**no**") << (v.known && v.noisy ? ", uncertain" : "") << " |\n";
 
     out << "\n## Whole files\n";
     ReportFileCases(cases, results, out);
