@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "zerlin/export.h"
+
 namespace ZERLIN {
 
 #pragma pack(push, 1)
@@ -40,7 +42,7 @@ class CCommandOBJ;
 // The COMM_ operations clear the word, check the object (IsValid) and let it write its fields
 // (SetCommand). When either step fails they return false and leave the no-operation command;
 // whatever the word held before is lost in every case.
-class CDVDCommand {
+class ZERLIN_API CDVDCommand {
 public:
     CDVDCommand();
     CDVDCommand(tag_NV_CMD command);
@@ -84,7 +86,7 @@ private:
 // writes its bit fields into a word. Encoders never check: they mask every value to its field,
 // keep every bit they do not own, and fail only for a parameter kind or option that has no
 // encoding at that place of the word.
-class CCommandOBJ {
+class ZERLIN_API CCommandOBJ {
 public:
     // Kind of a second operand.
     enum Parameter : std::int32_t {
@@ -107,7 +109,7 @@ protected:
 };
 
 // Special instructions (type 0): nop, goto line, break, set temporary parental level and goto.
-class CGotoObj : public CCommandOBJ {
+class ZERLIN_API CGotoObj : public CCommandOBJ {
 public:
     enum GOTOOPTION : std::int32_t {
         GOTO_NOP = 0,
@@ -136,7 +138,7 @@ private:
 //   JUMP_SS to DOMAIN_VTSM: m_Number = title set, m_SubNumber = title within it, m_Menu = menu
 //   JUMP_SS otherwise:    m_SubNumber = PGC number (DOMAIN_VMGM_PGC), m_Menu = menu
 //   JUMP_CALLSS:          m_Number = resume cell, m_SubNumber = PGC number, m_Menu = menu
-class CJumpObj : public CCommandOBJ {
+class ZERLIN_API CJumpObj : public CCommandOBJ {
 public:
     enum JUMPOPTION : std::int32_t {
         JUMP_EXIT = 1,
@@ -179,7 +181,7 @@ private:
 };
 
 // Links within the domain (type 1 with the jump bit clear), and the link part of compound commands.
-class CLinkObj : public CCommandOBJ {
+class ZERLIN_API CLinkObj : public CCommandOBJ {
 public:
     enum LINKOPTION : std::int32_t {
         LINK_SUBINS = 1,   // link sub-instruction, with a button to highlight
@@ -224,7 +226,7 @@ private:
 };
 
 // Register arithmetic (type 3) and the set part of compound commands.
-class CSetObj : public CCommandOBJ {
+class ZERLIN_API CSetObj : public CCommandOBJ {
 public:
     enum SET : std::int32_t {
         SET_NONE = 0,
@@ -268,7 +270,7 @@ private:
 };
 
 // A comparison; encoded only as part of a compound command.
-class CCompareObj : public CCommandOBJ {
+class ZERLIN_API CCompareObj : public CCommandOBJ {
 public:
     enum CMP : std::int32_t {
         CMP_NONE = 0,
@@ -310,7 +312,7 @@ private:
 };
 
 // Setting system parameters (type 2).
-class CSetSystemObj : public CCommandOBJ {
+class ZERLIN_API CSetSystemObj : public CCommandOBJ {
 public:
     enum SETSYSTEMOPTION : std::int32_t {
         SETSYS_STN = 1,       // audio, sub-picture and angle stream numbers
@@ -385,7 +387,7 @@ static_assert(sizeof(CGotoObj::GOTOOPTION) == 4 && sizeof(CJumpObj::MENUID) == 4
 // the next encoding; a copy refers to the same parts.
 
 // if (compare) goto / break / set temporary parental level (type 0).
-class CCompareGotoObj : public CCommandOBJ {
+class ZERLIN_API CCompareGotoObj : public CCommandOBJ {
 public:
     CCompareGotoObj(const CCompareObj& compare, const CGotoObj& go);
     CCompareGotoObj(const CCompareGotoObj& other);
@@ -399,7 +401,7 @@ private:
 };
 
 // if (compare) link (type 1).
-class CCompareLinkObj : public CCommandOBJ {
+class ZERLIN_API CCompareLinkObj : public CCommandOBJ {
 public:
     CCompareLinkObj(CCompareObj& compare, CLinkObj& link);
     CCompareLinkObj(const CCompareLinkObj& other);
@@ -413,7 +415,7 @@ private:
 };
 
 // if (register compare) jump or call (type 1); the comparison must use registers.
-class CCompareJumpObj : public CCommandOBJ {
+class ZERLIN_API CCompareJumpObj : public CCommandOBJ {
 public:
     CCompareJumpObj(CCompareObj& compare, CJumpObj& jump);
     CCompareJumpObj(const CCompareJumpObj& other);
@@ -427,7 +429,7 @@ private:
 };
 
 // if (register compare) set system parameter (type 2); the comparison must use registers.
-class CCompareSetSystemObj : public CCommandOBJ {
+class ZERLIN_API CCompareSetSystemObj : public CCommandOBJ {
 public:
     CCompareSetSystemObj(CCompareObj& compare, CSetSystemObj& setSystem);
     CCompareSetSystemObj(const CCompareSetSystemObj& other);
@@ -441,7 +443,7 @@ private:
 };
 
 // set system parameter, then link (type 2).
-class CSetSystemLinkObj : public CCommandOBJ {
+class ZERLIN_API CSetSystemLinkObj : public CCommandOBJ {
 public:
     CSetSystemLinkObj(CSetSystemObj& setSystem, CLinkObj& link);
     CSetSystemLinkObj(const CSetSystemLinkObj& other);
@@ -455,7 +457,7 @@ private:
 };
 
 // if (compare) set (type 3).
-class CCompareSetObj : public CCommandOBJ {
+class ZERLIN_API CCompareSetObj : public CCommandOBJ {
 public:
     CCompareSetObj(CCompareObj& compare, CSetObj& set);
     CCompareSetObj(const CCompareSetObj& other);
@@ -469,7 +471,7 @@ private:
 };
 
 // set, then link (type 3).
-class CSetLinkObj : public CCommandOBJ {
+class ZERLIN_API CSetLinkObj : public CCommandOBJ {
 public:
     CSetLinkObj(CSetObj& set, CLinkObj& link);
     CSetLinkObj(const CSetLinkObj& other);
@@ -484,7 +486,7 @@ private:
 
 // set, then if (compare) link sub-instruction (type 4). The set destination and the left
 // compare register share one field, so they must be the same register.
-class CSetCompareLinkInsObj : public CCommandOBJ {
+class ZERLIN_API CSetCompareLinkInsObj : public CCommandOBJ {
 public:
     CSetCompareLinkInsObj(CSetObj& set, CCompareObj& compare, CLinkObj& link);
     CSetCompareLinkInsObj(const CSetCompareLinkInsObj& other);
@@ -499,7 +501,7 @@ private:
 };
 
 // if (compare) { set; link } (type 5). With an immediate set the comparison must use registers.
-class CCompareThenSetLinkObj : public CCommandOBJ {
+class ZERLIN_API CCompareThenSetLinkObj : public CCommandOBJ {
 public:
     CCompareThenSetLinkObj(CCompareObj& compare, CSetObj& set, CLinkObj& link);
     CCompareThenSetLinkObj(const CCompareThenSetLinkObj& other);
@@ -514,7 +516,7 @@ private:
 };
 
 // if (compare) set; then link (type 6). With an immediate set the comparison must use registers.
-class CCompareSetThenLinkObj : public CCommandOBJ {
+class ZERLIN_API CCompareSetThenLinkObj : public CCommandOBJ {
 public:
     CCompareSetThenLinkObj(CCompareObj& compare, CSetObj& set, CLinkObj& link);
     CCompareSetThenLinkObj(const CCompareSetThenLinkObj& other);
@@ -541,7 +543,7 @@ namespace ZERLIN {
 // instruction named and every code in it is defined; any other word (reserved codes or bits, parts
 // of a combined form that overlap) comes out as its raw bytes: "raw 30 04 00 00 00 00 00 00".
 // Reads the 8 bytes of the word and nothing else.
-std::string Disassemble(const tag_NV_CMD& command);
+ZERLIN_API std::string Disassemble(const tag_NV_CMD& command);
 
 } // namespace ZERLIN
 

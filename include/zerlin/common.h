@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "zerlin/export.h"
+
 namespace ZERLIN {
 
 // Every table of an information file starts on a 2048-byte sector boundary.
@@ -418,11 +420,11 @@ enum VIDEO_FPS {
 
 // Rewrites all four bytes of time from a duration in milliseconds; the fraction of the second
 // becomes a frame number rounded to the nearest frame and held below the frame rate.
-void SetPresentTime(tag_PRESENT_TIME& time, VIDEO_FPS fps, std::uint32_t milliseconds);
+ZERLIN_API void SetPresentTime(tag_PRESENT_TIME& time, VIDEO_FPS fps, std::uint32_t milliseconds);
 
 // Where the texts of a failed load or save go: by default each of the three texts
 // ("[ZERLIN.DLL]", the message, "\n") is written to standard error. A null sink restores that.
-void SetDebugOutput(void (*sink)(const char* text));
+ZERLIN_API void SetDebugOutput(void (*sink)(const char* text));
 
 } // namespace ZERLIN
 

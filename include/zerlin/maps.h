@@ -83,7 +83,7 @@ static_assert(sizeof(tag_MAP_EN) == 4, "tag_MAP_EN is 4 bytes");
 // these bytes are written and the others are not; the stored end address counts none of them.
 
 // Cell address table (VMGM_C_ADT, VTSM_C_ADT, VTS_C_ADT): the cell pieces of a video object set.
-class CCellAddrTable {
+class ZERLIN_API CCellAddrTable {
 public:
     CCellAddrTable();
     CCellAddrTable(const CCellAddrTable& other);
@@ -125,7 +125,7 @@ private:
 
 // VOBU address map (VMGM_VOBU_ADMAP, VTSM_VOBU_ADMAP, VTS_VOBU_ADMAP): the first sector of every
 // video object unit of a video object set, in order.
-class CVOBUAddrMap {
+class ZERLIN_API CVOBUAddrMap {
 public:
     CVOBUAddrMap();
     CVOBUAddrMap(const CVOBUAddrMap& other);
@@ -163,7 +163,7 @@ private:
 
 // One time map of the time map table: the video object unit at every TMU seconds of a title
 // program chain.
-class CVTSTimeMap {
+class ZERLIN_API CVTSTimeMap {
 public:
     CVTSTimeMap();
     CVTSTimeMap(const CVTSTimeMap& other);
@@ -204,7 +204,7 @@ private:
 };
 
 // Time map table (VTS_TMAPT): one time map per title program chain.
-class CVTSTimeMapTable {
+class ZERLIN_API CVTSTimeMapTable {
 public:
     CVTSTimeMapTable();
     CVTSTimeMapTable(const CVTSTimeMapTable& other);

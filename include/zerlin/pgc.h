@@ -161,7 +161,7 @@ const unsigned char PGC_CMD_PRE = 0;
 const unsigned char PGC_CMD_POST = 1;
 const unsigned char PGC_CMD_CELL = 2;
 
-class CPGCCmdTable {
+class ZERLIN_API CPGCCmdTable {
 public:
     CPGCCmdTable();
     CPGCCmdTable(const CPGCCmdTable& other);
@@ -212,7 +212,7 @@ private:
 // ---------------------------------------------------------------------------------------------
 // PGC_PGMAP: the entry cell number (from 1) of each program, one byte each, padded to an even
 // length on disc. The count lives in the chain's PG_Ns.
-class CPGCProgramMap {
+class ZERLIN_API CPGCProgramMap {
 public:
     CPGCProgramMap();
     CPGCProgramMap(const CPGCProgramMap& other);
@@ -249,7 +249,7 @@ private:
 // ---------------------------------------------------------------------------------------------
 // C_PBIT and C_POSIT: one tag_C_INFO per cell. On disc all 24-byte playback records, then directly
 // behind them all 4-byte position records. The count lives in the chain's C_Ns.
-class CPGCCellTable {
+class ZERLIN_API CPGCCellTable {
 public:
     CPGCCellTable();
     CPGCCellTable(const CPGCCellTable& other);
@@ -287,7 +287,7 @@ private:
 // PGCI: one program chain, its general information and its three tables. On disc the header, the
 // command table, the program map, then the cell playback and cell position tables, each directly
 // behind the one before.
-class CPGCInfo {
+class ZERLIN_API CPGCInfo {
 public:
     CPGCInfo();
     CPGCInfo(const CPGCInfo& other);
@@ -384,7 +384,7 @@ private:
 // stale offset, and reads back as naming an empty chain. Deleting, inserting or swapping chains
 // does not renumber the indices; re-point search pointers with SetPGCIndexOfSRP().
 template <class SRP>
-class CPGCSearchTable {
+class ZERLIN_API CPGCSearchTable {
 public:
     CPGCSearchTable();
     CPGCSearchTable(const CPGCSearchTable& other);
@@ -433,13 +433,13 @@ private:
     CNodeList<CPGCInfo> m_Chains;
 };
 
-extern template class CPGCSearchTable<tag_VTS_PGC_CAT>;
-extern template class CPGCSearchTable<tag_MENU_PGC_CAT>;
+extern template class ZERLIN_API CPGCSearchTable<tag_VTS_PGC_CAT>;
+extern template class ZERLIN_API CPGCSearchTable<tag_MENU_PGC_CAT>;
 
 // ---------------------------------------------------------------------------------------------
 // VTS_PGCIT: the program chains of a title set's titles, in the design of CPGCSearchTable.
 // Occupies whole sectors.
-class CPGCInfoTable {
+class ZERLIN_API CPGCInfoTable {
 public:
     CPGCInfoTable();
     CPGCInfoTable(const CPGCInfoTable& other);
@@ -489,7 +489,7 @@ private:
 // ---------------------------------------------------------------------------------------------
 // PGCI_LU: the menu program chains of one menu language, in the design of CPGCSearchTable. Part
 // of a menu PGCI unit table; its size is not rounded.
-class CLanguageUnit {
+class ZERLIN_API CLanguageUnit {
 public:
     CLanguageUnit();
     CLanguageUnit(const CLanguageUnit& other);
@@ -538,7 +538,7 @@ struct tag_MENU_LU_INFO : tag_MENU_LU_SRP {
 // ---------------------------------------------------------------------------------------------
 // PGCI_UT: the menu language units of a video manager or a title set. On disc the header, the
 // search records, then the language units in entry order. Occupies whole sectors.
-class CMenuPGCIUnitTable {
+class ZERLIN_API CMenuPGCIUnitTable {
 public:
     CMenuPGCIUnitTable();
     CMenuPGCIUnitTable(const CMenuPGCIUnitTable& other);

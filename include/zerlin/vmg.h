@@ -146,7 +146,7 @@ static_assert(sizeof(tag_VTS_ATR_DETAIL) == 772, "tag_VTS_ATR_DETAIL is 772 byte
 
 // ---------------------------------------------------------------------------------------------
 // VMGI_MAT with the first-play program chain, which follows it at byte 1024 of the file.
-class CVMGI_MAT {
+class ZERLIN_API CVMGI_MAT {
 public:
     CVMGI_MAT();
     CVMGI_MAT(const CVMGI_MAT& other);
@@ -211,7 +211,7 @@ private:
 
 // ---------------------------------------------------------------------------------------------
 // TT_SRPT: every title of the disc, with its title set and the set's start sector.
-class CVMGTitleSRPTable {
+class ZERLIN_API CVMGTitleSRPTable {
 public:
     CVMGTitleSRPTable();
     CVMGTitleSRPTable(const CVMGTitleSRPTable& other);
@@ -261,7 +261,7 @@ private:
 // manager and one mask per title set. The library stores the masks and gives their bits no meaning.
 
 // The masks of one parental level.
-class CParentalLevel {
+class ZERLIN_API CParentalLevel {
 public:
     CParentalLevel();
     CParentalLevel(const CParentalLevel& other);
@@ -296,7 +296,7 @@ private:
 };
 
 // The eight parental levels of one country.
-class CParentalMgr {
+class ZERLIN_API CParentalMgr {
 public:
     enum tag_PARENTAL_LEVEL {
         PTL_LEVEL_1 = 0,
@@ -345,7 +345,7 @@ struct tag_PTL_MA_INFO {
 };
 
 // PTL_MAIT: the parental management table.
-class CParentalMgrTable {
+class ZERLIN_API CParentalMgrTable {
 public:
     CParentalMgrTable();
     CParentalMgrTable(const CParentalMgrTable& other);
@@ -391,7 +391,7 @@ private:
 
 // ---------------------------------------------------------------------------------------------
 // VTS_ATRT: a copy of the category and stream attributes of every title set.
-class CVTSAttrTable {
+class ZERLIN_API CVTSAttrTable {
 public:
     CVTSAttrTable();
     CVTSAttrTable(const CVTSAttrTable& other);
@@ -444,7 +444,7 @@ private:
 // ---------------------------------------------------------------------------------------------
 // VIDEO_TS.IFO: the management table with the first-play chain and the six tables the library
 // keeps. A table without entries stands for a table the file does not have.
-class CVMGInfo {
+class ZERLIN_API CVMGInfo {
 public:
     enum tag_VMG_TYPE {
         VMG_NONE = -1,       // the management table does not identify a video manager

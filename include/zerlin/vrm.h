@@ -152,7 +152,7 @@ static_assert(sizeof(tag_VRCHPIT_HEADER) == 32, "the chapter table header is 32 
 // ---------------------------------------------------------------------------------------------
 // The VRM management table: one fixed record, no entries. The library stores what the host gives
 // and interprets nothing; the host reads single fields through GetHeader().
-class CVRMI_MAT {
+class ZERLIN_API CVRMI_MAT {
 public:
     CVRMI_MAT();
     CVRMI_MAT(const CVRMI_MAT& other);
@@ -206,7 +206,7 @@ private:
 
 // ---------------------------------------------------------------------------------------------
 // One recording of the recording table.
-class CVRMRecording {
+class ZERLIN_API CVRMRecording {
 public:
     // The status byte. Only these three values change more than REC_STS when set.
     enum tag_REC_STATUS : int {
@@ -294,7 +294,7 @@ private:
 // no header; the number of recordings is carried by the status bytes (reading stops at the first
 // slot of status 0), so a REC_EMPTY record left in the table, and every record after it, is not
 // read back from a saved file.
-class CVRMRecInfoTable {
+class ZERLIN_API CVRMRecInfoTable {
 public:
     static constexpr int MAX_RECORDINGS = 49;
 
@@ -337,7 +337,7 @@ private:
 
 // ---------------------------------------------------------------------------------------------
 // The chapter table: a 32-byte header and up to 254 chapters, in a fixed area of 4096 bytes.
-class CVRMChapterTable {
+class ZERLIN_API CVRMChapterTable {
 public:
     static constexpr int MAX_CHAPTERS = 254;
 
@@ -384,7 +384,7 @@ private:
 // ---------------------------------------------------------------------------------------------
 // The VR manager information file: the management table, the chapter table and the recording
 // table at their fixed positions.
-class CVRMInfo {
+class ZERLIN_API CVRMInfo {
 public:
     CVRMInfo();
     CVRMInfo(const CVRMInfo& other);

@@ -105,7 +105,7 @@ static_assert(sizeof(tag_PTT_SRP) == 4, "tag_PTT_SRP is 4 bytes");
 static_assert(offsetof(tag_PTT_SRP, PGN) == 3, "PGN");
 
 // The VTSI management table.
-class CVTSI_MAT {
+class ZERLIN_API CVTSI_MAT {
 public:
     CVTSI_MAT();
     CVTSI_MAT(const CVTSI_MAT& other);
@@ -164,7 +164,7 @@ private:
 
 // The chapters of one title: a run of part-of-title search pointers, in chapter order. It has no
 // header; its length follows from the offsets of the table that holds it.
-class CTitleUnit {
+class ZERLIN_API CTitleUnit {
 public:
     CTitleUnit();
     CTitleUnit(const CTitleUnit& other);
@@ -200,7 +200,7 @@ private:
 };
 
 // Part-of-title search pointer table (VTS_PTT_SRPT): the chapters of every title of the set.
-class CVTSTitleSRPTable {
+class ZERLIN_API CVTSTitleSRPTable {
 public:
     CVTSTitleSRPTable();
     CVTSTitleSRPTable(const CVTSTitleSRPTable& other);
@@ -245,7 +245,7 @@ private:
 
 // A video title set information file (VTS_nn_0.IFO): the management table and the eight tables
 // it locates. A table without entries stands for a table the file does not contain.
-class CVTSInfo {
+class ZERLIN_API CVTSInfo {
 public:
     // Bits of the load mask, one per table, in the order of the file.
     enum : unsigned char {
