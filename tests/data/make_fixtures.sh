@@ -10,12 +10,20 @@
 # It then lists the compiled navigation commands of the "menus" disc into
 # menus.commands.txt.
 #
+# For every discs/<disc>.xml it authors a whole disc from smaller clips (low
+# bit rate, MPEG-1 layer 2 audio at 64 kbit/s) and keeps every file, VOB and BUP
+# files included, as discs/<disc>/VIDEO_TS/.  discs/stale is discs/twosets
+# after two hand edits of its title set files (see edit_stale below), which
+# leave the video manager's title table and VTS attribute table stale and
+# the backups differing from the edited files.
+#
 # Inputs are fixed (lavfi test patterns and sine tones, bit-exact encoding,
 # one thread), so reruns with the same tool versions give the same bytes.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 discs=(simple menus twosets)
+whole_discs=(menus twosets)
 
 for tool in ffmpeg dvdauthor python3; do
     command -v "$tool" >/dev/null || { echo "missing tool: $tool" >&2; exit 1; }
@@ -60,3 +68,61 @@ done
 python3 "$here/dump_commands.py" "$here/menus/VIDEO_TS" "$here/menus.xml" \
     >"$here/menus.commands.txt"
 echo "wrote $here/menus.commands.txt"
+
+# Whole discs: 2 s clips small enough to commit with their VOB files.
+small=(-target pal-dvd -s 352x288 -b:v 100k -maxrate 1000k -bitexact -threads 1 -c:a mp2 -b:a 64k)
+"${ff[@]}" -f lavfi -i rgbtestsrc=size=352x288:rate=25 -f lavfi -i "$(tone 440)" \
+    "${small[@]}" -aspect 4:3 -t 2 "$work/small-title.mpg"
+"${ff[@]}" -f lavfi -i rgbtestsrc=size=352x288:rate=25 -f lavfi -i "$(tone 550)" \
+    "${small[@]}" -aspect 16:9 -t 2 "$work/small-wide.mpg"
+"${ff[@]}" -f lavfi -i smptebars=size=352x288:rate=25 -f lavfi -i "$(tone 880)" \
+    "${small[@]}" -aspect 4:3 -t 1 "$work/small-menu.mpg"
+
+for disc in "${whole_discs[@]}"; do
+    echo "== discs/$disc"
+    mkdir -p "$work/discs"
+    for clip in title wide menu; do cp "$work/small-$clip.mpg" "$work/discs/$clip.mpg"; done
+    cp "$here/discs/$disc.xml" "$work/discs/$disc.xml"
+    rm -rf "$work/discs/out-$disc"
+    (cd "$work/discs" && VIDEO_FORMAT=PAL dvdauthor -o "out-$disc" -x "$disc.xml") \
+        >"$work/$disc.whole.log" 2>&1 || { cat "$work/$disc.whole.log" >&2; exit 1; }
+    grep -E '^(WARN|ERR)' "$work/$disc.whole.log" >&2 || true
+    rm -rf "$here/discs/$disc"
+    mkdir -p "$here/discs/$disc/VIDEO_TS"
+    cp "$work/discs/out-$disc/VIDEO_TS/"* "$here/discs/$disc/VIDEO_TS/"
+    ls -l "$here/discs/$disc/VIDEO_TS"
+done
+
+# discs/stale: discs/twosets edited by hand, the way a user edits one title
+# set file and forgets the rest of the disc:
+#  - VTS_01_0.IFO: title 1 loses its second chapter (the last entry of its
+#    part-of-title table is cut off), so TT_SRPT still says 2 chapters;
+#  - VTS_02_0.IFO: the language of audio stream 1 becomes "it", so the VTS_02
+#    entry of VTS_ATRT still says "fr".
+# The BUP files are left as dvdauthor wrote them.
+edit_stale() {
+    python3 - "$1" <<'PY'
+import struct, sys
+folder = sys.argv[1]
+def edit(name, change):
+    path = f"{folder}/{name}"
+    data = bytearray(open(path, "rb").read())
+    change(data)
+    open(path, "wb").write(data)
+def drop_last_chapter(data):
+    table = struct.unpack_from(">I", data, 0xC8)[0] * 2048   # VTS_PTT_SRPT_SA
+    end = struct.unpack_from(">I", data, table + 4)[0]        # VTS_PTT_SRPT_EA
+    struct.pack_into(">I", data, table + 4, end - 4)
+    data[table + end - 3:table + end + 1] = bytes(4)
+def relabel_audio(data):
+    data[0x206:0x208] = b"it"                                 # VTS_AST_ATR 1 language
+edit("VTS_01_0.IFO", drop_last_chapter)
+edit("VTS_02_0.IFO", relabel_audio)
+PY
+}
+echo "== discs/stale"
+rm -rf "$here/discs/stale"
+mkdir -p "$here/discs/stale"
+cp -r "$here/discs/twosets/VIDEO_TS" "$here/discs/stale/"
+edit_stale "$here/discs/stale/VIDEO_TS"
+ls -l "$here/discs/stale/VIDEO_TS"
