@@ -11,6 +11,8 @@
 
 namespace ZERLIN {
 
+class CDiscInfo;
+
 #pragma pack(push, 1)
 
 // The region mask of a video manager: one bit per region, 0 when the disc plays in every region.
@@ -504,6 +506,9 @@ public:
     void Clear();
 
 private:
+    // A disc saves its files through WriteTables, to learn when a table does not fit.
+    friend class CDiscInfo;
+
     void Assign(const CVMGInfo& other);
     void ParseFile(const unsigned char* data, std::size_t size, tag_VMG_TYPE type, unsigned char mask);
     // Writes what fits; false when a table was left out.

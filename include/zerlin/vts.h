@@ -11,6 +11,8 @@
 
 namespace ZERLIN {
 
+class CDiscInfo;
+
 #pragma pack(push, 1)
 
 // VTSI_MAT: the management table, the whole first sector (2048 bytes) of the file. The 32-bit
@@ -321,6 +323,9 @@ public:
     bool HasVOBUAddrMap() const { return !m_VOBUAddrMap.IsEmpty(); }
 
 private:
+    // A disc saves its files through WriteTables, to learn when a table does not fit.
+    friend class CDiscInfo;
+
     void Assign(const CVTSInfo& other);
     // Parses the management table and the selected tables; raises the message of the first table
     // that does not fit in the size bytes at data.

@@ -9,5 +9,6 @@
 #include "zerlin/vmg.h"
 #include "zerlin/vts.h"
 #include "zerlin/vrm.h"
+#include "zerlin/disc.h"
 
 #endif

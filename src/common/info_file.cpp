@@ -14,9 +14,15 @@ void RaiseFailure(const char* what, const char* owner, const char* operation)
     throw CBaseException(text.c_str());
 }
 
-namespace {
+void ReportFailure(const char* what, const char* owner, const char* operation)
+{
+    try {
+        RaiseFailure(what, owner, operation);
+    } catch (const CBaseException& failure) {
+        failure.Report();
+    }
+}
 
-// Runs one load or save: a CBaseException is reported, anything else only turns into false.
 bool RunReported(const std::function<void()>& operation)
 {
     try {
@@ -28,8 +34,6 @@ bool RunReported(const std::function<void()>& operation)
     }
     return false;
 }
-
-} // namespace
 
 bool LoadInfoFile(const char* owner, const char* path, const ParseFileFunction& parse)
 {

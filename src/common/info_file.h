@@ -15,6 +15,13 @@ namespace ZERLIN {
 // RaiseFailure("Parse PTT_SRPT", "CVTSInfo", "LoadFromFile").
 [[noreturn]] void RaiseFailure(const char* what, const char* owner, const char* operation);
 
+// Reports "Exception raised: <what> in <owner>::<operation>." on the debug output, as a caught
+// failure is reported, without raising it.
+void ReportFailure(const char* what, const char* owner, const char* operation);
+
+// Runs operation: a CBaseException it raises is reported, anything else only turns into false.
+bool RunReported(const std::function<void()>& operation);
+
 // Parses one loaded file; raises on the first table it rejects.
 using ParseFileFunction = std::function<void(const unsigned char* data, std::size_t size)>;
 // Writes a whole file into a zero-filled buffer of the given size.

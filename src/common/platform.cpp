@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
@@ -114,6 +115,45 @@ void SetDebugOutput(void (*sink)(const char* text)) { g_DebugSink = sink ? sink 
 
 void DebugOutput(const char* text) { g_DebugSink(text); }
 
+bool ListFolder(const char* path, std::vector<std::string>& names)
+{
+    names.clear();
+    DIR* folder = ::opendir(path);
+    if (folder == nullptr)
+        return false;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    ::closedir(folder);
+    return true;
+}
+
+bool IsFolder(const char* path)
+{
+    struct stat st;
+    return g_Calls->Stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool MakeFolder(const char* path) { return ::mkdir(path, 0777) == 0; }
+
+SizeResult SizeOfFile(const char* path, unsigned long long& size)
+{
+    size = 0;
+    struct stat link;
+    if (::lstat(path, &link) != 0)
+        return SizeResult::MISSING;
+    CFileDescriptor file(g_Calls->Open(path, O_RDONLY | O_NONBLOCK, 0));
+    if (!file.IsOpen())
+        return SizeResult::UNREADABLE;
+    struct stat st;
+    if (g_Calls->Fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0)
+        return SizeResult::UNREADABLE;
+    size = static_cast<unsigned long long>(st.st_size);
+    return SizeResult::OK;
+}
+
 ReadResult ReadWholeFile(const char* path, FileBytes& bytes)
 {
     bytes.clear();
@@ -135,7 +175,19 @@ ReadResult ReadWholeFile(const char* path, FileBytes& bytes)
     return ReadResult::OK;
 }
 
-WriteResult ReplaceWholeFile(const char* link, const unsigned char* data, std::size_t size)
+CPendingFile::CPendingFile(CPendingFile&& other) noexcept
+    : m_Temporary(std::move(other.m_Temporary)), m_Target(std::move(other.m_Target))
+{
+    other.m_Temporary.clear();
+}
+
+CPendingFile::~CPendingFile()
+{
+    if (!m_Temporary.empty())
+        g_Calls->Unlink(m_Temporary.c_str());
+}
+
+WriteResult CPendingFile::Write(const char* link, const unsigned char* data, std::size_t size)
 {
     const std::string replaced = FileToReplace(link);
     const char* path = replaced.c_str();
@@ -154,12 +206,33 @@ WriteResult ReplaceWholeFile(const char* link, const unsigned char* data, std::s
     written = written && WriteFully(file.Get(), data, size);
     written = written && g_Calls->Fsync(file.Get()) == 0;
     written = file.Close() && written;
-    written = written && g_Calls->Rename(temporary.c_str(), path) == 0;
     if (!written) {
         g_Calls->Unlink(temporary.c_str());
         return WriteResult::WRITE_FAILED;
     }
+    m_Temporary = temporary;
+    m_Target = replaced;
     return WriteResult::OK;
+}
+
+bool CPendingFile::Commit()
+{
+    if (m_Temporary.empty())
+        return false;
+    const bool moved = g_Calls->Rename(m_Temporary.c_str(), m_Target.c_str()) == 0;
+    if (!moved)
+        g_Calls->Unlink(m_Temporary.c_str());
+    m_Temporary.clear();
+    return moved;
+}
+
+WriteResult ReplaceWholeFile(const char* path, const unsigned char* data, std::size_t size)
+{
+    CPendingFile file;
+    const WriteResult written = file.Write(path, data, size);
+    if (written != WriteResult::OK)
+        return written;
+    return file.Commit() ? WriteResult::OK : WriteResult::WRITE_FAILED;
 }
 
 } // namespace ZERLIN

@@ -9,6 +9,7 @@
 #include <sys/types.h>
 #include <memory>
 #include <new>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -71,6 +72,44 @@ enum class WriteResult { OK, CREATE_FAILED, WRITE_FAILED };
 // cannot be created (no such folder, no permission) or path names a folder; WRITE_FAILED: writing,
 // flushing or the final rename failed.
 WriteResult ReplaceWholeFile(const char* path, const unsigned char* data, std::size_t size);
+
+// One file of a save that replaces several files: Write puts the new bytes in a file beside the
+// target and flushes them; Commit renames it into place. A file that was written but never
+// committed is removed when the object goes, so a save that fails before its first Commit leaves
+// every target as it was.
+class CPendingFile {
+public:
+    CPendingFile() = default;
+    CPendingFile(const CPendingFile&) = delete;
+    CPendingFile& operator=(const CPendingFile&) = delete;
+    CPendingFile(CPendingFile&& other) noexcept;
+    CPendingFile& operator=(CPendingFile&&) = delete;
+    ~CPendingFile();
+
+    // CREATE_FAILED and WRITE_FAILED as ReplaceWholeFile gives them; nothing is left behind.
+    WriteResult Write(const char* path, const unsigned char* data, std::size_t size);
+    // Moves the written file onto its target; false, and the new file removed, when it cannot.
+    bool Commit();
+
+private:
+    std::string m_Temporary;  // empty when there is nothing to remove
+    std::string m_Target;
+};
+
+// The names of the entries of a folder ("." and ".." left out); false when it cannot be listed.
+bool ListFolder(const char* path, std::vector<std::string>& names);
+
+// Whether path names a folder.
+bool IsFolder(const char* path);
+
+// Creates the folder path; false when it cannot.
+bool MakeFolder(const char* path);
+
+enum class SizeResult { OK, MISSING, UNREADABLE };
+
+// The size of the regular file at path, which must be openable for reading. MISSING when there
+// is no such file (nor a link to one); UNREADABLE when it is there but not a readable regular file.
+SizeResult SizeOfFile(const char* path, unsigned long long& size);
 
 // Writes one text to the debug output (SetDebugOutput in common.h chooses where).
 void DebugOutput(const char* text);

@@ -1,0 +1,128 @@
+// zerlin: a whole DVD-Video disc, the VIDEO_TS folder as one object.
+#ifndef ZERLIN_DISC_H
+#define ZERLIN_DISC_H
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "zerlin/vmg.h"
+#include "zerlin/vts.h"
+
+namespace ZERLIN {
+
+class CDiscSource;
+struct tag_DISC_FILE;
+
+// ---------------------------------------------------------------------------------------------
+// A DVD-Video disc: the video manager (VIDEO_TS.IFO) and one title set (VTS_nn_0.IFO) per set,
+// with the sizes of the VOB files beside them. The information files are edited through GetVMG()
+// and GetVTS(); AutoComplete() then completes each file and the fields that tie the files
+// together, the way the files lie on a disc: VIDEO_TS.IFO, VIDEO_TS.VOB, VIDEO_TS.BUP, then for
+// each title set in turn VTS_nn_0.IFO, VTS_nn_0.VOB (menus), VTS_nn_1.VOB .. VTS_nn_9.VOB
+// (titles) and VTS_nn_0.BUP. A video manager or title set keeps room the disc already gives it
+// beyond what its files need (dvdauthor gives a video manager at least 32 sectors), so that an
+// edit moves nothing that need not move.
+//
+// The VOB files are never read beyond their sizes and never written: saving writes IFO and BUP
+// files only, also when it saves to another folder.
+class CDiscInfo {
+public:
+    // The VOB files of one title set: number 0 is VTS_nn_0.VOB (menus), 1 .. 9 VTS_nn_n.VOB.
+    static const int VOB_FILES_PER_SET = 10;
+
+    // What LoadFromFolder found of one VOB file.
+    enum tag_VOB_STATE {
+        VOB_ABSENT = 0,      // no such file
+        VOB_PRESENT = 1,     // a file of a known size
+        VOB_UNREADABLE = 2   // a file whose size cannot be read: the fields that need it are unknown
+    };
+
+    CDiscInfo();
+    CDiscInfo(const CDiscInfo& other);
+    CDiscInfo& operator=(const CDiscInfo& other);
+    virtual ~CDiscInfo();
+
+    // path is a VIDEO_TS folder or the folder that holds one; file names may be upper or lower
+    // case. Loads VIDEO_TS.IFO and VTS_nn_0.IFO for nn = 1 .. VTS_Ns, every table of each. An
+    // information file that is missing, unreadable, refused by a table or without its identifier
+    // is replaced by its .BUP, and the fallback is reported on the debug output; when the backup
+    // fails too, the load fails, reporting both files' messages and then
+    // "Exception raised: Load <name> in CDiscInfo::LoadFromFolder.". Records the size of every
+    // VOB file. A failed load leaves the disc empty.
+    bool LoadFromFolder(const char* path);
+    // Writes every information file and a byte-identical .BUP beside it into path (a VIDEO_TS
+    // folder, or a folder that holds one or is to hold a new one), as the files stand: no
+    // AutoComplete(). Every new file is written and flushed first and only then moved into place,
+    // so a failure before the first move leaves every file as it was, and no file is ever partly
+    // written. Existing files keep their names (lower case stays lower case). VOB files are not
+    // written, also when path is another folder than the one the disc came from.
+    bool SaveToFolder(const char* path);
+
+    int GetVTSCount() const { return static_cast<int>(m_VTS.size()); }
+    CVMGInfo& GetVMG() { return m_VMG; }
+    const CVMGInfo& GetVMG() const { return m_VMG; }
+    // Title set n = 1 .. GetVTSCount(); null otherwise. Valid until the disc is loaded, cleared,
+    // assigned or destroyed.
+    CVTSInfo* GetVTS(int n);
+    const CVTSInfo* GetVTS(int n) const;
+    // Appends an empty title set and returns it (its files are new: no VOB file, no backup).
+    CVTSInfo* AddVTS();
+
+    // The VOB files as LoadFromFolder found them. vts 0 is the video manager, whose only VOB file
+    // is number 0, VIDEO_TS.VOB; vts 1 .. GetVTSCount() the title sets, number 0 .. 9. Any other
+    // file is VOB_ABSENT with 0 sectors.
+    tag_VOB_STATE GetVOBState(int vts, int number) const;
+    // Size in whole sectors (a partial last sector counts); 0 unless VOB_PRESENT.
+    std::uint32_t GetVOBSectors(int vts, int number) const;
+    // Records a VOB file the disc has (or no longer has); false for a file outside the ranges
+    // above. A host that removes, adds or re-encodes a VOB file tells the disc here.
+    bool SetVOBFile(int vts, int number, tag_VOB_STATE state, std::uint32_t sectors);
+
+    // Completes every information file, then the fields that tie them together:
+    // - in the video manager: VTS_Ns; one VTS_ATRT entry per title set, a copy of its category
+    //   and attributes; for every title of TT_SRPT whose title set and title exist, PTT_Ns from
+    //   the title set's chapter table and VTS_SA, the set's first sector; VMGM_VOBS_SA (0 without
+    //   VIDEO_TS.VOB) and VMG_EA;
+    // - in each title set: VTSM_VOBS_SA (0 without a menu VOB), VTSTT_VOBS_SA and VTS_EA.
+    // A field that needs the size of an unreadable VOB file is left as it is; so are the fields
+    // that need the video itself (cell sectors, VOBU and time maps).
+    void AutoComplete();
+    // Appends one text per disagreement between the files, each beginning with the name of the
+    // file it is about: a title whose chapter count or start sector disagrees with its title set,
+    // a VTS_ATRT entry that differs from its set, a title set no title reaches or a title in a set
+    // that is missing, a jump to a title, title set or menu that does not exist, menu video that
+    // starts inside its information file, a start sector or end address the file sizes do not
+    // give, a cell past the end of its VOB files, a VOB file of unknown size, an information file
+    // loaded from its backup and an information file whose backup differs or is missing. True
+    // when nothing was found.
+    bool Check(std::vector<std::string>& findings) const;
+    // No title set, an empty video manager, no VOB file.
+    void Clear();
+
+private:
+    // What loading learnt of one information file and its backup.
+    enum tag_BACKUP_STATE { BACKUP_SAME, BACKUP_DIFFERS, BACKUP_MISSING, BACKUP_LOADED };
+    struct tag_SET_FILES {
+        tag_BACKUP_STATE backup;
+        tag_VOB_STATE vobState[VOB_FILES_PER_SET];
+        std::uint32_t vobSectors[VOB_FILES_PER_SET];
+    };
+
+    void Assign(const CDiscInfo& other);
+    // Loads the disc from the files of source; raises the failure.
+    void LoadFiles(CDiscSource& source);
+    // The name and bytes of every IFO and BUP file of the disc, in disc order.
+    void MakeFiles(std::vector<tag_DISC_FILE>& files);
+    tag_SET_FILES* Files(int vts);
+    const tag_SET_FILES* Files(int vts) const;
+
+    CVMGInfo m_VMG;
+    std::vector<std::unique_ptr<CVTSInfo>> m_VTS;
+    std::vector<tag_SET_FILES> m_Files;  // [0] the video manager, [n] title set n
+};
+
+} // namespace ZERLIN
+
+#endif

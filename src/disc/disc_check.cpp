@@ -1,0 +1,174 @@
+// The findings of CDiscInfo::Check(): what one file of a disc says about another and does not
+// hold, and what the sizes of the files say and the information files do not.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "disc/disc_layout.h"
+#include "disc/disc_source.h"
+
+namespace ZERLIN {
+
+namespace {
+
+std::string Number(std::uint32_t value) { return std::to_string(value); }
+
+// "<file>: <field> is <stored>, the files give <expected>" when a known value differs.
+void CompareField(std::vector<std::string>& findings, const std::string& file, const char* field,
+                  std::uint32_t stored, const CSector& expected)
+{
+    if (expected.known && stored != expected.value)
+        findings.push_back(file + ": " + field + " is " + Number(stored) + ", the file sizes give " + Number(expected.value));
+}
+
+// A video object set that starts at a sector of its own information file.
+bool StartsInside(std::uint32_t start, std::uint32_t infoEnd) { return start != 0 && start <= infoEnd; }
+
+// Cells whose last sector lies past the sectors of the VOB files they play from.
+void CheckCells(std::vector<std::string>& findings, const std::string& file, const std::string& chain,
+                const CPGCInfo& pgc, const CSector& vobSectors, const std::string& vobFiles)
+{
+    if (!vobSectors.known)
+        return;
+    const CPGCCellTable& cells = pgc.GetCellTable();
+    for (int c = 0; c < cells.GetCount(); ++c) {
+        const tag_C_INFO& cell = *cells.GetNode(c);
+        if (cell.C_LVOBU_EA >= vobSectors.value)
+            findings.push_back(file + ": " + chain + " cell " + std::to_string(c + 1) + " ends at sector " +
+                               Number(cell.C_LVOBU_EA) + ", past the " + Number(vobSectors.value) + " sectors of " +
+                               vobFiles);
+    }
+}
+
+void CheckMenuCells(std::vector<std::string>& findings, const std::string& file, const CMenuPGCIUnitTable& menus,
+                    const CSector& vobSectors, const std::string& vobFile)
+{
+    for (int u = 0; u < menus.GetCount(); ++u) {
+        const CLanguageUnit& unit = menus.GetNode(u)->languageUnit;
+        for (int p = 0; p < unit.GetPGCCount(); ++p)
+            CheckCells(findings, file, "menu language unit " + std::to_string(u + 1) + " chain " + std::to_string(p + 1),
+                       *unit.GetPGC(p), vobSectors, vobFile);
+    }
+}
+
+} // namespace
+
+bool CDiscInfo::Check(std::vector<std::string>& findings) const
+{
+    const std::size_t before = findings.size();
+    const int count = GetVTSCount();
+    const CDiscLayout layout = LayOutDisc(*this);
+
+    // The files themselves: backups and VOB files of unknown size.
+    for (int vts = 0; vts <= count; ++vts) {
+        switch (m_Files[static_cast<std::size_t>(vts)].backup) {
+        case BACKUP_SAME: break;
+        case BACKUP_DIFFERS: findings.push_back(InfoFileName(vts, false) + ": differs from " + InfoFileName(vts, true)); break;
+        case BACKUP_MISSING: findings.push_back(InfoFileName(vts, true) + ": missing or unreadable"); break;
+        case BACKUP_LOADED:
+            findings.push_back(InfoFileName(vts, false) + ": could not be loaded; " + InfoFileName(vts, true) + " was loaded in its place");
+            break;
+        }
+        const int last = vts == 0 ? 0 : VOB_FILES_PER_SET - 1;
+        for (int number = 0; number <= last; ++number) {
+            if (GetVOBState(vts, number) == VOB_UNREADABLE)
+                findings.push_back(VOBFileName(vts, number) +
+                                   ": size unknown (the file cannot be read); the sectors that follow from it are not checked");
+        }
+    }
+
+    // The video manager against the title sets.
+    const std::string vmgFile = InfoFileName(0, false);
+    const tag_VMGI_MAT_HEADER& vmgi = m_VMG.GetMAT().GetHeader();
+    if (vmgi.VTS_Ns[1] != count)
+        findings.push_back(vmgFile + ": VTS_Ns is " + Number(vmgi.VTS_Ns[1]) + ", the disc has " + Number(count) +
+                           " title sets");
+    if (StartsInside(vmgi.VMGM_VOBS_SA, vmgi.VMGI_EA))
+        findings.push_back(vmgFile + ": the menu video starts inside the information file (VMGM_VOBS_SA " +
+                           Number(vmgi.VMGM_VOBS_SA) + ", VMGI_EA " + Number(vmgi.VMGI_EA) + ")");
+    else
+        CompareField(findings, vmgFile, "VMGM_VOBS_SA", vmgi.VMGM_VOBS_SA, layout.VMGM_VOBS_SA);
+    CompareField(findings, vmgFile, "VMG_EA", vmgi.VMG_EA, layout.VMG_EA);
+
+    const CVTSAttrTable& attributes = m_VMG.GetVTSAttrTable();
+    if (attributes.GetCount() != count)
+        findings.push_back(vmgFile + ": VTS_ATRT has " + std::to_string(attributes.GetCount()) + " entries for " +
+                           std::to_string(count) + " title sets");
+    for (int n = 1; n <= count && n <= attributes.GetCount(); ++n) {
+        const tag_VTS_ATR_DETAIL expected = SetAttributes(*GetVTS(n));
+        const tag_VTS_ATR_DETAIL& stored = *attributes.GetNode(n - 1);
+        const unsigned char* a = reinterpret_cast<const unsigned char*>(&stored);
+        const unsigned char* b = reinterpret_cast<const unsigned char*>(&expected);
+        std::size_t first = 0;
+        while (first < sizeof expected && a[first] == b[first])
+            ++first;
+        if (first == sizeof expected)
+            continue;
+        char where[64];
+        if (first < sizeof expected.VTS_CAT)
+            std::snprintf(where, sizeof where, "VTS_CAT");
+        else
+            std::snprintf(where, sizeof where, "the attributes from VTSI_MAT byte 0x%03zX on",
+                          first - sizeof expected.VTS_CAT + 0x100);
+        findings.push_back(vmgFile + ": VTS_ATRT entry " + std::to_string(n) + " differs from " + InfoFileName(n, false) + " in " +
+                           where);
+    }
+
+    std::vector<bool> reached(static_cast<std::size_t>(count) + 1, false);
+    const CVMGTitleSRPTable& titles = m_VMG.GetTitleSRPTable();
+    for (int i = 0; i < titles.GetCount(); ++i) {
+        const tag_TT_SRP& title = *titles.GetNode(i);
+        const std::string name = vmgFile + ": title " + std::to_string(i + 1);
+        const CVTSInfo* vts = GetVTS(title.VTSN);
+        if (vts == nullptr) {
+            findings.push_back(name + " is in title set " + Number(title.VTSN) + ", which the disc does not have");
+            continue;
+        }
+        reached[title.VTSN] = true;
+        const CVTSTitleSRPTable& units = vts->GetTitleSRPTable();
+        const CTitleUnit* unit = units.GetNode(title.VTS_TTN - 1);
+        if (unit == nullptr) {
+            findings.push_back(name + " is title " + Number(title.VTS_TTN) + " of " + SetName(title.VTSN) +
+                               ", which has " + std::to_string(units.GetCount()) + " titles");
+            continue;
+        }
+        if (title.PTT_Ns != unit->GetCount())
+            findings.push_back(name + ": PTT_Ns is " + Number(title.PTT_Ns) + ", " + InfoFileName(title.VTSN, false) +
+                               " gives title " + Number(title.VTS_TTN) + " " + std::to_string(unit->GetCount()) +
+                               " chapters");
+        CompareField(findings, name, "VTS_SA", title.VTS_SA, layout.sets[title.VTSN - 1u].VTS_SA);
+    }
+    for (int n = 1; n <= count; ++n) {
+        if (!reached[static_cast<std::size_t>(n)])
+            findings.push_back(InfoFileName(n, false) + ": no title of TT_SRPT is in this title set");
+    }
+    CheckMenuCells(findings, vmgFile, m_VMG.GetMenuPGCIUnitTable(), layout.menuVOBSectors, VOBFileName(0, 0));
+
+    // Each title set against its VOB files.
+    for (int n = 1; n <= count; ++n) {
+        const CVTSInfo& vts = *GetVTS(n);
+        const CSetLayout& set = layout.sets[static_cast<std::size_t>(n - 1)];
+        const std::string file = InfoFileName(n, false);
+        const tag_VTSI_MAT_HEADER& vtsi = vts.GetMAT().GetHeader();
+        if (StartsInside(vtsi.VTSM_VOBS_SA, vtsi.VTSI_EA))
+            findings.push_back(file + ": the menu video starts inside the information file (VTSM_VOBS_SA " +
+                               Number(vtsi.VTSM_VOBS_SA) + ", VTSI_EA " + Number(vtsi.VTSI_EA) + ")");
+        else
+            CompareField(findings, file, "VTSM_VOBS_SA", vtsi.VTSM_VOBS_SA, set.VTSM_VOBS_SA);
+        if (StartsInside(vtsi.VTSTT_VOBS_SA, vtsi.VTSI_EA))
+            findings.push_back(file + ": the title video starts inside the information file (VTSTT_VOBS_SA " +
+                               Number(vtsi.VTSTT_VOBS_SA) + ", VTSI_EA " + Number(vtsi.VTSI_EA) + ")");
+        else
+            CompareField(findings, file, "VTSTT_VOBS_SA", vtsi.VTSTT_VOBS_SA, set.VTSTT_VOBS_SA);
+        CompareField(findings, file, "VTS_EA", vtsi.VTS_EA, set.VTS_EA);
+
+        const CPGCInfoTable& chains = vts.GetPGCTable();
+        for (int p = 0; p < chains.GetPGCCount(); ++p)
+            CheckCells(findings, file, "title chain " + std::to_string(p + 1), *chains.GetPGC(p), set.titleVOBSectors,
+                       "the title VOB files");
+        CheckMenuCells(findings, file, vts.GetMenuPGCIUnitTable(), set.menuVOBSectors, VOBFileName(n, 0));
+    }
+    return findings.size() == before;
+}
+
+} // namespace ZERLIN

@@ -1,0 +1,93 @@
+#include "disc/disc_source.h"
+
+#include <cctype>
+#include <cstdio>
+
+namespace ZERLIN {
+
+namespace {
+
+std::string UpperCase(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+} // namespace
+
+std::string SetName(int vts)
+{
+    if (vts == 0)
+        return "VIDEO_TS";
+    char name[16];
+    std::snprintf(name, sizeof name, "VTS_%02d", vts);
+    return name;
+}
+
+std::string InfoFileName(int vts, bool backup)
+{
+    return SetName(vts) + (vts == 0 ? "" : "_0") + (backup ? ".BUP" : ".IFO");
+}
+
+std::string VOBFileName(int vts, int number)
+{
+    return vts == 0 ? std::string("VIDEO_TS.VOB") : SetName(vts) + "_" + std::to_string(number) + ".VOB";
+}
+
+CDiscSource::~CDiscSource() = default;
+
+std::string VideoTSFolder(const std::string& path)
+{
+    std::vector<std::string> names;
+    if (ListFolder(path.c_str(), names)) {
+        for (const std::string& name : names) {
+            const std::string candidate = path + "/" + name;
+            if (UpperCase(name) == "VIDEO_TS" && IsFolder(candidate.c_str()))
+                return candidate;
+        }
+    }
+    return path;
+}
+
+std::string VideoTSFolderToWrite(const std::string& path)
+{
+    const std::string folder = VideoTSFolder(path);
+    if (folder != path)
+        return folder;
+    const std::size_t end = path.find_last_not_of('/');
+    const std::string trimmed = end == std::string::npos ? path : path.substr(0, end + 1);
+    const std::size_t slash = trimmed.rfind('/');
+    const std::string last = slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+    unsigned long long size = 0;
+    if (UpperCase(last) == "VIDEO_TS" || CFolderSource(path).Size("VIDEO_TS.IFO", size) != SizeResult::MISSING)
+        return path;
+    const std::string created = path + "/VIDEO_TS";
+    return MakeFolder(created.c_str()) ? created : std::string();
+}
+
+CFolderSource::CFolderSource(const std::string& folder) : m_Folder(folder)
+{
+    std::vector<std::string> names;
+    ListFolder(folder.c_str(), names);
+    for (const std::string& name : names)
+        m_Names.emplace(UpperCase(name), name);
+}
+
+std::string CFolderSource::PathOf(const std::string& name) const
+{
+    const auto found = m_Names.find(name);
+    return m_Folder + "/" + (found == m_Names.end() ? name : found->second);
+}
+
+ReadResult CFolderSource::Read(const std::string& name, FileBytes& bytes)
+{
+    return ReadWholeFile(PathOf(name).c_str(), bytes);
+}
+
+SizeResult CFolderSource::Size(const std::string& name, unsigned long long& bytes)
+{
+    return SizeOfFile(PathOf(name).c_str(), bytes);
+}
+
+} // namespace ZERLIN

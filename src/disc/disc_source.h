@@ -1,0 +1,59 @@
+// Where the files of a disc come from and go to: a VIDEO_TS folder. CDiscInfo reads every file
+// through a CDiscSource, so that another container of the same files can stand in for a folder.
+#ifndef ZERLIN_DISC_SOURCE_H
+#define ZERLIN_DISC_SOURCE_H
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/platform.h"
+
+namespace ZERLIN {
+
+// One file of a disc as a save writes it: its upper-case name and its bytes.
+struct tag_DISC_FILE {
+    std::string name;
+    std::vector<unsigned char> bytes;
+};
+
+// Names of the files of a disc; vts 0 is the video manager.
+std::string SetName(int vts);                          // "VTS_01", "VIDEO_TS"
+std::string InfoFileName(int vts, bool backup);        // "VTS_01_0.IFO", "VIDEO_TS.BUP"
+std::string VOBFileName(int vts, int number);          // "VTS_01_1.VOB", "VIDEO_TS.VOB"
+
+class CDiscSource {
+public:
+    virtual ~CDiscSource();
+    // Reads the file of the given upper-case name ("VTS_01_0.IFO") whole.
+    virtual ReadResult Read(const std::string& name, FileBytes& bytes) = 0;
+    // The size in bytes of the file of the given upper-case name.
+    virtual SizeResult Size(const std::string& name, unsigned long long& bytes) = 0;
+};
+
+// The VIDEO_TS folder of path: its VIDEO_TS subfolder (any case) when it has one, else path.
+std::string VideoTSFolder(const std::string& path);
+
+// The VIDEO_TS folder a save into the folder path writes: as VideoTSFolder, except that a folder
+// which is not named VIDEO_TS and holds no VIDEO_TS.IFO (any case) is given a new VIDEO_TS
+// subfolder. Empty when that folder cannot be made.
+std::string VideoTSFolderToWrite(const std::string& path);
+
+// A folder whose file names may be upper or lower case.
+class CFolderSource : public CDiscSource {
+public:
+    explicit CFolderSource(const std::string& folder);
+    ReadResult Read(const std::string& name, FileBytes& bytes) override;
+    SizeResult Size(const std::string& name, unsigned long long& bytes) override;
+    // The path of the file of the given upper-case name: the name it has in the folder, or the
+    // upper-case name when there is no such file yet.
+    std::string PathOf(const std::string& name) const;
+
+private:
+    std::string m_Folder;
+    std::map<std::string, std::string> m_Names;  // upper-case name -> name in the folder
+};
+
+} // namespace ZERLIN
+
+#endif
