@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "zerlin/export.h"
 #include "zerlin/vmg.h"
 #include "zerlin/vts.h"
 
@@ -27,7 +28,7 @@ struct tag_DISC_FILE;
 //
 // The VOB files are never read beyond their sizes and never written: saving writes IFO and BUP
 // files only, also when it saves to another folder.
-class CDiscInfo {
+class ZERLIN_API CDiscInfo {
 public:
     // The VOB files of one title set: number 0 is VTS_nn_0.VOB (menus), 1 .. 9 VTS_nn_n.VOB.
     static const int VOB_FILES_PER_SET = 10;
