@@ -1,0 +1,257 @@
+// Edits of whole discs, completed by CDiscInfo and saved: the saved disc loads back to the same
+// bytes, its files agree with each other, libdvdread reads it without a complaint and libdvdnav
+// plays it into title 1. The unedited fixtures pass the same players, so a failure is the edit's.
+#include <gtest/gtest.h>
+
+#include "interop/dvdread_reader.h"
+
+#ifdef ZERLIN_HAVE_DVDREAD
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#ifdef ZERLIN_HAVE_DVDNAV
+#include <dvdnav/dvdnav.h>
+#endif
+
+#include "disc/disc_test_support.h"
+#include "zerlin/zerlin.h"
+
+namespace {
+
+using namespace ZERLIN;
+namespace fs = std::filesystem;
+
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += "  " + line + "\n";
+    return text;
+}
+
+// Opens every information file of the disc at root with libdvdread; its log must stay empty.
+void ExpectDvdReadQuiet(const std::string& root, int sets)
+{
+    DvdRead reader(root);
+    ASSERT_TRUE(reader.IsOpen());
+    for (int n = 0; n <= sets; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_NE(reader.Open(n), nullptr);
+    }
+    EXPECT_TRUE(reader.Log().empty()) << reader.LogText();
+}
+
+#ifdef ZERLIN_HAVE_DVDNAV
+// Plays the disc from its first-play chain until it has played blocks of title 1, for at most
+// a bounded number of blocks; fails on any DVDNAV_STATUS_ERR.
+void ExpectDvdNavPlaysTitleOne(const std::string& root)
+{
+    dvdnav_t* nav = nullptr;
+    ASSERT_EQ(dvdnav_open(&nav, root.c_str()), DVDNAV_STATUS_OK);
+    std::vector<uint8_t> block(DVD_VIDEO_LB_LEN);
+    int titleBlocks = 0;
+    for (int i = 0; i < 20000 && titleBlocks < 100; ++i) {
+        int32_t event = 0, length = 0;
+        if (dvdnav_get_next_block(nav, block.data(), &event, &length) == DVDNAV_STATUS_ERR) {
+            ADD_FAILURE() << "block " << i << ": " << dvdnav_err_to_string(nav);
+            break;
+        }
+        if (event == DVDNAV_STOP)
+            break;
+        if (event == DVDNAV_STILL_FRAME)
+            dvdnav_still_skip(nav);
+        if (event == DVDNAV_WAIT)
+            dvdnav_wait_skip(nav);
+        int32_t title = 0, part = 0;
+        if (event == DVDNAV_BLOCK_OK && dvdnav_current_title_info(nav, &title, &part) == DVDNAV_STATUS_OK &&
+            title == 1)
+            ++titleBlocks;
+    }
+    EXPECT_GT(titleBlocks, 0) << "title 1 never played";
+    dvdnav_close(nav);
+}
+#endif
+
+void ExpectPlayable(const std::string& root, int sets)
+{
+    ExpectDvdReadQuiet(root, sets);
+#ifdef ZERLIN_HAVE_DVDNAV
+    ExpectDvdNavPlaysTitleOne(root);
+#else
+    GTEST_SKIP() << "libdvdnav not found: install libdvdnav-dev (pkg-config dvdnav) to play the discs";
+#endif
+}
+
+// The command word of JumpTT title.
+tag_NV_CMD JumpTT(unsigned char title) { return tag_NV_CMD{{0x30, 0x02, 0x00, 0x00, 0x00, title, 0x00, 0x00}}; }
+
+class DiscEditTest : public DiscTest {};
+
+TEST_F(DiscEditTest, TheFixturesPlayAsDvdauthorWroteThem)
+{
+    for (const auto& [disc, sets] : std::vector<std::pair<std::string, int>>{{"menus", 1}, {"twosets", 2}}) {
+        SCOPED_TRACE(disc);
+        ExpectPlayable(DiscFixture(disc), sets);
+    }
+}
+
+TEST_F(DiscEditTest, EditedDiscsAreCompletedIntoDiscsThatPlay)
+{
+    struct Case {
+        const char* name;
+        const char* fixture;
+        std::function<void(CDiscInfo&, const std::string& folder)> edit;
+        std::function<void(const CDiscInfo&)> expect;  // on the disc as it loads back
+    };
+    const std::vector<Case> cases = {
+        {"delete the last chapter of title 1", "menus",
+         [](CDiscInfo& disc, const std::string&) { ASSERT_TRUE(disc.GetVTS(1)->GetTitleSRPTable().GetNode(0)->DeleteNode(2)); },
+         [](const CDiscInfo& disc) { EXPECT_EQ(disc.GetVMG().GetTitleSRPTable().GetNode(0)->PTT_Ns, 2); }},
+        {"add a third title to the title set, playing chain 2", "menus",
+         [](CDiscInfo& disc, const std::string&) {
+             CTitleUnit* unit = disc.GetVTS(1)->GetTitleSRPTable().AddNode();
+             tag_PTT_SRP* chapter = unit->AddNode();
+             chapter->PGCN = 2;
+             chapter->PGN = 1;
+             CVMGTitleSRPTable& titles = disc.GetVMG().GetTitleSRPTable();
+             tag_TT_SRP* title = titles.AddNode();
+             *title = *titles.GetNode(1);
+             title->VTS_TTN = 3;
+             title->PTT_Ns = 0;
+             title->VTS_SA = 0;
+         },
+         [](const CDiscInfo& disc) {
+             const tag_TT_SRP& title = *disc.GetVMG().GetTitleSRPTable().GetNode(2);
+             EXPECT_EQ(title.PTT_Ns, 1);
+             EXPECT_EQ(title.VTS_SA, disc.GetVMG().GetTitleSRPTable().GetNode(0)->VTS_SA);
+         }},
+        {"grow VIDEO_TS.IFO by a sector with menu languages", "menus",
+         [](CDiscInfo& disc, const std::string&) {
+             CVMGInfo& vmg = disc.GetVMG();
+             vmg.AutoComplete();
+             const std::uint32_t before = vmg.GetDataSize();
+             CMenuPGCIUnitTable& menus = vmg.GetMenuPGCIUnitTable();
+             const tag_MENU_LU_INFO english = *menus.GetNode(0);
+             for (char second = 'a'; vmg.GetDataSize() == before && second <= 'z'; ++second) {
+                 tag_MENU_LU_INFO* unit = menus.AddNode();
+                 *unit = english;
+                 unit->LANG_CD = static_cast<std::uint16_t>(('x' << 8) | second);
+                 vmg.AutoComplete();
+             }
+             ASSERT_EQ(vmg.GetDataSize(), before + 2048);
+         },
+         [](const CDiscInfo& disc) {
+             const tag_VMGI_MAT_HEADER& vmgi = disc.GetVMG().GetMAT().GetHeader();
+             EXPECT_EQ(vmgi.VMGM_VOBS_SA, vmgi.VMGI_EA + 1);
+         }},
+        {"remove the title set's menus and their VOB file", "menus",
+         [](CDiscInfo& disc, const std::string& folder) {
+             CVTSInfo& vts = *disc.GetVTS(1);
+             vts.GetMenuPGCIUnitTable().Clear();
+             vts.GetMenuCellAddrTable().Clear();
+             vts.GetMenuVOBUAddrMap().Clear();
+             vts.GetMAT().NoMenuVobs();
+             fs::remove(folder + "/VTS_01_0.VOB");
+             ASSERT_TRUE(disc.SetVOBFile(1, 0, CDiscInfo::VOB_ABSENT, 0));
+             // The video manager's menu went to the title set menu; it starts title 1 instead.
+             CPGCInfo& menu = *disc.GetVMG().GetMenuPGCIUnitTable().GetNode(0)->languageUnit.GetPGC(0);
+             *menu.GetCmdTable().GetNode(PGC_CMD_POST, 0) = CDVDCommand(JumpTT(1));
+         },
+         [](const CDiscInfo& disc) {
+             const tag_VTSI_MAT_HEADER& vtsi = disc.GetVTS(1)->GetMAT().GetHeader();
+             EXPECT_EQ(vtsi.VTSM_VOBS_SA, 0u);
+             EXPECT_EQ(vtsi.VTSTT_VOBS_SA, vtsi.VTSI_EA + 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string root = CopyDisc(c.fixture);
+        CDiscInfo disc;
+        ASSERT_TRUE(disc.LoadFromFolder(root.c_str()));
+        c.edit(disc, root + "/VIDEO_TS");
+        disc.AutoComplete();
+        ASSERT_TRUE(disc.SaveToFolder(root.c_str()));
+
+        CDiscInfo loaded;
+        ASSERT_TRUE(loaded.LoadFromFolder(root.c_str()));
+        std::vector<std::string> findings;
+        EXPECT_TRUE(loaded.Check(findings)) << Joined(findings);
+        c.expect(loaded);
+        // Completing the disc as it loads back changes no byte of it.
+        const std::map<std::string, Bytes> saved = FolderFiles(root + "/VIDEO_TS");
+        loaded.AutoComplete();
+        const std::string again = Path(std::string("again-") + c.fixture);
+        fs::create_directories(again);
+        ASSERT_TRUE(loaded.SaveToFolder(again.c_str()));
+        for (const auto& [name, bytes] : FolderFiles(again + "/VIDEO_TS")) {
+            SCOPED_TRACE(name);
+            EXPECT_TRUE(saved.at(name) == bytes);
+        }
+        ExpectPlayable(root, disc.GetVTSCount());
+        fs::remove_all(root);
+        fs::remove_all(again);
+    }
+}
+
+// The stale fixture: each stale field is named, and completing the disc changes exactly those
+// bytes of VIDEO_TS.IFO and writes every backup anew.
+TEST_F(DiscEditTest, CompletingTheStaleDiscRewritesExactlyItsStaleFields)
+{
+    const std::string root = CopyDisc("stale");
+    const std::map<std::string, Bytes> before = FolderFiles(root + "/VIDEO_TS");
+    CDiscInfo disc;
+    ASSERT_TRUE(disc.LoadFromFolder(root.c_str()));
+    std::vector<std::string> findings;
+    EXPECT_FALSE(disc.Check(findings));
+    const std::vector<std::string> expected = {
+        "VTS_01_0.IFO: differs from VTS_01_0.BUP",
+        "VTS_02_0.IFO: differs from VTS_02_0.BUP",
+        "VIDEO_TS.IFO: VTS_ATRT entry 2 differs from VTS_02_0.IFO in the attributes from VTSI_MAT byte 0x206 on",
+        "VIDEO_TS.IFO: title 1: PTT_Ns is 2, VTS_01_0.IFO gives title 1 1 chapters",
+    };
+    EXPECT_EQ(findings, expected) << Joined(findings);
+
+    disc.AutoComplete();
+    ASSERT_TRUE(disc.SaveToFolder(root.c_str()));
+    const std::map<std::string, Bytes> after = FolderFiles(root + "/VIDEO_TS");
+    ASSERT_EQ(after.size(), before.size());
+
+    // The bytes of the two stale fields, found the way a player finds them.
+    const Bytes& vmg = before.at("VIDEO_TS.IFO");
+    auto be32 = [&](std::size_t at) {
+        return std::size_t(vmg[at]) << 24 | std::size_t(vmg[at + 1]) << 16 | std::size_t(vmg[at + 2]) << 8 | vmg[at + 3];
+    };
+    const std::size_t chapters = be32(0xC4) * 2048 + 8 + 2 + 1;           // TT_SRPT title 1, PTT_Ns low byte
+    const std::size_t atrt = be32(0xD0) * 2048;
+    const std::size_t language = atrt + be32(atrt + 8 + 4) + 8 + 0x106;  // VTS_ATRT entry 2, audio 1 language
+    std::vector<std::size_t> changed;
+    const Bytes& written = after.at("VIDEO_TS.IFO");
+    ASSERT_EQ(written.size(), vmg.size());
+    for (std::size_t i = 0; i < vmg.size(); ++i)
+        if (written[i] != vmg[i])
+            changed.push_back(i);
+    EXPECT_EQ(changed, (std::vector<std::size_t>{chapters, language, language + 1}));
+    EXPECT_EQ(written[chapters], 1);
+    EXPECT_EQ(written[language], 'i');
+    EXPECT_EQ(written[language + 1], 't');
+    for (const char* name : {"VTS_01_0.IFO", "VTS_02_0.IFO", "VTS_01_1.VOB", "VTS_02_1.VOB"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(after.at(name) == before.at(name));
+    }
+    for (const char* base : {"VIDEO_TS", "VTS_01_0", "VTS_02_0"}) {
+        SCOPED_TRACE(base);
+        EXPECT_TRUE(after.at(std::string(base) + ".BUP") == after.at(std::string(base) + ".IFO"));
+    }
+    CDiscInfo synced;
+    ASSERT_TRUE(synced.LoadFromFolder(root.c_str()));
+    findings.clear();
+    EXPECT_TRUE(synced.Check(findings)) << Joined(findings);
+    ExpectPlayable(root, 2);
+}
+
+} // namespace
+
+#endif
