@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "disc/disc_jumps.h"
 #include "disc/disc_layout.h"
 #include "disc/disc_source.h"
 
@@ -168,6 +169,7 @@ bool CDiscInfo::Check(std::vector<std::string>& findings) const
                        "the title VOB files");
         CheckMenuCells(findings, file, vts.GetMenuPGCIUnitTable(), set.menuVOBSectors, VOBFileName(n, 0));
     }
+    CheckJumps(*this, findings);
     return findings.size() == before;
 }
 

@@ -353,3 +353,120 @@ TEST_F(DiscFolderTest, ASaveWithoutAutoCompleteThatCannotLayTheTablesOutWritesNo
 }
 
 } // namespace
+
+namespace {
+
+using namespace ZERLIN;
+
+// A jump that leaves its file for a title, title set or menu the disc does not have is named with
+// the file, the chain and the command; the words are checked against the disassembler first.
+TEST(DiscInfo, JumpsToTitlesSetsAndMenusTheDiscDoesNotHaveAreFound)
+{
+    struct Case {
+        const char* disc;
+        tag_NV_CMD word;
+        const char* text;     // as the disassembler reads the word
+        const char* finding;  // "" when the target exists
+    };
+    const std::vector<Case> cases = {
+        {"menus", {{0x30, 0x02, 0, 0, 0, 0x02, 0, 0}}, "JumpTT 2", ""},
+        {"menus", {{0x30, 0x02, 0, 0, 0, 0x05, 0, 0}}, "JumpTT 5", "JumpTT 5, but the disc has 2 titles"},
+        {"menus", {{0x30, 0x03, 0, 0, 0, 0x03, 0, 0}}, "JumpVTS_TT 3", "JumpVTS_TT 3, but the title set has 2 titles"},
+        {"menus", {{0x30, 0x05, 0, 0x03, 0, 0x01, 0, 0}}, "JumpVTS_PTT title 1 part 3", ""},
+        {"menus", {{0x30, 0x05, 0, 0x09, 0, 0x01, 0, 0}}, "JumpVTS_PTT title 1 part 9",
+         "JumpVTS_PTT title 1 part 9, but the title has 3 chapters"},
+        {"twosets", {{0x30, 0x06, 0, 0x01, 0x02, 0x83, 0, 0}}, "JumpSS VTSM vts 2 title 1 menu root",
+         "JumpSS VTSM menu root, but VTS_02 has no such menu"},
+        {"twosets", {{0x30, 0x06, 0, 0x01, 0x04, 0x83, 0, 0}}, "JumpSS VTSM vts 4 title 1 menu root",
+         "JumpSS VTSM vts 4, but the disc has 2 title sets"},
+        {"menus", {{0x30, 0x08, 0, 0, 0x01, 0x83, 0, 0}}, "CallSS VTSM menu root (resume cell 1)", ""},
+        {"twosets", {{0x30, 0x08, 0, 0, 0x01, 0x83, 0, 0}}, "CallSS VTSM menu root (resume cell 1)",
+         "CallSS VTSM menu root, but VTS_01 has no such menu"},
+        {"twosets", {{0x30, 0x06, 0, 0, 0, 0x42, 0, 0}}, "JumpSS VMGM menu title",
+         "JumpSS VMGM menu title, but the video manager has no such menu"},
+        {"menus", {{0x30, 0x06, 0, 0x05, 0, 0xC0, 0, 0}}, "JumpSS VMGM PGC 5",
+         "JumpSS VMGM PGC 5, but the video manager menus have 1 chains"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_EQ(Disassemble(c.word), c.text);
+        CDiscInfo disc;
+        ASSERT_TRUE(disc.LoadFromFolder(DiscFixture(c.disc).c_str()));
+        CPGCCmdTable& commands = disc.GetVTS(1)->GetPGCTable().GetPGC(0)->GetCmdTable();
+        *commands.AddNode(PGC_CMD_POST) = CDVDCommand(c.word);
+        const std::string where = "VTS_01_0.IFO: title chain 1 post command " + std::to_string(commands.GetPostCmdCount());
+        std::vector<std::string> findings;
+        const bool clean = disc.Check(findings);
+        if (*c.finding == '\0') {
+            EXPECT_TRUE(clean) << Joined(findings);
+        } else {
+            EXPECT_EQ(findings, std::vector<std::string>{where + ": " + c.finding});
+        }
+    }
+}
+
+TEST(DiscInfo, TitlesAndTitleSetsThatDoNotMeetAreFound)
+{
+    CDiscInfo disc;
+    ASSERT_TRUE(disc.LoadFromFolder(DiscFixture("twosets").c_str()));
+    CVMGTitleSRPTable& titles = disc.GetVMG().GetTitleSRPTable();
+    titles.GetNode(1)->VTSN = 3;        // title 2 in a set the disc does not have; VTS_02 unreached
+    *titles.AddNode() = *titles.GetNode(0);
+    titles.GetNode(2)->VTS_TTN = 2;     // title 3 as a second title of VTS_01, which has one
+    titles.GetNode(0)->VTS_SA = 40;     // title 1 starting where VTS_01 does not
+    std::vector<std::string> findings;
+    EXPECT_FALSE(disc.Check(findings));
+    const std::vector<std::string> expected = {
+        "VIDEO_TS.IFO: title 1: VTS_SA is 40, the file sizes give 32",
+        "VIDEO_TS.IFO: title 2 is in title set 3, which the disc does not have",
+        "VIDEO_TS.IFO: title 3 is title 2 of VTS_01, which has 1 titles",
+        "VTS_02_0.IFO: no title of TT_SRPT is in this title set",
+    };
+    EXPECT_EQ(findings, expected) << Joined(findings);
+}
+
+// Sizes and sectors that the files do not give: a grown information file under its menu video,
+// a title video set that moved, a cell past its VOB files, a video manager end address too small.
+TEST(DiscInfo, StartSectorsAndCellsTheFileSizesDoNotGiveAreFound)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CDiscInfo&)> edit;
+        std::vector<std::string> findings;
+    };
+    const std::vector<Case> cases = {
+        {"menu video inside the grown video manager file",
+         [](CDiscInfo& disc) { disc.GetVMG().GetMAT().SetVMGI_EA(6); },
+         {"VIDEO_TS.IFO: the menu video starts inside the information file (VMGM_VOBS_SA 6, VMGI_EA 6)"}},
+        {"menu video inside the title set file",
+         [](CDiscInfo& disc) { disc.GetVTS(1)->GetMAT().SetVTSI_EA(9); },
+         {"VTS_01_0.IFO: the menu video starts inside the information file (VTSM_VOBS_SA 9, VTSI_EA 9)"}},
+        {"title video where the menu VOB says it cannot be",
+         [](CDiscInfo& disc) { disc.GetVTS(1)->GetMAT().SetVTSTT_VOBS_SA(20); },
+         {"VTS_01_0.IFO: VTSTT_VOBS_SA is 20, the file sizes give 23"}},
+        // Its files take 26 sectors, so the title set follows at sector 26, not 32.
+        {"video manager ending inside its own files",
+         [](CDiscInfo& disc) { disc.GetVMG().GetMAT().SetVMG_EA(20); },
+         {"VIDEO_TS.IFO: VMG_EA is 20, the file sizes give 25", "VIDEO_TS.IFO: title 1: VTS_SA is 32, the file sizes give 26",
+          "VIDEO_TS.IFO: title 2: VTS_SA is 32, the file sizes give 26"}},
+        {"title cell past the title VOB",
+         [](CDiscInfo& disc) { disc.GetVTS(1)->GetPGCTable().GetPGC(1)->GetCellTable().GetNode(1)->C_LVOBU_EA = 27; },
+         {"VTS_01_0.IFO: title chain 2 cell 2 ends at sector 27, past the 27 sectors of the title VOB files"}},
+        {"menu cell past the menu VOB",
+         [](CDiscInfo& disc) {
+             disc.GetVMG().GetMenuPGCIUnitTable().GetNode(0)->languageUnit.GetPGC(0)->GetCellTable().GetNode(0)->C_LVOBU_EA = 14;
+         },
+         {"VIDEO_TS.IFO: menu language unit 1 chain 1 cell 1 ends at sector 14, past the 14 sectors of VIDEO_TS.VOB"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDiscInfo disc;
+        ASSERT_TRUE(disc.LoadFromFolder(DiscFixture("menus").c_str()));
+        c.edit(disc);
+        std::vector<std::string> findings;
+        EXPECT_FALSE(disc.Check(findings));
+        EXPECT_EQ(findings, c.findings) << Joined(findings);
+    }
+}
+
+} // namespace

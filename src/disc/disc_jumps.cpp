@@ -1,0 +1,180 @@
+// The jumps of a disc's navigation commands that leave their file: to a title, a title set, a
+// menu or a chain of the video manager. Check() reports those whose target the disc does not
+// have, whatever condition guards them.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "common/byte_order.h"
+#include "disc/disc_jumps.h"
+#include "disc/disc_source.h"
+
+namespace ZERLIN {
+
+namespace {
+
+// Bits start .. start - count + 1 of the 64-bit command, bit 63 being bit 7 of its first byte.
+unsigned Bits(const tag_NV_CMD& command, int start, int count)
+{
+    const std::uint64_t word = (std::uint64_t(LoadBE32(command.bytes)) << 32) | LoadBE32(command.bytes + 4);
+    return static_cast<unsigned>((word >> (start - count + 1)) & ((std::uint64_t(1) << count) - 1));
+}
+
+const char* const MENU_NAMES[16] = {nullptr, nullptr, "title", "root", "subpicture", "audio", "angle", "ptt"};
+
+std::string MenuName(unsigned menu) { return menu < 16 && MENU_NAMES[menu] ? MENU_NAMES[menu] : "type " + std::to_string(menu); }
+
+// Whether a menu PGCI unit table has an entry chain of the given menu type in some language.
+bool HasMenu(const CMenuPGCIUnitTable& menus, unsigned menu)
+{
+    for (int u = 0; u < menus.GetCount(); ++u) {
+        const CLanguageUnit& unit = menus.GetNode(u)->languageUnit;
+        for (int s = 0; s < unit.GetSRPCount(); ++s) {
+            const tag_MENU_PGC_CAT* pointer = unit.GetSRP(s);
+            if ((pointer->PGC_CAT[0] & 0x80) && (pointer->PGC_CAT[0] & 0x0F) == menu)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The most chains any language unit of the video manager menus has.
+int MenuChains(const CMenuPGCIUnitTable& menus)
+{
+    int most = 0;
+    for (int u = 0; u < menus.GetCount(); ++u)
+        most = std::max(most, menus.GetNode(u)->languageUnit.GetSRPCount());
+    return most;
+}
+
+class CJumpChecker {
+public:
+    CJumpChecker(const CDiscInfo& disc, std::vector<std::string>& findings) : m_Disc(disc), m_Findings(findings) {}
+
+    // Every command of chain, whose commands run in title set vts (0: the video manager).
+    void Chain(const std::string& where, const CPGCInfo& pgc, int vts)
+    {
+        static const char* const LISTS[] = {"pre", "post", "cell"};
+        const CPGCCmdTable& table = pgc.GetCmdTable();
+        const int counts[] = {table.GetPreCmdCount(), table.GetPostCmdCount(), table.GetCellCmdCount()};
+        for (unsigned char kind = PGC_CMD_PRE; kind <= PGC_CMD_CELL; ++kind) {
+            for (int i = 0; i < counts[kind]; ++i)
+                Command(where + " " + LISTS[kind] + " command " + std::to_string(i + 1),
+                        table.GetNode(kind, i)->GetCommand(), vts);
+        }
+    }
+
+private:
+    void Found(const std::string& where, const std::string& what) { m_Findings.push_back(where + ": " + what); }
+
+    void Command(const std::string& where, const tag_NV_CMD& command, int vts)
+    {
+        // Type 1 with bit 60 set: the jumps and calls between domains.
+        if (Bits(command, 63, 3) != 1 || Bits(command, 60, 1) != 1)
+            return;
+        const int titles = m_Disc.GetVMG().GetTitleSRPTable().GetCount();
+        const CVTSInfo* set = m_Disc.GetVTS(vts);
+        const int setTitles = set ? set->GetTitleSRPTable().GetCount() : 0;
+        switch (Bits(command, 51, 4)) {
+        case 2: {
+            const unsigned title = Bits(command, 22, 7);
+            if (title < 1 || title > unsigned(titles))
+                Found(where, "JumpTT " + std::to_string(title) + ", but the disc has " + std::to_string(titles) + " titles");
+            break;
+        }
+        case 3: {
+            const unsigned title = Bits(command, 22, 7);
+            if (set && (title < 1 || title > unsigned(setTitles)))
+                Found(where, "JumpVTS_TT " + std::to_string(title) + ", but the title set has " +
+                                 std::to_string(setTitles) + " titles");
+            break;
+        }
+        case 5: {
+            const unsigned title = Bits(command, 22, 7);
+            const unsigned part = Bits(command, 41, 10);
+            const CTitleUnit* unit = set ? set->GetTitleSRPTable().GetNode(int(title) - 1) : nullptr;
+            if (set && unit == nullptr)
+                Found(where, "JumpVTS_PTT title " + std::to_string(title) + ", but the title set has " +
+                                 std::to_string(setTitles) + " titles");
+            else if (unit && (part < 1 || part > unsigned(unit->GetCount())))
+                Found(where, "JumpVTS_PTT title " + std::to_string(title) + " part " + std::to_string(part) +
+                                 ", but the title has " + std::to_string(unit->GetCount()) + " chapters");
+            break;
+        }
+        case 6: Target(where, "JumpSS", command, vts); break;
+        case 8: Target(where, "CallSS", command, vts); break;
+        default: break;
+        }
+    }
+
+    // The target of JumpSS or CallSS.
+    void Target(const std::string& where, const std::string& name, const tag_NV_CMD& command, int vts)
+    {
+        const CVMGInfo& vmg = m_Disc.GetVMG();
+        switch (Bits(command, 23, 2)) {
+        case 0:
+            if (vmg.GetMAT().GetFirstPlayPGC().IsEmpty())
+                Found(where, name + " FP, but the disc has no first-play chain");
+            break;
+        case 1:
+            if (!HasMenu(vmg.GetMenuPGCIUnitTable(), Bits(command, 19, 4)))
+                Found(where, name + " VMGM menu " + MenuName(Bits(command, 19, 4)) + ", but the video manager has no such menu");
+            break;
+        case 2: {
+            const unsigned menu = Bits(command, 19, 4);
+            // JumpSS names its title set; CallSS goes to the menus of the set it is called from.
+            const unsigned target = name == "JumpSS" ? Bits(command, 30, 7) : unsigned(vts);
+            const CVTSInfo* set = m_Disc.GetVTS(int(target));
+            if (name == "JumpSS" && set == nullptr)
+                Found(where, name + " VTSM vts " + std::to_string(target) + ", but the disc has " +
+                                 std::to_string(m_Disc.GetVTSCount()) + " title sets");
+            else if (set && !HasMenu(set->GetMenuPGCIUnitTable(), menu))
+                Found(where, name + " VTSM menu " + MenuName(menu) + ", but " + SetName(int(target)) + " has no such menu");
+            break;
+        }
+        default: {
+            const unsigned chain = Bits(command, 46, 15);
+            const int chains = MenuChains(vmg.GetMenuPGCIUnitTable());
+            if (chain < 1 || chain > unsigned(chains))
+                Found(where, name + " VMGM PGC " + std::to_string(chain) + ", but the video manager menus have " +
+                                 std::to_string(chains) + " chains");
+            break;
+        }
+        }
+    }
+
+    const CDiscInfo& m_Disc;
+    std::vector<std::string>& m_Findings;
+};
+
+void MenuChainsOf(CJumpChecker& checker, const std::string& file, const CMenuPGCIUnitTable& menus, int vts)
+{
+    for (int u = 0; u < menus.GetCount(); ++u) {
+        const CLanguageUnit& unit = menus.GetNode(u)->languageUnit;
+        for (int p = 0; p < unit.GetPGCCount(); ++p)
+            checker.Chain(file + ": menu language unit " + std::to_string(u + 1) + " chain " + std::to_string(p + 1),
+                          *unit.GetPGC(p), vts);
+    }
+}
+
+} // namespace
+
+void CheckJumps(const CDiscInfo& disc, std::vector<std::string>& findings)
+{
+    CJumpChecker checker(disc, findings);
+    const CVMGInfo& vmg = disc.GetVMG();
+    const std::string vmgFile = InfoFileName(0, false);
+    if (!vmg.GetMAT().GetFirstPlayPGC().IsEmpty())
+        checker.Chain(vmgFile + ": first-play chain", vmg.GetMAT().GetFirstPlayPGC(), 0);
+    MenuChainsOf(checker, vmgFile, vmg.GetMenuPGCIUnitTable(), 0);
+    for (int n = 1; n <= disc.GetVTSCount(); ++n) {
+        const CVTSInfo& vts = *disc.GetVTS(n);
+        const std::string file = InfoFileName(n, false);
+        MenuChainsOf(checker, file, vts.GetMenuPGCIUnitTable(), n);
+        const CPGCInfoTable& chains = vts.GetPGCTable();
+        for (int p = 0; p < chains.GetPGCCount(); ++p)
+            checker.Chain(file + ": title chain " + std::to_string(p + 1), *chains.GetPGC(p), n);
+    }
+}
+
+} // namespace ZERLIN

@@ -1,0 +1,17 @@
+// Jumps of a disc's commands to titles, title sets, menus and chains the disc does not have.
+#ifndef ZERLIN_DISC_JUMPS_H
+#define ZERLIN_DISC_JUMPS_H
+
+#include <string>
+#include <vector>
+
+#include "zerlin/disc.h"
+
+namespace ZERLIN {
+
+// Appends one finding per such jump, naming the file, the chain and the command.
+void CheckJumps(const CDiscInfo& disc, std::vector<std::string>& findings);
+
+} // namespace ZERLIN
+
+#endif
