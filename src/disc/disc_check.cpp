@@ -14,6 +14,9 @@ namespace {
 
 std::string Number(std::uint32_t value) { return std::to_string(value); }
 
+// "1 title", "2 titles".
+std::string Count(long count, const char* thing) { return std::to_string(count) + " " + thing + (count == 1 ? "" : "s"); }
+
 // "<file>: <field> is <stored>, the files give <expected>" when a known value differs.
 void CompareField(std::vector<std::string>& findings, const std::string& file, const char* field,
                   std::uint32_t stored, const CSector& expected)
@@ -82,8 +85,7 @@ bool CDiscInfo::Check(std::vector<std::string>& findings) const
     const std::string vmgFile = InfoFileName(0, false);
     const tag_VMGI_MAT_HEADER& vmgi = m_VMG.GetMAT().GetHeader();
     if (vmgi.VTS_Ns[1] != count)
-        findings.push_back(vmgFile + ": VTS_Ns is " + Number(vmgi.VTS_Ns[1]) + ", the disc has " + Number(count) +
-                           " title sets");
+        findings.push_back(vmgFile + ": VTS_Ns is " + Number(vmgi.VTS_Ns[1]) + ", the disc has " + Count(count, "title set"));
     if (StartsInside(vmgi.VMGM_VOBS_SA, vmgi.VMGI_EA))
         findings.push_back(vmgFile + ": the menu video starts inside the information file (VMGM_VOBS_SA " +
                            Number(vmgi.VMGM_VOBS_SA) + ", VMGI_EA " + Number(vmgi.VMGI_EA) + ")");
@@ -93,8 +95,8 @@ bool CDiscInfo::Check(std::vector<std::string>& findings) const
 
     const CVTSAttrTable& attributes = m_VMG.GetVTSAttrTable();
     if (attributes.GetCount() != count)
-        findings.push_back(vmgFile + ": VTS_ATRT has " + std::to_string(attributes.GetCount()) + " entries for " +
-                           std::to_string(count) + " title sets");
+        findings.push_back(vmgFile + ": VTS_ATRT has " + Count(attributes.GetCount(), "entry") + " for " +
+                           Count(count, "title set"));
     for (int n = 1; n <= count && n <= attributes.GetCount(); ++n) {
         const tag_VTS_ATR_DETAIL expected = SetAttributes(*GetVTS(n));
         const tag_VTS_ATR_DETAIL& stored = *attributes.GetNode(n - 1);
@@ -130,13 +132,12 @@ bool CDiscInfo::Check(std::vector<std::string>& findings) const
         const CTitleUnit* unit = units.GetNode(title.VTS_TTN - 1);
         if (unit == nullptr) {
             findings.push_back(name + " is title " + Number(title.VTS_TTN) + " of " + SetName(title.VTSN) +
-                               ", which has " + std::to_string(units.GetCount()) + " titles");
+                               ", which has " + Count(units.GetCount(), "title"));
             continue;
         }
         if (title.PTT_Ns != unit->GetCount())
-            findings.push_back(name + ": PTT_Ns is " + Number(title.PTT_Ns) + ", " + InfoFileName(title.VTSN, false) +
-                               " gives title " + Number(title.VTS_TTN) + " " + std::to_string(unit->GetCount()) +
-                               " chapters");
+            findings.push_back(name + ": PTT_Ns is " + Number(title.PTT_Ns) + ", but title " + Number(title.VTS_TTN) +
+                               " of " + InfoFileName(title.VTSN, false) + " has " + Count(unit->GetCount(), "chapter"));
         CompareField(findings, name, "VTS_SA", title.VTS_SA, layout.sets[title.VTSN - 1u].VTS_SA);
     }
     for (int n = 1; n <= count; ++n) {

@@ -22,6 +22,9 @@ unsigned Bits(const tag_NV_CMD& command, int start, int count)
 
 const char* const MENU_NAMES[16] = {nullptr, nullptr, "title", "root", "subpicture", "audio", "angle", "ptt"};
 
+// "1 title", "2 titles".
+std::string Count(long count, const char* thing) { return std::to_string(count) + " " + thing + (count == 1 ? "" : "s"); }
+
 std::string MenuName(unsigned menu) { return menu < 16 && MENU_NAMES[menu] ? MENU_NAMES[menu] : "type " + std::to_string(menu); }
 
 // Whether a menu PGCI unit table has an entry chain of the given menu type in some language.
@@ -79,14 +82,13 @@ private:
         case 2: {
             const unsigned title = Bits(command, 22, 7);
             if (title < 1 || title > unsigned(titles))
-                Found(where, "JumpTT " + std::to_string(title) + ", but the disc has " + std::to_string(titles) + " titles");
+                Found(where, "JumpTT " + std::to_string(title) + ", but the disc has " + Count(titles, "title"));
             break;
         }
         case 3: {
             const unsigned title = Bits(command, 22, 7);
             if (set && (title < 1 || title > unsigned(setTitles)))
-                Found(where, "JumpVTS_TT " + std::to_string(title) + ", but the title set has " +
-                                 std::to_string(setTitles) + " titles");
+                Found(where, "JumpVTS_TT " + std::to_string(title) + ", but the title set has " + Count(setTitles, "title"));
             break;
         }
         case 5: {
@@ -94,11 +96,10 @@ private:
             const unsigned part = Bits(command, 41, 10);
             const CTitleUnit* unit = set ? set->GetTitleSRPTable().GetNode(int(title) - 1) : nullptr;
             if (set && unit == nullptr)
-                Found(where, "JumpVTS_PTT title " + std::to_string(title) + ", but the title set has " +
-                                 std::to_string(setTitles) + " titles");
+                Found(where, "JumpVTS_PTT title " + std::to_string(title) + ", but the title set has " + Count(setTitles, "title"));
             else if (unit && (part < 1 || part > unsigned(unit->GetCount())))
                 Found(where, "JumpVTS_PTT title " + std::to_string(title) + " part " + std::to_string(part) +
-                                 ", but the title has " + std::to_string(unit->GetCount()) + " chapters");
+                                 ", but the title has " + Count(unit->GetCount(), "chapter"));
             break;
         }
         case 6: Target(where, "JumpSS", command, vts); break;
@@ -126,8 +127,7 @@ private:
             const unsigned target = name == "JumpSS" ? Bits(command, 30, 7) : unsigned(vts);
             const CVTSInfo* set = m_Disc.GetVTS(int(target));
             if (name == "JumpSS" && set == nullptr)
-                Found(where, name + " VTSM vts " + std::to_string(target) + ", but the disc has " +
-                                 std::to_string(m_Disc.GetVTSCount()) + " title sets");
+                Found(where, name + " VTSM vts " + std::to_string(target) + ", but the disc has " + Count(m_Disc.GetVTSCount(), "title set"));
             else if (set && !HasMenu(set->GetMenuPGCIUnitTable(), menu))
                 Found(where, name + " VTSM menu " + MenuName(menu) + ", but " + SetName(int(target)) + " has no such menu");
             break;
@@ -136,8 +136,7 @@ private:
             const unsigned chain = Bits(command, 46, 15);
             const int chains = MenuChains(vmg.GetMenuPGCIUnitTable());
             if (chain < 1 || chain > unsigned(chains))
-                Found(where, name + " VMGM PGC " + std::to_string(chain) + ", but the video manager menus have " +
-                                 std::to_string(chains) + " chains");
+                Found(where, name + " VMGM PGC " + std::to_string(chain) + ", but the video manager menus have " + Count(chains, "chain"));
             break;
         }
         }

@@ -385,7 +385,7 @@ TEST(DiscInfo, JumpsToTitlesSetsAndMenusTheDiscDoesNotHaveAreFound)
         {"twosets", {{0x30, 0x06, 0, 0, 0, 0x42, 0, 0}}, "JumpSS VMGM menu title",
          "JumpSS VMGM menu title, but the video manager has no such menu"},
         {"menus", {{0x30, 0x06, 0, 0x05, 0, 0xC0, 0, 0}}, "JumpSS VMGM PGC 5",
-         "JumpSS VMGM PGC 5, but the video manager menus have 1 chains"},
+         "JumpSS VMGM PGC 5, but the video manager menus have 1 chain"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -419,7 +419,7 @@ TEST(DiscInfo, TitlesAndTitleSetsThatDoNotMeetAreFound)
     const std::vector<std::string> expected = {
         "VIDEO_TS.IFO: title 1: VTS_SA is 40, the file sizes give 32",
         "VIDEO_TS.IFO: title 2 is in title set 3, which the disc does not have",
-        "VIDEO_TS.IFO: title 3 is title 2 of VTS_01, which has 1 titles",
+        "VIDEO_TS.IFO: title 3 is title 2 of VTS_01, which has 1 title",
         "VTS_02_0.IFO: no title of TT_SRPT is in this title set",
     };
     EXPECT_EQ(findings, expected) << Joined(findings);

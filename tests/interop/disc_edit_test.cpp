@@ -210,7 +210,7 @@ TEST_F(DiscEditTest, CompletingTheStaleDiscRewritesExactlyItsStaleFields)
         "VTS_01_0.IFO: differs from VTS_01_0.BUP",
         "VTS_02_0.IFO: differs from VTS_02_0.BUP",
         "VIDEO_TS.IFO: VTS_ATRT entry 2 differs from VTS_02_0.IFO in the attributes from VTSI_MAT byte 0x206 on",
-        "VIDEO_TS.IFO: title 1: PTT_Ns is 2, VTS_01_0.IFO gives title 1 1 chapters",
+        "VIDEO_TS.IFO: title 1: PTT_Ns is 2, but title 1 of VTS_01_0.IFO has 1 chapter",
     };
     EXPECT_EQ(findings, expected) << Joined(findings);
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "check.h"
+#include "disc_mode.h"
 #include "info_file.h"
 #include "model.h"
 #include "text.h"
@@ -28,6 +29,9 @@ const char* const USAGE =
     "  dump FILE [--json]    the whole object model, as text or as JSON\n"
     "  check FILE...         load failures and what a player would trip on\n"
     "  rewrite IN OUT        load, complete (AutoComplete) and save\n"
+    "  sync DIR [--dry-run]  complete a whole disc and save it in place\n"
+    "\n"
+    "info, check and rewrite also take a disc: a VIDEO_TS folder or the folder that holds one.\n"
     "\n"
     "'ifotool COMMAND --help' tells more. Exit status: 0 fine, 1 findings or failure, 2 usage.\n";
 
@@ -209,7 +213,7 @@ int main(int argc, char** argv)
     if (command == "info" || command == "check") {
         const char* help = command == "info" ? INFO_HELP : CHECK_HELP;
         if (WantsHelp(args)) {
-            std::cout << help;
+            std::cout << help << (command == "info" ? DISC_INFO_HELP : DISC_CHECK_HELP);
             return EXIT_FINE;
         }
         for (const std::string& a : args) {
@@ -218,6 +222,8 @@ int main(int argc, char** argv)
         }
         if (args.empty())
             return Usage(help, "no file given");
+        if (args.size() == 1 && IsDiscFolder(args[0]))
+            return command == "info" ? DiscInfo(args[0]) : DiscCheck(args[0]);
         return command == "info" ? Info(args) : CheckFiles(args);
     }
     if (command == "dump") {
@@ -241,7 +247,7 @@ int main(int argc, char** argv)
     }
     if (command == "rewrite") {
         if (WantsHelp(args)) {
-            std::cout << REWRITE_HELP;
+            std::cout << REWRITE_HELP << DISC_REWRITE_HELP;
             return EXIT_FINE;
         }
         for (const std::string& a : args) {
@@ -250,7 +256,28 @@ int main(int argc, char** argv)
         }
         if (args.size() != 2)
             return Usage(REWRITE_HELP, "rewrite takes an input and an output file");
+        if (IsDiscFolder(args[0]))
+            return DiscRewrite(args[0], args[1]);
         return Rewrite(args[0], args[1]);
+    }
+    if (command == "sync") {
+        if (WantsHelp(args)) {
+            std::cout << SYNC_HELP;
+            return EXIT_FINE;
+        }
+        bool dryRun = false;
+        std::vector<std::string> folders;
+        for (const std::string& a : args) {
+            if (a == "--dry-run")
+                dryRun = true;
+            else if (!a.empty() && a[0] == '-')
+                return Usage(SYNC_HELP, "unknown option " + a);
+            else
+                folders.push_back(a);
+        }
+        if (folders.size() != 1 || !IsDiscFolder(folders[0]))
+            return Usage(SYNC_HELP, "sync takes one disc folder");
+        return DiscSync(folders[0], dryRun);
     }
     return Usage(USAGE, "unknown command " + command);
 }
