@@ -7,6 +7,7 @@
 
 #ifdef ZERLIN_HAVE_DVDREAD
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -88,6 +89,16 @@ void ExpectPlayable(const std::string& root, int sets)
 // The command word of JumpTT title.
 tag_NV_CMD JumpTT(unsigned char title) { return tag_NV_CMD{{0x30, 0x02, 0x00, 0x00, 0x00, title, 0x00, 0x00}}; }
 
+// Title 1 of the "menus" disc plays programs 1, 2 and 3 of chain 1 as chapters 1, 2 and 3;
+// program 2 goes, so its cell plays on in chapter 1, and chapter 3 begins at program 2.
+void MergeSecondChapter(CVTSInfo& vts)
+{
+    CTitleUnit& title = *vts.GetTitleSRPTable().GetNode(0);
+    ASSERT_TRUE(vts.GetPGCTable().GetPGC(0)->GetProgramMap().DeleteNode(1));
+    ASSERT_TRUE(title.DeleteNode(1));
+    title.GetNode(1)->PGN = 2;
+}
+
 class DiscEditTest : public DiscTest {};
 
 TEST_F(DiscEditTest, TheFixturesPlayAsDvdauthorWroteThem)
@@ -107,9 +118,12 @@ TEST_F(DiscEditTest, EditedDiscsAreCompletedIntoDiscsThatPlay)
         std::function<void(const CDiscInfo&)> expect;  // on the disc as it loads back
     };
     const std::vector<Case> cases = {
-        {"delete the last chapter of title 1", "menus",
-         [](CDiscInfo& disc, const std::string&) { ASSERT_TRUE(disc.GetVTS(1)->GetTitleSRPTable().GetNode(0)->DeleteNode(2)); },
-         [](const CDiscInfo& disc) { EXPECT_EQ(disc.GetVMG().GetTitleSRPTable().GetNode(0)->PTT_Ns, 2); }},
+        {"merge chapter 2 of title 1 into chapter 1", "menus",
+         [](CDiscInfo& disc, const std::string&) { MergeSecondChapter(*disc.GetVTS(1)); },
+         [](const CDiscInfo& disc) {
+             EXPECT_EQ(disc.GetVMG().GetTitleSRPTable().GetNode(0)->PTT_Ns, 2);
+             EXPECT_EQ(disc.GetVTS(1)->GetPGCTable().GetPGC(0)->GetHeader().PG_Ns & 0x7F, 2);
+         }},
         {"add a third title to the title set, playing chain 2", "menus",
          [](CDiscInfo& disc, const std::string&) {
              CTitleUnit* unit = disc.GetVTS(1)->GetTitleSRPTable().AddNode();
@@ -250,6 +264,29 @@ TEST_F(DiscEditTest, CompletingTheStaleDiscRewritesExactlyItsStaleFields)
     findings.clear();
     EXPECT_TRUE(synced.Check(findings)) << Joined(findings);
     ExpectPlayable(root, 2);
+}
+
+// lsdvd, when installed, counts the chapters of a title by its programs; after the merge and a
+// completed save it shows title 1 with 2 chapters and title 2 unchanged.
+TEST_F(DiscEditTest, LsdvdShowsTheEditedChapterCounts)
+{
+    if (std::system("command -v lsdvd > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "lsdvd not found: install lsdvd to compare chapter counts with it";
+    const std::string root = CopyDisc("menus");
+    CDiscInfo disc;
+    ASSERT_TRUE(disc.LoadFromFolder(root.c_str()));
+    MergeSecondChapter(*disc.GetVTS(1));
+    disc.AutoComplete();
+    ASSERT_TRUE(disc.SaveToFolder(root.c_str()));
+
+    const std::string listing = Path("lsdvd.txt");
+    ASSERT_EQ(std::system(("lsdvd -x '" + root + "' > '" + listing + "' 2> /dev/null").c_str()), 0);
+    const Bytes bytes = ReadFileBytes(listing);
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_NE(text.find("Title: 01, Length: 00:00:02.000 Chapters: 02"), std::string::npos) << text;
+    EXPECT_NE(text.find("Title: 02, Length: 00:00:02.000 Chapters: 02"), std::string::npos) << text;
+    // Chapter 1 of title 1 now plays its first two cells.
+    EXPECT_NE(text.find("Chapter: 01, Length: 00:00:01.200, Start Cell: 01"), std::string::npos) << text;
 }
 
 } // namespace
