@@ -15,6 +15,7 @@
 
 #include "support/bytes.h"
 #include "support/temp_dir.h"
+#include "support/tool_run.h"
 #include "zerlin/zerlin.h"
 
 #define FIXTURES ZERLIN_TEST_DATA_DIR
@@ -22,33 +23,6 @@
 namespace {
 
 using namespace ZERLIN;
-
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadText(const std::string& path)
-{
-    const Bytes bytes = ReadFileBytes(path);
-    return std::string(bytes.begin(), bytes.end());
-}
-
-class IfoTool : public TempDirTest {
-protected:
-    // Runs ifotool with args from the fixture folder tests/data, so that file names in its
-    // output are the relative names given.
-    ToolRun Tool(const std::string& args)
-    {
-        const std::string out = m_Dir + "/stdout";
-        const std::string err = m_Dir + "/stderr";
-        const std::string command =
-            "cd '" FIXTURES "' && '" IFOTOOL_PATH "' " + args + " > '" + out + "' 2> '" + err + "' < /dev/null";
-        const int raw = std::system(command.c_str());
-        return ToolRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(out), ReadText(err)};
-    }
-};
 
 const std::vector<std::string> kFixtures = {
     "menus/VIDEO_TS/VIDEO_TS.IFO",   "menus/VIDEO_TS/VTS_01_0.IFO",   "simple/VIDEO_TS/VIDEO_TS.IFO",

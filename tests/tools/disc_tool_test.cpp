@@ -1,0 +1,220 @@
+// ifotool on whole discs: info against lsdvd, check and sync on the stale disc, rewrite.
+#ifdef IFOTOOL_PATH
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "disc/disc_test_support.h"
+#include "support/tool_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// What a title listing says of each title: its length and the lengths of its chapters, and the
+// languages of its audio streams.
+struct TitleListing {
+    std::string length;
+    std::vector<std::string> chapters;
+    std::vector<std::string> audio;
+    bool operator==(const TitleListing& other) const
+    {
+        return length == other.length && chapters == other.chapters && audio == other.audio;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const TitleListing& title)
+{
+    out << title.length << " [";
+    for (const std::string& c : title.chapters)
+        out << c << " ";
+    out << "] audio [";
+    for (const std::string& a : title.audio)
+        out << a << " ";
+    return out << "]";
+}
+
+std::vector<TitleListing> FromLsdvd(const std::string& text)
+{
+    std::vector<TitleListing> titles;
+    const std::regex title(R"(^Title: \d+, Length: (\S+) Chapters: (\d+))");
+    const std::regex chapter(R"(^\s+Chapter: \d+, Length: (\S+),)");
+    const std::regex audio(R"(^\s+Audio: \d+, Language: (\w\w) )");
+    std::smatch m;
+    for (const std::string& line : Lines(text)) {
+        if (std::regex_search(line, m, title))
+            titles.push_back(TitleListing{m[1], {}, {}});
+        else if (!titles.empty() && std::regex_search(line, m, chapter))
+            titles.back().chapters.push_back(m[1]);
+        else if (!titles.empty() && std::regex_search(line, m, audio))
+            titles.back().audio.push_back(m[1]);
+    }
+    return titles;
+}
+
+std::vector<TitleListing> FromIfotool(const std::string& text)
+{
+    std::vector<TitleListing> titles;
+    const std::regex title(R"(^Title \d+: title set \d+, title \d+, length (\S+), 25 fps)");
+    const std::regex chapter(R"(^  Chapter \d+: (\S+)$)");
+    const std::regex audio(R"(^  Audio \d+: (\w\w) )");
+    std::smatch m;
+    for (const std::string& line : Lines(text)) {
+        if (std::regex_search(line, m, title))
+            titles.push_back(TitleListing{m[1], {}, {}});
+        else if (!titles.empty() && std::regex_search(line, m, chapter))
+            titles.back().chapters.push_back(m[1]);
+        else if (!titles.empty() && std::regex_search(line, m, audio))
+            titles.back().audio.push_back(m[1]);
+    }
+    return titles;
+}
+
+class DiscTool : public IfoTool {
+protected:
+    // A copy of a fixture disc in the test's folder, given as an absolute path.
+    std::string CopyDisc(const std::string& disc)
+    {
+        const std::string root = Path(disc);
+        fs::create_directories(root);
+        fs::copy(DiscFixture(disc) + "/VIDEO_TS", root + "/VIDEO_TS");
+        return root;
+    }
+};
+
+TEST_F(DiscTool, InfoListsEveryTitleAsLsdvdDoes)
+{
+    if (std::system("command -v lsdvd > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "lsdvd not found: install lsdvd to compare title listings with it";
+    for (const char* disc : {"discs/menus", "discs/twosets"}) {
+        SCOPED_TRACE(disc);
+        const ToolRun info = Tool(std::string("info ") + disc);
+        ASSERT_EQ(info.status, 0) << info.err;
+        const std::string listing = Path("lsdvd.txt");
+        ASSERT_EQ(std::system(("lsdvd -x '" ZERLIN_TEST_DATA_DIR "/" + std::string(disc) + "' > '" + listing +
+                               "' 2> /dev/null").c_str()),
+                  0);
+        const std::vector<TitleListing> expected = FromLsdvd(ReadText(listing));
+        ASSERT_EQ(expected.size(), 2u);
+        EXPECT_EQ(FromIfotool(info.out), expected) << info.out;
+        EXPECT_NE(info.out.find("Longest title: 01\n"), std::string::npos) << info.out;
+    }
+}
+
+TEST_F(DiscTool, CheckNamesEveryStaleFieldOfTheStaleDiscAndNothingOnTheOthers)
+{
+    const ToolRun stale = Tool("check discs/stale");
+    EXPECT_EQ(stale.status, 1);
+    EXPECT_EQ(Lines(stale.out),
+              (std::vector<std::string>{
+                  "discs/stale/VIDEO_TS/VTS_01_0.IFO: differs from VTS_01_0.BUP",
+                  "discs/stale/VIDEO_TS/VTS_02_0.IFO: differs from VTS_02_0.BUP",
+                  "discs/stale/VIDEO_TS/VIDEO_TS.IFO: VTS_ATRT entry 2 differs from VTS_02_0.IFO in the attributes "
+                  "from VTSI_MAT byte 0x206 on",
+                  "discs/stale/VIDEO_TS/VIDEO_TS.IFO: title 1: PTT_Ns is 2, but title 1 of VTS_01_0.IFO has 1 chapter",
+              }));
+    for (const char* disc : {"discs/menus", "discs/twosets"}) {
+        SCOPED_TRACE(disc);
+        const ToolRun clean = Tool(std::string("check ") + disc);
+        EXPECT_EQ(clean.status, 0);
+        EXPECT_EQ(clean.out, std::string(disc) + ": no findings\n");
+    }
+}
+
+// The repair of the stale disc: the dry run lists the changes and writes nothing; the sync
+// changes exactly the bytes of the stale fields (as cmp -l would list them) and writes the BUPs.
+TEST_F(DiscTool, SyncRepairsTheStaleDiscInExactlyItsStaleBytes)
+{
+    const std::string root = CopyDisc("stale");
+    const std::map<std::string, Bytes> before = FolderFiles(root + "/VIDEO_TS");
+    const std::vector<std::string> changes = {
+        "VIDEO_TS.IFO: TT_SRPT title 1 PTT_Ns: 2 -> 1",
+        "VIDEO_TS.IFO: VTS_ATRT entry 2 attributes, VTSI_MAT bytes 0x206-0x207: 66 72 -> 69 74",
+        "VIDEO_TS.BUP: written anew as a copy of VIDEO_TS.IFO",
+        "VTS_01_0.BUP: written anew as a copy of VTS_01_0.IFO",
+        "VTS_02_0.BUP: written anew as a copy of VTS_02_0.IFO",
+    };
+    const ToolRun dry = Tool("sync --dry-run '" + root + "'");
+    EXPECT_EQ(dry.status, 0) << dry.err;
+    std::vector<std::string> listed = changes;
+    listed.push_back("(dry run: nothing written)");
+    EXPECT_EQ(Lines(dry.out), listed);
+    EXPECT_TRUE(FolderFiles(root + "/VIDEO_TS") == before);
+
+    const ToolRun sync = Tool("sync '" + root + "'");
+    EXPECT_EQ(sync.status, 0) << sync.err;
+    EXPECT_EQ(Lines(sync.out), changes);
+    const std::map<std::string, Bytes> after = FolderFiles(root + "/VIDEO_TS");
+    ASSERT_EQ(after.size(), before.size());
+    for (const auto& [name, bytes] : before) {
+        SCOPED_TRACE(name);
+        if (name == "VIDEO_TS.IFO" || name.find(".BUP") != std::string::npos)
+            continue;
+        EXPECT_TRUE(after.at(name) == bytes);
+    }
+    // cmp -l of VIDEO_TS.IFO: PTT_Ns of title 1 (TT_SRPT at sector 1) and the language of VTS_02's
+    // audio stream in its VTS_ATRT entry (VTS_ATRT at sector 2, entry 2 at offset 8 + 2 x 4 + 776 = 0x318).
+    std::vector<std::size_t> changed;
+    const Bytes& oldVmg = before.at("VIDEO_TS.IFO");
+    const Bytes& newVmg = after.at("VIDEO_TS.IFO");
+    ASSERT_EQ(newVmg.size(), oldVmg.size());
+    for (std::size_t i = 0; i < oldVmg.size(); ++i)
+        if (oldVmg[i] != newVmg[i])
+            changed.push_back(i);
+    EXPECT_EQ(changed, (std::vector<std::size_t>{2048 + 11, 4096 + 0x318 + 8 + 0x106, 4096 + 0x318 + 8 + 0x107}));
+    for (const char* base : {"VIDEO_TS", "VTS_01_0", "VTS_02_0"}) {
+        SCOPED_TRACE(base);
+        EXPECT_TRUE(after.at(std::string(base) + ".BUP") == after.at(std::string(base) + ".IFO"));
+    }
+
+    const ToolRun again = Tool("sync '" + root + "'");
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.out, root + ": nothing to change\n");
+    const ToolRun check = Tool("check '" + root + "'");
+    EXPECT_EQ(check.status, 0) << check.out;
+}
+
+TEST_F(DiscTool, RewriteWritesTheInformationFilesOfADiscAndNoVOBFile)
+{
+    const std::string out = Path("out");
+    const ToolRun run = Tool("rewrite discs/twosets '" + out + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::map<std::string, Bytes> expected = FolderFiles(DiscFixture("twosets") + "/VIDEO_TS");
+    for (auto it = expected.begin(); it != expected.end();)
+        it = it->first.find(".VOB") != std::string::npos ? expected.erase(it) : std::next(it);
+    EXPECT_TRUE(FolderFiles(out + "/VIDEO_TS") == expected);
+}
+
+TEST_F(DiscTool, ADiscThatDoesNotLoadAndASyncOfAFileFail)
+{
+    const std::string empty = Path("empty");
+    fs::create_directories(empty);
+    for (const std::string command : {"info", "check", "sync"}) {
+        SCOPED_TRACE(command);
+        const ToolRun run = Tool(command + " '" + empty + "'");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("Exception raised: Load VIDEO_TS.IFO in CDiscInfo::LoadFromFolder."), std::string::npos)
+            << run.err;
+    }
+    const ToolRun file = Tool("sync discs/twosets/VIDEO_TS/VIDEO_TS.IFO");
+    EXPECT_EQ(file.status, 2);
+}
+
+} // namespace
+
+#endif
