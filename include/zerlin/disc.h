@@ -112,8 +112,9 @@ private:
     };
 
     void Assign(const CDiscInfo& other);
-    // Loads the disc from the files of source; raises the failure.
-    void LoadFiles(CDiscSource& source);
+    // Loads the disc from the files of source; raises the failure, naming operation (the public
+    // operation that loads, "LoadFromFolder") in its messages.
+    void LoadFiles(CDiscSource& source, const char* operation);
     // The name and bytes of every IFO and BUP file of the disc, in disc order.
     void MakeFiles(std::vector<tag_DISC_FILE>& files);
     tag_SET_FILES* Files(int vts);

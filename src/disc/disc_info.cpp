@@ -120,8 +120,10 @@ bool CDiscInfo::SetVOBFile(int vts, int number, tag_VOB_STATE state, std::uint32
 bool CDiscInfo::LoadFromFolder(const char* path)
 {
     const bool loaded = RunReported([&] {
-        CFolderSource source(VideoTSFolder(path ? path : ""));
-        LoadFiles(source);
+        if (path == nullptr || *path == '\0')
+            RaiseFailure("Load VIDEO_TS.IFO", OWNER, "LoadFromFolder");
+        CFolderSource source(VideoTSFolder(path));
+        LoadFiles(source, "LoadFromFolder");
     });
     if (!loaded)
         Clear();
@@ -130,16 +132,17 @@ bool CDiscInfo::LoadFromFolder(const char* path)
 
 namespace {
 
-// Loads name.IFO through load, or name.BUP when the IFO does not load; load reports its own
-// failures. Raises "Load <name>.IFO" when neither loads.
+// Loads one information file from its bytes (file is its name); reports its own failures.
 using LoadInfo = std::function<bool(const FileBytes& bytes, const std::string& file)>;
 
 } // namespace
 
-void CDiscInfo::LoadFiles(CDiscSource& source)
+void CDiscInfo::LoadFiles(CDiscSource& source, const char* operation)
 {
+    const std::string where = std::string(" in ") + OWNER + "::" + operation + ".";
     Clear();
-    // Loads the IFO of vts, falling back to its BUP; returns what was learnt of the backup.
+    // Loads the IFO of vts, or its BUP when the IFO does not load; returns what was learnt of the
+    // backup. Raises "Load <IFO name>" when neither loads.
     auto loadWithBackup = [&](int vts, const char* owner, const LoadInfo& load) {
         const std::string ifoName = InfoFileName(vts, false);
         const std::string bupName = InfoFileName(vts, true);
@@ -155,17 +158,17 @@ void CDiscInfo::LoadFiles(CDiscSource& source)
         }
         ReportReadFailure(bupRead, owner);
         if (bupRead == ReadResult::OK && load(bup, bupName)) {
-            ReportNote("Loaded " + bupName + " in place of " + ifoName + " in CDiscInfo::LoadFromFolder.");
+            ReportNote("Loaded " + bupName + " in place of " + ifoName + where);
             return BACKUP_LOADED;
         }
-        RaiseFailure(("Load " + ifoName).c_str(), OWNER, "LoadFromFolder");
+        RaiseFailure(("Load " + ifoName).c_str(), OWNER, operation);
     };
 
-    m_Files[0].backup = loadWithBackup(0, "CVMGInfo", [this](const FileBytes& bytes, const std::string& file) {
+    m_Files[0].backup = loadWithBackup(0, "CVMGInfo", [&](const FileBytes& bytes, const std::string& file) {
         if (!m_VMG.LoadFromBuffer(bytes.data(), bytes.size(), CVMGInfo::VMG_NONE, 0xFF))
             return false;
         if (m_VMG.GetType() == CVMGInfo::VMG_NONE) {
-            ReportFailure(("VMG_ID of " + file).c_str(), OWNER, "LoadFromFolder");
+            ReportFailure(("VMG_ID of " + file).c_str(), OWNER, operation);
             return false;
         }
         return true;
@@ -174,13 +177,13 @@ void CDiscInfo::LoadFiles(CDiscSource& source)
     for (int n = 1; n <= count; ++n) {
         CVTSInfo* vts = AddVTS();
         if (vts == nullptr)
-            RaiseFailure("VTS_Ns", OWNER, "LoadFromFolder");
+            RaiseFailure("VTS_Ns", OWNER, operation);
         m_Files[static_cast<std::size_t>(n)].backup =
-            loadWithBackup(n, "CVTSInfo", [vts](const FileBytes& bytes, const std::string& file) {
+            loadWithBackup(n, "CVTSInfo", [&](const FileBytes& bytes, const std::string& file) {
                 if (!vts->LoadFromBuffer(bytes.data(), bytes.size(), CVTSInfo::LOAD_ALL))
                     return false;
                 if (std::memcmp(vts->GetMAT().GetHeader().VTS_ID, "DVDVIDEO-VTS", 12) != 0) {
-                    ReportFailure(("VTS_ID of " + file).c_str(), OWNER, "LoadFromFolder");
+                    ReportFailure(("VTS_ID of " + file).c_str(), OWNER, operation);
                     return false;
                 }
                 return true;

@@ -195,33 +195,37 @@ TitleSummary SummariseTitle(const CDiscInfo& disc, int number, const tag_TT_SRP&
     // Each chapter runs from the entry cell of its program to the cell before the next chapter's
     // in the same chain, or to the chain's last cell.
     std::vector<std::string> chapters;
-    std::vector<int> played;  // chains in the order the title plays them
+    std::vector<int> played;  // indices of the chains, in the order the title plays them
     unsigned rate = 0;
     for (int k = 0; k < unit->GetCount(); ++k) {
         const tag_PTT_SRP& ptt = *unit->GetNode(k);
-        const CPGCInfo* pgc = chains.GetPGC(ptt.PGCN - 1);
+        // PGCN numbers a search pointer; several pointers may share one chain.
+        int index = -1;
+        chains.GetSRP(ptt.PGCN - 1, &index);
+        const CPGCInfo* pgc = chains.GetPGC(index);
         double ms = 0;
         if (pgc != nullptr) {
-            if (std::find(played.begin(), played.end(), ptt.PGCN) == played.end())
-                played.push_back(ptt.PGCN);
+            if (std::find(played.begin(), played.end(), index) == played.end())
+                played.push_back(index);
+            const CPGCCellTable& cells = pgc->GetCellTable();
             const unsigned char* entry = pgc->GetProgramMap().GetNode(ptt.PGN - 1);
-            int first = entry ? *entry : 0;
-            int last = pgc->GetCellTable().GetCount();
+            const int first = entry ? *entry : cells.GetCount() + 1;
+            int last = cells.GetCount();
             const tag_PTT_SRP* next = unit->GetNode(k + 1);
             if (next && next->PGCN == ptt.PGCN) {
                 const unsigned char* nextEntry = pgc->GetProgramMap().GetNode(next->PGN - 1);
                 if (nextEntry)
-                    last = *nextEntry - 1;
+                    last = std::min(last, *nextEntry - 1);
             }
             for (int c = std::max(first, 1); c <= last; ++c)
-                ms += LengthOf(pgc->GetCellTable().GetNode(c - 1)->C_PBTM).ms;
+                ms += LengthOf(cells.GetNode(c - 1)->C_PBTM).ms;
         }
         char line[64];
         std::snprintf(line, sizeof line, "  Chapter %02d: %s", k + 1, Clock(ms).c_str());
         chapters.push_back(line);
     }
-    for (int pgcn : played) {
-        const Length length = LengthOf(chains.GetPGC(pgcn - 1)->GetHeader().PGC_PB_TM);
+    for (int index : played) {
+        const Length length = LengthOf(chains.GetPGC(index)->GetHeader().PGC_PB_TM);
         summary.ms += length.ms;
         rate = length.rate;
     }
