@@ -329,6 +329,40 @@ TEST_F(DiscFolderTest, ASaveThatFailsBeforeItsFirstMoveLeavesEveryFileAsItWas)
     }
 }
 
+// Once files have moved into place a failure cannot take them back: the files moved before it
+// are the new ones, the rest are as they were, and no file is partly written or left behind.
+TEST_F(DiscFolderTest, AMoveThatFailsAfterOthersLeavesWholeFilesOnly)
+{
+    const std::string root = CopyDisc("twosets");
+    const std::map<std::string, Bytes> before = FolderFiles(root + "/VIDEO_TS");
+    CDiscInfo disc;
+    ASSERT_TRUE(disc.LoadFromFolder(root.c_str()));
+    disc.GetVMG().GetMAT().SetVersion(0x77);
+    disc.GetVTS(1)->GetMAT().SetVersion(0x77);
+    FailingCall calls;
+    calls.kind = FailingCall::RENAME;
+    calls.after = 2;  // VIDEO_TS.IFO and VIDEO_TS.BUP move; VTS_01_0.IFO does not
+    SetSystemCallsForTesting(&calls);
+    bool saved = true;
+    {
+        DebugCapture debug;
+        saved = disc.SaveToFolder(root.c_str());
+        EXPECT_EQ(debug.Get(), DebugCapture::Report("Exception raised: MoveFile() of VTS_01_0.IFO in CDiscInfo::SaveToFolder."));
+    }
+    SetSystemCallsForTesting(nullptr);
+    EXPECT_FALSE(saved);
+    const std::map<std::string, Bytes> after = FolderFiles(root + "/VIDEO_TS");
+    ASSERT_EQ(after.size(), before.size());
+    for (const auto& [name, bytes] : after) {
+        SCOPED_TRACE(name);
+        const bool moved = name == "VIDEO_TS.IFO" || name == "VIDEO_TS.BUP";
+        EXPECT_EQ(bytes == before.at(name), !moved);
+        if (moved) {
+            EXPECT_EQ(bytes[0x21], 0x77);
+        }
+    }
+}
+
 TEST_F(DiscFolderTest, SavingIntoAFolderThatIsNotThereFails)
 {
     CDiscInfo disc;
