@@ -210,6 +210,42 @@ TEST_F(DiscEditTest, EditedDiscsAreCompletedIntoDiscsThatPlay)
     }
 }
 
+// The fault the disc completion exists for: a video manager completed on its own grows by a
+// sector under its menu video, which libdvdread then reports; completing the disc moves it.
+TEST_F(DiscEditTest, AVideoManagerGrownAloneIsReportedUntilTheDiscIsCompleted)
+{
+    const std::string root = CopyDisc("menus");
+    CDiscInfo disc;
+    ASSERT_TRUE(disc.LoadFromFolder(root.c_str()));
+    CVMGInfo& vmg = disc.GetVMG();
+    vmg.AutoComplete();
+    const std::uint32_t before = vmg.GetDataSize();
+    CMenuPGCIUnitTable& menus = vmg.GetMenuPGCIUnitTable();
+    const tag_MENU_LU_INFO english = *menus.GetNode(0);
+    for (char second = 'a'; vmg.GetDataSize() == before && second <= 'z'; ++second) {
+        tag_MENU_LU_INFO* unit = menus.AddNode();
+        *unit = english;
+        unit->LANG_CD = static_cast<std::uint16_t>(('x' << 8) | second);
+        vmg.AutoComplete();
+    }
+    ASSERT_EQ(vmg.GetDataSize(), before + 2048);
+    ASSERT_TRUE(disc.SaveToFolder(root.c_str()));
+    {
+        DvdRead reader(root);
+        EXPECT_NE(reader.Open(0), nullptr);
+        ASSERT_EQ(reader.Log().size(), 1u) << reader.LogText();
+        EXPECT_NE(reader.Log()[0].find("vmgm_vobs"), std::string::npos) << reader.LogText();
+    }
+    std::vector<std::string> findings;
+    EXPECT_FALSE(disc.Check(findings));
+    EXPECT_EQ(findings, std::vector<std::string>{
+                            "VIDEO_TS.IFO: the menu video starts inside the information file (VMGM_VOBS_SA 6, VMGI_EA 6)"});
+
+    disc.AutoComplete();
+    ASSERT_TRUE(disc.SaveToFolder(root.c_str()));
+    ExpectPlayable(root, 1);
+}
+
 // The stale fixture: each stale field is named, and completing the disc changes exactly those
 // bytes of VIDEO_TS.IFO and writes every backup anew.
 TEST_F(DiscEditTest, CompletingTheStaleDiscRewritesExactlyItsStaleFields)
