@@ -26,12 +26,12 @@ struct tag_DISC_FILE;
 // beyond what its files need (dvdauthor gives a video manager at least 32 sectors), so that an
 // edit moves nothing that need not move.
 //
-// The VOB files are never read beyond their sizes and never written: saving writes IFO and BUP
+// The VOB files are only sized, never read or written: saving writes IFO and BUP
 // files only, also when it saves to another folder.
 class ZERLIN_API CDiscInfo {
 public:
     // The VOB files of one title set: number 0 is VTS_nn_0.VOB (menus), 1 .. 9 VTS_nn_n.VOB.
-    static const int VOB_FILES_PER_SET = 10;
+    static constexpr int VOB_FILES_PER_SET = 10;
 
     // What LoadFromFolder found of one VOB file.
     enum tag_VOB_STATE {
