@@ -538,11 +538,13 @@ private:
 namespace ZERLIN {
 
 // The readable text of a navigation command, for example "if (GPRM1 == 0) GPRM5 = 9",
-// "LinkPGCN 3" or "CallSS VMGM PGC 1 (resume cell 1)". Registers are GPRM0-15 and SPRM0-23,
-// numbers are decimal. A word is named only when every bit it holds belongs to a field of the
-// instruction named and every code in it is defined; any other word (reserved codes or bits, parts
-// of a combined form that overlap) comes out as its raw bytes: "raw 30 04 00 00 00 00 00 00".
-// Reads the 8 bytes of the word and nothing else.
+// "LinkPGCN 3" or "CallSS VMGM PGC 1 (resume cell 1)". Registers are GPRM0-15 and SPRM0-23, a
+// system register with its meaning beside it ("SPRM8 (highlighted button)"); numbers are decimal.
+// A word is named only when every bit it holds belongs to a field of the instruction named and
+// every code in it is defined; any other word (reserved codes or bits, parts of a combined form
+// that overlap) comes out as its raw bytes: "raw 30 04 00 00 00 00 00 00". Reads the 8 bytes of
+// the word and nothing else. The steps underneath, and the way back from text, are in
+// zerlin/command_decode.h.
 ZERLIN_API std::string Disassemble(const tag_NV_CMD& command);
 
 } // namespace ZERLIN

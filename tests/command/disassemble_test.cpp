@@ -128,8 +128,8 @@ const std::vector<Case> kFixtureCases = {
     {"VTS_01_0.IFO menu en PGC 1 post 7", "JumpSS VMGM menu title"},
     {"VTS_01_0.IFO menu en PGC 1 post 8", "JumpVTS_TT 1"},
     // g11 = audio; g12 = s7;
-    {"VTS_01_0.IFO menu en PGC 2 pre 1", "GPRM11 = SPRM1"},
-    {"VTS_01_0.IFO menu en PGC 2 pre 2", "GPRM12 = SPRM7"},
+    {"VTS_01_0.IFO menu en PGC 2 pre 1", "GPRM11 = SPRM1 (audio stream)"},
+    {"VTS_01_0.IFO menu en PGC 2 pre 2", "GPRM12 = SPRM7 (part of title)"},
     // if (g6 == 1) { audio = 0; subtitle = 65; jump title 2; } jump menu 1;
     {"VTS_01_0.IFO menu en PGC 2 post 1", "if (GPRM6 != 1) Goto 4"},
     {"VTS_01_0.IFO menu en PGC 2 post 2", "SetSTN audio 0, subpicture 1 on"},
@@ -186,8 +186,8 @@ struct WordCase {
 const std::vector<WordCase> kHandWords = {
     {{0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, "Break"},
     {{0x00, 0x03, 0x00, 0x00, 0x00, 0x00, 0x04, 0x0A}, "SetTmpPML 4, Goto 10"},
-    {{0x00, 0x91, 0x00, 0x81, 0x00, 0x01, 0x00, 0x02}, "if (SPRM1 & 1) Goto 2"},
-    {{0x00, 0x71, 0x00, 0x88, 0x00, 0x8D, 0x00, 0x09}, "if (SPRM8 < SPRM13) Goto 9"},
+    {{0x00, 0x91, 0x00, 0x81, 0x00, 0x01, 0x00, 0x02}, "if (SPRM1 (audio stream) & 1) Goto 2"},
+    {{0x00, 0x71, 0x00, 0x88, 0x00, 0x8D, 0x00, 0x09}, "if (SPRM8 (highlighted button) < SPRM13 (parental level)) Goto 9"},
     {{0x20, 0x01, 0x00, 0x00, 0x00, 0x00, 0x08, 0x01}, "LinkTopC (button 2)"},
     {{0x20, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, "LinkNoLink"},
     {{0x20, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0C}, "LinkGoUpPGC"},
@@ -206,7 +206,7 @@ const std::vector<WordCase> kHandWords = {
     {{0x30, 0x06, 0x00, 0x00, 0x02, 0x87, 0x00, 0x00}, "JumpSS VTSM vts 2 title 0 menu ptt"},
     {{0x30, 0x08, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00}, "CallSS FP (resume cell 3)"},
     {{0x30, 0x08, 0x00, 0x02, 0x01, 0xC0, 0x00, 0x00}, "CallSS VMGM PGC 2 (resume cell 1)"},
-    {{0x30, 0x22, 0x00, 0x00, 0x00, 0x05, 0x03, 0x81}, "if (GPRM3 == SPRM1) JumpTT 5"},
+    {{0x30, 0x22, 0x00, 0x00, 0x00, 0x05, 0x03, 0x81}, "if (GPRM3 == SPRM1 (audio stream)) JumpTT 5"},
     {{0x52, 0x00, 0x00, 0x1E, 0x00, 0x02, 0x00, 0x00}, "SetNVTMR 30, PGC 2"},
     {{0x42, 0x00, 0x00, 0x05, 0x00, 0x02, 0x00, 0x00}, "SetNVTMR GPRM5, PGC 2"},
     {{0x53, 0x00, 0x01, 0x00, 0x00, 0x83, 0x00, 0x00}, "SetGPRMMD GPRM3 = 256 (counter mode)"},
@@ -228,13 +228,13 @@ const std::vector<WordCase> kHandWords = {
     {{0x61, 0x04, 0x00, 0x00, 0x00, 0x01, 0x00, 0x02}, "GPRM0 = GPRM1; LinkPGCN 2"},
     {{0x71, 0x30, 0x01, 0x04, 0x01, 0x00, 0x00, 0x02}, "if (GPRM1 != GPRM2) GPRM4 = 256"},
     {{0x71, 0xC0, 0x01, 0x04, 0x01, 0x00, 0xFF, 0xFF}, "if (GPRM1 >= 65535) GPRM4 = 256"},
-    {{0x60, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, "NOP"},
+    {{0x60, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, "SetNOP"},
     {{0x91, 0x23, 0x00, 0x07, 0x00, 0x04, 0x04, 0x01}, "GPRM3 = 7; if (GPRM3 == GPRM4) LinkTopC (button 1)"},
-    {{0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10}, "NOP; RSM"},
+    {{0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10}, "SetNOP; if (true) RSM"},
     {{0xA1, 0xA2, 0x03, 0x01, 0x00, 0x09, 0x00, 0x01}, "if (GPRM1 == 9) { GPRM2 = GPRM3; LinkTopC }"},
     {{0xC1, 0xA2, 0x03, 0x01, 0x00, 0x09, 0x00, 0x01}, "if (GPRM1 == 9) { GPRM2 = GPRM3 }; LinkTopC"},
-    {{0xB3, 0x52, 0x00, 0x05, 0x04, 0x86, 0x00, 0x00}, "if (GPRM4 > SPRM6) { GPRM2 += 5; LinkNoLink }"},
-    {{0xA0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02}, "{ NOP; LinkNextC }"},
+    {{0xB3, 0x52, 0x00, 0x05, 0x04, 0x86, 0x00, 0x00}, "if (GPRM4 > SPRM6 (title PGC)) { GPRM2 += 5; LinkNoLink }"},
+    {{0xA0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02}, "{ SetNOP; LinkNextC }"},
 };
 
 TEST(Disassemble, EveryCommandTypeAndForm)
@@ -287,6 +287,7 @@ const std::vector<Bytes> kUnnamedWords = {
     {0x70, 0x00, 0x00, 0x01, 0x00, 0x02, 0x00, 0x00},   // operands without a set operation
     {0x91, 0x23, 0x00, 0x07, 0x00, 0x04, 0x04, 0x04},   // link sub-instruction 4 in type 4
     {0xB1, 0x82, 0x00, 0x00, 0x01, 0x02, 0x00, 0x01},   // immediate comparison beside an immediate set
+    {0xB0, 0x20, 0x00, 0x00, 0x01, 0x02, 0x00, 0x01},   // immediate flag of a set that does nothing
 };
 
 TEST(Disassemble, WordsItCannotNameComeOutAsTheirBytes)
@@ -544,7 +545,7 @@ std::vector<EncodedCase> EncodedCases()
          "GPRM0 = 258"},
         {"set from a system register",
          [](CDVDCommand& w) { CSetObj s(CSetObj::SET_MOV, C::PARAM_SPRM, 2, 20); return w.COMM_Set(s); },
-         "GPRM2 = SPRM20"},
+         "GPRM2 = SPRM20 (region)"},
         {"random",
          [](CDVDCommand& w) { CSetObj s(CSetObj::SET_RND, C::PARAM_VALUE, 3, 6); return w.COMM_Set(s); },
          "GPRM3 = rnd(6)"},
@@ -577,7 +578,7 @@ std::vector<EncodedCase> EncodedCases()
              CCompareJumpObj o(c, j);
              return w.COMM_CompareJump(o);
          },
-         "if (GPRM3 != SPRM1) JumpTT 5"},
+         "if (GPRM3 != SPRM1 (audio stream)) JumpTT 5"},
         {"compare set-system",
          [](CDVDCommand& w) {
              CCompareObj c(CCompareObj::CMP_BC, C::PARAM_GPRM, 1, 2);
@@ -609,7 +610,7 @@ std::vector<EncodedCase> EncodedCases()
              CCompareSetObj o(c, s);
              return w.COMM_CompareSet(o);
          },
-         "if (GPRM6 >= 1000) GPRM6 -= SPRM8"},
+         "if (GPRM6 >= 1000) GPRM6 -= SPRM8 (highlighted button)"},
         {"set link",
          [](CDVDCommand& w) {
              CSetObj s(CSetObj::SET_MOV, C::PARAM_GPRM, 0, 1);
@@ -662,7 +663,7 @@ std::vector<EncodedCase> EncodedCases()
              CCompareSetThenLinkObj o(c, s, l);
              return w.COMM_CompareSetThenLink(o);
          },
-         "if (GPRM8 <= SPRM13) { GPRM8 *= 2 }; RSM"},
+         "if (GPRM8 <= SPRM13 (parental level)) { GPRM8 *= 2 }; RSM"},
     };
 }
 
