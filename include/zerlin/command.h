@@ -217,6 +217,8 @@ public:
     virtual ~CLinkObj();
     // Only the operands in bytes 6-7, as every compound command carries its link.
     virtual bool SetCommandOne(tag_NV_CMD* command) const;
+    // A LINK_SUBINS link with a defined sub-instruction: the only link that types 4 to 6 can hold.
+    bool IsLinkSubInstruction() const;
 
 private:
     LINKOPTION m_Option;

@@ -69,12 +69,18 @@ CCompareObj::CCompareObj(const CCompareObj& other) = default;
 CCompareObj& CCompareObj::operator=(const CCompareObj& other) = default;
 CCompareObj::~CCompareObj() {}
 
+// Compare operations above 7 and kinds of operand outside 0-3 are undefined; the player has
+// system registers 0-23. No comparison takes no operands (the command is then not guarded).
 bool CCompareObj::IsValid() const
 {
+    if (m_Op < CMP_NONE || m_Op > CMP_LT || m_ParamType < PARAM_NONE || m_ParamType > PARAM_VALUE)
+        return false;
+    if (m_Op == CMP_NONE)
+        return (m_ParamType == PARAM_GPRM || m_ParamType == PARAM_NONE) && m_Register == 0 && m_Operand == 0;
     if (m_Register > 15)
         return false;
     if (m_ParamType == PARAM_SPRM)
-        return m_Operand <= 24;
+        return m_Operand <= 23;
     if (m_ParamType == PARAM_GPRM)
         return m_Operand <= 15;
     return true;

@@ -103,7 +103,7 @@ bool CSetCompareLinkInsObj::IsValid() const
     // Bits 3-0 of byte 1 are both the set destination and the left compare register.
     if (m_Set.m_Register != m_Compare.m_Register)
         return false;
-    return m_Set.IsValid() && m_Compare.IsValid() && m_Link.IsValid();
+    return m_Set.IsValid() && m_Compare.IsValid() && m_Link.IsValid() && m_Link.IsLinkSubInstruction();
 }
 bool CSetCompareLinkInsObj::SetCommand(tag_NV_CMD* command) const
 {
@@ -140,7 +140,12 @@ CCompareThenSetLinkObj::CCompareThenSetLinkObj(CCompareObj& compare, CSetObj& se
 }
 CCompareThenSetLinkObj::CCompareThenSetLinkObj(const CCompareThenSetLinkObj& other) = default;
 CCompareThenSetLinkObj::~CCompareThenSetLinkObj() {}
-bool CCompareThenSetLinkObj::IsValid() const { return m_Compare.IsValid() && m_Set.IsValid() && m_Link.IsValid(); }
+// Types 4 to 6 hold a link sub-instruction and no link code: any other link would be written as
+// a different command.
+bool CCompareThenSetLinkObj::IsValid() const
+{
+    return m_Compare.IsValid() && m_Set.IsValid() && m_Link.IsValid() && m_Link.IsLinkSubInstruction();
+}
 bool CCompareThenSetLinkObj::SetCommand(tag_NV_CMD* command) const
 {
     return EncodeCompareSetLink(command, 5, m_Compare, m_Set, m_Link);
@@ -152,7 +157,10 @@ CCompareSetThenLinkObj::CCompareSetThenLinkObj(CCompareObj& compare, CSetObj& se
 }
 CCompareSetThenLinkObj::CCompareSetThenLinkObj(const CCompareSetThenLinkObj& other) = default;
 CCompareSetThenLinkObj::~CCompareSetThenLinkObj() {}
-bool CCompareSetThenLinkObj::IsValid() const { return m_Compare.IsValid() && m_Set.IsValid() && m_Link.IsValid(); }
+bool CCompareSetThenLinkObj::IsValid() const
+{
+    return m_Compare.IsValid() && m_Set.IsValid() && m_Link.IsValid() && m_Link.IsLinkSubInstruction();
+}
 bool CCompareSetThenLinkObj::SetCommand(tag_NV_CMD* command) const
 {
     return EncodeCompareSetLink(command, 6, m_Compare, m_Set, m_Link);

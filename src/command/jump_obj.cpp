@@ -15,8 +15,8 @@ CJumpObj::~CJumpObj() {}
 namespace {
 
 // The menu a jump or call into a domain may name: none for the first-play PGC and for a
-// video manager PGC by number, a title set menu code (3 and above) in a title set menu
-// domain, the title menu otherwise. Menu codes compare signed.
+// video manager PGC by number, a title set menu (codes 3 to 7) in a title set menu domain, the
+// title menu in the video manager menu domain. There are no other domains.
 bool MenuFitsDomain(std::int32_t domain, std::int32_t menu)
 {
     switch (domain) {
@@ -24,9 +24,11 @@ bool MenuFitsDomain(std::int32_t domain, std::int32_t menu)
     case CJumpObj::DOMAIN_VMGM_PGC:
         return menu == CJumpObj::MENU_NONE;
     case CJumpObj::DOMAIN_VTSM:
-        return menu >= CJumpObj::MENU_ROOT;
-    default:
+        return menu >= CJumpObj::MENU_ROOT && menu <= CJumpObj::MENU_PTT;
+    case CJumpObj::DOMAIN_VMGM:
         return menu == CJumpObj::MENU_TITLE;
+    default:
+        return false;
     }
 }
 
@@ -35,25 +37,31 @@ bool MenuFitsDomain(std::int32_t domain, std::int32_t menu)
 bool CJumpObj::IsValid() const
 {
     switch (static_cast<std::int32_t>(m_Option)) {
-    case 0:
-        return false;
+    case JUMP_EXIT:
+        return true;
     case JUMP_TT:
     case JUMP_VTS_TT:
         return m_Number <= 99;
     case JUMP_VTS_PTT:
         return m_Number <= 99 && m_SubNumber <= 999;
     case JUMP_SS:
-        if (m_Domain == DOMAIN_FP || m_Domain == DOMAIN_VMGM_PGC)
-            return m_Menu == MENU_NONE && m_SubNumber <= 32767;
+        if (!MenuFitsDomain(m_Domain, m_Menu))
+            return false;
+        if (m_Domain == DOMAIN_VMGM_PGC)
+            return m_SubNumber <= 32767;
         if (m_Domain == DOMAIN_VTSM)
             // Title set and title within it: at most 99 of each, and the title is stored in
             // one byte.
-            return m_Menu >= MENU_ROOT && m_Number <= 99 && m_SubNumber <= 99;
-        return m_Menu == MENU_TITLE;
+            return m_Number <= 99 && m_SubNumber <= 99;
+        // The first-play PGC and the title menu have no PGC number: the word has no room for one.
+        return m_SubNumber == 0;
     case JUMP_CALLSS:
-        return m_SubNumber <= 32767 && MenuFitsDomain(m_Domain, m_Menu);
+        // Only a call of a video manager PGC names a PGC number.
+        return MenuFitsDomain(m_Domain, m_Menu) &&
+               (m_Domain == DOMAIN_VMGM_PGC ? m_SubNumber <= 32767 : m_SubNumber == 0);
     default:
-        return true;
+        // 0, 4, 7 and above 8 are reserved jump codes.
+        return false;
     }
 }
 

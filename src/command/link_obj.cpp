@@ -12,12 +12,18 @@ CLinkObj::CLinkObj(const CLinkObj& other) = default;
 CLinkObj& CLinkObj::operator=(const CLinkObj& other) = default;
 CLinkObj::~CLinkObj() {}
 
-// A menu has at most 36 buttons; a PGC link carries no button.
+// A menu has at most 36 buttons; a PGC link carries no button. Link codes 2, 3 and above 7 and
+// the undefined sub-instruction codes are reserved; code 0 has no encoding at all, so its
+// SetCommand fails.
 bool CLinkObj::IsValid() const
 {
     if (m_Option != LINK_PGCN && m_Button > 36)
         return false;
     switch (static_cast<std::int32_t>(m_Option)) {
+    case 0:
+        return true;
+    case LINK_SUBINS:
+        return IsLinkSubInstruction();
     case LINK_PGCN:
         return m_Target <= 32767;
     case LINK_PTTN:
@@ -26,7 +32,29 @@ bool CLinkObj::IsValid() const
     case LINK_CN:
         return m_Target <= 255;
     default:
-        return true;
+        return false;
+    }
+}
+
+bool CLinkObj::IsLinkSubInstruction() const
+{
+    switch (m_SubIns) {
+    case LinkNoLink:
+    case LinkTopC:
+    case LinkNextC:
+    case LinkPrevC:
+    case LinkTopPG:
+    case LinkNextPG:
+    case LinkPrevPG:
+    case LinkTopPGC:
+    case LinkNextPGC:
+    case LinkPrevPGC:
+    case LinkGoUpPGC:
+    case LinkTailPGC:
+    case LinkRSM:
+        return m_Option == LINK_SUBINS;
+    default:
+        return false;
     }
 }
 

@@ -44,19 +44,26 @@ CSetObj::CSetObj(const CSetObj& other) = default;
 CSetObj& CSetObj::operator=(const CSetObj& other) = default;
 CSetObj::~CSetObj() {}
 
+// Operations 12-15 and kinds of source outside 0-3 are undefined; the player has system
+// registers 0-23. No operation takes no operands (general register 0 from general register 0
+// writes none), and only two general registers can exchange their values.
 bool CSetObj::IsValid() const
 {
-    switch (m_ParamType) {
-    case PARAM_NONE:
+    if (m_Op < SET_NONE || m_Op > SET_XOR)
         return false;
+    if (m_Op == SET_NONE)
+        return m_ParamType == PARAM_GPRM && m_Register == 0 && m_Source == 0;
+    if (m_Op == SET_SWP && m_ParamType != PARAM_GPRM)
+        return false;
+    switch (m_ParamType) {
     case PARAM_GPRM:
         return m_Register <= 15 && m_Source <= 15;
     case PARAM_SPRM:
-        return m_Register <= 15 && m_Source <= 24;
+        return m_Register <= 15 && m_Source <= 23;
     case PARAM_VALUE:
         return m_Register <= 15;
     default:
-        return true;
+        return false;
     }
 }
 

@@ -20,16 +20,22 @@ bool CSetSystemObj::IsValid() const
         const tag_STN_PARAMS& p = m_Params.STN;
         if (p.AudioOn > 1 || p.SubpOn > 1 || p.AngleOn > 1)
             return false;
-        if (p.Immediate == 0)   // register numbers
-            return p.Audio <= 15 && p.Subp <= 15 && p.Angle <= 15;
+        // A stream that is not set has no number, and setting nothing has no kind of operand.
+        if ((!p.AudioOn && p.Audio != 0) || (!p.SubpOn && (p.Subp != 0 || p.SubpDisplay != 0)) ||
+            (!p.AngleOn && p.Angle != 0) || (!p.AudioOn && !p.SubpOn && !p.AngleOn && p.Immediate != 0))
+            return false;
+        if (p.Immediate == 0)   // register numbers; the display flag is part of the register's value
+            return p.Audio <= 15 && p.Subp <= 15 && p.Angle <= 15 && p.SubpDisplay == 0;
         // Audio streams 0-7 and sub-picture streams 0-31 (63: the dummy stream), angles 1-9.
         return p.SubpDisplay <= 1 && p.Audio <= 15 && (p.Subp <= 31 || p.Subp == 63) && p.Angle <= 15;
     }
     case SETSYS_NVTMR:
-        return m_Params.NVTMR.Immediate != 0 || m_Params.NVTMR.Timer <= 15;
+        // PGC numbers have 15 bits.
+        return (m_Params.NVTMR.Immediate != 0 || m_Params.NVTMR.Timer <= 15) && m_Params.NVTMR.PGCN <= 32767;
     case SETSYS_GPRMMD: {
         const tag_GPRMMD_PARAMS& p = m_Params.GPRMMD;
-        return (p.Immediate != 0 || p.Value <= 15) && p.CounterMode <= 1 && p.Register <= 15;
+        // The mode is one bit: 0 or 1, no other number.
+        return (p.Immediate != 0 || p.Value <= 15) && (p.CounterMode == 0 || p.CounterMode == 1) && p.Register <= 15;
     }
     case SETSYS_AMXMD: {
         const tag_AMXMD_PARAMS& p = m_Params.AMXMD;
@@ -43,7 +49,8 @@ bool CSetSystemObj::IsValid() const
     case SETSYS_HL_BTNN:
         return m_Params.HL_BTNN.Button <= (m_Params.HL_BTNN.Immediate != 0 ? 37 : 15);
     default:
-        return true;
+        // 5 and the codes outside 1-6 are reserved.
+        return false;
     }
 }
 

@@ -51,12 +51,13 @@ const std::vector<Case>& SimpleCases()
         {"jump option 0 is invalid",
          [](CDVDCommand& c) { J o(J::JUMPOPTION(0), 1, 1, J::DOMAIN_FP, J::MENU_NONE); return c.COMM_Jump(o); },
          false, NOP_WORD},
-        {"jump option 4 carries no operands",
+        // Reserved jump codes would give words that name no instruction: refused.
+        {"jump option 4 is reserved",
          [](CDVDCommand& c) { J o(J::JUMPOPTION(4), 9, 9, J::DOMAIN_VTSM, J::MENU_PTT); return c.COMM_Jump(o); },
-         true, "30 04 00 00 00 00 00 00"},
-        {"jump option 7 carries no operands",
+         false, NOP_WORD},
+        {"jump option 7 is reserved",
          [](CDVDCommand& c) { J o(J::JUMPOPTION(7), 9, 9, J::DOMAIN_VTSM, J::MENU_PTT); return c.COMM_Jump(o); },
-         true, "30 07 00 00 00 00 00 00"},
+         false, NOP_WORD},
         {"jump to title set 1 root menu of title 1",
          [](CDVDCommand& c) { J o(J::JUMP_SS, 1, 1, J::DOMAIN_VTSM, J::MENU_ROOT); return c.COMM_Jump(o); }, true,
          "30 06 00 01 01 83 00 00"},
@@ -82,9 +83,9 @@ const std::vector<Case>& SimpleCases()
          "61 00 00 02 00 94 00 00"},
         {"set without a source kind is invalid",
          [](CDVDCommand& c) { S o(S::SET_MOV, P::PARAM_NONE, 2, 2); return c.COMM_Set(o); }, false, NOP_WORD},
-        {"set operation is written as its low four bits",
-         [](CDVDCommand& c) { S o(S::SET(0x13), P::PARAM_GPRM, 1, 2); return c.COMM_Set(o); }, true,
-         "63 00 00 01 00 02 00 00"},
+        // 0x13 would be written as its low four bits, 3: an addition the object does not ask for.
+        {"set operation 0x13 is undefined",
+         [](CDVDCommand& c) { S o(S::SET(0x13), P::PARAM_GPRM, 1, 2); return c.COMM_Set(o); }, false, NOP_WORD},
         {"button 3", [](CDVDCommand& c) { SS o(SS::SETSYS_HL_BTNN, HlBtnn(1, 3)); return c.COMM_SetSystem(o); }, true,
          "56 00 00 00 0C 00 00 00"},
         {"audio stream 1",
@@ -93,9 +94,9 @@ const std::vector<Case>& SimpleCases()
         {"sub-picture stream 32 is invalid",
          [](CDVDCommand& c) { SS o(SS::SETSYS_STN, Stn(1, 0, 0, 1, 0, 32, 0, 0)); return c.COMM_SetSystem(o); },
          false, NOP_WORD},
-        {"option 5 writes no immediate flag",
-         [](CDVDCommand& c) { SS o(SS::SETSYSTEMOPTION(5), HlBtnn(1, 3)); return c.COMM_SetSystem(o); }, true,
-         "45 00 00 00 00 00 00 00"},
+        {"set-system option 5 is reserved",
+         [](CDVDCommand& c) { SS o(SS::SETSYSTEMOPTION(5), HlBtnn(1, 3)); return c.COMM_SetSystem(o); }, false,
+         NOP_WORD},
     };
     return cases;
 }

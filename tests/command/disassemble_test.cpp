@@ -677,43 +677,44 @@ TEST(Disassemble, EncodedCommandsNameTheOperationAndOperandsTheyWereBuiltFrom)
     }
 }
 
-// The encoders accept these objects, but the words they give hold a reserved code or register.
-TEST(Disassemble, EncodedReservedCodesComeOutRaw)
+// Objects whose word would hold a reserved code or register, or would read as another command,
+// are refused by the encoding operations: they leave the no-operation command.
+TEST(Disassemble, ObjectsWhoseWordsWouldNotMeanThemAreRefused)
 {
     using C = CCommandOBJ;
-    const std::vector<EncodedCase> cases = {
-        {"jump option 4",
-         [](CDVDCommand& w) {
-             CJumpObj j(static_cast<CJumpObj::JUMPOPTION>(4), 0, 0, CJumpObj::DOMAIN_FP, CJumpObj::MENU_NONE);
-             return w.COMM_Jump(j);
-         },
-         nullptr},
-        {"jump option 7",
-         [](CDVDCommand& w) {
-             CJumpObj j(static_cast<CJumpObj::JUMPOPTION>(7), 0, 0, CJumpObj::DOMAIN_FP, CJumpObj::MENU_NONE);
-             return w.COMM_Jump(j);
-         },
-         nullptr},
-        {"set-system option 5",
-         [](CDVDCommand& w) {
-             CSetSystemObj s(static_cast<CSetSystemObj::SETSYSTEMOPTION>(5), Buttons(1, 0));
-             return w.COMM_SetSystem(s);
-         },
-         nullptr},
-        {"system register 24",
-         [](CDVDCommand& w) { CSetObj s(CSetObj::SET_MOV, C::PARAM_SPRM, 1, 24); return w.COMM_Set(s); }, nullptr},
-        {"link sub-instruction 4",
-         [](CDVDCommand& w) {
-             CLinkObj l(CLinkObj::LINK_SUBINS, static_cast<CLinkObj::LINKSubs>(4), 0, 0);
-             return w.COMM_Link(l);
-         },
-         nullptr},
+    const std::vector<Encode> cases = {
+        [](CDVDCommand& w) {
+            CJumpObj j(static_cast<CJumpObj::JUMPOPTION>(4), 0, 0, CJumpObj::DOMAIN_FP, CJumpObj::MENU_NONE);
+            return w.COMM_Jump(j);
+        },
+        [](CDVDCommand& w) {
+            CSetSystemObj s(static_cast<CSetSystemObj::SETSYSTEMOPTION>(5), Buttons(1, 0));
+            return w.COMM_SetSystem(s);
+        },
+        [](CDVDCommand& w) { CSetObj s(CSetObj::SET_MOV, C::PARAM_SPRM, 1, 24); return w.COMM_Set(s); },
+        [](CDVDCommand& w) {
+            CLinkObj l(CLinkObj::LINK_SUBINS, static_cast<CLinkObj::LINKSubs>(4), 0, 0);
+            return w.COMM_Link(l);
+        },
+        // Link PGN 6 inside a type 6 word would read as LinkNextPG (button 17).
+        [](CDVDCommand& w) {
+            CCompareObj c(CCompareObj::CMP_EQ, C::PARAM_GPRM, 1, 2);
+            CSetObj s(CSetObj::SET_ADD, C::PARAM_VALUE, 3, 0x0D00);
+            CLinkObj l(CLinkObj::LINK_PGN, CLinkObj::LinkNoLink, 6, 17);
+            CCompareSetThenLinkObj o(c, s, l);
+            return w.COMM_CompareSetThenLink(o);
+        },
+        [](CDVDCommand& w) { CSetObj s(CSetObj::SET_SWP, C::PARAM_VALUE, 1, 2); return w.COMM_Set(s); },
+        [](CDVDCommand& w) {
+            CJumpObj j(CJumpObj::JUMP_CALLSS, 1, 5, CJumpObj::DOMAIN_VTSM, CJumpObj::MENU_ROOT);
+            return w.COMM_Jump(j);
+        },
     };
-    for (const EncodedCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        CDVDCommand word;
-        ASSERT_TRUE(c.encode(word));
-        EXPECT_EQ(Disassemble(word.GetCommand()), "raw " + Hex(word.GetCommand()));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE("case " + std::to_string(i + 1));
+        CDVDCommand word(static_cast<std::int64_t>(-1));
+        EXPECT_FALSE(cases[i](word));
+        EXPECT_EQ(Hex(word.GetCommand()), "00 00 00 00 00 00 00 00");
     }
 }
 
