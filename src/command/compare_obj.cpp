@@ -81,7 +81,8 @@ bool CCompareObj::IsValid() const
         return false;
     if (m_ParamType == PARAM_SPRM)
         return m_Operand <= 23;
-    if (m_ParamType == PARAM_GPRM)
+    // A comparison without kind of operand is written as a general register comparison.
+    if (m_ParamType == PARAM_GPRM || m_ParamType == PARAM_NONE)
         return m_Operand <= 15;
     return true;
 }

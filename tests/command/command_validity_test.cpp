@@ -139,7 +139,8 @@ TEST(CommandValidity, SetAndCompare)
         bool setValid, compareValid;
     };
     const std::vector<Case> cases = {
-        {P::PARAM_NONE, 0, 0, false, true},     {P::PARAM_NONE, 15, 65535, false, true},
+        {P::PARAM_NONE, 0, 0, false, true},     {P::PARAM_NONE, 15, 15, false, true},
+        {P::PARAM_NONE, 0, 16, false, false},   // compared as a general register
         {P::PARAM_NONE, 16, 0, false, false},
         {P::PARAM_GPRM, 15, 15, true, true},    {P::PARAM_GPRM, 16, 0, false, false},
         {P::PARAM_GPRM, 0, 16, false, false},
