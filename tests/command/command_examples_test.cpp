@@ -302,6 +302,7 @@ void RunFromHeldWords(const std::vector<Case>& cases)
             CDVDCommand command(held);
             EXPECT_EQ(c.encode(command), c.encoded);
             EXPECT_EQ(Hex(command.GetCommand()), c.word);
+            EXPECT_EQ(AssembledFromItsText(command.GetCommand()), c.word);
         }
     }
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "zerlin/command.h"
+#include "zerlin/command_decode.h"
 
 // "30 08 00 02 01 C0 00 00": bytes 0 to 7.
 inline std::string Hex(const unsigned char* bytes)
@@ -21,6 +22,16 @@ inline std::string Hex(const unsigned char* bytes)
     return text;
 }
 inline std::string Hex(const ZERLIN::tag_NV_CMD& word) { return Hex(word.bytes); }
+
+// The word that the text of `word` assembles to, or the assembler's error.
+inline std::string AssembledFromItsText(const ZERLIN::tag_NV_CMD& word)
+{
+    ZERLIN::tag_NV_CMD back;
+    std::string error;
+    if (!ZERLIN::Assemble(ZERLIN::Disassemble(word).c_str(), back, &error))
+        return error;
+    return Hex(back);
+}
 
 inline ZERLIN::tag_NV_CMD Filled(unsigned char value)
 {

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "command/command_words.h"
 #include "support/bytes.h"
 #include "zerlin/command.h"
+#include "zerlin/command_decode.h"
 
 namespace {
 
@@ -21,17 +23,6 @@ tag_NV_CMD MakeWord(const Bytes& bytes)
     tag_NV_CMD word{};
     std::copy(bytes.begin(), bytes.end(), word.bytes);
     return word;
-}
-
-std::string Hex(const tag_NV_CMD& word)
-{
-    std::string text;
-    char pair[4];
-    for (unsigned char b : word.bytes) {
-        std::snprintf(pair, sizeof pair, "%s%02X", text.empty() ? "" : " ", b);
-        text += pair;
-    }
-    return text;
 }
 
 // The words of tests/data/menus.commands.txt by their label ("VTS_01_0.IFO title PGC 2 cell 3").
@@ -174,6 +165,120 @@ TEST(Disassemble, CompiledFixtureWordsGiveTheirSourceInstructions)
         ASSERT_EQ(files.count(file), 1u);
         EXPECT_TRUE(FileHoldsWord(files.at(file), found->second)) << Hex(found->second);
         EXPECT_EQ(Disassemble(found->second), c.text) << Hex(found->second);
+        EXPECT_EQ(AssembledFromItsText(found->second), Hex(found->second));
+    }
+}
+
+// ---- The descriptions of the compiled words ------------------------------------------------
+
+tag_CMD_OPERAND Gprm(unsigned n) { return tag_CMD_OPERAND{CCommandOBJ::PARAM_GPRM, static_cast<std::uint16_t>(n)}; }
+tag_CMD_OPERAND Sprm(unsigned n) { return tag_CMD_OPERAND{CCommandOBJ::PARAM_SPRM, static_cast<std::uint16_t>(n)}; }
+tag_CMD_OPERAND Value(unsigned n) { return tag_CMD_OPERAND{CCommandOBJ::PARAM_VALUE, static_cast<std::uint16_t>(n)}; }
+
+tag_CMD_DESCRIPTION Guarded(CCompareObj::CMP op, unsigned left, tag_CMD_OPERAND right, tag_CMD_DESCRIPTION d)
+{
+    d.Condition = tag_CMD_CONDITION{op, Gprm(left), right};
+    return d;
+}
+
+tag_CMD_DESCRIPTION SetDescription(CSetObj::SET op, unsigned destination, tag_CMD_OPERAND source)
+{
+    tag_CMD_DESCRIPTION d{};
+    d.Group = CMD_SET;
+    d.Set = tag_CMD_SET{op, static_cast<std::uint8_t>(destination), source};
+    return d;
+}
+
+tag_CMD_DESCRIPTION GotoDescription(unsigned line)
+{
+    tag_CMD_DESCRIPTION d{};
+    d.Group = CMD_SPECIAL;
+    d.Special = tag_CMD_SPECIAL{CGotoObj::GOTO_LINE, static_cast<std::uint8_t>(line), 0};
+    return d;
+}
+
+tag_CMD_DESCRIPTION JumpDescription(CJumpObj::JUMPOPTION option, unsigned number, unsigned sub,
+                                    CJumpObj::DOMAINID domain = CJumpObj::DOMAIN_FP,
+                                    CJumpObj::MENUID menu = CJumpObj::MENU_NONE)
+{
+    tag_CMD_DESCRIPTION d{};
+    d.Group = CMD_JUMP;
+    d.Jump = tag_CMD_JUMP{option, static_cast<std::uint8_t>(number), static_cast<std::uint16_t>(sub), domain, menu};
+    return d;
+}
+
+tag_CMD_DESCRIPTION LinkDescription(CLinkObj::LINKOPTION option, CLinkObj::LINKSubs sub, unsigned target)
+{
+    tag_CMD_DESCRIPTION d{};
+    d.Group = CMD_LINK;
+    d.Link = tag_CMD_LINK{option, sub, static_cast<std::uint16_t>(target), 0};
+    return d;
+}
+
+bool SameOperand(const tag_CMD_OPERAND& a, const tag_CMD_OPERAND& b) { return a.Kind == b.Kind && a.Value == b.Value; }
+
+// The fields of the groups these words use (set-system words are compared by their own test).
+void ExpectDescription(const tag_CMD_DESCRIPTION& got, const tag_CMD_DESCRIPTION& want)
+{
+    EXPECT_EQ(got.Group, want.Group);
+    EXPECT_EQ(got.Condition.Op, want.Condition.Op);
+    EXPECT_TRUE(SameOperand(got.Condition.Left, want.Condition.Left));
+    EXPECT_TRUE(SameOperand(got.Condition.Right, want.Condition.Right));
+    EXPECT_EQ(got.Special.Option, want.Special.Option);
+    EXPECT_EQ(got.Special.Line, want.Special.Line);
+    EXPECT_EQ(got.Jump.Option, want.Jump.Option);
+    EXPECT_EQ(got.Jump.Number, want.Jump.Number);
+    EXPECT_EQ(got.Jump.SubNumber, want.Jump.SubNumber);
+    EXPECT_EQ(got.Jump.Domain, want.Jump.Domain);
+    EXPECT_EQ(got.Jump.Menu, want.Jump.Menu);
+    EXPECT_EQ(got.Set.Op, want.Set.Op);
+    EXPECT_EQ(got.Set.Destination, want.Set.Destination);
+    EXPECT_TRUE(SameOperand(got.Set.Source, want.Set.Source));
+    EXPECT_EQ(got.Link.Option, want.Link.Option);
+    EXPECT_EQ(got.Link.SubIns, want.Link.SubIns);
+    EXPECT_EQ(got.Link.Target, want.Link.Target);
+}
+
+// What the source statements of the menus disc ask for, as descriptions of the words dvdauthor
+// compiled from them.
+TEST(Disassemble, CompiledFixtureWordsDecodeToTheirStatements)
+{
+    using CMP = CCompareObj;
+    using SET = CSetObj;
+    using JMP = CJumpObj;
+    using LNK = CLinkObj;
+    const struct {
+        const char* label;
+        tag_CMD_DESCRIPTION want;
+    } cases[] = {
+        {"VIDEO_TS.IFO first-play PGC pre 3", SetDescription(SET::SET_MOV, 2, Value(7))},
+        {"VIDEO_TS.IFO first-play PGC pre 4", JumpDescription(JMP::JUMP_SS, 0, 1, JMP::DOMAIN_VMGM_PGC)},
+        {"VIDEO_TS.IFO menu en PGC 1 pre 1", SetDescription(SET::SET_MOV, 1, Gprm(2))},
+        {"VIDEO_TS.IFO menu en PGC 1 pre 2", SetDescription(SET::SET_ADD, 1, Value(3))},
+        {"VIDEO_TS.IFO menu en PGC 1 post 1", Guarded(CMP::CMP_NE, 1, Value(0), GotoDescription(3))},
+        {"VIDEO_TS.IFO menu en PGC 1 post 2", JumpDescription(JMP::JUMP_TT, 2, 0)},
+        {"VIDEO_TS.IFO menu en PGC 1 post 4", JumpDescription(JMP::JUMP_SS, 1, 1, JMP::DOMAIN_VTSM, JMP::MENU_ROOT)},
+        {"VIDEO_TS.IFO menu en PGC 2 pre 7", SetDescription(SET::SET_RND, 10, Value(6))},
+        {"VIDEO_TS.IFO menu en PGC 2 pre 11", Guarded(CMP::CMP_EQ, 1, Gprm(2), GotoDescription(13))},
+        {"VTS_01_0.IFO menu en PGC 1 post 1",
+         Guarded(CMP::CMP_EQ, 5, Value(3), LinkDescription(LNK::LINK_SUBINS, LNK::LinkRSM, 0))},
+        {"VTS_01_0.IFO menu en PGC 1 post 2", Guarded(CMP::CMP_LT, 4, Value(5), LinkDescription(LNK::LINK_CN, LNK::LinkNoLink, 1))},
+        {"VTS_01_0.IFO menu en PGC 1 post 5", JumpDescription(JMP::JUMP_VTS_PTT, 1, 2)},
+        {"VTS_01_0.IFO menu en PGC 1 post 7", JumpDescription(JMP::JUMP_SS, 0, 0, JMP::DOMAIN_VMGM, JMP::MENU_TITLE)},
+        {"VTS_01_0.IFO menu en PGC 2 pre 2", SetDescription(SET::SET_MOV, 12, Sprm(7))},
+        {"VTS_01_0.IFO title PGC 1 post 3", Guarded(CMP::CMP_GT, 10, Value(3), LinkDescription(LNK::LINK_PTTN, LNK::LinkNoLink, 3))},
+        {"VTS_01_0.IFO title PGC 1 post 4", JumpDescription(JMP::JUMP_CALLSS, 1, 0, JMP::DOMAIN_VMGM, JMP::MENU_TITLE)},
+        {"VTS_01_0.IFO title PGC 2 post 2", JumpDescription(JMP::JUMP_EXIT, 0, 0)},
+        {"VTS_01_0.IFO title PGC 2 post 3", JumpDescription(JMP::JUMP_CALLSS, 2, 0, JMP::DOMAIN_VTSM, JMP::MENU_ROOT)},
+    };
+    const std::map<std::string, tag_NV_CMD> words = ReadFixtureWords();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto found = words.find(c.label);
+        ASSERT_NE(found, words.end());
+        tag_CMD_DESCRIPTION got;
+        ASSERT_TRUE(DecodeCommand(found->second, got)) << Hex(found->second);
+        ExpectDescription(got, c.want);
     }
 }
 
@@ -243,6 +348,7 @@ TEST(Disassemble, EveryCommandTypeAndForm)
         const tag_NV_CMD word = MakeWord(c.bytes);
         SCOPED_TRACE(Hex(word));
         EXPECT_EQ(Disassemble(word), c.text);
+        EXPECT_EQ(AssembledFromItsText(word), Hex(word));
     }
 }
 
@@ -296,6 +402,7 @@ TEST(Disassemble, WordsItCannotNameComeOutAsTheirBytes)
         const tag_NV_CMD word = MakeWord(bytes);
         SCOPED_TRACE(Hex(word));
         EXPECT_EQ(Disassemble(word), "raw " + Hex(word));
+        EXPECT_EQ(AssembledFromItsText(word), Hex(word));
     }
 }
 
@@ -674,6 +781,7 @@ TEST(Disassemble, EncodedCommandsNameTheOperationAndOperandsTheyWereBuiltFrom)
         CDVDCommand word(static_cast<std::int64_t>(-1));
         ASSERT_TRUE(c.encode(word));
         EXPECT_EQ(Disassemble(word.GetCommand()), c.text) << Hex(word.GetCommand());
+        EXPECT_EQ(AssembledFromItsText(word.GetCommand()), Hex(word.GetCommand()));
     }
 }
 
