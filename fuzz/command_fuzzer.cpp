@@ -1,5 +1,7 @@
-// The command disassembler: every 8 bytes of the input are one command word. Each text must be
-// printable, the same on every call, and a word shown raw must show its own eight bytes.
+// The command disassembler and assembler: every 8 bytes of the input are one command word. Each
+// text must be printable, the same on every call, a word shown raw must show its own eight bytes,
+// and the text must assemble back into the same word. The whole input, read as text, must
+// assemble or be refused with a column, leaving the no-operation command.
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +18,22 @@ using zerlin_fuzz::Fail;
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     zerlin_fuzz::Silence();
+    // The input as text, on the heap without a terminator past it, so a read beyond it is caught.
+    std::unique_ptr<char[]> text(new char[size + 1]);
+    std::memcpy(text.get(), data, size);
+    text[size] = '\0';
+    tag_NV_CMD word;
+    std::string error;
+    if (!Assemble(text.get(), word, &error)) {
+        if (error.compare(0, 7, "column ") != 0)
+            Fail("an assembler error names no column");
+        for (unsigned char byte : word.bytes) {
+            if (byte != 0)
+                Fail("a refused text leaves a word that is not the no-operation command");
+        }
+    } else if (!error.empty()) {
+        Fail("an assembled text reports an error");
+    }
     return 0;
 }
 
@@ -34,6 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (Disassemble(*word) != text)
             Fail("a command disassembles differently on a second call");
+        tag_NV_CMD back;
+        std::string error;
+        if (!Assemble(text.c_str(), back, &error))
+            Fail("the text of a command does not assemble");
+        if (std::memcmp(back.bytes, word->bytes, 8) != 0)
+            Fail("the text of a command assembles into another word");
         if (text.compare(0, 4, "raw ") == 0) {
             if (text.size() != 4 + 8 * 3 - 1)
                 Fail("a raw command text is not eight hexadecimal bytes");
@@ -44,6 +68,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     Fail("a raw command text does not show the word's bytes");
             }
         }
+    }
+    // The input as text, on the heap without a terminator past it, so a read beyond it is caught.
+    std::unique_ptr<char[]> text(new char[size + 1]);
+    std::memcpy(text.get(), data, size);
+    text[size] = '\0';
+    tag_NV_CMD word;
+    std::string error;
+    if (!Assemble(text.get(), word, &error)) {
+        if (error.compare(0, 7, "column ") != 0)
+            Fail("an assembler error names no column");
+        for (unsigned char byte : word.bytes) {
+            if (byte != 0)
+                Fail("a refused text leaves a word that is not the no-operation command");
+        }
+    } else if (!error.empty()) {
+        Fail("an assembled text reports an error");
     }
     return 0;
 }

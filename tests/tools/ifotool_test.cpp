@@ -334,6 +334,56 @@ const std::vector<Broken> kBroken = {
          SetCommand(&f.GetMAT().GetFirstPlayPGC(), PGC_CMD_PRE, 3, {0x30, 0x06, 0x00, 0x03, 0x00, 0xC0, 0x00, 0x00});
      },
      nullptr, "first-play PGC pre command 4 (JumpSS VMGM PGC 3) goes to video manager menu PGC 3 of 2"},
+    // Hand-made broken jumps and links, judged on the decoded command.
+    {"jump to a missing title of the disc", "menus/VIDEO_TS/VIDEO_TS.IFO", nullptr,
+     [](CVMGInfo& f) {
+         SetCommand(f.GetMenuPGCIUnitTable().GetNode(0)->languageUnit.GetPGC(0), PGC_CMD_POST, 1,
+                    {0x30, 0x02, 0x00, 0x00, 0x00, 0x09, 0x00, 0x00});
+     },
+     nullptr, "menu en PGC 1 post command 2 (JumpTT 9) jumps to title 9 of 2"},
+    {"jump to a missing title set", "menus/VIDEO_TS/VIDEO_TS.IFO", nullptr,
+     [](CVMGInfo& f) {
+         SetCommand(f.GetMenuPGCIUnitTable().GetNode(0)->languageUnit.GetPGC(0), PGC_CMD_POST, 3,
+                    {0x30, 0x06, 0x00, 0x01, 0x03, 0x83, 0x00, 0x00});
+     },
+     nullptr, "menu en PGC 1 post command 4 (JumpSS VTSM vts 3 title 1 menu root) goes to title set 3 of 1"},
+    {"jump to a missing title of the title set", "menus/VIDEO_TS/VTS_01_0.IFO",
+     [](CVTSInfo& f) {
+         SetCommand(f.GetMenuPGCIUnitTable().GetNode(0)->languageUnit.GetPGC(0), PGC_CMD_POST, 7,
+                    {0x30, 0x03, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00});
+     },
+     nullptr, nullptr, "menu en PGC 1 post command 8 (JumpVTS_TT 5) jumps to title 5 of 2"},
+    {"jump to a chapter of a missing title", "menus/VIDEO_TS/VTS_01_0.IFO",
+     [](CVTSInfo& f) {
+         SetCommand(f.GetPGCTable().GetPGC(1), PGC_CMD_PRE, 1, {0x30, 0x05, 0x00, 0x01, 0x00, 0x07, 0x00, 0x00});
+     },
+     nullptr, nullptr, "title PGC 2 pre command 2 (JumpVTS_PTT title 7 part 1) jumps to title 7 of 2"},
+    {"link to a missing chapter", "menus/VIDEO_TS/VTS_01_0.IFO",
+     [](CVTSInfo& f) {
+         SetCommand(f.GetPGCTable().GetPGC(0), PGC_CMD_POST, 2, {0x20, 0xD5, 0x00, 0x0A, 0x00, 0x03, 0x00, 0x07});
+     },
+     nullptr, nullptr, "title PGC 1 post command 3 (if (GPRM10 > 3) LinkPTTN 7) links to chapter 7 of 3"},
+    {"link to a missing program", "menus/VIDEO_TS/VTS_01_0.IFO",
+     [](CVTSInfo& f) {
+         SetCommand(f.GetPGCTable().GetPGC(0), PGC_CMD_POST, 0, {0x20, 0x06, 0x00, 0x00, 0x00, 0x00, 0x00, 0x09});
+     },
+     nullptr, nullptr, "title PGC 1 post command 1 (LinkPGN 9) links to program 9 of 3"},
+    {"set, then link to a missing chain", "menus/VIDEO_TS/VTS_01_0.IFO",
+     [](CVTSInfo& f) {
+         SetCommand(f.GetMenuPGCIUnitTable().GetNode(0)->languageUnit.GetPGC(1), PGC_CMD_PRE, 0,
+                    {0x71, 0x04, 0x00, 0x01, 0x00, 0x05, 0x00, 0x09});
+     },
+     nullptr, nullptr, "menu en PGC 2 pre command 1 (GPRM1 = 5; LinkPGCN 9) links to PGC 9 of 2"},
+    {"call of a title set menu without its entry chain", "menus/VIDEO_TS/VTS_01_0.IFO",
+     [](CVTSInfo& f) {
+         SetCommand(f.GetPGCTable().GetPGC(1), PGC_CMD_POST, 2, {0x30, 0x08, 0x00, 0x00, 0x02, 0x85, 0x00, 0x00});
+     },
+     nullptr, nullptr, "title PGC 2 post command 3 (CallSS VTSM menu audio (resume cell 2)) goes to the audio menu, which has no entry PGC"},
+    {"parental goto past the last line", "menus/VIDEO_TS/VTS_01_0.IFO",
+     [](CVTSInfo& f) {
+         SetCommand(f.GetPGCTable().GetPGC(0), PGC_CMD_PRE, 1, {0x00, 0x03, 0x00, 0x00, 0x00, 0x00, 0x04, 0x30});
+     },
+     nullptr, nullptr, "title PGC 1 pre command 2 (SetTmpPML 4, Goto 48) goes to line 48 of 2"},
     {"title in a missing title set", "twosets/VIDEO_TS/VIDEO_TS.IFO", nullptr,
      [](CVMGInfo& f) { f.GetTitleSRPTable().GetNode(2)->VTSN = 3; }, nullptr, "title 3 is in title set 3 of 2"},
     {"menu chain without its flag", "menus/VIDEO_TS/VIDEO_TS.IFO", nullptr,

@@ -1,7 +1,6 @@
 #include "check.h"
 
 #include <algorithm>
-#include <regex>
 
 #include "decode.h"
 
@@ -15,29 +14,119 @@ using Findings = std::vector<std::string>;
 
 std::string N(std::uint32_t value) { return std::to_string(value); }
 
-// What the commands of one program chain can refer to.
+// What the commands of one program chain can refer to; -1 (or null) where the file does not tell.
 struct Domain {
     std::string name;        // "title PGC 2", "menu en PGC 1", "first-play PGC"
-    int chains = -1;         // chains a LinkPGCN can reach; -1 when not known
-    int titles = -1;         // titles of this title set (JumpVTS_TT, JumpVTS_PTT); -1 when not known
-    int discTitles = -1;     // titles of the disc (JumpTT); -1 when not known
-    int managerChains = -1;  // chains of the video manager menus (JumpSS/CallSS VMGM PGC); -1 when not known
-    CVTSTitleSRPTable* parts = nullptr;
+    int chains = -1;         // chains a LinkPGCN can reach
+    int titles = -1;         // titles of this title set (JumpVTS_TT, JumpVTS_PTT)
+    int discTitles = -1;     // titles of the disc (JumpTT)
+    int managerChains = -1;  // chains of the video manager menus (JumpSS/CallSS VMGM PGC)
+    int titleSets = -1;      // title sets of the disc (JumpSS VTSM vts)
+    int parts = -1;          // chapters of the titles this chain plays (LinkPTTN)
+    int firstPlay = -1;      // 1 when the file has a first-play PGC (JumpSS/CallSS FP), else 0
+    int managerMenus = -1;   // bit 2 set when the video manager has an entry PGC for its title menu
+    int titleSetMenus = -1;  // bit m set when the title set has an entry PGC for menu m (3-7)
+    CVTSTitleSRPTable* titleParts = nullptr;
+    std::vector<int> chainParts;   // parts for each chain of the table being checked
 };
 
-int Number(const std::smatch& match, int group) { return std::stoi(match[group].str()); }
+// The entry menus of the language units: bit m for menu type m (2 title, 3 root ... 7 ptt).
+int EntryMenus(CMenuPGCIUnitTable& menus)
+{
+    int found = 0;
+    for (int u = 0; u < menus.GetCount(); ++u) {
+        CLanguageUnit& unit = menus.GetNode(u)->languageUnit;
+        for (int i = 0; i < unit.GetSRPCount(); ++i) {
+            const tag_MENU_PGC_CAT* srp = unit.GetSRP(i);
+            if (srp->PGC_CAT[0] & 0x80)
+                found |= 1 << (srp->PGC_CAT[0] & 0x0F);
+        }
+    }
+    return found;
+}
+
+const char* MenuName(int menu)
+{
+    static const char* const names[8] = {nullptr, nullptr, "title", "root", "subpicture", "audio", "angle", "ptt"};
+    return menu >= 0 && menu < 8 ? names[menu] : "unknown";
+}
+
+// A number that must be 1..count, where count is known.
+bool Outside(unsigned number, int count) { return count >= 0 && (number < 1 || number > unsigned(count)); }
+
+// The findings of one decoded command: each target it names that the file does not have.
+void CheckCommand(const tag_CMD_DESCRIPTION& d, int lines, int programs, int cells, const Domain& domain,
+                  const std::string& where, Findings& out)
+{
+    if (d.Group == CMD_SPECIAL &&
+        (d.Special.Option == CGotoObj::GOTO_LINE || d.Special.Option == CGotoObj::GOTO_SETTMPPML) &&
+        Outside(d.Special.Line, lines))
+        out.push_back(where + " goes to line " + N(d.Special.Line) + " of " + N(lines));
+
+    const bool linked = d.Group == CMD_LINK || d.Group == CMD_SET_SYSTEM || d.Group == CMD_SET;
+    const tag_CMD_LINK& link = d.Link;
+    if (linked && link.Option == CLinkObj::LINK_PGCN && Outside(link.Target, domain.chains))
+        out.push_back(where + " links to PGC " + N(link.Target) + " of " + N(domain.chains));
+    if (linked && link.Option == CLinkObj::LINK_PTTN && Outside(link.Target, domain.parts))
+        out.push_back(where + " links to chapter " + N(link.Target) + " of " + N(domain.parts));
+    if (linked && link.Option == CLinkObj::LINK_PGN && Outside(link.Target, programs))
+        out.push_back(where + " links to program " + N(link.Target) + " of " + N(programs));
+    if (linked && link.Option == CLinkObj::LINK_CN && Outside(link.Target, cells))
+        out.push_back(where + " links to cell " + N(link.Target) + " of " + N(cells));
+    if (d.Group != CMD_JUMP)
+        return;
+
+    const tag_CMD_JUMP& j = d.Jump;
+    switch (j.Option) {
+    case CJumpObj::JUMP_TT:
+        if (Outside(j.Number, domain.discTitles))
+            out.push_back(where + " jumps to title " + N(j.Number) + " of " + N(domain.discTitles));
+        break;
+    case CJumpObj::JUMP_VTS_TT:
+        if (Outside(j.Number, domain.titles))
+            out.push_back(where + " jumps to title " + N(j.Number) + " of " + N(domain.titles));
+        break;
+    case CJumpObj::JUMP_VTS_PTT:
+        if (domain.titleParts != nullptr) {
+            CTitleUnit* unit = j.Number >= 1 ? domain.titleParts->GetNode(j.Number - 1) : nullptr;
+            if (unit == nullptr)
+                out.push_back(where + " jumps to title " + N(j.Number) + " of " + N(domain.titleParts->GetCount()));
+            else if (Outside(j.SubNumber, unit->GetCount()))
+                out.push_back(where + " jumps to chapter " + N(j.SubNumber) + " of " + N(unit->GetCount()));
+        }
+        break;
+    case CJumpObj::JUMP_SS:
+    case CJumpObj::JUMP_CALLSS:
+        switch (j.Domain) {
+        case CJumpObj::DOMAIN_FP:
+            if (domain.firstPlay == 0)
+                out.push_back(where + " goes to the first-play PGC, which the file does not have");
+            break;
+        case CJumpObj::DOMAIN_VMGM_PGC:
+            if (Outside(j.SubNumber, domain.managerChains))
+                out.push_back(where + " goes to video manager menu PGC " + N(j.SubNumber) + " of " +
+                              N(domain.managerChains));
+            break;
+        default: {
+            const bool titleSetMenu = j.Domain == CJumpObj::DOMAIN_VTSM;
+            // A jump into title set menus names its title set (whose menus are in its own file); a
+            // call goes to a menu of the title set it is made from.
+            if (titleSetMenu && j.Option == CJumpObj::JUMP_SS && Outside(j.Number, domain.titleSets))
+                out.push_back(where + " goes to title set " + N(j.Number) + " of " + N(domain.titleSets));
+            const int menus = titleSetMenu ? (j.Option == CJumpObj::JUMP_CALLSS ? domain.titleSetMenus : -1)
+                                           : domain.managerMenus;
+            if (menus >= 0 && !(menus & (1 << j.Menu)))
+                out.push_back(where + " goes to the " + MenuName(j.Menu) + " menu, which has no entry PGC");
+            break;
+        }
+        }
+        break;
+    default: break;
+    }
+}
 
 void CheckCommands(CPGCInfo& pgc, const Domain& domain, Findings& out)
 {
-    static const std::regex goTo("Goto (\\d+)");
-    static const std::regex linkPGCN("LinkPGCN (\\d+)");
-    static const std::regex linkPGN("LinkPGN (\\d+)");
-    static const std::regex linkCN("LinkCN (\\d+)");
-    static const std::regex jumpVTSTT("JumpVTS_TT (\\d+)");
-    static const std::regex jumpVTSPTT("JumpVTS_PTT title (\\d+) part (\\d+)");
-    static const std::regex jumpTT("JumpTT (\\d+)");
-    static const std::regex managerPGC("(JumpSS|CallSS) VMGM PGC (\\d+)");
-
     const int programs = pgc.GetProgramMap().GetCount();
     const int cells = pgc.GetCellTable().GetCount();
     CPGCCmdTable& table = pgc.GetCmdTable();
@@ -50,34 +139,11 @@ void CheckCommands(CPGCInfo& pgc, const Domain& domain, Findings& out)
                   {PGC_CMD_CELL, "cell", table.GetCellCmdCount()}};
     for (const auto& list : lists) {
         for (int i = 0; i < list.count; ++i) {
-            const std::string text = Disassemble(table.GetNode(list.kind, i)->GetCommand());
-            const std::string where = domain.name + " " + list.name + " command " + N(i + 1) + " (" + text + ")";
-            std::smatch m;
-            if (std::regex_search(text, m, goTo) && (Number(m, 1) < 1 || Number(m, 1) > list.count))
-                out.push_back(where + " goes to line " + m[1].str() + " of " + N(list.count));
-            if (std::regex_search(text, m, linkPGCN) && domain.chains >= 0 &&
-                (Number(m, 1) < 1 || Number(m, 1) > domain.chains))
-                out.push_back(where + " links to PGC " + m[1].str() + " of " + N(domain.chains));
-            if (std::regex_search(text, m, linkPGN) && (Number(m, 1) < 1 || Number(m, 1) > programs))
-                out.push_back(where + " links to program " + m[1].str() + " of " + N(programs));
-            if (std::regex_search(text, m, linkCN) && (Number(m, 1) < 1 || Number(m, 1) > cells))
-                out.push_back(where + " links to cell " + m[1].str() + " of " + N(cells));
-            if (std::regex_search(text, m, jumpVTSTT) && domain.titles >= 0 &&
-                (Number(m, 1) < 1 || Number(m, 1) > domain.titles))
-                out.push_back(where + " jumps to title " + m[1].str() + " of " + N(domain.titles));
-            if (std::regex_search(text, m, jumpVTSPTT) && domain.parts != nullptr) {
-                CTitleUnit* unit = domain.parts->GetNode(Number(m, 1) - 1);
-                if (unit == nullptr)
-                    out.push_back(where + " jumps to title " + m[1].str() + " of " + N(domain.parts->GetCount()));
-                else if (Number(m, 2) < 1 || Number(m, 2) > unit->GetCount())
-                    out.push_back(where + " jumps to chapter " + m[2].str() + " of " + N(unit->GetCount()));
-            }
-            if (std::regex_search(text, m, jumpTT) && domain.discTitles >= 0 &&
-                (Number(m, 1) < 1 || Number(m, 1) > domain.discTitles))
-                out.push_back(where + " jumps to title " + m[1].str() + " of " + N(domain.discTitles));
-            if (std::regex_search(text, m, managerPGC) && domain.managerChains >= 0 &&
-                (Number(m, 2) < 1 || Number(m, 2) > domain.managerChains))
-                out.push_back(where + " goes to video manager menu PGC " + m[2].str() + " of " + N(domain.managerChains));
+            tag_CMD_DESCRIPTION command;
+            DecodeCommand(table.GetNode(list.kind, i)->GetCommand(), command);
+            const std::string where =
+                domain.name + " " + list.name + " command " + N(i + 1) + " (" + FormatCommand(command) + ")";
+            CheckCommand(command, list.count, programs, cells, domain, where, out);
         }
     }
 }
@@ -112,8 +178,10 @@ void CheckChains(Table& table, Domain domain, const std::string& prefix, Finding
             out.push_back(prefix + " search pointer " + N(i + 1) + " names no PGC");
     }
     domain.chains = table.GetSRPCount();
+    const std::vector<int> chainParts = domain.chainParts;
     for (int i = 0; i < table.GetPGCCount(); ++i) {
         domain.name = prefix + " PGC " + N(i + 1);
+        domain.parts = i < static_cast<int>(chainParts.size()) ? chainParts[i] : -1;
         CheckPGC(*table.GetPGC(i), domain, out);
     }
 }
@@ -248,9 +316,23 @@ void CheckVTS(InfoFile& info, Findings& out)
     }
     Domain titles;
     titles.titles = ptt.GetCount();
-    titles.parts = &ptt;
-    CheckChains<CPGCInfoTable, tag_VTS_PGC_CAT>(pgcs, titles, "title", out);
+    titles.titleParts = &ptt;
+    titles.titleSetMenus = EntryMenus(f.GetMenuPGCIUnitTable());
     Domain menus = titles;
+    // A title chain may link to the chapters of the titles that play it.
+    titles.chainParts.assign(pgcs.GetPGCCount(), -1);
+    for (int t = 0; t < ptt.GetCount(); ++t) {
+        CTitleUnit* unit = ptt.GetNode(t);
+        for (int c = 0; c < unit->GetCount(); ++c) {
+            int chain = -1;
+            const unsigned pgcn = unit->GetNode(c)->PGCN;
+            if (pgcn >= 1 && pgcn <= static_cast<unsigned>(pgcs.GetSRPCount()))
+                pgcs.GetSRP(pgcn - 1, &chain);
+            if (chain >= 0 && chain < pgcs.GetPGCCount())
+                titles.chainParts[chain] = std::max(titles.chainParts[chain], unit->GetCount());
+        }
+    }
+    CheckChains<CPGCInfoTable, tag_VTS_PGC_CAT>(pgcs, titles, "title", out);
     CheckMenus(f.GetMenuPGCIUnitTable(), false, menus, out);
 }
 
@@ -307,6 +389,9 @@ void CheckVMG(InfoFile& info, Findings& out)
     Domain domain;
     domain.discTitles = tt.GetCount();
     domain.managerChains = managerChains;
+    domain.titleSets = static_cast<int>(titleSets);
+    domain.firstPlay = f.GetMAT().HasFirstPlayPGC() ? 1 : 0;
+    domain.managerMenus = EntryMenus(menus);
     if (f.GetMAT().HasFirstPlayPGC()) {
         Domain first = domain;
         first.name = "first-play PGC";
