@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -472,6 +473,156 @@ TEST_F(IfoTool, CheckFindsNothingInSoundFiles)
     const ToolRun withParental = Tool("check '" + parental + "'");
     EXPECT_EQ(withParental.status, 0) << withParental.out;
     EXPECT_EQ(withParental.out, parental + ": no findings\n");
+}
+
+// set-command changes one command and nothing else: the file differs from its completed self only
+// in the eight bytes of that command, and reloading and saving it again changes nothing.
+TEST_F(IfoTool, SetCommandChangesExactlyOneCommand)
+{
+    struct Case {
+        const char* fixture;
+        const char* chain;   // the options that name the chain and the list
+        int kind, unit, pgc, index;   // where the command is (unit -1: title PGC, -2: first play)
+        const char* text;
+        const char* word;
+    };
+    const std::vector<Case> cases = {
+        {"menus/VIDEO_TS/VTS_01_0.IFO", "--pgc 2 --post 3", PGC_CMD_POST, -1, 1, 2, "if (GPRM3 == 7) LinkPGCN 1",
+         "20 A4 00 03 00 07 00 01"},
+        {"menus/VIDEO_TS/VTS_01_0.IFO", "--menu en 1 --pre 2", PGC_CMD_PRE, 0, 0, 1, "SetHL_BTNN 3",
+         "56 00 00 00 0C 00 00 00"},
+        {"menus/VIDEO_TS/VTS_01_0.IFO", "--pgc 2 --cell 1", PGC_CMD_CELL, -1, 1, 0, "GPRM2 = SPRM8 (highlighted button)",
+         "61 00 00 02 00 88 00 00"},
+        {"menus/VIDEO_TS/VIDEO_TS.IFO", "--first-play --pre 4", PGC_CMD_PRE, -2, 0, 3, "JumpTT 2",
+         "30 02 00 00 00 02 00 00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fixture) + " " + c.chain);
+        const bool titleSet = std::string(c.fixture).find("VTS_") != std::string::npos;
+        // The fixture as the library lays it out, so that only the edit can differ.
+        const std::string path = Path("edited.IFO");
+        const std::string expected = Path("expected.IFO");
+        CVTSInfo vts;
+        CVMGInfo vmg;
+        CPGCInfo* pgc = nullptr;
+        if (titleSet) {
+            ASSERT_TRUE(vts.LoadFromFile(FixturePath(c.fixture).c_str(), 0xFF));
+            vts.AutoComplete();
+            ASSERT_TRUE(vts.SaveToFile(path.c_str()));
+            pgc = c.unit == -1 ? vts.GetPGCTable().GetPGC(c.pgc)
+                               : vts.GetMenuPGCIUnitTable().GetNode(c.unit)->languageUnit.GetPGC(c.pgc);
+        } else {
+            ASSERT_TRUE(vmg.LoadFromFile(FixturePath(c.fixture).c_str(), CVMGInfo::VMG_NONE, 0xFF));
+            vmg.AutoComplete();
+            ASSERT_TRUE(vmg.SaveToFile(path.c_str()));
+            pgc = &vmg.GetMAT().GetFirstPlayPGC();
+        }
+        const Bytes before = ReadFileBytes(path);
+
+        const ToolRun run = Tool("set-command '" + path + "' " + c.chain + " '" + c.text + "'");
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find(std::string(" -> ") + c.text + "\n"), std::string::npos) << run.out;
+        const Bytes after = ReadFileBytes(path);
+        ASSERT_EQ(after.size(), before.size());
+        std::vector<std::size_t> changed;
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            if (after[i] != before[i])
+                changed.push_back(i);
+        }
+        ASSERT_FALSE(changed.empty());
+        EXPECT_LT(changed.back() - changed.front(), 8u) << "bytes outside one command changed";
+
+        // The same edit through the library gives the same file.
+        ASSERT_NE(pgc, nullptr);
+        CDVDCommand* command = pgc->GetCmdTable().GetNode(static_cast<unsigned char>(c.kind), c.index);
+        ASSERT_NE(command, nullptr);
+        tag_NV_CMD word;
+        ASSERT_TRUE(Assemble(c.text, word, nullptr));
+        *command = CDVDCommand(word);
+        if (titleSet) {
+            vts.AutoComplete();
+            ASSERT_TRUE(vts.SaveToFile(expected.c_str()));
+        } else {
+            vmg.AutoComplete();
+            ASSERT_TRUE(vmg.SaveToFile(expected.c_str()));
+        }
+        EXPECT_TRUE(ReadFileBytes(expected) == after);
+        // The changed bytes lie inside the new word.
+        bool inside = false;
+        for (std::size_t at = changed.back() >= 7 ? changed.back() - 7 : 0; at <= changed.front(); ++at)
+            inside = inside || std::equal(word.bytes, word.bytes + 8, after.begin() + static_cast<long>(at));
+        EXPECT_TRUE(inside);
+
+        // Reloaded and saved a second time, the edited file stays as it is.
+        const std::string again = Path("again.IFO");
+        ASSERT_EQ(Tool("rewrite '" + path + "' '" + again + "'").status, 0);
+        EXPECT_TRUE(ReadFileBytes(again) == after);
+    }
+}
+
+TEST_F(IfoTool, SetCommandRefusesWhatItCannotDo)
+{
+    const std::string path = Path("target.IFO");
+    WriteFileBytes(path, ReadFileBytes(FixturePath("menus/VIDEO_TS/VTS_01_0.IFO")));
+    const Bytes original = ReadFileBytes(path);
+    struct Case {
+        std::string args;
+        int status;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"--pgc 2 --post 3 'LinkPGCN 40000'", 1, "ifotool: column 10: PGC number 40000 does not fit (at most 32767)\n"},
+        {"--pgc 9 --post 1 'LinkPGCN 1'", 1, "ifotool: " + path + ": there is no title PGC 9 (the file has 2)\n"},
+        {"--pgc 2 --post 9 'LinkPGCN 1'", 1, "ifotool: " + path + ": title PGC 2 has no post command 9\n"},
+        {"--menu fr 1 --pre 1 'LinkPGCN 1'", 1, "ifotool: " + path + ": there is no menu language unit fr\n"},
+        {"--first-play --pre 1 'LinkPGCN 1'", 1, "ifotool: " + path + ": the file has no first-play PGC\n"},
+        {"--pgc 0 --post 1 'LinkPGCN 1'", 2, "ifotool: the PGC number counts from 1\n"},
+        {"--pgc 1 --middle 1 'LinkPGCN 1'", 2, "ifotool: expected --pre, --post or --cell, not --middle\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const ToolRun run = Tool("set-command '" + path + "' " + c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err.substr(0, c.error.size()), c.error);
+        EXPECT_TRUE(ReadFileBytes(path) == original) << "a refused edit leaves the file as it was";
+    }
+}
+
+TEST_F(IfoTool, AsmAndDisasmAreEachOthersInverse)
+{
+    struct Case {
+        const char* text;
+        const char* bytes;
+    };
+    const std::vector<Case> cases = {
+        {"if (GPRM1 == 0) GPRM5 = 9", "71 A0 01 05 00 09 00 00"},
+        {"CallSS VMGM PGC 1 (resume cell 1)", "30 08 00 01 01 C0 00 00"},
+        {"if (SPRM8 (highlighted button) < SPRM13 (parental level)) Goto 9", "00 71 00 88 00 8D 00 09"},
+        {"raw 30 04 00 00 00 00 00 00", "30 04 00 00 00 00 00 00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const ToolRun assembled = Tool(std::string("asm '") + c.text + "'");
+        EXPECT_EQ(assembled.status, 0) << assembled.err;
+        EXPECT_EQ(assembled.out, std::string(c.bytes) + "\n");
+        const ToolRun disassembled = Tool(std::string("disasm ") + c.bytes);
+        EXPECT_EQ(disassembled.status, 0) << disassembled.err;
+        EXPECT_EQ(disassembled.out, std::string(c.text) + "\n");
+    }
+    const ToolRun two = Tool("disasm '20 04 00 00 00 00 00 03 00 02 00 00 00 00 00 00'");
+    EXPECT_EQ(two.out, "LinkPGCN 3\nBreak\n");
+
+    const ToolRun bad = Tool("asm 'if (GPRM1 == ) Goto 1'");
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err, "ifotool: column 14: expected a register or a number\n");
+    EXPECT_EQ(Tool("disasm 20 04 00").status, 2);
+    EXPECT_EQ(Tool("disasm 20 04 00 00 00 00 00 0G").status, 2);
+    EXPECT_EQ(Tool("asm").status, 2);
+    for (const char* command : {"asm", "disasm", "set-command"}) {
+        const ToolRun help = Tool(std::string(command) + " --help");
+        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(help.out.rfind(std::string("usage: ifotool ") + command, 0), 0u) << help.out;
+    }
 }
 
 } // namespace

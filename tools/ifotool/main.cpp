@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "check.h"
+#include "command_tools.h"
 #include "disc_mode.h"
 #include "info_file.h"
 #include "model.h"
@@ -30,6 +31,9 @@ const char* const USAGE =
     "  check FILE...         load failures and what a player would trip on\n"
     "  rewrite IN OUT        load, complete (AutoComplete) and save\n"
     "  sync DIR [--dry-run]  complete a whole disc and save it in place\n"
+    "  set-command FILE ...  replace one command of a program chain and save\n"
+    "  asm \"TEXT\"            the eight bytes of a command written as text\n"
+    "  disasm XX XX ...      the text of a command given as its bytes\n"
     "\n"
     "info, check and rewrite also take a disc: a VIDEO_TS folder or the folder that holds one.\n"
     "\n"
@@ -279,5 +283,11 @@ int main(int argc, char** argv)
             return Usage(SYNC_HELP, "sync takes one disc folder");
         return DiscSync(folders[0], dryRun);
     }
+    if (command == "set-command")
+        return SetCommand(args);
+    if (command == "asm")
+        return AssembleCommand(args);
+    if (command == "disasm")
+        return DisassembleCommand(args);
     return Usage(USAGE, "unknown command " + command);
 }
