@@ -57,6 +57,14 @@ sed -n 's/^[^#]*: \(\([0-9A-F][0-9A-F] \)\{7\}[0-9A-F][0-9A-F]\).*/\1/p' tests/d
   while read -r -a hex; do
     printf "$(printf '\\x%s' "${hex[@]}")" >"$build/seeds/command_fuzzer/$((n++))"
   done
+# A command text of each form, for the assembler (the whole input is also read as text).
+n=0
+for text in "if (GPRM1 == 0) GPRM5 = 9" "LinkPGCN 3" "CallSS VMGM PGC 1 (resume cell 1)" \
+  "SetSTN audio 0, subpicture 1 on; LinkPGCN 1" "GPRM3 = 7; if (GPRM3 == GPRM4) LinkTopC (button 1)" \
+  "if (SPRM8 (highlighted button) > 3) { GPRM2 += 5; LinkNextC }" "JumpSS VTSM vts 1 title 1 menu root" \
+  "SetGPRMMD GPRM3 = 256 (counter mode)" "raw 30 04 00 00 00 00 00 00"; do
+  printf '%s' "$text" >"$build/seeds/command_fuzzer/text-$((n++))"
+done
 
 targets="${ZERLIN_FUZZ_TARGETS:-$(cd "$build/fuzz" && ls -- *_fuzzer 2>/dev/null | tr '\n' ' ')}"
 [ -n "$targets" ] || { echo "no fuzz targets were built" >&2; exit 1; }
