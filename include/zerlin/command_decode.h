@@ -11,6 +11,7 @@
 #include <string>
 
 #include "zerlin/command.h"
+#include "zerlin/export.h"
 
 namespace ZERLIN {
 
@@ -111,25 +112,25 @@ struct tag_CMD_DESCRIPTION {
 
 // Describes a word. Returns false, with Group CMD_RESERVED, when a bit is set outside the fields
 // of the instruction, a code is undefined or two parts of a combined form overlap.
-bool DecodeCommand(const tag_NV_CMD& command, tag_CMD_DESCRIPTION& out);
+ZERLIN_API bool DecodeCommand(const tag_NV_CMD& command, tag_CMD_DESCRIPTION& out);
 
 // The text of a description (as Disassemble prints it); "raw XX ..." for CMD_RESERVED.
-std::string FormatCommand(const tag_CMD_DESCRIPTION& description);
+ZERLIN_API std::string FormatCommand(const tag_CMD_DESCRIPTION& description);
 
 // The word of a description. Fails, with a reason in *error when error is not null, when the
 // word format cannot express it: a value too wide for its field, an operand kind the form has no
 // place for, or parts that would share a field. On failure out is eight zero bytes.
-bool EncodeCommand(const tag_CMD_DESCRIPTION& description, tag_NV_CMD& out, std::string* error);
+ZERLIN_API bool EncodeCommand(const tag_CMD_DESCRIPTION& description, tag_NV_CMD& out, std::string* error);
 
 // Reads the text Disassemble() prints (for example "if (GPRM1 == 0) GPRM5 = 9", "LinkPGCN 3",
 // "SetSTN audio 0; LinkPGCN 1", "raw 30 04 00 00 00 00 00 00") into its word. On failure out is
 // eight zero bytes and *error (when not null) says where and what: "column 12: expected a
 // register or a number".
-bool Assemble(const char* text, tag_NV_CMD& out, std::string* error);
+ZERLIN_API bool Assemble(const char* text, tag_NV_CMD& out, std::string* error);
 
 // The standard meaning of a system register ("highlighted button" for 8), or null for a
 // reserved one.
-const char* SystemRegisterName(unsigned sprm);
+ZERLIN_API const char* SystemRegisterName(unsigned sprm);
 
 } // namespace ZERLIN
 
