@@ -83,7 +83,9 @@ private:
 
 // ---------------------------------------------------------------------------------------------
 // Command objects describe one instruction; IsValid() applies its range rules and SetCommand()
-// writes its bit fields into a word. Encoders never check: they mask every value to its field,
+// writes its bit fields into a word. IsValid() is false for an object whose word would hold a
+// reserved code or would read as another command, so a valid object's word is always named by
+// Disassemble() as what the object says. Encoders never check: they mask every value to its field,
 // keep every bit they do not own, and fail only for a parameter kind or option that has no
 // encoding at that place of the word.
 class ZERLIN_API CCommandOBJ {
@@ -92,7 +94,7 @@ public:
     enum Parameter : std::int32_t {
         PARAM_NONE = 0,
         PARAM_GPRM = 1,    // general register 0-15
-        PARAM_SPRM = 2,    // system register 0-24
+        PARAM_SPRM = 2,    // system register 0-23
         PARAM_VALUE = 3,   // 16-bit immediate value
     };
 
