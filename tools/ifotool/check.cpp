@@ -45,6 +45,7 @@ int EntryMenus(CMenuPGCIUnitTable& menus)
     return found;
 }
 
+// "title" for menu 2, "root" ... "ptt" for the title set menus 3-7.
 const char* MenuName(int menu)
 {
     static const char* const names[8] = {nullptr, nullptr, "title", "root", "subpicture", "audio", "angle", "ptt"};
@@ -189,7 +190,6 @@ void CheckChains(Table& table, Domain domain, const std::string& prefix, Finding
 // The entry chains of a language unit against the menus its search record says it has.
 void CheckMenus(CMenuPGCIUnitTable& menus, bool videoManager, Domain domain, Findings& out)
 {
-    static const char* const names[8] = {nullptr, nullptr, "title", "root", "subpicture", "audio", "angle", "ptt"};
     for (int u = 0; u < menus.GetCount(); ++u) {
         tag_MENU_LU_INFO* unit = menus.GetNode(u);
         const std::string prefix = "menu " + LanguageFromHost(unit->LANG_CD);
@@ -203,9 +203,9 @@ void CheckMenus(CMenuPGCIUnitTable& menus, bool videoManager, Domain domain, Fin
         for (unsigned type = videoManager ? 2 : 3; type <= (videoManager ? 2u : 7u); ++type) {
             const unsigned char bit = static_cast<unsigned char>(videoManager ? 0x80 : 0x80 >> (type - 3));
             if ((unit->MENU_EXIST_FLAG & bit) && !(entries & bit))
-                out.push_back(prefix + " says it has a " + names[type] + " menu, but no entry PGC is that menu");
+                out.push_back(prefix + " says it has a " + MenuName(type) + " menu, but no entry PGC is that menu");
             if (!(unit->MENU_EXIST_FLAG & bit) && (entries & bit))
-                out.push_back(prefix + " has an entry PGC for the " + names[type] + " menu, but its menu flags do not list it");
+                out.push_back(prefix + " has an entry PGC for the " + MenuName(type) + " menu, but its menu flags do not list it");
         }
         CheckChains<CLanguageUnit, tag_MENU_PGC_CAT>(unit->languageUnit, domain, prefix, out);
     }
