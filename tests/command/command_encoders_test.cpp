@@ -234,6 +234,7 @@ TEST(CommandEncoders, ValuesAreMaskedToTheirFields)
         tag_NV_CMD word = Filled(0);
         EXPECT_TRUE(c.encode(&word));
         EXPECT_EQ(Hex(word), c.word);
+        EXPECT_EQ(AssembledFromItsText(word), c.word) << Disassemble(word);
     }
 }
 

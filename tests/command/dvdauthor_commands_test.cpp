@@ -287,6 +287,7 @@ TEST(DvdauthorCommands, CommandObjectsEncodeTheCompiledWords)
         CDVDCommand command(static_cast<std::int64_t>(0x0102030405060708));
         EXPECT_TRUE(c.encode(command));
         EXPECT_EQ(Hex(command.GetCommand()), words[static_cast<std::size_t>(c.index - 1)]);
+        EXPECT_EQ(AssembledFromItsText(command.GetCommand()), Hex(command.GetCommand()));
     }
     // Every command of each block named above is checked, none skipped.
     for (const auto& block : blocks) {
