@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "zerlin/export.h"
 #include "zerlin/maps.h"
 
 namespace ZERLIN {
@@ -20,7 +21,7 @@ class CDiscInfo;
 // four operation bytes of each pack change, every other byte of the files stays as it is. Plan()
 // reads and checks every pack first, so that a disc whose VOB files do not match their maps is
 // refused before anything is written; Apply() then writes.
-class CNavPackEdit {
+class ZERLIN_API CNavPackEdit {
 public:
     CNavPackEdit();
     CNavPackEdit(const CNavPackEdit&) = delete;

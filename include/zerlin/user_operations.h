@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "zerlin/export.h"
 #include "zerlin/pgc.h"
 
 namespace ZERLIN {
@@ -15,13 +16,13 @@ const int UOP_COUNT = 25;
 
 // The name of operation bit (0 .. UOP_COUNT - 1), for example "forward_scan" for bit 8; null for
 // any other bit.
-const char* GetUserOperationName(int bit);
+ZERLIN_API const char* GetUserOperationName(int bit);
 // The mask of the operation with this name; 0 for a name that is none of the 25.
-std::uint32_t FindUserOperation(const char* name);
+ZERLIN_API std::uint32_t FindUserOperation(const char* name);
 
 // The 32 prohibition bits of a user operation control as one number, and back.
-std::uint32_t GetUserOperations(const tag_PGC_UOP_CTL& control);
-tag_PGC_UOP_CTL MakeUserOperations(std::uint32_t operations);
+ZERLIN_API std::uint32_t GetUserOperations(const tag_PGC_UOP_CTL& control);
+ZERLIN_API tag_PGC_UOP_CTL MakeUserOperations(std::uint32_t operations);
 
 } // namespace ZERLIN
 
