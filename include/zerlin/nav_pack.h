@@ -28,14 +28,15 @@ public:
     CNavPackEdit& operator=(const CNavPackEdit&) = delete;
     virtual ~CNavPackEdit();
 
-    // Reads the sector that each VOBU address map of the disc names (the video manager menus in
-    // VIDEO_TS.VOB, each title set's menus in VTS_nn_0.VOB and titles in VTS_nn_1.VOB onwards, one
-    // run of sectors) and notes, for each navigation pack, its operation bytes without the
+    // Reads the sector that each VOBU address map of the disc names from the VOB files in folder
+    // (the disc's folder as given to LoadFromFolder): the video manager menus in VIDEO_TS.VOB,
+    // each title set's menus in VTS_nn_0.VOB and its titles in VTS_nn_1.VOB onwards, one run of
+    // sectors. Notes, for each navigation pack, its operation bytes without the
     // operations in mask. A sector that is no navigation pack is a finding and is left alone.
     // With writable, every VOB file with a change is kept open for writing until Apply(). False,
     // with the reason on the debug output and nothing planned, when a VOB file that a map needs
     // cannot be opened or read (or, with writable, written) or is shorter than its map says.
-    bool Plan(const CDiscInfo& disc, std::uint32_t mask, bool writable);
+    bool Plan(const CDiscInfo& disc, const char* folder, std::uint32_t mask, bool writable);
     // One video object set whose VOBUs the map gives, held by files one after the other; name
     // says which set it is in findings and messages. The same checks and results as Plan().
     bool PlanSet(const char* name, const CVOBUAddrMap& map, const std::vector<std::string>& files,

@@ -6,6 +6,7 @@
 
 #include "check.h"
 #include "disc_mode.h"
+#include "everyday.h"
 #include "info_file.h"
 #include "model.h"
 #include "text.h"
@@ -30,6 +31,11 @@ const char* const USAGE =
     "  check FILE...         load failures and what a player would trip on\n"
     "  rewrite IN OUT        load, complete (AutoComplete) and save\n"
     "  sync DIR [--dry-run]  complete a whole disc and save it in place\n"
+    "  region DIR            the regions a disc plays in (--free, --allow 1,2,4, --show)\n"
+    "  puops DIR             prohibited user operations (--show, --remove [--nav-packs])\n"
+    "  first-play DIR        what a disc starts with (--show, --title N, --title-menu,\n"
+    "                        --root-menu N)\n"
+    "  streams DIR           the audio and sub-picture streams a title starts with\n"
     "\n"
     "info, check and rewrite also take a disc: a VIDEO_TS folder or the folder that holds one.\n"
     "\n"
@@ -278,6 +284,20 @@ int main(int argc, char** argv)
         if (folders.size() != 1 || !IsDiscFolder(folders[0]))
             return Usage(SYNC_HELP, "sync takes one disc folder");
         return DiscSync(folders[0], dryRun);
+    }
+    if (command == "region" || command == "puops" || command == "first-play" || command == "streams") {
+        if (WantsHelp(args)) {
+            if (command == "puops")
+                std::cout << PuopsHelp();
+            else
+                std::cout << (command == "region" ? REGION_HELP : command == "first-play" ? FIRST_PLAY_HELP : STREAMS_HELP);
+            return EXIT_FINE;
+        }
+        if (command == "region")
+            return RegionCommand(args);
+        if (command == "puops")
+            return PuopsCommand(args);
+        return command == "first-play" ? FirstPlayCommand(args) : StreamsCommand(args);
     }
     return Usage(USAGE, "unknown command " + command);
 }
