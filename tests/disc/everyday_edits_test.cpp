@@ -468,4 +468,247 @@ TEST_F(ProhibitedDiscTest, AVobThatCannotBeWrittenFailsTheEditBeforeAnythingChan
     EXPECT_TRUE(FolderFiles(root + "/VIDEO_TS") == before);
 }
 
+#ifdef ZERLIN_HAVE_DVDREAD
+bool NoOperations(const user_ops_t& ops)
+{
+    const user_ops_t zero = {};
+    return std::memcmp(&ops, &zero, sizeof ops) == 0;
+}
+
+// Every program chain libdvdread reads from the disc, with where it is.
+std::vector<std::pair<std::string, const pgc_t*>> Chains(DvdRead& dvd, int sets)
+{
+    std::vector<std::pair<std::string, const pgc_t*>> chains;
+    auto menus = [&](const std::string& file, const pgci_ut_t* ut) {
+        for (int u = 0; ut && u < ut->nr_of_lus; ++u)
+            for (int c = 0; c < ut->lu[u].pgcit->nr_of_pgci_srp; ++c)
+            {
+                const pgc_t* chain = ut->lu[u].pgcit->pgci_srp[c].pgc;
+                chains.emplace_back(file + " menu " + std::to_string(c + 1), chain);
+            }
+    };
+    ifo_handle_t* vmg = dvd.Open(0);
+    if (vmg == nullptr)
+        return chains;
+    if (vmg->first_play_pgc)
+        chains.emplace_back("first play", vmg->first_play_pgc);
+    menus("VIDEO_TS.IFO", vmg->pgci_ut);
+    for (int n = 1; n <= sets; ++n) {
+        ifo_handle_t* vts = dvd.Open(n);
+        if (vts == nullptr)
+            continue;
+        for (int c = 0; c < vts->vts_pgcit->nr_of_pgci_srp; ++c) {
+            const pgc_t* chain = vts->vts_pgcit->pgci_srp[c].pgc;
+            chains.emplace_back("title set " + std::to_string(n) + " chain " + std::to_string(c + 1), chain);
+        }
+        menus("title set " + std::to_string(n), vts->pgci_ut);
+    }
+    return chains;
+}
+
+TEST_F(ProhibitedDiscTest, LibdvdreadReadsNoProhibitedOperationAfterTheRemoval)
+{
+    for (const char* fixture : {"menus", "twosets"}) {
+        SCOPED_TRACE(fixture);
+        const std::string root = Prohibit(fixture);
+        CDiscInfo disc;
+        ASSERT_TRUE(disc.LoadFromFolder(root.c_str()));
+        const int sets = disc.GetVTSCount();
+        for (bool removed : {false, true}) {
+            SCOPED_TRACE(removed ? "removed" : "prohibited");
+            if (removed) {
+                ASSERT_TRUE(disc.RemoveUserOperations());
+                disc.AutoComplete();
+                ASSERT_TRUE(disc.SaveToFolder(root.c_str()));
+            }
+            DvdRead dvd(root);
+            ASSERT_TRUE(dvd.IsOpen());
+            const std::vector<std::pair<std::string, const pgc_t*>> chains = Chains(dvd, sets);
+            EXPECT_GE(chains.size(), 3u);
+            for (const auto& chain : chains) {
+                EXPECT_EQ(NoOperations(chain.second->prohibited_ops), removed) << chain.first;
+                EXPECT_EQ(chain.second->prohibited_ops.forward_scan, removed ? 0u : 1u) << chain.first;
+            }
+            const tt_srpt_t* titles = dvd.Open(0)->tt_srpt;
+            for (int t = 0; t < titles->nr_of_srpts; ++t) {
+                EXPECT_EQ(titles->title[t].pb_ty.title_or_time_play, removed ? 0u : 1u);
+                EXPECT_EQ(titles->title[t].pb_ty.chapter_search_or_play, removed ? 0u : 1u);
+                EXPECT_EQ(titles->title[t].pb_ty.jlc_exists_in_tt_dom, 1u);
+            }
+            EXPECT_TRUE(dvd.Log().empty()) << dvd.LogText();
+        }
+        fs::remove_all(root);
+    }
+}
+
+TEST_F(DiscEditTest, LibdvdreadReadsEachEditWithoutAComplaint)
+{
+    struct Case {
+        const char* name;
+        const char* disc;
+        std::function<bool(CDiscInfo&)> edit;
+        std::function<void(DvdRead&)> expect;
+    };
+    const Word setStn = {0x51, 0, 0, 0x80, 0x80, 0, 0, 0};
+    const std::vector<Case> cases = {
+        {"regions 1, 2 and 4", "menus", [](CDiscInfo& d) { return d.SetRegions(0x0B); },
+         [](DvdRead& dvd) { EXPECT_EQ((dvd.Open(0)->vmgi_mat->vmg_category >> 16) & 0xFF, 0xF4u); }},
+        {"every region", "twosets",
+         [](CDiscInfo& d) {
+             // A disc of region 7 made to play everywhere.
+             if (!d.SetRegions(0x40))
+                 return false;
+             d.SetRegionFree();
+             return true;
+         },
+         [](DvdRead& dvd) { EXPECT_EQ((dvd.Open(0)->vmgi_mat->vmg_category >> 16) & 0xFF, 0u); }},
+        {"first play title 2", "menus", [](CDiscInfo& d) { return d.SetFirstPlay(CDiscInfo::FIRST_PLAY_TITLE, 2); },
+         [](DvdRead& dvd) {
+             const pgc_command_tbl_t* commands = dvd.Open(0)->first_play_pgc->command_tbl;
+             ASSERT_EQ(commands->nr_of_pre, 1);
+             EXPECT_EQ(Word(commands->pre_cmds[0].bytes, commands->pre_cmds[0].bytes + 8),
+                       (Word{0x30, 0x02, 0, 0, 0, 0x02, 0, 0}));
+             EXPECT_EQ(commands->nr_of_post, 0);
+         }},
+        {"first play root menu of set 1", "menus",
+         [](CDiscInfo& d) { return d.SetFirstPlay(CDiscInfo::FIRST_PLAY_ROOT_MENU, 1); },
+         [](DvdRead& dvd) {
+             const pgc_command_tbl_t* commands = dvd.Open(0)->first_play_pgc->command_tbl;
+             ASSERT_EQ(commands->nr_of_pre, 1);
+             EXPECT_EQ(Word(commands->pre_cmds[0].bytes, commands->pre_cmds[0].bytes + 8),
+                       (Word{0x30, 0x06, 0, 0x01, 0x01, 0x83, 0, 0}));
+         }},
+        {"streams of title 2 in set 2", "twosets",
+         [](CDiscInfo& d) { return d.SetDefaultStreams(2, 0, CDiscInfo::NO_SUBPICTURE); },
+         [setStn](DvdRead& dvd) {
+             const pgc_t* chain = dvd.Open(2)->vts_pgcit->pgci_srp[0].pgc;
+             ASSERT_EQ(chain->command_tbl->nr_of_pre, 1);
+             EXPECT_EQ(Word(chain->command_tbl->pre_cmds[0].bytes, chain->command_tbl->pre_cmds[0].bytes + 8), setStn);
+             EXPECT_EQ(chain->command_tbl->nr_of_post, 1);
+             EXPECT_EQ(chain->nr_of_cells, 2);
+         }},
+        {"streams of title 1, with its pre-commands", "menus",
+         [](CDiscInfo& d) { return d.SetDefaultStreams(1, 0, CDiscInfo::NO_SUBPICTURE); },
+         [setStn](DvdRead& dvd) {
+             const pgc_t* chain = dvd.Open(1)->vts_pgcit->pgci_srp[0].pgc;
+             ASSERT_GE(chain->command_tbl->nr_of_pre, 1);
+             EXPECT_EQ(Word(chain->command_tbl->pre_cmds[0].bytes, chain->command_tbl->pre_cmds[0].bytes + 8), setStn);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.disc) + ": " + c.name);
+        const std::string root = CopyDisc(c.disc);
+        CDiscInfo disc;
+        ASSERT_TRUE(disc.LoadFromFolder(root.c_str()));
+        ASSERT_TRUE(c.edit(disc));
+        disc.AutoComplete();
+        ASSERT_TRUE(disc.SaveToFolder(root.c_str()));
+        DvdRead dvd(root);
+        ASSERT_TRUE(dvd.IsOpen());
+        c.expect(dvd);
+        for (int n = 1; n <= disc.GetVTSCount(); ++n)
+            EXPECT_NE(dvd.Open(n), nullptr);
+        EXPECT_TRUE(dvd.Log().empty()) << dvd.LogText();
+        fs::remove_all(root);
+    }
+}
+#endif
+
+#ifdef ZERLIN_HAVE_DVDNAV
+// What libdvdnav plays of a disc from its start: the title of the first block of video, whether
+// any block was played under a prohibited user operation, and whether it failed.
+struct Playback {
+    int firstTitle = -1;
+    bool restricted = false;
+    bool failed = false;
+    int blocks = 0;
+};
+
+Playback Play(const std::string& root, int maxEvents)
+{
+    Playback played;
+    dvdnav_t* nav = nullptr;
+    if (dvdnav_open(&nav, root.c_str()) != DVDNAV_STATUS_OK) {
+        played.failed = true;
+        return played;
+    }
+    dvdnav_set_readahead_flag(nav, 0);
+    std::vector<std::uint8_t> buffer(DVD_VIDEO_LB_LEN);
+    for (int i = 0; i < maxEvents; ++i) {
+        int32_t event = 0, length = 0;
+        if (dvdnav_get_next_block(nav, buffer.data(), &event, &length) == DVDNAV_STATUS_ERR) {
+            played.failed = true;
+            break;
+        }
+        if (event == DVDNAV_BLOCK_OK) {
+            ++played.blocks;
+            int32_t title = 0, part = 0;
+            if (played.firstTitle < 0 && dvdnav_current_title_info(nav, &title, &part) == DVDNAV_STATUS_OK)
+                played.firstTitle = title;
+            const user_ops_t ops = dvdnav_get_restrictions(nav);
+            const user_ops_t none = {};
+            played.restricted = played.restricted || std::memcmp(&ops, &none, sizeof ops) != 0;
+        } else if (event == DVDNAV_STILL_FRAME) {
+            dvdnav_still_skip(nav);
+        } else if (event == DVDNAV_WAIT) {
+            dvdnav_wait_skip(nav);
+        } else if (event == DVDNAV_STOP) {
+            break;
+        }
+    }
+    dvdnav_close(nav);
+    return played;
+}
+
+TEST_F(DiscEditTest, LibdvdnavStartsTheTitleFirstPlayNames)
+{
+    struct Case {
+        const char* disc;
+        int title;          // 0: the fixture as it is
+        int firstPlayed;    // the title of the first block; 0 in a menu
+    };
+    const std::vector<Case> cases = {
+        {"menus", 0, 0}, {"menus", 1, 1}, {"menus", 2, 2}, {"twosets", 0, 1}, {"twosets", 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.disc) + " title " + std::to_string(c.title));
+        const std::string root = CopyDisc(c.disc);
+        if (c.title > 0) {
+            CDiscInfo disc;
+            ASSERT_TRUE(disc.LoadFromFolder(root.c_str()));
+            ASSERT_TRUE(disc.SetFirstPlay(CDiscInfo::FIRST_PLAY_TITLE, c.title));
+            disc.AutoComplete();
+            ASSERT_TRUE(disc.SaveToFolder(root.c_str()));
+        }
+        const Playback played = Play(root, 400);
+        EXPECT_FALSE(played.failed);
+        EXPECT_GT(played.blocks, 0);
+        EXPECT_EQ(played.firstTitle, c.firstPlayed);
+        fs::remove_all(root);
+    }
+}
+
+TEST_F(ProhibitedDiscTest, LibdvdnavPlaysWithoutRestrictionsAfterTheRemoval)
+{
+    for (const char* fixture : {"menus", "twosets"}) {
+        SCOPED_TRACE(fixture);
+        const std::string root = Prohibit(fixture);
+        const Playback prohibited = Play(root, 400);
+        EXPECT_FALSE(prohibited.failed);
+        EXPECT_TRUE(prohibited.restricted);
+
+        CDiscInfo disc;
+        ASSERT_TRUE(disc.LoadFromFolder(root.c_str()));
+        ASSERT_TRUE(disc.RemoveUserOperations(UOP_ALL, root.c_str()));
+        disc.AutoComplete();
+        ASSERT_TRUE(disc.SaveToFolder(root.c_str()));
+        const Playback removed = Play(root, 400);
+        EXPECT_FALSE(removed.failed);
+        EXPECT_GT(removed.blocks, 0);
+        EXPECT_FALSE(removed.restricted);
+        fs::remove_all(root);
+    }
+}
+#endif
+
 } // namespace
