@@ -15,6 +15,7 @@
 #include "common/platform.h"
 #include "disc/disc_edits.h"
 #include "disc/disc_test_support.h"
+#include "disc/prohibited_disc.h"
 #include "support/bytes.h"
 #include "support/debug_capture.h"
 #include "zerlin/zerlin.h"
@@ -33,7 +34,6 @@ using namespace ZERLIN;
 namespace fs = std::filesystem;
 
 const std::size_t SECTOR = 2048;
-const std::size_t NAV_UOP_OFFSET = 53;   // operation bytes of a DVD's navigation pack
 
 using Word = std::vector<unsigned char>;
 
@@ -346,47 +346,13 @@ TEST_F(DiscEditTest, RegionAndFirstPlayChangeOnlyTheBytesTheyName)
     }
 }
 
-// A copy of a fixture whose chains, titles and navigation packs forbid every operation: removing
-// them all gives back dvdauthor's files byte for byte.
+// A copy of a fixture whose chains, titles and navigation packs forbid every operation.
 class ProhibitedDiscTest : public DiscTest {
 protected:
     std::string Prohibit(const std::string& fixture)
     {
         const std::string root = CopyDisc(fixture);
-        CDiscInfo disc;
-        EXPECT_TRUE(disc.LoadFromFolder(root.c_str()));
-        auto prohibitMenus = [](CMenuPGCIUnitTable& menus) {
-            for (int u = 0; u < menus.GetCount(); ++u)
-                for (int c = 0; c < menus.GetNode(u)->languageUnit.GetPGCCount(); ++c)
-                    menus.GetNode(u)->languageUnit.GetPGC(c)->SetUserOPCtrl(MakeUserOperations(UOP_ALL));
-        };
-        disc.GetVMG().GetMAT().GetFirstPlayPGC().SetUserOPCtrl(MakeUserOperations(UOP_ALL));
-        prohibitMenus(disc.GetVMG().GetMenuPGCIUnitTable());
-        for (int t = 0; t < disc.GetVMG().GetTitleSRPTable().GetCount(); ++t)
-            disc.GetVMG().GetTitleSRPTable().GetNode(t)->TT_PB_TY |= 0x03;
-        for (int n = 1; n <= disc.GetVTSCount(); ++n) {
-            CVTSInfo& vts = *disc.GetVTS(n);
-            for (int c = 0; c < vts.GetPGCTable().GetPGCCount(); ++c)
-                vts.GetPGCTable().GetPGC(c)->SetUserOPCtrl(MakeUserOperations(UOP_ALL));
-            prohibitMenus(vts.GetMenuPGCIUnitTable());
-        }
-        disc.AutoComplete();
-        EXPECT_TRUE(disc.SaveToFolder(root.c_str()));
-        // The navigation packs of every map.
-        auto prohibitPacks = [&](const CVOBUAddrMap& map, const std::string& vob) {
-            if (map.IsEmpty())
-                return;
-            Bytes bytes = ReadFileBytes(root + "/VIDEO_TS/" + vob);
-            for (int i = 0; i < map.GetCount(); ++i)
-                PutBE32(bytes, *map.GetNode(i) * SECTOR + NAV_UOP_OFFSET, UOP_ALL);
-            WriteFileBytes(root + "/VIDEO_TS/" + vob, bytes);
-        };
-        prohibitPacks(disc.GetVMG().GetMenuVOBUAddrMap(), "VIDEO_TS.VOB");
-        for (int n = 1; n <= disc.GetVTSCount(); ++n) {
-            const std::string set = "VTS_0" + std::to_string(n);
-            prohibitPacks(disc.GetVTS(n)->GetMenuVOBUAddrMap(), set + "_0.VOB");
-            prohibitPacks(disc.GetVTS(n)->GetVOBUAddrMap(), set + "_1.VOB");
-        }
+        ProhibitEverything(root);
         return root;
     }
 };
