@@ -294,10 +294,10 @@ std::vector<std::size_t> Differences(const Bytes& a, const Bytes& b)
     return offsets;
 }
 
-class DiscEditTest : public DiscTest {};
+class EverydayEditTest : public DiscTest {};
 
 // Region and first play change the bytes they name and no other, in each IFO and its BUP.
-TEST_F(DiscEditTest, RegionAndFirstPlayChangeOnlyTheBytesTheyName)
+TEST_F(EverydayEditTest, RegionAndFirstPlayChangeOnlyTheBytesTheyName)
 {
     struct Case {
         const char* name;
@@ -507,7 +507,7 @@ TEST_F(ProhibitedDiscTest, LibdvdreadReadsNoProhibitedOperationAfterTheRemoval)
     }
 }
 
-TEST_F(DiscEditTest, LibdvdreadReadsEachEditWithoutAComplaint)
+TEST_F(EverydayEditTest, LibdvdreadReadsEachEditWithoutAComplaint)
 {
     struct Case {
         const char* name;
@@ -626,7 +626,7 @@ Playback Play(const std::string& root, int maxEvents)
     return played;
 }
 
-TEST_F(DiscEditTest, LibdvdnavStartsTheTitleFirstPlayNames)
+TEST_F(EverydayEditTest, LibdvdnavStartsTheTitleFirstPlayNames)
 {
     struct Case {
         const char* disc;
