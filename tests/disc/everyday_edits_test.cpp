@@ -434,6 +434,54 @@ TEST_F(ProhibitedDiscTest, AVobThatCannotBeWrittenFailsTheEditBeforeAnythingChan
     EXPECT_TRUE(FolderFiles(root + "/VIDEO_TS") == before);
 }
 
+#ifdef ZERLIN_HAVE_DVDNAV
+// What libdvdnav plays of a disc from its start: the title of the first block of video, whether
+// any block was played under a prohibited user operation, and whether it failed.
+struct Playback {
+    int firstTitle = -1;
+    bool restricted = false;
+    bool failed = false;
+    int blocks = 0;
+};
+
+Playback Play(const std::string& root, int maxEvents)
+{
+    Playback played;
+    dvdnav_t* nav = nullptr;
+    if (dvdnav_open(&nav, root.c_str()) != DVDNAV_STATUS_OK) {
+        played.failed = true;
+        return played;
+    }
+    dvdnav_set_readahead_flag(nav, 0);
+    std::vector<std::uint8_t> buffer(DVD_VIDEO_LB_LEN);
+    for (int i = 0; i < maxEvents; ++i) {
+        int32_t event = 0, length = 0;
+        if (dvdnav_get_next_block(nav, buffer.data(), &event, &length) == DVDNAV_STATUS_ERR) {
+            played.failed = true;
+            break;
+        }
+        if (event == DVDNAV_BLOCK_OK) {
+            ++played.blocks;
+            int32_t title = 0, part = 0;
+            if (played.firstTitle < 0 && dvdnav_current_title_info(nav, &title, &part) == DVDNAV_STATUS_OK)
+                played.firstTitle = title;
+            const user_ops_t ops = dvdnav_get_restrictions(nav);
+            const user_ops_t none = {};
+            played.restricted = played.restricted || std::memcmp(&ops, &none, sizeof ops) != 0;
+        } else if (event == DVDNAV_STILL_FRAME) {
+            dvdnav_still_skip(nav);
+        } else if (event == DVDNAV_WAIT) {
+            dvdnav_wait_skip(nav);
+        } else if (event == DVDNAV_STOP) {
+            break;
+        }
+    }
+    dvdnav_close(nav);
+    return played;
+}
+
+#endif
+
 #ifdef ZERLIN_HAVE_DVDREAD
 bool NoOperations(const user_ops_t& ops)
 {
@@ -507,6 +555,7 @@ TEST_F(ProhibitedDiscTest, LibdvdreadReadsNoProhibitedOperationAfterTheRemoval)
     }
 }
 
+// Each edit also plays in libdvdnav when it is there.
 TEST_F(EverydayEditTest, LibdvdreadReadsEachEditWithoutAComplaint)
 {
     struct Case {
@@ -575,57 +624,17 @@ TEST_F(EverydayEditTest, LibdvdreadReadsEachEditWithoutAComplaint)
         for (int n = 1; n <= disc.GetVTSCount(); ++n)
             EXPECT_NE(dvd.Open(n), nullptr);
         EXPECT_TRUE(dvd.Log().empty()) << dvd.LogText();
+#ifdef ZERLIN_HAVE_DVDNAV
+        const Playback played = Play(root, 400);
+        EXPECT_FALSE(played.failed);
+        EXPECT_GT(played.blocks, 0);
+#endif
         fs::remove_all(root);
     }
 }
 #endif
 
 #ifdef ZERLIN_HAVE_DVDNAV
-// What libdvdnav plays of a disc from its start: the title of the first block of video, whether
-// any block was played under a prohibited user operation, and whether it failed.
-struct Playback {
-    int firstTitle = -1;
-    bool restricted = false;
-    bool failed = false;
-    int blocks = 0;
-};
-
-Playback Play(const std::string& root, int maxEvents)
-{
-    Playback played;
-    dvdnav_t* nav = nullptr;
-    if (dvdnav_open(&nav, root.c_str()) != DVDNAV_STATUS_OK) {
-        played.failed = true;
-        return played;
-    }
-    dvdnav_set_readahead_flag(nav, 0);
-    std::vector<std::uint8_t> buffer(DVD_VIDEO_LB_LEN);
-    for (int i = 0; i < maxEvents; ++i) {
-        int32_t event = 0, length = 0;
-        if (dvdnav_get_next_block(nav, buffer.data(), &event, &length) == DVDNAV_STATUS_ERR) {
-            played.failed = true;
-            break;
-        }
-        if (event == DVDNAV_BLOCK_OK) {
-            ++played.blocks;
-            int32_t title = 0, part = 0;
-            if (played.firstTitle < 0 && dvdnav_current_title_info(nav, &title, &part) == DVDNAV_STATUS_OK)
-                played.firstTitle = title;
-            const user_ops_t ops = dvdnav_get_restrictions(nav);
-            const user_ops_t none = {};
-            played.restricted = played.restricted || std::memcmp(&ops, &none, sizeof ops) != 0;
-        } else if (event == DVDNAV_STILL_FRAME) {
-            dvdnav_still_skip(nav);
-        } else if (event == DVDNAV_WAIT) {
-            dvdnav_wait_skip(nav);
-        } else if (event == DVDNAV_STOP) {
-            break;
-        }
-    }
-    dvdnav_close(nav);
-    return played;
-}
-
 TEST_F(EverydayEditTest, LibdvdnavStartsTheTitleFirstPlayNames)
 {
     struct Case {
