@@ -155,6 +155,28 @@ TEST_F(EverydayTool, PuopsRemovesEveryOperationFromTheFilesAndTheNavigationPacks
     EXPECT_EQ(count, 8);
 }
 
+TEST_F(EverydayTool, ADryRunOfTheRemovalCountsThePacksAndWritesNothing)
+{
+    CopyDisc("twosets");
+    ProhibitEverything(Path("twosets"));
+    const std::map<std::string, Bytes> before = Files("twosets");
+    CDiscInfo disc;
+    ASSERT_TRUE(disc.LoadFromFolder(Path("twosets").c_str()));
+    const int packs = disc.GetVTS(1)->GetVOBUAddrMap().GetCount() + disc.GetVTS(2)->GetVOBUAddrMap().GetCount();
+
+    const ToolRun run = Tool("puops twosets --remove --nav-packs --dry-run");
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string counts = "navigation packs: " + std::to_string(packs) + " read, " + std::to_string(packs) +
+                               " would change\n";
+    ASSERT_GE(run.out.size(), counts.size());
+    EXPECT_EQ(run.out.substr(run.out.size() - counts.size()), counts);
+    EXPECT_NE(run.out.find("VTS_02_0.IFO: VTS_PGCIT.pgcs[0].prohibited_operations: 01 FF FF FF -> 00 00 00 00\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("VIDEO_TS.IFO: TT_SRPT.titles[1].playback_type: 0x3F -> 0x3C\n"), std::string::npos);
+    EXPECT_TRUE(Files("twosets") == before);
+}
+
 TEST_F(EverydayTool, PuopsOnlyClearsTheOperationsItNames)
 {
     CopyDisc("twosets");
