@@ -346,6 +346,43 @@ TEST_F(EverydayEditTest, RegionAndFirstPlayChangeOnlyTheBytesTheyName)
     }
 }
 
+// The SetSTN goes in front of the title's first chain and nothing else of the title set changes:
+// without it, the completed file is dvdauthor's again.
+TEST_F(EverydayEditTest, DefaultStreamsAddOnlyTheirCommand)
+{
+    struct Case {
+        const char* disc;
+        int title;
+        int set;
+        int chain;
+    };
+    for (const Case& c : std::vector<Case>{{"menus", 1, 1, 0}, {"menus", 2, 1, 1}, {"twosets", 2, 2, 0}}) {
+        SCOPED_TRACE(std::string(c.disc) + " title " + std::to_string(c.title));
+        const std::string root = CopyDisc(c.disc);
+        const std::string file = root + "/VIDEO_TS/VTS_0" + std::to_string(c.set) + "_0.IFO";
+        const Bytes original = ReadFileBytes(file);
+        CDiscInfo disc;
+        ASSERT_TRUE(disc.LoadFromFolder(root.c_str()));
+        const int pre = disc.GetVTS(c.set)->GetPGCTable().GetPGC(c.chain)->GetCmdTable().GetPreCmdCount();
+        ASSERT_TRUE(disc.SetDefaultStreams(c.title, 0, CDiscInfo::NO_SUBPICTURE));
+        disc.AutoComplete();
+        ASSERT_TRUE(disc.SaveToFolder(root.c_str()));
+        EXPECT_NE(ReadFileBytes(file), original);
+
+        CVTSInfo edited;
+        ASSERT_TRUE(edited.LoadFromFile(file.c_str(), CVTSInfo::LOAD_ALL));
+        CPGCCmdTable& commands = edited.GetPGCTable().GetPGC(c.chain)->GetCmdTable();
+        ASSERT_EQ(commands.GetPreCmdCount(), pre + 1);
+        EXPECT_EQ(Bytes8(*commands.GetNode(PGC_CMD_PRE, 0)), (Word{0x51, 0, 0, 0x80, 0x80, 0, 0, 0}));
+        ASSERT_TRUE(commands.DeleteNode(PGC_CMD_PRE, 0));
+        edited.AutoComplete();
+        Bytes without(edited.GetDataSize());
+        edited.GetData(without.data());
+        EXPECT_EQ(without, original);
+        fs::remove_all(root);
+    }
+}
+
 // A copy of a fixture whose chains, titles and navigation packs forbid every operation.
 class ProhibitedDiscTest : public DiscTest {
 protected:
@@ -624,6 +661,10 @@ TEST_F(EverydayEditTest, LibdvdreadReadsEachEditWithoutAComplaint)
         for (int n = 1; n <= disc.GetVTSCount(); ++n)
             EXPECT_NE(dvd.Open(n), nullptr);
         EXPECT_TRUE(dvd.Log().empty()) << dvd.LogText();
+        CDiscInfo reloaded;
+        ASSERT_TRUE(reloaded.LoadFromFolder(root.c_str()));
+        std::vector<std::string> findings;
+        EXPECT_TRUE(reloaded.Check(findings)) << (findings.empty() ? std::string() : findings.front());
 #ifdef ZERLIN_HAVE_DVDNAV
         const Playback played = Play(root, 400);
         EXPECT_FALSE(played.failed);

@@ -3,11 +3,13 @@
 // so that no other byte of the files changes.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "common/platform.h"
 #include "disc/nav_pack.h"
 #include "support/bytes.h"
 #include "support/debug_capture.h"
@@ -279,6 +281,45 @@ TEST_F(NavPackEditTest, AVobShorterThanItsMapIsRefusedBeforeAnythingIsWritten)
     EXPECT_EQ(edit.GetChangeCount(), 0);
     EXPECT_TRUE(edit.Apply());
     EXPECT_TRUE(ReadFileBytes(Path("VTS_01_1.VOB")) == cut);
+}
+
+// A disk that takes the first patch and fails the rest, as a disk that fills up or goes away.
+class FailingWrites : public CSystemCalls {
+public:
+    ssize_t Write(int fd, const void* buffer, std::size_t count) override
+    {
+        if (m_Writes++ >= 1) {
+            errno = EIO;
+            return -1;
+        }
+        return CSystemCalls::Write(fd, buffer, count);
+    }
+
+private:
+    int m_Writes = 0;
+};
+
+TEST_F(NavPackEditTest, AWriteThatFailsIsReported)
+{
+    CNavPackEdit edit;
+    ASSERT_TRUE(edit.PlanSet("VTS_01 titles", m_Vts.GetVOBUAddrMap(), TitleFiles(), UOP_ALL, true));
+    ASSERT_GE(edit.GetChangeCount(), 2);
+    FailingWrites disk;
+    SetSystemCallsForTesting(&disk);
+    bool applied = true;
+    {
+        DebugCapture capture;
+        applied = edit.Apply();
+        EXPECT_EQ(capture.Get(), DebugCapture::Report("VTS_01_1.VOB: cannot write the navigation packs"));
+    }
+    SetSystemCallsForTesting(nullptr);
+    EXPECT_FALSE(applied);
+    // The first pack was written; the packs after the failure are as they were.
+    const Bytes after = ReadFileBytes(Path("VTS_01_1.VOB"));
+    const CVOBUAddrMap& map = m_Vts.GetVOBUAddrMap();
+    EXPECT_EQ(after[*map.GetNode(0) * SECTOR + DVD_UOP_OFFSET + 1], 0x00);
+    for (int i = 1; i < map.GetCount(); ++i)
+        EXPECT_EQ(after[*map.GetNode(i) * SECTOR + DVD_UOP_OFFSET + 1], 0xFF) << i;
 }
 
 TEST_F(NavPackEditTest, AMissingVobIsRefused)
