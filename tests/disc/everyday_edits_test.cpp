@@ -283,17 +283,6 @@ TEST(DiscEdits, DefaultStreamsMustBeAvailableInTheTitlesChain)
     EXPECT_EQ(PreCommands(chain)[0], (Word{0x51, 0, 0, 0x80, 0xC1, 0, 0, 0}));
 }
 
-// Offsets where two files differ.
-std::vector<std::size_t> Differences(const Bytes& a, const Bytes& b)
-{
-    std::vector<std::size_t> offsets;
-    for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
-        if (i >= a.size() || i >= b.size() || a[i] != b[i])
-            offsets.push_back(i);
-    }
-    return offsets;
-}
-
 class EverydayEditTest : public DiscTest {};
 
 // Region and first play change the bytes they name and no other, in each IFO and its BUP.
@@ -333,7 +322,7 @@ TEST_F(EverydayEditTest, RegionAndFirstPlayChangeOnlyTheBytesTheyName)
         ASSERT_EQ(after.size(), before.size());
         for (const auto& file : before) {
             SCOPED_TRACE(file.first);
-            const std::vector<std::size_t> changed = Differences(file.second, after.at(file.first));
+            const std::vector<std::size_t> changed = ChangedOffsets(file.second, after.at(file.first));
             if (file.first != "VIDEO_TS.IFO" && file.first != "VIDEO_TS.BUP") {
                 EXPECT_TRUE(changed.empty());
                 continue;
@@ -404,7 +393,7 @@ TEST_F(ProhibitedDiscTest, RemovingEveryOperationGivesBackTheOriginalFiles)
         for (const auto& file : original) {
             // Every information file and every VOB file holds operations to remove.
             if (file.first.find(".BUP") == std::string::npos) {
-                EXPECT_FALSE(Differences(file.second, prohibited.at(file.first)).empty()) << file.first;
+                EXPECT_FALSE(ChangedOffsets(file.second, prohibited.at(file.first)).empty()) << file.first;
             }
         }
         CDiscInfo disc;

@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -16,6 +13,7 @@
 #include "disc/disc_test_support.h"
 #include "disc/prohibited_disc.h"
 #include "support/bytes.h"
+#include "support/tool_run.h"
 #include "zerlin/zerlin.h"
 
 namespace {
@@ -23,40 +21,10 @@ namespace {
 using namespace ZERLIN;
 namespace fs = std::filesystem;
 
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string Text(const std::string& path)
-{
-    const Bytes bytes = ReadFileBytes(path);
-    return std::string(bytes.begin(), bytes.end());
-}
-
-// Offsets at which two files differ.
-std::vector<std::size_t> Changed(const Bytes& a, const Bytes& b)
-{
-    std::vector<std::size_t> offsets;
-    for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
-        if (i >= a.size() || i >= b.size() || a[i] != b[i])
-            offsets.push_back(i);
-    }
-    return offsets;
-}
-
 class EverydayTool : public DiscTest {
 protected:
     // Runs ifotool in the test's folder, so that disc folders are named as given.
-    ToolRun Tool(const std::string& args)
-    {
-        const std::string out = Path("stdout"), err = Path("stderr");
-        const std::string command =
-            "cd '" + m_Dir + "' && '" IFOTOOL_PATH "' " + args + " > '" + out + "' 2> '" + err + "' < /dev/null";
-        const int raw = std::system(command.c_str());
-        return ToolRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Text(out), Text(err)};
-    }
+    ToolRun Tool(const std::string& args) { return RunTool(m_Dir, args, m_Dir); }
     std::map<std::string, Bytes> Files(const std::string& disc) { return FolderFiles(Path(disc) + "/VIDEO_TS"); }
 };
 
@@ -73,7 +41,7 @@ TEST_F(EverydayTool, RegionChangesTheRegionByteOfTheVideoManagerAndItsBackup)
     for (const auto& file : original) {
         SCOPED_TRACE(file.first);
         const bool manager = file.first == "VIDEO_TS.IFO" || file.first == "VIDEO_TS.BUP";
-        EXPECT_EQ(Changed(file.second, allowed.at(file.first)), manager ? std::vector<std::size_t>{0x23}
+        EXPECT_EQ(ChangedOffsets(file.second, allowed.at(file.first)), manager ? std::vector<std::size_t>{0x23}
                                                                         : std::vector<std::size_t>{});
     }
     EXPECT_EQ(allowed.at("VIDEO_TS.IFO")[0x23], 0xF4);
@@ -215,7 +183,7 @@ TEST_F(EverydayTool, ADamagedNavigationPackIsReportedAndLeftAlone)
               std::string::npos)
         << run.out;
     const Bytes after = ReadFileBytes(vob);
-    EXPECT_TRUE(Changed(bytes, after).size() == std::size_t(4 * (map.GetCount() - 1)));
+    EXPECT_TRUE(ChangedOffsets(bytes, after).size() == std::size_t(4 * (map.GetCount() - 1)));
     for (int i = 0; i < map.GetCount(); ++i) {
         const std::size_t at = *map.GetNode(i) * 2048 + NAV_UOP_OFFSET;
         EXPECT_EQ(after[at + 1], i == 1 ? 0xFF : 0x00) << "VOBU " << i;
