@@ -611,6 +611,21 @@ TEST_F(EverydayEditTest, LibdvdreadReadsEachEditWithoutAComplaint)
                        (Word{0x30, 0x02, 0, 0, 0, 0x02, 0, 0}));
              EXPECT_EQ(commands->nr_of_post, 0);
          }},
+        {"first play title 2", "twosets", [](CDiscInfo& d) { return d.SetFirstPlay(CDiscInfo::FIRST_PLAY_TITLE, 2); },
+         [](DvdRead& dvd) {
+             const pgc_command_tbl_t* commands = dvd.Open(0)->first_play_pgc->command_tbl;
+             ASSERT_EQ(commands->nr_of_pre, 1);
+             EXPECT_EQ(Word(commands->pre_cmds[0].bytes, commands->pre_cmds[0].bytes + 8),
+                       (Word{0x30, 0x02, 0, 0, 0, 0x02, 0, 0}));
+         }},
+        {"first play title menu", "menus",
+         [](CDiscInfo& d) { return d.SetFirstPlay(CDiscInfo::FIRST_PLAY_TITLE_MENU, 0); },
+         [](DvdRead& dvd) {
+             const pgc_command_tbl_t* commands = dvd.Open(0)->first_play_pgc->command_tbl;
+             ASSERT_EQ(commands->nr_of_pre, 1);
+             EXPECT_EQ(Word(commands->pre_cmds[0].bytes, commands->pre_cmds[0].bytes + 8),
+                       (Word{0x30, 0x06, 0, 0, 0, 0x42, 0, 0}));
+         }},
         {"first play root menu of set 1", "menus",
          [](CDiscInfo& d) { return d.SetFirstPlay(CDiscInfo::FIRST_PLAY_ROOT_MENU, 1); },
          [](DvdRead& dvd) {
