@@ -213,6 +213,8 @@ TEST_F(EverydayTool, BadInputFailsWithAMessageAndWritesNothing)
         {"puops menus --show --nav-packs", 2, "ifotool: give --show, or --remove with its options\n"},
         {"streams menus --title 1", 2, "ifotool: give --title and --audio\n"},
         {"first-play menus menus --title 1", 2, "ifotool: first-play takes one disc folder\n"},
+        {"first-play menus --root-menu", 2, "ifotool: --root-menu takes a value\n"},
+        {"region menus --free --everywhere", 2, "ifotool: unknown option --everywhere\n"},
     };
     CopyDisc("menus");
     CopyDisc("twosets");
