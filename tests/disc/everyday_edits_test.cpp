@@ -3,6 +3,7 @@
 // libdvdnav plays, and that an edit of something that does not exist changes nothing.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -404,6 +405,25 @@ TEST_F(ProhibitedDiscTest, RemovingEveryOperationGivesBackTheOriginalFiles)
         EXPECT_TRUE(FolderFiles(root + "/VIDEO_TS") == original);
         fs::remove_all(root);
     }
+}
+
+TEST_F(ProhibitedDiscTest, LowerCaseVOBFilesAreFoundAndKeepTheirNames)
+{
+    const std::string root = Prohibit("menus");
+    std::map<std::string, Bytes> expected;
+    for (const auto& file : FolderFiles(DiscFixture("menus") + "/VIDEO_TS")) {
+        std::string lower = file.first;
+        for (char& ch : lower)
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        fs::rename(root + "/VIDEO_TS/" + file.first, root + "/VIDEO_TS/" + lower);
+        expected[lower] = file.second;
+    }
+    CDiscInfo disc;
+    ASSERT_TRUE(disc.LoadFromFolder(root.c_str()));
+    ASSERT_TRUE(disc.RemoveUserOperations(UOP_ALL, root.c_str()));
+    disc.AutoComplete();
+    ASSERT_TRUE(disc.SaveToFolder(root.c_str()));
+    EXPECT_TRUE(FolderFiles(root + "/VIDEO_TS") == expected);
 }
 
 TEST_F(ProhibitedDiscTest, AVobShorterThanItsMapFailsTheEditBeforeAnythingChanges)
