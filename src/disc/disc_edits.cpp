@@ -42,6 +42,13 @@ bool IsGotoLine(const tag_NV_CMD& command)
            (instruction == SPECIAL_GOTO || instruction == SPECIAL_SETTMPPML);
 }
 
+// A SetSTN on its own (no compare, no link), with immediate or register operands.
+bool IsSetStreams(const tag_NV_CMD& command)
+{
+    return (command.bytes[0] & SET_STN_MASK) == SET_STN && command.bytes[1] == 0 && command.bytes[6] == 0 &&
+           command.bytes[7] == 0;
+}
+
 } // namespace
 
 void RemoveUserOperations(CVMGInfo& vmg, std::uint32_t mask)
@@ -82,12 +89,6 @@ void SetFirstPlayCommand(CVMGInfo& vmg, const CDVDCommand& command)
     if (!chain.HasCellInfoTable())
         commands.ClearCellCmds();
     *commands.AddNode(PGC_CMD_PRE) = command;
-}
-
-bool IsSetStreams(const tag_NV_CMD& command)
-{
-    return (command.bytes[0] & SET_STN_MASK) == SET_STN && command.bytes[1] == 0 && command.bytes[6] == 0 &&
-           command.bytes[7] == 0;
 }
 
 bool SetStreamsCommand(CPGCInfo& chain, int audio, int subpicture)

@@ -26,10 +26,6 @@ void RemoveUserOperations(CVTSInfo& vts, std::uint32_t mask);
 // has cells that may name them; a first-play chain without any gets one made of the command.
 void SetFirstPlayCommand(CVMGInfo& vmg, const CDVDCommand& command);
 
-// True when the word is a SetSTN on its own (no compare, no link), with immediate or register
-// operands.
-bool IsSetStreams(const tag_NV_CMD& command);
-
 // Puts a SetSTN of audio stream audio and sub-picture stream subpicture (display on), or of no
 // sub-picture (subpicture < 0: display off), in front of the chain's pre-commands, or changes the
 // SetSTN that is already the first pre-command (keeping an immediate angle it sets). Go-to
