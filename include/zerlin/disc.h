@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "zerlin/export.h"
+#include "zerlin/pgc.h"
 #include "zerlin/vmg.h"
 #include "zerlin/vts.h"
 
@@ -101,6 +102,45 @@ public:
     bool Check(std::vector<std::string>& findings) const;
     // No title set, an empty video manager, no VOB file.
     void Clear();
+
+    // The everyday edits. Each changes the loaded information files only (the navigation packs
+    // excepted, see RemoveUserOperations); AutoComplete() and SaveToFolder() then write them. An
+    // edit whose target does not exist changes nothing, reports why on the debug output and
+    // returns false.
+
+    // The disc plays in every region: a region mask of 0.
+    void SetRegionFree();
+    // The disc plays in the regions whose bits are set (bit 0 region 1 .. bit 7 region 8) and in
+    // no other: the region mask is the complement, a set bit forbidding its region. False for 0,
+    // a disc that plays nowhere.
+    bool SetRegions(unsigned char allowed);
+    // Clears the user operations in mask (UOP_ALL, or any UOP_ bits) from every program chain of
+    // every domain (first play, video manager and title set menus, titles) and from the two
+    // title bits of TT_PB_TY of every title. With vobFolder, the disc's folder as given to
+    // LoadFromFolder, also from the navigation pack of every video object unit of its VOB files,
+    // which are changed in place at once (see CNavPackEdit); a VOB shorter than its map, or one
+    // that cannot be read or written, fails the edit before anything changes. True also when some
+    // sectors of the maps are no navigation packs: those are left alone (CNavPackEdit lists them).
+    bool RemoveUserOperations(std::uint32_t mask = UOP_ALL, const char* vobFolder = nullptr);
+
+    enum tag_FIRST_PLAY {
+        FIRST_PLAY_TITLE = 0,        // title number of the disc: JumpTT number
+        FIRST_PLAY_TITLE_MENU = 1,   // the video manager's title menu: JumpSS VMGM menu 2
+        FIRST_PLAY_ROOT_MENU = 2     // root menu of title set number: JumpSS VTSM vts number, menu 3
+    };
+    // The first-play chain's commands become the one jump to target, so that the disc starts
+    // there; nothing else of the chain changes. False when the title, the title menu, the title
+    // set or its root menu does not exist.
+    bool SetFirstPlay(tag_FIRST_PLAY target, int number = 0);
+
+    static const int NO_SUBPICTURE = -1;
+    // Title title (of the disc, from 1) starts with audio stream audio and sub-picture stream
+    // subpicture, or with sub-pictures off for NO_SUBPICTURE (streams numbered from 0): a SetSTN
+    // pre-command in front of the title's first chain, or its existing first SetSTN changed;
+    // go-to commands among the pre-commands keep their targets. False when the title does not
+    // exist, when the title set does not have the stream or the chain does not mark it
+    // available, or when the chain has no room for one more command.
+    bool SetDefaultStreams(int title, int audio, int subpicture);
 
 private:
     // What loading learnt of one information file and its backup.

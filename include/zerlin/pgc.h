@@ -16,9 +16,40 @@ namespace ZERLIN {
 #pragma pack(push, 1)
 
 // User operation control of a program chain: the 32 prohibition bits, bytes[0] holding bits 31-24.
+// A set bit forbids the operation while the chain plays; the navigation pack of every video object
+// unit carries the same four bytes (VOBU_UOP_CTL) for the unit it starts.
 union tag_PGC_UOP_CTL {
     unsigned char bytes[4];
 };
+
+// The 25 user operations a disc can forbid, as bits of the number that tag_PGC_UOP_CTL holds
+// big-endian. Bits 25-31 are reserved.
+const std::uint32_t UOP_TITLE_OR_TIME_PLAY = 1u << 0;
+const std::uint32_t UOP_CHAPTER_SEARCH_OR_PLAY = 1u << 1;
+const std::uint32_t UOP_TITLE_PLAY = 1u << 2;
+const std::uint32_t UOP_STOP = 1u << 3;
+const std::uint32_t UOP_GO_UP = 1u << 4;
+const std::uint32_t UOP_TIME_OR_CHAPTER_SEARCH = 1u << 5;
+const std::uint32_t UOP_PREV_OR_TOP_PG_SEARCH = 1u << 6;
+const std::uint32_t UOP_NEXT_PG_SEARCH = 1u << 7;
+const std::uint32_t UOP_FORWARD_SCAN = 1u << 8;
+const std::uint32_t UOP_BACKWARD_SCAN = 1u << 9;
+const std::uint32_t UOP_TITLE_MENU_CALL = 1u << 10;
+const std::uint32_t UOP_ROOT_MENU_CALL = 1u << 11;
+const std::uint32_t UOP_SUBPIC_MENU_CALL = 1u << 12;
+const std::uint32_t UOP_AUDIO_MENU_CALL = 1u << 13;
+const std::uint32_t UOP_ANGLE_MENU_CALL = 1u << 14;
+const std::uint32_t UOP_CHAPTER_MENU_CALL = 1u << 15;
+const std::uint32_t UOP_RESUME = 1u << 16;
+const std::uint32_t UOP_BUTTON_SELECT_OR_ACTIVATE = 1u << 17;
+const std::uint32_t UOP_STILL_OFF = 1u << 18;
+const std::uint32_t UOP_PAUSE_ON = 1u << 19;
+const std::uint32_t UOP_AUDIO_STREAM_CHANGE = 1u << 20;
+const std::uint32_t UOP_SUBPIC_STREAM_CHANGE = 1u << 21;
+const std::uint32_t UOP_ANGLE_CHANGE = 1u << 22;
+const std::uint32_t UOP_KARAOKE_AUDIO_PRES_MODE_CHANGE = 1u << 23;
+const std::uint32_t UOP_VIDEO_PRES_MODE_CHANGE = 1u << 24;
+const std::uint32_t UOP_ALL = (1u << 25) - 1;
 
 // PGC_GI: the general information at the start of every program chain, 236 bytes. The seven
 // 16-bit fields are held in host order, every other byte as stored.

@@ -68,7 +68,8 @@ struct tag_TT_SRPT_HEADER {
 
 // One title of the disc, 12 bytes. PTT_Ns and VTS_SA are in host order, the rest as stored.
 struct tag_TT_SRP {
-    unsigned char TT_PB_TY;              // playback type; bit 1 marks a free-space title
+    unsigned char TT_PB_TY;              // playback type; bit 1 marks a free-space title on
+                                         // DVD+VR, bits 0 and 1 forbid user operations on DVD-Video
     unsigned char AGL_Ns;                // number of angles
     std::uint16_t PTT_Ns;                // number of parts of title (chapters)
     unsigned char TT_PTL_ID_FLD[2];      // parental identifier field, file byte order
@@ -102,6 +103,11 @@ struct tag_VTS_ATR_DETAIL {
 };
 
 #pragma pack(pop)
+
+// The two user operations that TT_PB_TY of a DVD-Video title forbids for the whole title, as the
+// same-named bits of the program chains do (UOP_TITLE_OR_TIME_PLAY, UOP_CHAPTER_SEARCH_OR_PLAY).
+const unsigned char TT_PB_TY_TITLE_OR_TIME_PLAY = 0x01;
+const unsigned char TT_PB_TY_CHAPTER_SEARCH_OR_PLAY = 0x02;
 
 static_assert(sizeof(tag_REGION) == 1, "tag_REGION is one byte");
 static_assert(sizeof(tag_VMGI_MAT_HEADER) == 1024, "VMGI_MAT is 1024 bytes");

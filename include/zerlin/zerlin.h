@@ -11,5 +11,6 @@
 #include "zerlin/vts.h"
 #include "zerlin/vrm.h"
 #include "zerlin/disc.h"
+#include "zerlin/user_operations.h"
 
 #endif

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits>
 #include <string>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@ int CSystemCalls::Open(const char* path, int flags, mode_t mode) { return ::open
 int CSystemCalls::Fstat(int fd, struct stat* st) { return ::fstat(fd, st); }
 int CSystemCalls::Stat(const char* path, struct stat* st) { return ::stat(path, st); }
 ssize_t CSystemCalls::Read(int fd, void* buffer, std::size_t count) { return ::read(fd, buffer, count); }
+off_t CSystemCalls::Lseek(int fd, off_t offset, int whence) { return ::lseek(fd, offset, whence); }
 ssize_t CSystemCalls::Write(int fd, const void* buffer, std::size_t count) { return ::write(fd, buffer, count); }
 int CSystemCalls::Fchmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
 int CSystemCalls::Fsync(int fd) { return ::fsync(fd); }
@@ -233,6 +235,57 @@ WriteResult ReplaceWholeFile(const char* path, const unsigned char* data, std::s
     if (written != WriteResult::OK)
         return written;
     return file.Commit() ? WriteResult::OK : WriteResult::WRITE_FAILED;
+}
+
+CFileInPlace::~CFileInPlace()
+{
+    if (m_Fd >= 0)
+        g_Calls->Close(m_Fd);
+}
+
+bool CFileInPlace::Open(const char* path, bool writable)
+{
+    Close();
+    const int fd = g_Calls->Open(path, (writable ? O_RDWR : O_RDONLY) | O_NONBLOCK, 0);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    if (g_Calls->Fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
+        g_Calls->Close(fd);
+        return false;
+    }
+    m_Fd = fd;
+    m_Size = static_cast<std::uint64_t>(st.st_size);
+    return true;
+}
+
+bool CFileInPlace::Seek(std::uint64_t offset)
+{
+    if (m_Fd < 0 || offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()))
+        return false;
+    const off_t position = static_cast<off_t>(offset);
+    return g_Calls->Lseek(m_Fd, position, SEEK_SET) == position;
+}
+
+bool CFileInPlace::ReadAt(std::uint64_t offset, unsigned char* out, std::size_t size)
+{
+    return Seek(offset) && ReadFully(m_Fd, out, size);
+}
+
+bool CFileInPlace::WriteAt(std::uint64_t offset, const unsigned char* data, std::size_t size)
+{
+    return Seek(offset) && WriteFully(m_Fd, data, size);
+}
+
+bool CFileInPlace::Close()
+{
+    if (m_Fd < 0)
+        return true;
+    const int fd = m_Fd;
+    m_Fd = -1;
+    m_Size = 0;
+    const bool flushed = g_Calls->Fsync(fd) == 0;
+    return g_Calls->Close(fd) == 0 && flushed;
 }
 
 } // namespace ZERLIN

@@ -5,6 +5,7 @@
 #define ZERLIN_PLATFORM_H
 
 #include <cstddef>
+#include <cstdint>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <memory>
@@ -22,6 +23,7 @@ public:
     virtual int Fstat(int fd, struct stat* st);
     virtual int Stat(const char* path, struct stat* st);
     virtual ssize_t Read(int fd, void* buffer, std::size_t count);
+    virtual off_t Lseek(int fd, off_t offset, int whence);
     virtual ssize_t Write(int fd, const void* buffer, std::size_t count);
     virtual int Fchmod(int fd, mode_t mode);
     virtual int Fsync(int fd);
@@ -110,6 +112,35 @@ enum class SizeResult { OK, MISSING, UNREADABLE };
 // The size of the regular file at path, which must be openable for reading. MISSING when there
 // is no such file (nor a link to one); UNREADABLE when it is there but not a readable regular file.
 SizeResult SizeOfFile(const char* path, unsigned long long& size);
+
+// A file that already exists, opened to read and change bytes where they lie, for the video object
+// files whose other bytes must stay exactly as they are. Only regular files open; the file is
+// closed when the object ends.
+class CFileInPlace {
+public:
+    CFileInPlace() = default;
+    CFileInPlace(const CFileInPlace&) = delete;
+    CFileInPlace& operator=(const CFileInPlace&) = delete;
+    ~CFileInPlace();
+
+    // Opens path for reading, and for writing as well when writable is true; false when the file
+    // does not exist, is not a regular file or may not be opened so.
+    bool Open(const char* path, bool writable);
+    bool IsOpen() const { return m_Fd >= 0; }
+    // The size in bytes when the file was opened.
+    std::uint64_t Size() const { return m_Size; }
+    // Reads or writes exactly size bytes at offset; false when the file cannot give or take them.
+    bool ReadAt(std::uint64_t offset, unsigned char* out, std::size_t size);
+    bool WriteAt(std::uint64_t offset, const unsigned char* data, std::size_t size);
+    // Flushes what was written to the disk and closes the file; false when either fails.
+    bool Close();
+
+private:
+    bool Seek(std::uint64_t offset);
+
+    int m_Fd = -1;
+    std::uint64_t m_Size = 0;
+};
 
 // Writes one text to the debug output (SetDebugOutput in common.h chooses where).
 void DebugOutput(const char* text);

@@ -56,6 +56,18 @@ inline void ApplyChanges(Bytes& image, const std::vector<Change>& changes)
         std::copy(change.bytes.begin(), change.bytes.end(), image.begin() + static_cast<std::ptrdiff_t>(change.at));
 }
 
+// The offsets at which two images differ, as cmp -l lists them; bytes past the end of the shorter
+// one count as differing.
+inline std::vector<std::size_t> ChangedOffsets(const Bytes& a, const Bytes& b)
+{
+    std::vector<std::size_t> offsets;
+    for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+        if (i >= a.size() || i >= b.size() || a[i] != b[i])
+            offsets.push_back(i);
+    }
+    return offsets;
+}
+
 inline Bytes ReadFileBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

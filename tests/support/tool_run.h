@@ -24,19 +24,22 @@ inline std::string ReadText(const std::string& path)
     return std::string(bytes.begin(), bytes.end());
 }
 
+// Runs ifotool with args from the folder cwd; its output goes through files in scratch.
+inline ToolRun RunTool(const std::string& cwd, const std::string& args, const std::string& scratch)
+{
+    const std::string out = scratch + "/stdout";
+    const std::string err = scratch + "/stderr";
+    const std::string command =
+        "cd '" + cwd + "' && '" IFOTOOL_PATH "' " + args + " > '" + out + "' 2> '" + err + "' < /dev/null";
+    const int raw = std::system(command.c_str());
+    return ToolRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(out), ReadText(err)};
+}
+
 class IfoTool : public TempDirTest {
 protected:
     // Runs ifotool with args from the fixture folder tests/data, so that file names in its
     // output are the relative names given.
-    ToolRun Tool(const std::string& args)
-    {
-        const std::string out = m_Dir + "/stdout";
-        const std::string err = m_Dir + "/stderr";
-        const std::string command = "cd '" ZERLIN_TEST_DATA_DIR "' && '" IFOTOOL_PATH "' " + args + " > '" + out +
-                                    "' 2> '" + err + "' < /dev/null";
-        const int raw = std::system(command.c_str());
-        return ToolRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(out), ReadText(err)};
-    }
+    ToolRun Tool(const std::string& args) { return RunTool(ZERLIN_TEST_DATA_DIR, args, m_Dir); }
 };
 
 #endif

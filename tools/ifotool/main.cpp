@@ -7,6 +7,7 @@
 #include "check.h"
 #include "command_tools.h"
 #include "disc_mode.h"
+#include "everyday.h"
 #include "info_file.h"
 #include "model.h"
 #include "text.h"
@@ -34,6 +35,11 @@ const char* const USAGE =
     "  set-command FILE ...  replace one command of a program chain and save\n"
     "  asm \"TEXT\"            the eight bytes of a command written as text\n"
     "  disasm XX XX ...      the text of a command given as its bytes\n"
+    "  region DIR            the regions a disc plays in (--free, --allow 1,2,4, --show)\n"
+    "  puops DIR             prohibited user operations (--show, --remove [--nav-packs])\n"
+    "  first-play DIR        what a disc starts with (--show, --title N, --title-menu,\n"
+    "                        --root-menu N)\n"
+    "  streams DIR           the audio and sub-picture streams a title starts with\n"
     "\n"
     "info, check and rewrite also take a disc: a VIDEO_TS folder or the folder that holds one.\n"
     "\n"
@@ -289,5 +295,19 @@ int main(int argc, char** argv)
         return AssembleCommand(args);
     if (command == "disasm")
         return DisassembleCommand(args);
+    if (command == "region" || command == "puops" || command == "first-play" || command == "streams") {
+        if (WantsHelp(args)) {
+            if (command == "puops")
+                std::cout << PuopsHelp();
+            else
+                std::cout << (command == "region" ? REGION_HELP : command == "first-play" ? FIRST_PLAY_HELP : STREAMS_HELP);
+            return EXIT_FINE;
+        }
+        if (command == "region")
+            return RegionCommand(args);
+        if (command == "puops")
+            return PuopsCommand(args);
+        return command == "first-play" ? FirstPlayCommand(args) : StreamsCommand(args);
+    }
     return Usage(USAGE, "unknown command " + command);
 }

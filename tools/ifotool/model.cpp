@@ -559,4 +559,8 @@ Json Model(InfoFile& file)
     return json;
 }
 
+Json VideoManagerModel(CVMGInfo& vmg) { return VMGModel(vmg); }
+
+Json TitleSetModel(CVTSInfo& vts) { return VTSModel(vts); }
+
 } // namespace ifotool

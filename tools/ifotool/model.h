@@ -13,6 +13,10 @@ Json Model(InfoFile& file);
 // The tables with their start sectors and sizes, and the main counts (`ifotool info`).
 Json Summary(InfoFile& file);
 
+// The object model of one file object, as Model() gives it without the file's kind and size.
+Json VideoManagerModel(ZERLIN::CVMGInfo& vmg);
+Json TitleSetModel(ZERLIN::CVTSInfo& vts);
+
 } // namespace ifotool
 
 #endif

@@ -1,0 +1,38 @@
+// The everyday edits of a disc, on its file objects: the prohibited user operations of every
+// program chain, the first-play command and the default streams of a title. CDiscInfo finds the
+// files and chains they apply to and checks that the targets exist.
+#ifndef ZERLIN_DISC_EDITS_H
+#define ZERLIN_DISC_EDITS_H
+
+#include <cstdint>
+
+#include "zerlin/command.h"
+#include "zerlin/pgc.h"
+#include "zerlin/vmg.h"
+#include "zerlin/vts.h"
+
+namespace ZERLIN {
+
+// Clears the operations in mask from the first-play chain and every menu chain of the video
+// manager, and UOP_TITLE_OR_TIME_PLAY / UOP_CHAPTER_SEARCH_OR_PLAY from TT_PB_TY of every title.
+// On a DVD+VR video manager bit 1 of TT_PB_TY marks free space instead, and a free-space title
+// keeps it.
+void RemoveUserOperations(CVMGInfo& vmg, std::uint32_t mask);
+// Clears the operations in mask from every title and menu chain of a title set.
+void RemoveUserOperations(CVTSInfo& vts, std::uint32_t mask);
+
+// The first-play chain's pre-commands become the one command and its post-commands go, so that
+// the disc starts with it; everything else of the chain stays. Cell commands stay while the chain
+// has cells that may name them; a first-play chain without any gets one made of the command.
+void SetFirstPlayCommand(CVMGInfo& vmg, const CDVDCommand& command);
+
+// Puts a SetSTN of audio stream audio and sub-picture stream subpicture (display on), or of no
+// sub-picture (subpicture < 0: display off), in front of the chain's pre-commands, or changes the
+// SetSTN that is already the first pre-command (keeping an immediate angle it sets). Go-to
+// commands among the pre-commands are renumbered to keep their targets. False when the chain
+// already holds the 128 commands a chain can hold and there is no SetSTN to change.
+bool SetStreamsCommand(CPGCInfo& chain, int audio, int subpicture);
+
+} // namespace ZERLIN
+
+#endif
