@@ -5,27 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "common/byte_order.h"
+#include "command/command_text.h"
 #include "disc/disc_jumps.h"
 #include "disc/disc_source.h"
+#include "zerlin/command_decode.h"
 
 namespace ZERLIN {
 
 namespace {
 
-// Bits start .. start - count + 1 of the 64-bit command, bit 63 being bit 7 of its first byte.
-unsigned Bits(const tag_NV_CMD& command, int start, int count)
-{
-    const std::uint64_t word = (std::uint64_t(LoadBE32(command.bytes)) << 32) | LoadBE32(command.bytes + 4);
-    return static_cast<unsigned>((word >> (start - count + 1)) & ((std::uint64_t(1) << count) - 1));
-}
-
-const char* const MENU_NAMES[16] = {nullptr, nullptr, "title", "root", "subpicture", "audio", "angle", "ptt"};
-
 // "1 title", "2 titles".
 std::string Count(long count, const char* thing) { return std::to_string(count) + " " + thing + (count == 1 ? "" : "s"); }
-
-std::string MenuName(unsigned menu) { return menu < 16 && MENU_NAMES[menu] ? MENU_NAMES[menu] : "type " + std::to_string(menu); }
 
 // Whether a menu PGCI unit table has an entry chain of the given menu type in some language.
 bool HasMenu(const CMenuPGCIUnitTable& menus, unsigned menu)
@@ -72,28 +62,27 @@ private:
 
     void Command(const std::string& where, const tag_NV_CMD& command, int vts)
     {
-        // Type 1 with bit 60 set: the jumps and calls between domains.
-        if (Bits(command, 63, 3) != 1 || Bits(command, 60, 1) != 1)
+        // Only a word that decodes to a jump or call between domains leaves its file; a reserved
+        // word names no target.
+        tag_CMD_DESCRIPTION description;
+        if (!DecodeCommand(command, description) || description.Group != CMD_JUMP)
             return;
+        const tag_CMD_JUMP& jump = description.Jump;
         const int titles = m_Disc.GetVMG().GetTitleSRPTable().GetCount();
         const CVTSInfo* set = m_Disc.GetVTS(vts);
         const int setTitles = set ? set->GetTitleSRPTable().GetCount() : 0;
-        switch (Bits(command, 51, 4)) {
-        case 2: {
-            const unsigned title = Bits(command, 22, 7);
+        const unsigned title = jump.Number;
+        switch (jump.Option) {
+        case CJumpObj::JUMP_TT:
             if (title < 1 || title > unsigned(titles))
                 Found(where, "JumpTT " + std::to_string(title) + ", but the disc has " + Count(titles, "title"));
             break;
-        }
-        case 3: {
-            const unsigned title = Bits(command, 22, 7);
+        case CJumpObj::JUMP_VTS_TT:
             if (set && (title < 1 || title > unsigned(setTitles)))
                 Found(where, "JumpVTS_TT " + std::to_string(title) + ", but the title set has " + Count(setTitles, "title"));
             break;
-        }
-        case 5: {
-            const unsigned title = Bits(command, 22, 7);
-            const unsigned part = Bits(command, 41, 10);
+        case CJumpObj::JUMP_VTS_PTT: {
+            const unsigned part = jump.SubNumber;
             const CTitleUnit* unit = set ? set->GetTitleSRPTable().GetNode(int(title) - 1) : nullptr;
             if (set && unit == nullptr)
                 Found(where, "JumpVTS_PTT title " + std::to_string(title) + ", but the title set has " + Count(setTitles, "title"));
@@ -102,38 +91,40 @@ private:
                                  ", but the title has " + Count(unit->GetCount(), "chapter"));
             break;
         }
-        case 6: Target(where, "JumpSS", command, vts); break;
-        case 8: Target(where, "CallSS", command, vts); break;
+        case CJumpObj::JUMP_SS:
+        case CJumpObj::JUMP_CALLSS: Target(where, jump, vts); break;
         default: break;
         }
     }
 
     // The target of JumpSS or CallSS.
-    void Target(const std::string& where, const std::string& name, const tag_NV_CMD& command, int vts)
+    void Target(const std::string& where, const tag_CMD_JUMP& jump, int vts)
     {
+        const bool call = jump.Option == CJumpObj::JUMP_CALLSS;
+        const std::string name = call ? "CallSS" : "JumpSS";
         const CVMGInfo& vmg = m_Disc.GetVMG();
-        switch (Bits(command, 23, 2)) {
-        case 0:
+        switch (jump.Domain) {
+        case CJumpObj::DOMAIN_FP:
             if (vmg.GetMAT().GetFirstPlayPGC().IsEmpty())
                 Found(where, name + " FP, but the disc has no first-play chain");
             break;
-        case 1:
-            if (!HasMenu(vmg.GetMenuPGCIUnitTable(), Bits(command, 19, 4)))
-                Found(where, name + " VMGM menu " + MenuName(Bits(command, 19, 4)) + ", but the video manager has no such menu");
+        case CJumpObj::DOMAIN_VMGM:
+            // The title menu is the only menu of the video manager a jump can name.
+            if (!HasMenu(vmg.GetMenuPGCIUnitTable(), jump.Menu))
+                Found(where, name + " VMGM menu title, but the video manager has no such menu");
             break;
-        case 2: {
-            const unsigned menu = Bits(command, 19, 4);
+        case CJumpObj::DOMAIN_VTSM: {
             // JumpSS names its title set; CallSS goes to the menus of the set it is called from.
-            const unsigned target = name == "JumpSS" ? Bits(command, 30, 7) : unsigned(vts);
-            const CVTSInfo* set = m_Disc.GetVTS(int(target));
-            if (name == "JumpSS" && set == nullptr)
+            const int target = call ? vts : jump.Number;
+            const CVTSInfo* set = m_Disc.GetVTS(target);
+            if (!call && set == nullptr)
                 Found(where, name + " VTSM vts " + std::to_string(target) + ", but the disc has " + Count(m_Disc.GetVTSCount(), "title set"));
-            else if (set && !HasMenu(set->GetMenuPGCIUnitTable(), menu))
-                Found(where, name + " VTSM menu " + MenuName(menu) + ", but " + SetName(int(target)) + " has no such menu");
+            else if (set && !HasMenu(set->GetMenuPGCIUnitTable(), jump.Menu))
+                Found(where, name + " VTSM menu " + VTSMenuName(jump.Menu) + ", but " + SetName(target) + " has no such menu");
             break;
         }
-        default: {
-            const unsigned chain = Bits(command, 46, 15);
+        case CJumpObj::DOMAIN_VMGM_PGC: {
+            const unsigned chain = jump.SubNumber;
             const int chains = MenuChains(vmg.GetMenuPGCIUnitTable());
             if (chain < 1 || chain > unsigned(chains))
                 Found(where, name + " VMGM PGC " + std::to_string(chain) + ", but the video manager menus have " + Count(chains, "chain"));

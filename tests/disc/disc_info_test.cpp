@@ -393,7 +393,9 @@ namespace {
 using namespace ZERLIN;
 
 // A jump that leaves its file for a title, title set or menu the disc does not have is named with
-// the file, the chain and the command; the words are checked against the disassembler first.
+// the file, the chain and the command, whatever condition guards it; the words are checked
+// against the disassembler first. A reserved word (a stray bit, a menu code the domain does not
+// have) names no target, however much of it looks like a jump.
 TEST(DiscInfo, JumpsToTitlesSetsAndMenusTheDiscDoesNotHaveAreFound)
 {
     struct Case {
@@ -420,6 +422,11 @@ TEST(DiscInfo, JumpsToTitlesSetsAndMenusTheDiscDoesNotHaveAreFound)
          "JumpSS VMGM menu title, but the video manager has no such menu"},
         {"menus", {{0x30, 0x06, 0, 0x05, 0, 0xC0, 0, 0}}, "JumpSS VMGM PGC 5",
          "JumpSS VMGM PGC 5, but the video manager menus have 1 chain"},
+        {"menus", {{0x30, 0x22, 0, 0, 0, 0x05, 0x01, 0x02}}, "if (GPRM1 == GPRM2) JumpTT 5",
+         "JumpTT 5, but the disc has 2 titles"},
+        {"menus", {{0x30, 0x02, 0, 0, 0, 0x05, 0, 0x01}}, "raw 30 02 00 00 00 05 00 01", ""},
+        {"twosets", {{0x30, 0x06, 0, 0, 0, 0x43, 0, 0}}, "raw 30 06 00 00 00 43 00 00", ""},
+        {"menus", {{0x30, 0x06, 0, 0x01, 0x01, 0x89, 0, 0}}, "raw 30 06 00 01 01 89 00 00", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
