@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "disc/disc_test_support.h"
+#include "support/bytes.h"
 #include "support/tool_run.h"
 
 namespace {
@@ -143,8 +145,10 @@ TEST_F(DiscTool, SyncRepairsTheStaleDiscInExactlyItsStaleBytes)
     const std::string root = CopyDisc("stale");
     const std::map<std::string, Bytes> before = FolderFiles(root + "/VIDEO_TS");
     const std::vector<std::string> changes = {
-        "VIDEO_TS.IFO: TT_SRPT title 1 PTT_Ns: 2 -> 1",
-        "VIDEO_TS.IFO: VTS_ATRT entry 2 attributes, VTSI_MAT bytes 0x206-0x207: 66 72 -> 69 74",
+        "VIDEO_TS.IFO: TT_SRPT.titles[0].chapters: 2 -> 1",
+        "VIDEO_TS.IFO: VTS_ATRT.title_sets[1].audio[0].language: fr -> it",
+        "VIDEO_TS.IFO: VTS_ATRT.title_sets[1].audio[0].bytes: 44 41 66 72 00 00 00 00 -> 44 41 69 74 00 00 00 00",
+        "VIDEO_TS.IFO: written anew, 3 bytes change",
         "VIDEO_TS.BUP: written anew as a copy of VIDEO_TS.IFO",
         "VTS_01_0.BUP: written anew as a copy of VTS_01_0.IFO",
         "VTS_02_0.BUP: written anew as a copy of VTS_02_0.IFO",
@@ -152,7 +156,7 @@ TEST_F(DiscTool, SyncRepairsTheStaleDiscInExactlyItsStaleBytes)
     const ToolRun dry = Tool("sync --dry-run '" + root + "'");
     EXPECT_EQ(dry.status, 0) << dry.err;
     std::vector<std::string> listed = changes;
-    listed.push_back("(dry run: nothing written)");
+    listed.push_back("dry run: nothing written");
     EXPECT_EQ(Lines(dry.out), listed);
     EXPECT_TRUE(FolderFiles(root + "/VIDEO_TS") == before);
 
@@ -187,6 +191,52 @@ TEST_F(DiscTool, SyncRepairsTheStaleDiscInExactlyItsStaleBytes)
     EXPECT_EQ(again.out, root + ": nothing to change\n");
     const ToolRun check = Tool("check '" + root + "'");
     EXPECT_EQ(check.status, 0) << check.out;
+}
+
+// Sync and the edits say alike which information files a save writes anew: a backup that is
+// missing, an IFO missing beside its backup (the disc loads from the backup), an IFO longer than
+// its tables. A dry run writes none of them.
+TEST_F(DiscTool, ADryRunNamesEachInformationFileASaveWritesAnew)
+{
+    const std::string fixture = DiscFixture("twosets") + "/VIDEO_TS/";
+    const std::uintmax_t set1 = fs::file_size(fixture + "VTS_01_0.IFO"), set2 = fs::file_size(fixture + "VTS_02_0.BUP");
+    struct Case {
+        const char* file;  // the file of the copy that is removed, or grown by a sector
+        bool remove;
+        const char* command;
+        std::vector<std::string> out;
+    };
+    const std::vector<Case> cases = {
+        {"VTS_01_0.BUP", true, "sync --dry-run",
+         {"VTS_01_0.BUP: written anew as a copy of VTS_01_0.IFO", "dry run: nothing written"}},
+        {"VTS_01_0.BUP", true, "region --free --dry-run",
+         {"VTS_01_0.BUP: written anew as a copy of VTS_01_0.IFO", "dry run: nothing written"}},
+        {"VTS_02_0.IFO", true, "sync --dry-run",
+         {"VTS_02_0.IFO: written anew, a new file of " + std::to_string(set2) + " bytes", "dry run: nothing written"}},
+        {"VTS_01_0.IFO", false, "puops --remove --dry-run",
+         {"VTS_01_0.IFO: written anew, " + std::to_string(set1 + 2048) + " -> " + std::to_string(set1) + " bytes",
+          "dry run: nothing written"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " without " + c.file);
+        const std::string root = CopyDisc("twosets");
+        const std::string file = root + "/VIDEO_TS/" + c.file;
+        if (c.remove) {
+            fs::remove(file);
+        } else {
+            Bytes grown = ReadFileBytes(file);
+            grown.resize(grown.size() + 2048, 0);
+            WriteFileBytes(file, grown);
+        }
+        const std::map<std::string, Bytes> before = FolderFiles(root + "/VIDEO_TS");
+        const std::string command = c.command;
+        const std::size_t space = command.find(' ');
+        const ToolRun run = Tool(command.substr(0, space) + " '" + root + "'" + command.substr(space));
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(Lines(run.out), c.out);
+        EXPECT_TRUE(FolderFiles(root + "/VIDEO_TS") == before);
+        fs::remove_all(root);
+    }
 }
 
 TEST_F(DiscTool, RewriteWritesTheInformationFilesOfADiscAndNoVOBFile)

@@ -36,7 +36,9 @@ TEST_F(EverydayTool, RegionChangesTheRegionByteOfTheVideoManagerAndItsBackup)
 
     const ToolRun allow = Tool("region menus --allow 1,2,4");
     ASSERT_EQ(allow.status, 0) << allow.err;
-    EXPECT_EQ(allow.out, "");
+    EXPECT_EQ(allow.out, "VIDEO_TS.IFO: VMGI_MAT.region_mask: 0x00 -> 0xF4\n"
+                         "VIDEO_TS.IFO: written anew, 1 byte changes\n"
+                         "VIDEO_TS.BUP: written anew as a copy of VIDEO_TS.IFO\n");
     const std::map<std::string, Bytes> allowed = Files("menus");
     for (const auto& file : original) {
         SCOPED_TRACE(file.first);
@@ -60,15 +62,23 @@ TEST_F(EverydayTool, ADryRunListsEachFieldThatWouldChangeAndWritesNothing)
     const std::vector<Case> cases = {
         {"region twosets --allow 2 --dry-run",
          "VIDEO_TS.IFO: VMGI_MAT.region_mask: 0x00 -> 0xFD\n"
+         "VIDEO_TS.IFO: written anew, 1 byte changes\n"
+         "VIDEO_TS.BUP: written anew as a copy of VIDEO_TS.IFO\n"
          "dry run: nothing written\n"},
-        {"region twosets --free --dry-run", "no change\ndry run: nothing written\n"},
+        {"region twosets --free --dry-run", "twosets: nothing to change\n"},
         {"first-play twosets --title 2 --dry-run",
          "VIDEO_TS.IFO: VMGI_MAT.first_play_pgc.pre_commands[0].bytes: 30 02 00 00 00 01 00 00 -> 30 02 00 00 00 02 00 00\n"
          "VIDEO_TS.IFO: VMGI_MAT.first_play_pgc.pre_commands[0].text: JumpTT 1 -> JumpTT 2\n"
+         "VIDEO_TS.IFO: written anew, 1 byte changes\n"
+         "VIDEO_TS.BUP: written anew as a copy of VIDEO_TS.IFO\n"
          "dry run: nothing written\n"},
+        // The new command moves what follows it in the chain and the table: offsets and end
+        // addresses change with it.
         {"streams twosets --title 2 --audio 0 --dry-run",
          "VTS_02_0.IFO: VTS_PGCIT.pgcs[0].pre_commands[0]: (none) -> "
          "{\"bytes\":\"51 00 00 80 80 00 00 00\",\"text\":\"SetSTN audio 0, subpicture 0 off\"}\n"
+         "VTS_02_0.IFO: written anew, 37 bytes change\n"
+         "VTS_02_0.BUP: written anew as a copy of VTS_02_0.IFO\n"
          "dry run: nothing written\n"},
     };
     CopyDisc("twosets");

@@ -1,0 +1,222 @@
+#include "disc_edit.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+#include "model.h"
+
+namespace ifotool {
+
+using namespace ZERLIN;
+namespace fs = std::filesystem;
+
+namespace {
+
+const int EXIT_FINE = 0;
+const int EXIT_FAILED = 1;
+
+std::string Upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::vector<unsigned char> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The object model of every information file of the disc: [0] the video manager, [n] title set n.
+std::vector<Json> Models(CDiscInfo& disc)
+{
+    std::vector<Json> models;
+    models.push_back(VideoManagerModel(disc.GetVMG()));
+    for (int n = 1; n <= disc.GetVTSCount(); ++n)
+        models.push_back(TitleSetModel(*disc.GetVTS(n)));
+    return models;
+}
+
+std::string Value(const Json& json) { return json.is_string() ? json.get<std::string>() : json.dump(); }
+
+// One line for each field that differs, "path: before -> after"; a field only one side has is
+// shown against "(none)".
+void Differences(const Json& before, const Json& after, const std::string& path, std::vector<std::string>& out)
+{
+    if (before.is_object() && after.is_object()) {
+        for (auto it = before.begin(); it != before.end(); ++it) {
+            const std::string field = path.empty() ? it.key() : path + "." + it.key();
+            if (after.contains(it.key()))
+                Differences(it.value(), after[it.key()], field, out);
+            else
+                out.push_back(field + ": " + Value(it.value()) + " -> (none)");
+        }
+        for (auto it = after.begin(); it != after.end(); ++it) {
+            if (!before.contains(it.key()))
+                out.push_back((path.empty() ? it.key() : path + "." + it.key()) + ": (none) -> " + Value(it.value()));
+        }
+        return;
+    }
+    if (before.is_array() && after.is_array()) {
+        const std::size_t n = std::max(before.size(), after.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::string field = path + "[" + std::to_string(i) + "]";
+            if (i >= before.size())
+                out.push_back(field + ": (none) -> " + Value(after[i]));
+            else if (i >= after.size())
+                out.push_back(field + ": " + Value(before[i]) + " -> (none)");
+            else
+                Differences(before[i], after[i], field, out);
+        }
+        return;
+    }
+    if (before != after)
+        out.push_back(path + ": " + Value(before) + " -> " + Value(after));
+}
+
+// How the bytes a save writes differ from the file that is there; empty when they are the same.
+std::string ByteChange(const std::vector<unsigned char>& before, bool present, const std::vector<unsigned char>& after)
+{
+    if (!present)
+        return "a new file of " + std::to_string(after.size()) + " bytes";
+    if (before.size() != after.size())
+        return std::to_string(before.size()) + " -> " + std::to_string(after.size()) + " bytes";
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < before.size(); ++i)
+        changed += before[i] != after[i] ? 1 : 0;
+    if (changed == 0)
+        return "";
+    return std::to_string(changed) + (changed == 1 ? " byte changes" : " bytes change");
+}
+
+} // namespace
+
+std::string InfoFileName(int vts, const char* extension)
+{
+    char name[16];
+    std::snprintf(name, sizeof name, "VTS_%02d_0", vts);
+    return (vts == 0 ? std::string("VIDEO_TS") : std::string(name)) + extension;
+}
+
+DiscFolder::DiscFolder(const std::string& path) : m_Folder(path)
+{
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(path, error)) {
+        if (Upper(entry.path().filename().string()) == "VIDEO_TS" && entry.is_directory(error))
+            m_Folder = entry.path().string();
+    }
+    for (const auto& entry : fs::directory_iterator(m_Folder, error))
+        m_Names[Upper(entry.path().filename().string())] = entry.path().string();
+}
+
+std::string DiscFolder::Find(const std::string& name) const
+{
+    const auto found = m_Names.find(name);
+    return found == m_Names.end() ? std::string() : found->second;
+}
+
+std::string Reported(const DebugCapture& capture)
+{
+    const std::string text = capture.Text();
+    const std::string prefix = "[ZERLIN.DLL]";
+    std::string joined;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(at, end - at);
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            line.erase(0, prefix.size());
+        if (!line.empty())
+            joined += (joined.empty() ? "" : "; ") + line;
+        at = end + 1;
+    }
+    return joined;
+}
+
+int Failed(const std::string& where, const std::string& message)
+{
+    std::cerr << "ifotool: " << where << ": " << (message.empty() ? "failed" : message) << "\n";
+    return EXIT_FAILED;
+}
+
+bool LoadDisc(CDiscInfo& disc, const std::string& folder)
+{
+    DebugCapture capture;
+    const bool loaded = disc.LoadFromFolder(folder.c_str());
+    const std::string message = Reported(capture);
+    if (!loaded || !message.empty())
+        Failed(folder, message);
+    return loaded;
+}
+
+bool DiscEdit::Load(const std::string& folder)
+{
+    m_Folder = folder;
+    if (!LoadDisc(m_Disc, folder))
+        return false;
+    m_Before = Models(m_Disc);
+    return true;
+}
+
+std::vector<std::string> DiscEdit::Changes()
+{
+    std::vector<std::string> lines;
+    const std::vector<Json> after = Models(m_Disc);
+    const DiscFolder files(m_Folder);
+    for (int vts = 0; vts <= m_Disc.GetVTSCount(); ++vts) {
+        const std::string ifo = InfoFileName(vts, ".IFO");
+        const std::string bup = InfoFileName(vts, ".BUP");
+        std::vector<std::string> fields;
+        const std::size_t index = static_cast<std::size_t>(vts);
+        Differences(index < m_Before.size() ? m_Before[index] : Json(), after[index], "", fields);
+        for (const std::string& field : fields)
+            lines.push_back(ifo + ": " + field);
+
+        // The bytes a save writes: the file laid out as the completed disc gives it.
+        std::vector<unsigned char> bytes;
+        if (vts == 0) {
+            bytes.assign(m_Disc.GetVMG().GetDataSize(), 0);
+            m_Disc.GetVMG().GetData(bytes.data());
+        } else {
+            bytes.assign(m_Disc.GetVTS(vts)->GetDataSize(), 0);
+            m_Disc.GetVTS(vts)->GetData(bytes.data());
+        }
+        const std::string ifoPath = files.Find(ifo);
+        const std::string ifoChange = ByteChange(ReadBytes(ifoPath), !ifoPath.empty(), bytes);
+        if (!ifoChange.empty())
+            lines.push_back(ifo + ": written anew, " + ifoChange);
+        const std::string bupPath = files.Find(bup);
+        if (!ByteChange(ReadBytes(bupPath), !bupPath.empty(), bytes).empty())
+            lines.push_back(bup + ": written anew as a copy of " + ifo);
+    }
+    return lines;
+}
+
+int DiscEdit::Finish(bool dryRun)
+{
+    m_Disc.AutoComplete();
+    const std::vector<std::string> lines = Changes();
+    if (lines.empty()) {
+        std::cout << m_Folder << ": nothing to change\n";
+        return EXIT_FINE;
+    }
+    if (!dryRun) {
+        DebugCapture capture;
+        if (!m_Disc.SaveToFolder(m_Folder.c_str()))
+            return Failed(m_Folder, Reported(capture));
+    }
+    for (const std::string& line : lines)
+        std::cout << line << "\n";
+    if (dryRun)
+        std::cout << "dry run: nothing written\n";
+    return EXIT_FINE;
+}
+
+} // namespace ifotool

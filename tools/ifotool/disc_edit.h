@@ -1,0 +1,71 @@
+// Loading a whole disc folder, and completing and saving it for the subcommands that change it
+// (sync, region, puops, first-play, streams). What a save changes is listed one way for all of
+// them: each field of each information file's object model that differs, then each IFO and BUP
+// file whose bytes the save writes anew.
+#ifndef IFOTOOL_DISC_EDIT_H
+#define IFOTOOL_DISC_EDIT_H
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "decode.h"
+#include "info_file.h"
+#include "zerlin/disc.h"
+
+namespace ifotool {
+
+// "VIDEO_TS" for vts 0, "VTS_nn_0" for title set nn, followed by extension (".IFO", ".BUP").
+std::string InfoFileName(int vts, const char* extension);
+
+// The files of a disc folder (a VIDEO_TS folder or the folder that holds one) by upper-case
+// name, found as the library finds them.
+class DiscFolder {
+public:
+    explicit DiscFolder(const std::string& path);
+    // The path of an upper-case file name; empty when the folder has no such file.
+    std::string Find(const std::string& name) const;
+
+private:
+    std::string m_Folder;
+    std::map<std::string, std::string> m_Names;
+};
+
+// What the library reported on its debug output, without the "[ZERLIN.DLL]" prefixes, one
+// report after the other separated by "; ".
+std::string Reported(const DebugCapture& capture);
+
+// Writes "ifotool: where: message" to standard error and returns the exit status of a failure.
+int Failed(const std::string& where, const std::string& message);
+
+// Loads the disc in folder. What the library reports goes to standard error: why a load failed,
+// and also the notes of a load that succeeded (an IFO replaced by its BUP).
+bool LoadDisc(ZERLIN::CDiscInfo& disc, const std::string& folder);
+
+// An edit of a disc folder, from load to save.
+class DiscEdit {
+public:
+    // Loads the disc and keeps the object model of each information file, to compare against.
+    bool Load(const std::string& folder);
+    ZERLIN::CDiscInfo& Disc() { return m_Disc; }
+
+    // Completes the disc (AutoComplete), then lists, file by file, each field of the model that
+    // differs from the disc as loaded, then each IFO and BUP file whose bytes differ from the
+    // file in the folder. With dryRun it writes nothing and says so; otherwise it saves the disc
+    // in place and lists the changes once it is saved. When no byte of any file would change,
+    // it says so and writes nothing. Returns the exit status.
+    int Finish(bool dryRun);
+
+private:
+    // The lines that list what saving the completed disc changes.
+    std::vector<std::string> Changes();
+
+    std::string m_Folder;
+    ZERLIN::CDiscInfo m_Disc;
+    std::vector<Json> m_Before;  // [0] the video manager, [n] title set n, as loaded
+};
+
+} // namespace ifotool
+
+#endif
