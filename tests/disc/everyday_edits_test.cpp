@@ -25,9 +25,7 @@
 #ifdef ZERLIN_HAVE_DVDREAD
 #include "interop/dvdread_reader.h"
 #endif
-#ifdef ZERLIN_HAVE_DVDNAV
-#include <dvdnav/dvdnav.h>
-#endif
+#include "interop/dvdnav_player.h"
 
 namespace {
 
@@ -480,54 +478,6 @@ TEST_F(ProhibitedDiscTest, AVobThatCannotBeWrittenFailsTheEditBeforeAnythingChan
     EXPECT_TRUE(FolderFiles(root + "/VIDEO_TS") == before);
 }
 
-#ifdef ZERLIN_HAVE_DVDNAV
-// What libdvdnav plays of a disc from its start: the title of the first block of video, whether
-// any block was played under a prohibited user operation, and whether it failed.
-struct Playback {
-    int firstTitle = -1;
-    bool restricted = false;
-    bool failed = false;
-    int blocks = 0;
-};
-
-Playback Play(const std::string& root, int maxEvents)
-{
-    Playback played;
-    dvdnav_t* nav = nullptr;
-    if (dvdnav_open(&nav, root.c_str()) != DVDNAV_STATUS_OK) {
-        played.failed = true;
-        return played;
-    }
-    dvdnav_set_readahead_flag(nav, 0);
-    std::vector<std::uint8_t> buffer(DVD_VIDEO_LB_LEN);
-    for (int i = 0; i < maxEvents; ++i) {
-        int32_t event = 0, length = 0;
-        if (dvdnav_get_next_block(nav, buffer.data(), &event, &length) == DVDNAV_STATUS_ERR) {
-            played.failed = true;
-            break;
-        }
-        if (event == DVDNAV_BLOCK_OK) {
-            ++played.blocks;
-            int32_t title = 0, part = 0;
-            if (played.firstTitle < 0 && dvdnav_current_title_info(nav, &title, &part) == DVDNAV_STATUS_OK)
-                played.firstTitle = title;
-            const user_ops_t ops = dvdnav_get_restrictions(nav);
-            const user_ops_t none = {};
-            played.restricted = played.restricted || std::memcmp(&ops, &none, sizeof ops) != 0;
-        } else if (event == DVDNAV_STILL_FRAME) {
-            dvdnav_still_skip(nav);
-        } else if (event == DVDNAV_WAIT) {
-            dvdnav_wait_skip(nav);
-        } else if (event == DVDNAV_STOP) {
-            break;
-        }
-    }
-    dvdnav_close(nav);
-    return played;
-}
-
-#endif
-
 #ifdef ZERLIN_HAVE_DVDREAD
 bool NoOperations(const user_ops_t& ops)
 {
@@ -690,8 +640,8 @@ TEST_F(EverydayEditTest, LibdvdreadReadsEachEditWithoutAComplaint)
         std::vector<std::string> findings;
         EXPECT_TRUE(reloaded.Check(findings)) << (findings.empty() ? std::string() : findings.front());
 #ifdef ZERLIN_HAVE_DVDNAV
-        const Playback played = Play(root, 400);
-        EXPECT_FALSE(played.failed);
+        const DvdNavPlayback played = PlayWithDvdNav(root, 400);
+        EXPECT_EQ(played.failure, "");
         EXPECT_GT(played.blocks, 0);
 #endif
         fs::remove_all(root);
@@ -720,8 +670,8 @@ TEST_F(EverydayEditTest, LibdvdnavStartsTheTitleFirstPlayNames)
             disc.AutoComplete();
             ASSERT_TRUE(disc.SaveToFolder(root.c_str()));
         }
-        const Playback played = Play(root, 400);
-        EXPECT_FALSE(played.failed);
+        const DvdNavPlayback played = PlayWithDvdNav(root, 400);
+        EXPECT_EQ(played.failure, "");
         EXPECT_GT(played.blocks, 0);
         EXPECT_EQ(played.firstTitle, c.firstPlayed);
         fs::remove_all(root);
@@ -733,8 +683,8 @@ TEST_F(ProhibitedDiscTest, LibdvdnavPlaysWithoutRestrictionsAfterTheRemoval)
     for (const char* fixture : {"menus", "twosets"}) {
         SCOPED_TRACE(fixture);
         const std::string root = Prohibit(fixture);
-        const Playback prohibited = Play(root, 400);
-        EXPECT_FALSE(prohibited.failed);
+        const DvdNavPlayback prohibited = PlayWithDvdNav(root, 400);
+        EXPECT_EQ(prohibited.failure, "");
         EXPECT_TRUE(prohibited.restricted);
 
         CDiscInfo disc;
@@ -742,8 +692,8 @@ TEST_F(ProhibitedDiscTest, LibdvdnavPlaysWithoutRestrictionsAfterTheRemoval)
         ASSERT_TRUE(disc.RemoveUserOperations(UOP_ALL, root.c_str()));
         disc.AutoComplete();
         ASSERT_TRUE(disc.SaveToFolder(root.c_str()));
-        const Playback removed = Play(root, 400);
-        EXPECT_FALSE(removed.failed);
+        const DvdNavPlayback removed = PlayWithDvdNav(root, 400);
+        EXPECT_EQ(removed.failure, "");
         EXPECT_GT(removed.blocks, 0);
         EXPECT_FALSE(removed.restricted);
         fs::remove_all(root);

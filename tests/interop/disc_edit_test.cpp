@@ -13,11 +13,8 @@
 #include <string>
 #include <vector>
 
-#ifdef ZERLIN_HAVE_DVDNAV
-#include <dvdnav/dvdnav.h>
-#endif
-
 #include "disc/disc_test_support.h"
+#include "interop/dvdnav_player.h"
 #include "zerlin/zerlin.h"
 
 namespace {
@@ -47,32 +44,12 @@ void ExpectDvdReadQuiet(const std::string& root, int sets)
 
 #ifdef ZERLIN_HAVE_DVDNAV
 // Plays the disc from its first-play chain until it has played blocks of title 1, for at most
-// a bounded number of blocks; fails on any DVDNAV_STATUS_ERR.
+// a bounded number of events; fails on any DVDNAV_STATUS_ERR.
 void ExpectDvdNavPlaysTitleOne(const std::string& root)
 {
-    dvdnav_t* nav = nullptr;
-    ASSERT_EQ(dvdnav_open(&nav, root.c_str()), DVDNAV_STATUS_OK);
-    std::vector<uint8_t> block(DVD_VIDEO_LB_LEN);
-    int titleBlocks = 0;
-    for (int i = 0; i < 20000 && titleBlocks < 100; ++i) {
-        int32_t event = 0, length = 0;
-        if (dvdnav_get_next_block(nav, block.data(), &event, &length) == DVDNAV_STATUS_ERR) {
-            ADD_FAILURE() << "block " << i << ": " << dvdnav_err_to_string(nav);
-            break;
-        }
-        if (event == DVDNAV_STOP)
-            break;
-        if (event == DVDNAV_STILL_FRAME)
-            dvdnav_still_skip(nav);
-        if (event == DVDNAV_WAIT)
-            dvdnav_wait_skip(nav);
-        int32_t title = 0, part = 0;
-        if (event == DVDNAV_BLOCK_OK && dvdnav_current_title_info(nav, &title, &part) == DVDNAV_STATUS_OK &&
-            title == 1)
-            ++titleBlocks;
-    }
-    EXPECT_GT(titleBlocks, 0) << "title 1 never played";
-    dvdnav_close(nav);
+    const DvdNavPlayback played = PlayWithDvdNav(root, 20000, 100);
+    EXPECT_EQ(played.failure, "");
+    EXPECT_GT(played.titleOneBlocks, 0) << "title 1 never played";
 }
 #endif
 
