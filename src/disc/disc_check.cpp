@@ -25,8 +25,19 @@ void CompareField(std::vector<std::string>& findings, const std::string& file, c
         findings.push_back(file + ": " + field + " is " + Number(stored) + ", the file sizes give " + Number(expected.value));
 }
 
-// A video object set that starts at a sector of its own information file.
-bool StartsInside(std::uint32_t start, std::uint32_t infoEnd) { return start != 0 && start <= infoEnd; }
+// The start sector of a video object set (video names it: "menu", "title"). One at a sector of
+// its own information file, whose last sector infoEnd is, is a finding of its own; any other is
+// compared with the sector the file sizes give.
+void CheckVideoStart(std::vector<std::string>& findings, const std::string& file, const char* video,
+                     const char* field, std::uint32_t start, const char* endField, std::uint32_t infoEnd,
+                     const CSector& expected)
+{
+    if (start != 0 && start <= infoEnd)
+        findings.push_back(file + ": the " + video + " video starts inside the information file (" + field + " " +
+                           Number(start) + ", " + endField + " " + Number(infoEnd) + ")");
+    else
+        CompareField(findings, file, field, start, expected);
+}
 
 // Cells whose last sector lies past the sectors of the VOB files they play from.
 void CheckCells(std::vector<std::string>& findings, const std::string& file, const std::string& chain,
@@ -86,11 +97,8 @@ bool CDiscInfo::Check(std::vector<std::string>& findings) const
     const tag_VMGI_MAT_HEADER& vmgi = m_VMG.GetMAT().GetHeader();
     if (vmgi.VTS_Ns[1] != count)
         findings.push_back(vmgFile + ": VTS_Ns is " + Number(vmgi.VTS_Ns[1]) + ", the disc has " + Count(count, "title set"));
-    if (StartsInside(vmgi.VMGM_VOBS_SA, vmgi.VMGI_EA))
-        findings.push_back(vmgFile + ": the menu video starts inside the information file (VMGM_VOBS_SA " +
-                           Number(vmgi.VMGM_VOBS_SA) + ", VMGI_EA " + Number(vmgi.VMGI_EA) + ")");
-    else
-        CompareField(findings, vmgFile, "VMGM_VOBS_SA", vmgi.VMGM_VOBS_SA, layout.VMGM_VOBS_SA);
+    CheckVideoStart(findings, vmgFile, "menu", "VMGM_VOBS_SA", vmgi.VMGM_VOBS_SA, "VMGI_EA", vmgi.VMGI_EA,
+                    layout.VMGM_VOBS_SA);
     CompareField(findings, vmgFile, "VMG_EA", vmgi.VMG_EA, layout.VMG_EA);
 
     const CVTSAttrTable& attributes = m_VMG.GetVTSAttrTable();
@@ -152,16 +160,10 @@ bool CDiscInfo::Check(std::vector<std::string>& findings) const
         const CSetLayout& set = layout.sets[static_cast<std::size_t>(n - 1)];
         const std::string file = InfoFileName(n, false);
         const tag_VTSI_MAT_HEADER& vtsi = vts.GetMAT().GetHeader();
-        if (StartsInside(vtsi.VTSM_VOBS_SA, vtsi.VTSI_EA))
-            findings.push_back(file + ": the menu video starts inside the information file (VTSM_VOBS_SA " +
-                               Number(vtsi.VTSM_VOBS_SA) + ", VTSI_EA " + Number(vtsi.VTSI_EA) + ")");
-        else
-            CompareField(findings, file, "VTSM_VOBS_SA", vtsi.VTSM_VOBS_SA, set.VTSM_VOBS_SA);
-        if (StartsInside(vtsi.VTSTT_VOBS_SA, vtsi.VTSI_EA))
-            findings.push_back(file + ": the title video starts inside the information file (VTSTT_VOBS_SA " +
-                               Number(vtsi.VTSTT_VOBS_SA) + ", VTSI_EA " + Number(vtsi.VTSI_EA) + ")");
-        else
-            CompareField(findings, file, "VTSTT_VOBS_SA", vtsi.VTSTT_VOBS_SA, set.VTSTT_VOBS_SA);
+        CheckVideoStart(findings, file, "menu", "VTSM_VOBS_SA", vtsi.VTSM_VOBS_SA, "VTSI_EA", vtsi.VTSI_EA,
+                        set.VTSM_VOBS_SA);
+        CheckVideoStart(findings, file, "title", "VTSTT_VOBS_SA", vtsi.VTSTT_VOBS_SA, "VTSI_EA", vtsi.VTSI_EA,
+                        set.VTSTT_VOBS_SA);
         CompareField(findings, file, "VTS_EA", vtsi.VTS_EA, set.VTS_EA);
 
         const CPGCInfoTable& chains = vts.GetPGCTable();
