@@ -23,14 +23,6 @@ struct FixtureDisc {
 };
 const FixtureDisc DISCS[] = {{"menus", 1}, {"twosets", 2}};
 
-std::string Joined(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += "  " + line + "\n";
-    return text;
-}
-
 TEST(DiscInfo, LoadsEveryFileOfAFixtureAndRecordsTheVOBSizes)
 {
     for (const FixtureDisc& fixture : DISCS) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "support/bytes.h"
 #include "support/temp_dir.h"
@@ -20,6 +21,15 @@ inline std::map<std::string, Bytes> FolderFiles(const std::string& folder)
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         files[entry.path().filename().string()] = ReadFileBytes(entry.path().string());
     return files;
+}
+
+// Findings one to a line, indented, for the message of a failed expectation.
+inline std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += "  " + line + "\n";
+    return text;
 }
 
 class DiscTest : public TempDirTest {

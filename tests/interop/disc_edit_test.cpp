@@ -22,14 +22,6 @@ namespace {
 using namespace ZERLIN;
 namespace fs = std::filesystem;
 
-std::string Joined(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += "  " + line + "\n";
-    return text;
-}
-
 // Opens every information file of the disc at root with libdvdread; its log must stay empty.
 void ExpectDvdReadQuiet(const std::string& root, int sets)
 {

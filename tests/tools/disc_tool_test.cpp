@@ -87,16 +87,10 @@ std::vector<TitleListing> FromIfotool(const std::string& text)
     return titles;
 }
 
-class DiscTool : public IfoTool {
+class DiscTool : public DiscTest {
 protected:
-    // A copy of a fixture disc in the test's folder, given as an absolute path.
-    std::string CopyDisc(const std::string& disc)
-    {
-        const std::string root = Path(disc);
-        fs::create_directories(root);
-        fs::copy(DiscFixture(disc) + "/VIDEO_TS", root + "/VIDEO_TS");
-        return root;
-    }
+    // Runs ifotool from the fixture folder tests/data, so that fixture discs are named as given.
+    ToolRun Tool(const std::string& args) { return RunTool(ZERLIN_TEST_DATA_DIR, args, m_Dir); }
 };
 
 TEST_F(DiscTool, InfoListsEveryTitleAsLsdvdDoes)
