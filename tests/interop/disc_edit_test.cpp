@@ -68,6 +68,23 @@ void MergeSecondChapter(CVTSInfo& vts)
     title.GetNode(1)->PGN = 2;
 }
 
+// Copies of the first menu language unit, under new language codes, until the completed video
+// manager file is one sector longer.
+void GrowBySector(CVMGInfo& vmg)
+{
+    vmg.AutoComplete();
+    const std::uint32_t before = vmg.GetDataSize();
+    CMenuPGCIUnitTable& menus = vmg.GetMenuPGCIUnitTable();
+    const tag_MENU_LU_INFO english = *menus.GetNode(0);
+    for (char second = 'a'; vmg.GetDataSize() == before && second <= 'z'; ++second) {
+        tag_MENU_LU_INFO* unit = menus.AddNode();
+        *unit = english;
+        unit->LANG_CD = static_cast<std::uint16_t>(('x' << 8) | second);
+        vmg.AutoComplete();
+    }
+    ASSERT_EQ(vmg.GetDataSize(), before + 2048);
+}
+
 class DiscEditTest : public DiscTest {};
 
 TEST_F(DiscEditTest, TheFixturesPlayAsDvdauthorWroteThem)
@@ -113,18 +130,7 @@ TEST_F(DiscEditTest, EditedDiscsAreCompletedIntoDiscsThatPlay)
          }},
         {"grow VIDEO_TS.IFO by a sector with menu languages", "menus",
          [](CDiscInfo& disc, const std::string&) {
-             CVMGInfo& vmg = disc.GetVMG();
-             vmg.AutoComplete();
-             const std::uint32_t before = vmg.GetDataSize();
-             CMenuPGCIUnitTable& menus = vmg.GetMenuPGCIUnitTable();
-             const tag_MENU_LU_INFO english = *menus.GetNode(0);
-             for (char second = 'a'; vmg.GetDataSize() == before && second <= 'z'; ++second) {
-                 tag_MENU_LU_INFO* unit = menus.AddNode();
-                 *unit = english;
-                 unit->LANG_CD = static_cast<std::uint16_t>(('x' << 8) | second);
-                 vmg.AutoComplete();
-             }
-             ASSERT_EQ(vmg.GetDataSize(), before + 2048);
+             GrowBySector(disc.GetVMG());
          },
          [](const CDiscInfo& disc) {
              const tag_VMGI_MAT_HEADER& vmgi = disc.GetVMG().GetMAT().GetHeader();
@@ -186,18 +192,7 @@ TEST_F(DiscEditTest, AVideoManagerGrownAloneIsReportedUntilTheDiscIsCompleted)
     const std::string root = CopyDisc("menus");
     CDiscInfo disc;
     ASSERT_TRUE(disc.LoadFromFolder(root.c_str()));
-    CVMGInfo& vmg = disc.GetVMG();
-    vmg.AutoComplete();
-    const std::uint32_t before = vmg.GetDataSize();
-    CMenuPGCIUnitTable& menus = vmg.GetMenuPGCIUnitTable();
-    const tag_MENU_LU_INFO english = *menus.GetNode(0);
-    for (char second = 'a'; vmg.GetDataSize() == before && second <= 'z'; ++second) {
-        tag_MENU_LU_INFO* unit = menus.AddNode();
-        *unit = english;
-        unit->LANG_CD = static_cast<std::uint16_t>(('x' << 8) | second);
-        vmg.AutoComplete();
-    }
-    ASSERT_EQ(vmg.GetDataSize(), before + 2048);
+    ASSERT_NO_FATAL_FAILURE(GrowBySector(disc.GetVMG()));
     ASSERT_TRUE(disc.SaveToFolder(root.c_str()));
     {
         DvdRead reader(root);
