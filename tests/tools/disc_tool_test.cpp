@@ -51,12 +51,12 @@ std::ostream& operator<<(std::ostream& out, const TitleListing& title)
     return out << "]";
 }
 
-std::vector<TitleListing> FromLsdvd(const std::string& text)
+// The titles of a listing: a line that matches title starts a title with its length, and the
+// lines after it that match chapter and audio give its chapter lengths and audio languages.
+std::vector<TitleListing> Titles(const std::string& text, const std::regex& title, const std::regex& chapter,
+                                 const std::regex& audio)
 {
     std::vector<TitleListing> titles;
-    const std::regex title(R"(^Title: \d+, Length: (\S+) Chapters: (\d+))");
-    const std::regex chapter(R"(^\s+Chapter: \d+, Length: (\S+),)");
-    const std::regex audio(R"(^\s+Audio: \d+, Language: (\w\w) )");
     std::smatch m;
     for (const std::string& line : Lines(text)) {
         if (std::regex_search(line, m, title))
@@ -69,22 +69,16 @@ std::vector<TitleListing> FromLsdvd(const std::string& text)
     return titles;
 }
 
+std::vector<TitleListing> FromLsdvd(const std::string& text)
+{
+    return Titles(text, std::regex(R"(^Title: \d+, Length: (\S+) Chapters: (\d+))"),
+                  std::regex(R"(^\s+Chapter: \d+, Length: (\S+),)"), std::regex(R"(^\s+Audio: \d+, Language: (\w\w) )"));
+}
+
 std::vector<TitleListing> FromIfotool(const std::string& text)
 {
-    std::vector<TitleListing> titles;
-    const std::regex title(R"(^Title \d+: title set \d+, title \d+, length (\S+), 25 fps)");
-    const std::regex chapter(R"(^  Chapter \d+: (\S+)$)");
-    const std::regex audio(R"(^  Audio \d+: (\w\w) )");
-    std::smatch m;
-    for (const std::string& line : Lines(text)) {
-        if (std::regex_search(line, m, title))
-            titles.push_back(TitleListing{m[1], {}, {}});
-        else if (!titles.empty() && std::regex_search(line, m, chapter))
-            titles.back().chapters.push_back(m[1]);
-        else if (!titles.empty() && std::regex_search(line, m, audio))
-            titles.back().audio.push_back(m[1]);
-    }
-    return titles;
+    return Titles(text, std::regex(R"(^Title \d+: title set \d+, title \d+, length (\S+), 25 fps)"),
+                  std::regex(R"(^  Chapter \d+: (\S+)$)"), std::regex(R"(^  Audio \d+: (\w\w) )"));
 }
 
 class DiscTool : public DiscTest {
