@@ -1,5 +1,10 @@
 #include "disc/disc_edits.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "zerlin/command_decode.h"
 #include "zerlin/user_operations.h"
 
 namespace ZERLIN {
@@ -8,16 +13,8 @@ namespace {
 
 // A chain holds at most 128 commands, pre-, post- and cell commands together.
 const int MAX_CHAIN_COMMANDS = 128;
-
-// Command word bits: the type in bits 7-5 of byte 0, the instruction of a special command (type 0)
-// in bits 3-0 of byte 1, its line in byte 7.
-const unsigned char COMMAND_TYPE_MASK = 0xE0;
-const unsigned char TYPE_SPECIAL = 0x00;
-const unsigned char SPECIAL_GOTO = 1;
-const unsigned char SPECIAL_SETTMPPML = 3;   // sets the parental level, then goes to a line
-const unsigned char SET_STN_MASK = 0xEF;     // byte 0 without the immediate bit 4
-const unsigned char SET_STN = 0x41;          // type 2, set-system option 1
-const unsigned char IMMEDIATE = 0x10;
+// The line of Goto and SetTmpPML is one byte.
+const unsigned LAST_LINE = 0xFF;
 
 void ClearOperations(CPGCInfo& chain, std::uint32_t mask)
 {
@@ -35,19 +32,21 @@ void ClearOperations(CMenuPGCIUnitTable& menus, std::uint32_t mask)
     }
 }
 
-bool IsGotoLine(const tag_NV_CMD& command)
+// Goto and SetTmpPML name a line of the pre-commands.
+bool IsGotoLine(const tag_CMD_DESCRIPTION& command)
 {
-    const unsigned char instruction = command.bytes[1] & 0x0F;
-    return (command.bytes[0] & COMMAND_TYPE_MASK) == TYPE_SPECIAL &&
-           (instruction == SPECIAL_GOTO || instruction == SPECIAL_SETTMPPML);
+    return command.Group == CMD_SPECIAL &&
+           (command.Special.Option == CGotoObj::GOTO_LINE || command.Special.Option == CGotoObj::GOTO_SETTMPPML);
 }
 
 // A SetSTN on its own (no compare, no link), with immediate or register operands.
-bool IsSetStreams(const tag_NV_CMD& command)
+bool IsSetStreams(const tag_CMD_DESCRIPTION& command)
 {
-    return (command.bytes[0] & SET_STN_MASK) == SET_STN && command.bytes[1] == 0 && command.bytes[6] == 0 &&
-           command.bytes[7] == 0;
+    return command.Group == CMD_SET_SYSTEM && command.SetSystem.Option == CSetSystemObj::SETSYS_STN &&
+           command.Condition.Op == CCompareObj::CMP_NONE && command.Link.Option == 0;
 }
+
+tag_CMD_OPERAND Number(int value) { return tag_CMD_OPERAND{CCommandOBJ::PARAM_VALUE, static_cast<std::uint16_t>(value)}; }
 
 } // namespace
 
@@ -91,49 +90,64 @@ void SetFirstPlayCommand(CVMGInfo& vmg, const CDVDCommand& command)
     *commands.AddNode(PGC_CMD_PRE) = command;
 }
 
-bool SetStreamsCommand(CPGCInfo& chain, int audio, int subpicture)
+bool SetStreamsCommand(CPGCInfo& chain, int audio, int subpicture, std::string& reason)
 {
     CPGCCmdTable& commands = chain.GetCmdTable();
     CDVDCommand* existing = commands.GetNode(PGC_CMD_PRE, 0);
-    const bool change = existing != nullptr && IsSetStreams(existing->GetCommand());
+    tag_CMD_DESCRIPTION first;
+    const bool change = existing != nullptr && DecodeCommand(existing->GetCommand(), first) && IsSetStreams(first);
 
-    CSetSystemObj::PARAMLIST params;
-    params.STN.Immediate = 1;
-    params.STN.AudioOn = 1;
-    params.STN.Audio = static_cast<unsigned char>(audio);
-    params.STN.SubpOn = 1;
-    params.STN.SubpDisplay = subpicture >= 0 ? 1 : 0;
-    params.STN.Subp = static_cast<unsigned char>(subpicture >= 0 ? subpicture : 0);
-    if (change && (existing->GetCommand().bytes[0] & IMMEDIATE)) {
-        // bytes[5]: bit 7 sets the angle, bits 3-0 the angle number.
-        const unsigned char angle = existing->GetCommand().bytes[5];
-        params.STN.AngleOn = angle >> 7;
-        params.STN.Angle = angle & 0x0F;
-    }
-    CSetSystemObj setStreams(CSetSystemObj::SETSYS_STN, params);
-    CDVDCommand word;
-    if (!word.COMM_SetSystem(setStreams))
+    tag_CMD_DESCRIPTION streams{};
+    streams.Group = CMD_SET_SYSTEM;
+    streams.SetSystem.Option = CSetSystemObj::SETSYS_STN;
+    streams.SetSystem.Audio = Number(audio);
+    streams.SetSystem.Subpicture = Number(subpicture >= 0 ? subpicture : 0);
+    streams.SetSystem.SubpDisplay = subpicture >= 0;
+    // A number cannot share the word with registers, so only an immediate angle is kept.
+    if (change && first.SetSystem.Angle.Kind == CCommandOBJ::PARAM_VALUE)
+        streams.SetSystem.Angle = first.SetSystem.Angle;
+    tag_NV_CMD word;
+    std::string error;
+    if (!EncodeCommand(streams, word, &error)) {
+        reason = "cannot hold the SetSTN: " + error;
         return false;
+    }
     if (change) {
-        *existing = word;
+        *existing = CDVDCommand(word);
         return true;
     }
 
     const int total = commands.GetPreCmdCount() + commands.GetPostCmdCount() + commands.GetCellCmdCount();
-    if (total >= MAX_CHAIN_COMMANDS)
+    if (total >= MAX_CHAIN_COMMANDS) {
+        reason = "holds " + std::to_string(MAX_CHAIN_COMMANDS) + " commands, no room for one more";
         return false;
-    // The go-to lines of pre-commands count pre-commands from 1; each moves down by one.
-    for (int i = 0; i < commands.GetPreCmdCount(); ++i) {
-        CDVDCommand* pre = commands.GetNode(PGC_CMD_PRE, i);
-        tag_NV_CMD bytes = pre->GetCommand();
-        if (IsGotoLine(bytes)) {
-            ++bytes.bytes[7];
-            *pre = CDVDCommand(bytes);
-        }
     }
+    // The go-to lines of pre-commands count pre-commands from 1; each moves down by one. Every
+    // renumbered word is made before any is stored, so a line that cannot move leaves the chain
+    // as it was.
+    std::vector<std::pair<int, tag_NV_CMD>> renumbered;
+    for (int i = 0; i < commands.GetPreCmdCount(); ++i) {
+        tag_CMD_DESCRIPTION pre;
+        if (!DecodeCommand(commands.GetNode(PGC_CMD_PRE, i)->GetCommand(), pre) || !IsGotoLine(pre))
+            continue;
+        const std::string name = "pre-command " + std::to_string(i + 1);
+        if (pre.Special.Line == LAST_LINE) {
+            reason = "has " + name + " going to line " + std::to_string(LAST_LINE) + ", which cannot move down a line";
+            return false;
+        }
+        ++pre.Special.Line;
+        tag_NV_CMD moved;
+        if (!EncodeCommand(pre, moved, &error)) {
+            reason = "cannot renumber " + name + ": " + error;
+            return false;
+        }
+        renumbered.emplace_back(i, moved);
+    }
+    for (const auto& entry : renumbered)
+        *commands.GetNode(PGC_CMD_PRE, entry.first) = CDVDCommand(entry.second);
     CDVDCommand* inserted = commands.GetPreCmdCount() == 0 ? commands.AddNode(PGC_CMD_PRE)
                                                           : commands.InsertNode(PGC_CMD_PRE, 0);
-    *inserted = word;
+    *inserted = CDVDCommand(word);
     return true;
 }
 

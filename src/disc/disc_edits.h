@@ -5,6 +5,7 @@
 #define ZERLIN_DISC_EDITS_H
 
 #include <cstdint>
+#include <string>
 
 #include "zerlin/command.h"
 #include "zerlin/pgc.h"
@@ -29,9 +30,12 @@ void SetFirstPlayCommand(CVMGInfo& vmg, const CDVDCommand& command);
 // Puts a SetSTN of audio stream audio and sub-picture stream subpicture (display on), or of no
 // sub-picture (subpicture < 0: display off), in front of the chain's pre-commands, or changes the
 // SetSTN that is already the first pre-command (keeping an immediate angle it sets). Go-to
-// commands among the pre-commands are renumbered to keep their targets. False when the chain
-// already holds the 128 commands a chain can hold and there is no SetSTN to change.
-bool SetStreamsCommand(CPGCInfo& chain, int audio, int subpicture);
+// commands among the pre-commands are renumbered to keep their targets; words with a reserved
+// bit or code are neither changed nor renumbered. False, with the chain unchanged and reason
+// saying what of the chain stops the edit ("holds 128 commands, no room for one more"), when
+// the chain already holds the 128 commands a chain can hold and there is no SetSTN to change, or
+// when a go-to names line 255, which cannot move down.
+bool SetStreamsCommand(CPGCInfo& chain, int audio, int subpicture, std::string& reason);
 
 } // namespace ZERLIN
 

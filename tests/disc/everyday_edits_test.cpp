@@ -93,9 +93,71 @@ TEST(SetStreamsCommand, PutsOneSetSTNInFrontOrChangesTheOneThere)
         *chain.GetCmdTable().AddNode(PGC_CMD_POST) = FromBytes({0x30, 0x01, 0, 0, 0, 0, 0, 0});
         for (const Word& w : c.pre)
             *chain.GetCmdTable().AddNode(PGC_CMD_PRE) = FromBytes(w);
-        ASSERT_TRUE(SetStreamsCommand(chain, c.audio, c.subpicture));
+        std::string reason;
+        ASSERT_TRUE(SetStreamsCommand(chain, c.audio, c.subpicture, reason)) << reason;
         EXPECT_EQ(PreCommands(chain), c.expected);
         EXPECT_EQ(chain.GetCmdTable().GetPostCmdCount(), 1);
+    }
+}
+
+// Words with a reserved bit or code name no instruction: none is renumbered as a go-to or changed
+// as a SetSTN, each stays as it was behind the new SetSTN.
+TEST(SetStreamsCommand, ReservedWordsAreNeitherGotoNorSetSTN)
+{
+    struct Case {
+        const char* name;
+        Word reserved;
+    };
+    const std::vector<Case> cases = {
+        {"goto with bit 4 of byte 0 set", {0x10, 0x01, 0, 0, 0, 0, 0, 0x02}},
+        {"goto with byte 6 set and no comparison", {0x00, 0x01, 0, 0, 0, 0, 0x05, 0x02}},
+        {"SetTmpPML with bits 7-4 of byte 6 set", {0x00, 0x03, 0, 0, 0, 0, 0x14, 0x0A}},
+        {"goto compared with register byte 0x20", {0x00, 0x21, 0, 0x20, 0, 0x02, 0, 0x03}},
+        {"SetSTN with byte 2 set", {0x51, 0, 0x07, 0x81, 0, 0, 0, 0}},
+        {"SetSTN of registers with bit 4 of the audio byte set", {0x41, 0, 0, 0x91, 0, 0, 0, 0}},
+        {"SetSTN with an angle number but no angle flag", {0x51, 0, 0, 0x81, 0, 0x03, 0, 0}},
+        {"SetSTN with the immediate flag and no stream", {0x51, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    const Word gotoLine2 = {0x00, 0x01, 0, 0, 0, 0, 0, 0x02};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPGCInfo chain;
+        *chain.GetCmdTable().AddNode(PGC_CMD_PRE) = FromBytes(c.reserved);
+        *chain.GetCmdTable().AddNode(PGC_CMD_PRE) = FromBytes(gotoLine2);
+        std::string reason;
+        EXPECT_TRUE(SetStreamsCommand(chain, 1, -1, reason)) << reason;
+        // The valid goto beside it still moves down a line.
+        const std::vector<Word> expected = {
+            {0x51, 0, 0, 0x81, 0x80, 0, 0, 0}, c.reserved, {0x00, 0x01, 0, 0, 0, 0, 0, 0x03}};
+        EXPECT_EQ(PreCommands(chain), expected);
+    }
+}
+
+// A go-to line of 255 cannot move down a line: the edit is refused and the chain keeps every
+// command, the go-tos before it included.
+TEST(SetStreamsCommand, AGotoLineThatCannotMoveDownRefusesTheEdit)
+{
+    struct Case {
+        const char* name;
+        std::vector<Word> pre;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"goto line 255", {{0x00, 0x01, 0, 0, 0, 0, 0, 0xFF}},
+         "has pre-command 1 going to line 255, which cannot move down a line"},
+        {"SetTmpPML 2 goto line 255 after a goto line 2",
+         {{0x00, 0x01, 0, 0, 0, 0, 0, 0x02}, {0x00, 0x03, 0, 0, 0, 0, 0x02, 0xFF}},
+         "has pre-command 2 going to line 255, which cannot move down a line"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPGCInfo chain;
+        for (const Word& w : c.pre)
+            *chain.GetCmdTable().AddNode(PGC_CMD_PRE) = FromBytes(w);
+        std::string reason;
+        EXPECT_FALSE(SetStreamsCommand(chain, 0, -1, reason));
+        EXPECT_EQ(reason, c.reason);
+        EXPECT_EQ(PreCommands(chain), c.pre);
     }
 }
 
@@ -106,12 +168,14 @@ TEST(SetStreamsCommand, AFullChainGetsNoCommandMore)
         *chain.GetCmdTable().AddNode(PGC_CMD_PRE) = FromBytes(NOP);
     for (int i = 0; i < 28; ++i)
         *chain.GetCmdTable().AddNode(PGC_CMD_CELL) = FromBytes(NOP);
-    EXPECT_FALSE(SetStreamsCommand(chain, 0, -1));
+    std::string reason;
+    EXPECT_FALSE(SetStreamsCommand(chain, 0, -1, reason));
+    EXPECT_EQ(reason, "holds 128 commands, no room for one more");
     EXPECT_EQ(chain.GetCmdTable().GetPreCmdCount(), 100);
     EXPECT_EQ(PreCommands(chain)[0], NOP);
     // With a SetSTN in front, a full chain still changes it.
     *chain.GetCmdTable().GetNode(PGC_CMD_PRE, 0) = FromBytes({0x51, 0, 0, 0x81, 0, 0, 0, 0});
-    EXPECT_TRUE(SetStreamsCommand(chain, 0, -1));
+    EXPECT_TRUE(SetStreamsCommand(chain, 0, -1, reason)) << reason;
     EXPECT_EQ(PreCommands(chain)[0], (Word{0x51, 0, 0, 0x80, 0x80, 0, 0, 0}));
 }
 
@@ -280,6 +344,24 @@ TEST(DiscEdits, DefaultStreamsMustBeAvailableInTheTitlesChain)
     }
     ASSERT_TRUE(disc.SetDefaultStreams(1, 0, 1));
     EXPECT_EQ(PreCommands(chain)[0], (Word{0x51, 0, 0, 0x80, 0xC1, 0, 0, 0}));
+}
+
+// A go-to line that renumbering cannot hold refuses the edit with its reason and leaves the
+// title's chain as it was.
+TEST(DiscEdits, DefaultStreamsRefusedWhenAGotoLineCannotMoveDown)
+{
+    CDiscInfo disc;
+    ASSERT_TRUE(disc.LoadFromFolder(DiscFixture("menus").c_str()));
+    CPGCCmdTable& commands = disc.GetVTS(1)->GetPGCTable().GetPGC(0)->GetCmdTable();
+    commands.ClearPreCmds();
+    const Word gotoLine255 = {0x00, 0x01, 0, 0, 0, 0, 0, 0xFF};
+    *commands.AddNode(PGC_CMD_PRE) = FromBytes(gotoLine255);
+    DebugCapture debug;
+    EXPECT_FALSE(disc.SetDefaultStreams(1, 0, -1));
+    EXPECT_EQ(debug.Get(), DebugCapture::Report("SetDefaultStreams: title 1: its first program chain has pre-command 1 "
+                                                "going to line 255, which cannot move down a line"));
+    ASSERT_EQ(commands.GetPreCmdCount(), 1);
+    EXPECT_EQ(Bytes8(*commands.GetNode(PGC_CMD_PRE, 0)), gotoLine255);
 }
 
 class EverydayEditTest : public DiscTest {};
