@@ -139,7 +139,8 @@ public:
     // pre-command in front of the title's first chain, or its existing first SetSTN changed;
     // go-to commands among the pre-commands keep their targets. False when the title does not
     // exist, when the title set does not have the stream or the chain does not mark it
-    // available, or when the chain has no room for one more command.
+    // available, when the chain has no room for one more command, or when a go-to names line 255,
+    // the last line a command can name, which cannot move down.
     bool SetDefaultStreams(int title, int audio, int subpicture);
 
 private:
