@@ -2,12 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <new>
-#include <vector>
 
 #include "common/byte_order.h"
-#include "common/exception.h"
-#include "common/platform.h"
 #include "zerlin/common.h"
 
 namespace ZERLIN {
@@ -57,54 +53,52 @@ bool RunReported(const std::function<void()>& operation)
     return false;
 }
 
-bool CInfoFrame::Run(const char* operation, const std::function<void()>& body)
+// The reason is kept for loads only; a save leaves the reason of the last load as it was.
+void CInfoFrame::ReportOutOfMemory(const char* operation)
 {
-    // The reason is kept for loads only; a save leaves the reason of the last load as it was.
-    const bool loading = std::strcmp(operation, "LoadFromFile") == 0;
-    try {
-        body();
-        return true;
-    } catch (const CBaseException& failure) {
-        failure.Report();
-        return false;
-    } catch (const std::bad_alloc&) {
-        if (loading)
-            SetCause(m_Failure, tag_LOAD_FAILURE::CAUSE_OUT_OF_MEMORY);
-        Failure("out of memory", m_Owner, operation).Report();
-        return false;
-    } catch (...) {
-        if (loading)
-            SetCause(m_Failure, tag_LOAD_FAILURE::CAUSE_OTHER);
-        Failure("unexpected exception", m_Owner, operation).Report();
-        return false;
-    }
+    if (std::strcmp(operation, "LoadFromFile") == 0)
+        SetCause(m_Failure, tag_LOAD_FAILURE::CAUSE_OUT_OF_MEMORY);
+    Failure("out of memory", m_Owner, operation).Report();
 }
 
-bool CInfoFrame::Load(const char* path, const ParseFileFunction& parse)
+void CInfoFrame::ReportUnexpected(const char* operation)
 {
-    std::memset(&m_Failure, 0, sizeof m_Failure);
-    return Run("LoadFromFile", [&] {
-        FileBytes bytes;
-        switch (ReadWholeFile(path, bytes)) {
-        case ReadResult::OPEN_FAILED:
-            SetCause(m_Failure, tag_LOAD_FAILURE::CAUSE_OPEN);
-            RaiseFailure("CreateFile()", m_Owner, "LoadFromFile");
-        case ReadResult::READ_FAILED:
-            SetCause(m_Failure, tag_LOAD_FAILURE::CAUSE_READ);
-            RaiseFailure("ReadFile()", m_Owner, "LoadFromFile");
-        case ReadResult::OK:
-            break;
-        }
-        m_Failure.FILE_SIZE = bytes.size();
-        parse(bytes.data(), bytes.size());
-    });
+    if (std::strcmp(operation, "LoadFromFile") == 0)
+        SetCause(m_Failure, tag_LOAD_FAILURE::CAUSE_OTHER);
+    Failure("unexpected exception", m_Owner, operation).Report();
 }
 
-bool CInfoFrame::Load(const unsigned char* data, std::size_t size, const ParseFileFunction& parse)
+void CInfoFrame::Begin(std::size_t size)
 {
     std::memset(&m_Failure, 0, sizeof m_Failure);
     m_Failure.FILE_SIZE = size;
-    return Run("LoadFromFile", [&] { parse(data, size); });
+}
+
+void CInfoFrame::Read(const char* path, FileBytes& bytes)
+{
+    switch (ReadWholeFile(path, bytes)) {
+    case ReadResult::OPEN_FAILED:
+        SetCause(m_Failure, tag_LOAD_FAILURE::CAUSE_OPEN);
+        RaiseFailure("CreateFile()", m_Owner, "LoadFromFile");
+    case ReadResult::READ_FAILED:
+        SetCause(m_Failure, tag_LOAD_FAILURE::CAUSE_READ);
+        RaiseFailure("ReadFile()", m_Owner, "LoadFromFile");
+    case ReadResult::OK:
+        break;
+    }
+    m_Failure.FILE_SIZE = bytes.size();
+}
+
+void CInfoFrame::Replace(const char* path, const std::vector<unsigned char>& buffer)
+{
+    switch (ReplaceWholeFile(path, buffer.data(), buffer.size())) {
+    case WriteResult::CREATE_FAILED:
+        RaiseFailure("CreateFile()", m_Owner, "SaveToFile");
+    case WriteResult::WRITE_FAILED:
+        RaiseFailure("WriteFile()", m_Owner, "SaveToFile");
+    case WriteResult::OK:
+        break;
+    }
 }
 
 void CInfoFrame::ParseManagementTable(const ManagementTable& mat, const unsigned char* data, std::size_t size)
@@ -175,25 +169,6 @@ bool CInfoFrame::Save(const char* path, std::uint32_t size, const ManagementTabl
                       std::size_t count)
 {
     return Save(path, size, [&](unsigned char* out) { return WriteTables(out, size, mat, tables, count); });
-}
-
-bool CInfoFrame::Save(const char* path, std::uint32_t size, const WriteFileFunction& write)
-{
-    return Run("SaveToFile", [&] {
-        std::vector<unsigned char> buffer(size, 0);
-        // Stale start sectors would leave a table out of the file or write one over another:
-        // nothing is written then.
-        if (!write(buffer.data()))
-            RaiseFailure("WriteFile()", m_Owner, "SaveToFile");
-        switch (ReplaceWholeFile(path, buffer.data(), buffer.size())) {
-        case WriteResult::CREATE_FAILED:
-            RaiseFailure("CreateFile()", m_Owner, "SaveToFile");
-        case WriteResult::WRITE_FAILED:
-            RaiseFailure("WriteFile()", m_Owner, "SaveToFile");
-        case WriteResult::OK:
-            break;
-        }
-    });
 }
 
 std::uint32_t LayOutTables(const FileTable* tables, std::size_t count, std::uint32_t firstSector, std::uint32_t* sectors)

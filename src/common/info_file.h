@@ -11,7 +11,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <new>
+#include <vector>
 
+#include "common/exception.h"
+#include "common/platform.h"
 #include "zerlin/load_failure.h"
 
 namespace ZERLIN {
@@ -104,22 +108,32 @@ struct ManagementTable {
     CFrameMAT& table;
 };
 
-// Parses one loaded file of size bytes at data; raises on the first table it rejects.
-using ParseFileFunction = std::function<void(const unsigned char* data, std::size_t size)>;
-// Lays a whole file out in a zero-filled buffer; false when the layout is not the file the tables
-// describe.
-using WriteFileFunction = std::function<bool(unsigned char* out)>;
 
 class CInfoFrame {
 public:
     // owner names the file object in the messages; failure receives the reason of a failed load.
     CInfoFrame(const char* owner, tag_LOAD_FAILURE& failure) : m_Owner(owner), m_Failure(failure) {}
 
-    // LoadFromFile: reads path whole, then parse(bytes). Raises "CreateFile()" or "ReadFile()"
-    // when the file cannot be opened or read. Reports and returns false on any failure.
-    bool Load(const char* path, const ParseFileFunction& parse);
+    // LoadFromFile: reads path whole, then parse(data, size), which raises on the first table it
+    // rejects. Raises "CreateFile()" or "ReadFile()" when the file cannot be opened or read.
+    // Reports and returns false on any failure.
+    template <class Parse>
+    bool Load(const char* path, Parse parse)
+    {
+        Begin(0);
+        return Run("LoadFromFile", [&] {
+            FileBytes bytes;
+            Read(path, bytes);
+            parse(bytes.data(), bytes.size());
+        });
+    }
     // The same frame for bytes that are already in memory; failures name LoadFromFile.
-    bool Load(const unsigned char* data, std::size_t size, const ParseFileFunction& parse);
+    template <class Parse>
+    bool Load(const unsigned char* data, std::size_t size, Parse parse)
+    {
+        Begin(size);
+        return Run("LoadFromFile", [&] { parse(data, size); });
+    }
 
     // Parses the management table from the start of the file; raises "Parse MAT" when it refuses.
     void ParseManagementTable(const ManagementTable& mat, const unsigned char* data, std::size_t size);
@@ -137,13 +151,51 @@ public:
     // replaced; the file that was at path stays as it was. Reports and returns false on any
     // failure.
     bool Save(const char* path, std::uint32_t size, const ManagementTable& mat, const FileTable* tables, std::size_t count);
-    // The same with any layout: write(buffer of size zero bytes), "WriteFile()" when it returns false.
-    bool Save(const char* path, std::uint32_t size, const WriteFileFunction& write);
+    // The same with any layout: write(buffer of size zero bytes), "WriteFile()" when it returns
+    // false.
+    template <class Write>
+    bool Save(const char* path, std::uint32_t size, Write write)
+    {
+        return Run("SaveToFile", [&] {
+            std::vector<unsigned char> buffer(size, 0);
+            // Stale start sectors would leave a table out of the file or write one over another:
+            // nothing is written then.
+            if (!write(buffer.data()))
+                RaiseFailure("WriteFile()", m_Owner, "SaveToFile");
+            Replace(path, buffer);
+        });
+    }
 
 private:
+    // A new load: no reason yet, a file of size bytes.
+    void Begin(std::size_t size);
+    // ReadWholeFile, raising "CreateFile()" or "ReadFile()".
+    void Read(const char* path, FileBytes& bytes);
+    // ReplaceWholeFile, raising "CreateFile()" or "WriteFile()".
+    void Replace(const char* path, const std::vector<unsigned char>& buffer);
     [[noreturn]] void RaiseTable(const FileTableDescription& description, std::uint32_t sector, const unsigned char* data,
                                  std::size_t size);
-    bool Run(const char* operation, const std::function<void()>& body);
+    // Reports a failure that is not a CBaseException: memory that ran out, or anything else.
+    void ReportOutOfMemory(const char* operation);
+    void ReportUnexpected(const char* operation);
+
+    // Runs one load or save. Nothing escapes: a CBaseException is reported as it stands, memory
+    // that runs out and any other exception with a message of their own; each gives false.
+    template <class Body>
+    bool Run(const char* operation, Body body)
+    {
+        try {
+            body();
+            return true;
+        } catch (const CBaseException& failure) {
+            failure.Report();
+        } catch (const std::bad_alloc&) {
+            ReportOutOfMemory(operation);
+        } catch (...) {
+            ReportUnexpected(operation);
+        }
+        return false;
+    }
 
     const char* m_Owner;
     tag_LOAD_FAILURE& m_Failure;

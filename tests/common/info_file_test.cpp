@@ -21,6 +21,8 @@ namespace {
 using namespace ZERLIN;
 namespace fs = std::filesystem;
 
+using ParseFileFunction = std::function<void(const unsigned char* data, std::size_t size)>;
+
 bool LoadInfoFile(const char* owner, const char* path, const ParseFileFunction& parse)
 {
     tag_LOAD_FAILURE failure{};

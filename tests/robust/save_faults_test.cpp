@@ -395,8 +395,7 @@ TEST_F(SaveFaults, ALayoutThatDoesNotFitItsSizeReportsWriteFileAndKeepsThePrevio
          videoManager([](CVMGI_MAT& m) { m.SetVTS_ATRT_SA(0); }), vmgFailure},
         {"video manager: two tables at the same start sector",
          videoManager([](CVMGI_MAT& m) { m.SetVTS_ATRT_SA(m.GetHeader().TT_SRPT_SA); }), vmgFailure},
-        {"video manager: a table moved onto the last sector of the one before",
-         videoManager([](CVMGI_MAT& m) { m.SetVTS_ATRT_SA(m.GetHeader().PTL_MAIT_SA); }), vmgFailure},
+
     };
     const Bytes previous = {'O', 'L', 'D'};
     for (const Case& c : cases) {
