@@ -407,6 +407,9 @@ std::vector<std::string> Check(InfoFile& file)
     Findings out;
     if (!file.Loaded()) {
         out.push_back("load failed: " + file.LoadMessage());
+        const std::string reason = file.LoadReason();
+        if (!reason.empty())
+            out.push_back("load failed because " + reason);
         return out;
     }
     CheckExtents(file, out);

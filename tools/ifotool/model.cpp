@@ -476,8 +476,10 @@ Json Header(InfoFile& file)
     json["file"] = file.Path();
     json["kind"] = KindName(file.GetKind());
     json["size"] = file.Bytes().size();
-    if (!file.Loaded())
+    if (!file.Loaded()) {
         json["load_failure"] = file.LoadMessage();
+        json["load_failure_reason"] = file.LoadReason();
+    }
     Json tables = Json::array();
     for (const TableExtent& t : file.Tables()) {
         Json table{{"table", t.name}, {"start_sector", t.sector}};
