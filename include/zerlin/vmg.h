@@ -393,7 +393,6 @@ public:
 private:
     void Assign(const CParentalMgrTable& other);
     void SwapHLBytes();
-    std::size_t WrittenSize() const;
 
     tag_PTL_MAIT_HEADER m_Header;
     CNodeList<tag_PTL_MA_INFO> m_Nodes;
@@ -444,7 +443,6 @@ private:
     static tag_VTS_ATR_DETAIL* Detail(tag_VTS_ATR* entry) { return entry ? &entry->DETAIL : nullptr; }
     void Assign(const CVTSAttrTable& other);
     void SwapHLBytes();
-    std::size_t WrittenSize() const;
 
     tag_VTS_ATRT_HEADER m_Header;
     CNodeList<std::uint32_t> m_Offsets;  // VTS_ATR_SA of every entry

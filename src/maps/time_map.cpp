@@ -14,6 +14,14 @@ const std::size_t MAP_HEADER_SIZE = sizeof(tag_VTS_TMAP_HEADER);
 const std::size_t ENTRY_SIZE = sizeof(tag_MAP_EN);
 const std::size_t TABLE_HEADER_SIZE = sizeof(tag_VTS_TMAPT_HEADER);
 const std::size_t OFFSET_SIZE = sizeof(std::uint32_t);
+
+
+// The numeric fields of the table header, in the table or in its written copy.
+void SwapHeader(tag_VTS_TMAPT_HEADER& header)
+{
+    SwapHL16(&header.VTS_TMAP_Ns);
+    SwapHL32(&header.VTS_TMAPT_EA);
+}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -178,15 +186,15 @@ std::uint32_t CVTSTimeMapTable::GetDataSize() const { return IsEmpty() ? 0 : Sec
 void CVTSTimeMapTable::GetData(unsigned char* out)
 {
     const std::size_t limit = GetDataSize();
-    SwapHLBytes();
-    WriteRecordWithin(out, limit, 0, &m_Header, TABLE_HEADER_SIZE);
+    tag_VTS_TMAPT_HEADER header = m_Header;
+    SwapHeader(header);
+    WriteRecordWithin(out, limit, 0, &header, TABLE_HEADER_SIZE);
     for (int i = 0; i < GetOffsetCount(); ++i)
-        WriteRecordWithin(out, limit, TABLE_HEADER_SIZE + OFFSET_SIZE * static_cast<std::size_t>(i), m_Offsets.Get(i), OFFSET_SIZE);
-    SwapHLBytes();
+        WriteBE32Within(out, limit, TABLE_HEADER_SIZE + OFFSET_SIZE * static_cast<std::size_t>(i), *m_Offsets.Get(i));
     for (int i = 0; i < GetCount() && i < GetOffsetCount(); ++i) {
         const std::size_t offset = *m_Offsets.Get(i);
         CVTSTimeMap* map = m_Maps.Get(i);
-        if (offset <= limit && map->GetDataSize() <= limit - offset)
+        if (FitsWithin(limit, offset, map->GetDataSize()))
             map->GetData(out + offset);
     }
 }
@@ -200,8 +208,7 @@ void CVTSTimeMapTable::Clear()
 
 void CVTSTimeMapTable::SwapHLBytes()
 {
-    SwapHL16(&m_Header.VTS_TMAP_Ns);
-    SwapHL32(&m_Header.VTS_TMAPT_EA);
+    SwapHeader(m_Header);
     for (int i = 0; i < GetOffsetCount(); ++i)
         SwapHL32(m_Offsets.Get(i));
 }

@@ -11,6 +11,18 @@ namespace {
 const std::uint32_t HEADER_SIZE = sizeof(tag_PGC_GI);
 const unsigned char PROGRAM_COUNT_BITS = 0x7F;
 
+
+// The numeric fields of the chain's general information, in the chain or in its written copy.
+void SwapHeader(tag_PGC_GI& header)
+{
+    SwapHL16(&header.NEXT_PGCN);
+    SwapHL16(&header.PREV_PGCN);
+    SwapHL16(&header.GOUP_PGCN);
+    SwapHL16(&header.PGC_CMDT_SA);
+    SwapHL16(&header.PGC_PGMAP_SA);
+    SwapHL16(&header.C_PBIT_SA);
+    SwapHL16(&header.C_POSIT_SA);
+}
 } // namespace
 
 CPGCInfo::CPGCInfo() { Clear(); }
@@ -177,9 +189,9 @@ void CPGCInfo::GetData(unsigned char* out)
     const std::uint32_t cmdAt = m_Header.PGC_CMDT_SA;
     const std::uint32_t mapAt = m_Header.PGC_PGMAP_SA;
     const std::uint32_t cellAt = m_Header.C_PBIT_SA;
-    SwapHLBytes();
-    std::memcpy(out, &m_Header, sizeof m_Header);
-    SwapHLBytes();
+    tag_PGC_GI header = m_Header;
+    SwapHeader(header);
+    std::memcpy(out, &header, sizeof header);
     WriteTableAt(m_CmdTable, cmdAt, out, size);
     WriteTableAt(m_ProgramMap, mapAt, out, size);
     WriteTableAt(m_CellTable, cellAt, out, size);
@@ -229,15 +241,6 @@ bool CPGCInfo::IsEmptyVRPGC() const
            m_CellTable.GetNode(0)->C_CELL_IDN == 0xFF;
 }
 
-void CPGCInfo::SwapHLBytes()
-{
-    SwapHL16(&m_Header.NEXT_PGCN);
-    SwapHL16(&m_Header.PREV_PGCN);
-    SwapHL16(&m_Header.GOUP_PGCN);
-    SwapHL16(&m_Header.PGC_CMDT_SA);
-    SwapHL16(&m_Header.PGC_PGMAP_SA);
-    SwapHL16(&m_Header.C_PBIT_SA);
-    SwapHL16(&m_Header.C_POSIT_SA);
-}
+void CPGCInfo::SwapHLBytes() { SwapHeader(m_Header); }
 
 } // namespace ZERLIN

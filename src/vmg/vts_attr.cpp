@@ -84,27 +84,24 @@ void CVTSAttrTable::AutoComplete()
 std::uint32_t CVTSAttrTable::GetDataSize() const { return IsEmpty() ? 0 : SectorRoundedSizeFromEA(m_Header.VTS_ATRT_EA); }
 
 // One entry per stored offset; an offset whose entry was deleted since the last AutoComplete()
-// gets none.
-std::size_t CVTSAttrTable::WrittenSize() const
-{
-    const int offsets = m_Offsets.GetCount();
-    const int entries = offsets < GetCount() ? offsets : GetCount();
-    return HEADER_SIZE + OFFSET_SIZE * static_cast<std::size_t>(offsets) + ENTRY_SIZE * static_cast<std::size_t>(entries);
-}
-
+// gets none. Each record is copied and the copy turned to disc order.
 void CVTSAttrTable::GetData(unsigned char* out)
 {
-    WriteCutAtLimit(out, GetDataSize(), WrittenSize(), [this](unsigned char* at) {
-        SwapHLBytes();
-        std::memcpy(at, &m_Header, HEADER_SIZE);
-        const int offsets = m_Offsets.GetCount();
-        for (int i = 0; i < offsets; ++i)
-            std::memcpy(at + HEADER_SIZE + OFFSET_SIZE * static_cast<std::size_t>(i), m_Offsets.Get(i), OFFSET_SIZE);
-        unsigned char* entries = at + HEADER_SIZE + OFFSET_SIZE * static_cast<std::size_t>(offsets);
-        for (int i = 0; i < offsets && i < GetCount(); ++i)
-            std::memcpy(entries + ENTRY_SIZE * static_cast<std::size_t>(i), m_Nodes.Get(i), ENTRY_SIZE);
-        SwapHLBytes();
-    });
+    const std::size_t limit = GetDataSize();
+    unsigned char* header = WriteRecordWithin(out, limit, 0, &m_Header, HEADER_SIZE);
+    if (header == nullptr)
+        return;
+    SwapHL32(header + offsetof(tag_VTS_ATRT_HEADER, VTS_ATRT_EA));
+    const int offsets = m_Offsets.GetCount();
+    for (int i = 0; i < offsets; ++i)
+        WriteBE32Within(out, limit, HEADER_SIZE + OFFSET_SIZE * static_cast<std::size_t>(i), *m_Offsets.Get(i));
+    const std::size_t entries = HEADER_SIZE + OFFSET_SIZE * static_cast<std::size_t>(offsets);
+    for (int i = 0; i < offsets && i < GetCount(); ++i) {
+        unsigned char* entry = WriteRecordWithin(out, limit, entries + ENTRY_SIZE * static_cast<std::size_t>(i), m_Nodes.Get(i), ENTRY_SIZE);
+        if (entry == nullptr)
+            break;
+        SwapHL32(entry);  // VTS_ATR_EA, the entry's first field
+    }
 }
 
 void CVTSAttrTable::SwapHLBytes()

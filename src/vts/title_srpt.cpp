@@ -12,6 +12,13 @@ namespace {
 const std::size_t ENTRY_SIZE = sizeof(tag_PTT_SRP);
 const std::size_t HEADER_SIZE = sizeof(tag_VTS_PTT_SRPT_HEADER);
 const std::size_t OFFSET_SIZE = sizeof(std::uint32_t);
+
+// The numeric fields of the table header, in the table or in its written copy.
+void SwapHeader(tag_VTS_PTT_SRPT_HEADER& header)
+{
+    SwapHL16(&header.VTS_TTU_Ns);
+    SwapHL32(&header.VTS_PTT_SRPT_EA);
+}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -147,15 +154,15 @@ std::uint32_t CVTSTitleSRPTable::GetDataSize() const { return IsEmpty() ? 0 : Se
 void CVTSTitleSRPTable::GetData(unsigned char* out)
 {
     const std::size_t limit = GetDataSize();
-    SwapHLBytes();
-    WriteRecordWithin(out, limit, 0, &m_Header, HEADER_SIZE);
+    tag_VTS_PTT_SRPT_HEADER header = m_Header;
+    SwapHeader(header);
+    WriteRecordWithin(out, limit, 0, &header, HEADER_SIZE);
     for (int i = 0; i < GetOffsetCount(); ++i)
-        WriteRecordWithin(out, limit, HEADER_SIZE + OFFSET_SIZE * static_cast<std::size_t>(i), m_Offsets.Get(i), OFFSET_SIZE);
-    SwapHLBytes();
+        WriteBE32Within(out, limit, HEADER_SIZE + OFFSET_SIZE * static_cast<std::size_t>(i), *m_Offsets.Get(i));
     for (int i = 0; i < GetCount() && i < GetOffsetCount(); ++i) {
         const std::size_t offset = *m_Offsets.Get(i);
         CTitleUnit* unit = m_Units.Get(i);
-        if (offset <= limit && unit->GetDataSize() <= limit - offset)
+        if (FitsWithin(limit, offset, unit->GetDataSize()))
             unit->GetData(out + offset);
     }
 }
@@ -169,8 +176,7 @@ void CVTSTitleSRPTable::Clear()
 
 void CVTSTitleSRPTable::SwapHLBytes()
 {
-    SwapHL16(&m_Header.VTS_TTU_Ns);
-    SwapHL32(&m_Header.VTS_PTT_SRPT_EA);
+    SwapHeader(m_Header);
     for (int i = 0; i < GetOffsetCount(); ++i)
         SwapHL32(m_Offsets.Get(i));
 }
