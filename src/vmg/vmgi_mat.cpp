@@ -1,3 +1,4 @@
+#include <cstddef>
 #include <cstring>
 
 #include "common/byte_order.h"
@@ -8,6 +9,13 @@
 #include "zerlin/vmg.h"
 
 namespace ZERLIN {
+
+// The shared menu attribute setters write the header through these raw offsets.
+static_assert(MENU_V_ATR == offsetof(tag_VMGI_MAT_HEADER, VMGM_V_ATR), "VMGM_V_ATR");
+static_assert(MENU_AST_Ns == offsetof(tag_VMGI_MAT_HEADER, VMGM_AST_Ns), "VMGM_AST_Ns");
+static_assert(MENU_AST_ATR == offsetof(tag_VMGI_MAT_HEADER, VMGM_AST_ATR), "VMGM_AST_ATR");
+static_assert(MENU_SPST_Ns == offsetof(tag_VMGI_MAT_HEADER, VMGM_SPST_Ns), "VMGM_SPST_Ns");
+static_assert(MENU_SPST_ATR == offsetof(tag_VMGI_MAT_HEADER, VMGM_SPST_ATR), "VMGM_SPST_ATR");
 
 namespace {
 const std::uint32_t HEADER_SIZE = sizeof(tag_VMGI_MAT_HEADER);

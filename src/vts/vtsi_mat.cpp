@@ -1,3 +1,4 @@
+#include <cstddef>
 #include <cstring>
 
 #include "common/byte_order.h"
@@ -7,6 +8,13 @@
 #include "zerlin/vts.h"
 
 namespace ZERLIN {
+
+// The shared menu attribute setters write the header through these raw offsets.
+static_assert(MENU_V_ATR == offsetof(tag_VTSI_MAT_HEADER, VTSM_V_ATR), "VTSM_V_ATR");
+static_assert(MENU_AST_Ns == offsetof(tag_VTSI_MAT_HEADER, VTSM_AST_Ns), "VTSM_AST_Ns");
+static_assert(MENU_AST_ATR == offsetof(tag_VTSI_MAT_HEADER, VTSM_AST_ATR), "VTSM_AST_ATR");
+static_assert(MENU_SPST_Ns == offsetof(tag_VTSI_MAT_HEADER, VTSM_SPST_Ns), "VTSM_SPST_Ns");
+static_assert(MENU_SPST_ATR == offsetof(tag_VTSI_MAT_HEADER, VTSM_SPST_ATR), "VTSM_SPST_ATR");
 
 namespace {
 
