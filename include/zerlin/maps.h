@@ -243,10 +243,10 @@ public:
 private:
     void Assign(const CVTSTimeMapTable& other);
     void SwapHLBytes();
-    int GetOffsetCount() const { return m_Offsets.GetCount(); }
+    int GetOffsetCount() const { return static_cast<int>(m_Offsets.size()); }
 
     tag_VTS_TMAPT_HEADER m_Header;
-    CNodeList<std::uint32_t> m_Offsets;  // VTS_TMAP_SA of each map, from the table's first byte
+    std::vector<std::uint32_t> m_Offsets;  // VTS_TMAP_SA of each map, from the table's first byte
     CNodeList<CVTSTimeMap> m_Maps;
 };
 

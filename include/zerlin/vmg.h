@@ -445,7 +445,7 @@ private:
     void SwapHLBytes();
 
     tag_VTS_ATRT_HEADER m_Header;
-    CNodeList<std::uint32_t> m_Offsets;  // VTS_ATR_SA of every entry
+    std::vector<std::uint32_t> m_Offsets;  // VTS_ATR_SA of every entry
     CNodeList<tag_VTS_ATR> m_Nodes;
 };
 

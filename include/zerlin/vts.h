@@ -240,10 +240,10 @@ public:
 private:
     void Assign(const CVTSTitleSRPTable& other);
     void SwapHLBytes();
-    int GetOffsetCount() const { return m_Offsets.GetCount(); }
+    int GetOffsetCount() const { return static_cast<int>(m_Offsets.size()); }
 
     tag_VTS_PTT_SRPT_HEADER m_Header;
-    CNodeList<std::uint32_t> m_Offsets;  // TTU_SA of each unit, from the table's first byte
+    std::vector<std::uint32_t> m_Offsets;  // TTU_SA of each unit, from the table's first byte
     CNodeList<CTitleUnit> m_Units;
 };
 
