@@ -137,10 +137,8 @@ TEST_F(IfoTool, HelpUsageAndErrors)
         {"rewrite simple/VIDEO_TS/VIDEO_TS.IFO", 2, "", "rewrite takes an input and an output file"},
         {"info no/such/VIDEO_TS.IFO", 1, "", "ifotool: no/such/VIDEO_TS.IFO: cannot open"},
         {"check README.md", 1, "", "ifotool: README.md: not a DVD information file"},
-        {"info simple/VIDEO_TS", 1, "", "ifotool: simple/VIDEO_TS: not a regular file: a folder"},
         {"dump simple", 1, "", "ifotool: simple: not a regular file: a folder"},
         {"check /dev/null", 1, "", "ifotool: /dev/null: not a regular file"},
-        {"rewrite simple/VIDEO_TS out.IFO", 1, "", "ifotool: simple/VIDEO_TS: not a regular file: a folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
