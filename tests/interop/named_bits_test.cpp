@@ -138,8 +138,10 @@ TEST(NamedBits, EachCellCategoryBitIsTheFieldLibdvdreadNames)
         SCOPED_TRACE(c.name);
         WithFirstChainAsRead([&](CPGCInfo& pgc) { pgc.GetCellTable().GetNode(0)->C_CAT[0] = c.byte; },
                              [&](const pgc_t& pgc) {
-                                 ASSERT_NE(pgc.cell_playback, nullptr);
-                                 const cell_playback_t& cell = pgc.cell_playback[0];
+                                 // pgc_t is packed: its pointer is copied out before use.
+                                 const cell_playback_t* cells = pgc.cell_playback;
+                                 ASSERT_NE(cells, nullptr);
+                                 const cell_playback_t& cell = cells[0];
                                  c.check(cell);
                                  const unsigned set = (cell.block_mode != 0) + (cell.block_type != 0) +
                                                       cell.seamless_play + cell.interleaved + cell.stc_discontinuity +
