@@ -13,7 +13,7 @@ build=build/fuzz
 
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DZERLIN_BUILD_FUZZ=ON \
-  -DZERLIN_BUILD_TESTS=OFF -DZERLIN_BUILD_TOOLS=OFF -DZERLIN_BUILD_EXAMPLES=OFF
+  -DZERLIN_BUILD_TESTS=OFF -DZERLIN_BUILD_TOOLS=OFF -DZERLIN_BUILD_EXAMPLES=OFF -DZERLIN_WARNINGS_AS_ERRORS=ON
 cmake --build "$build" -j"$(nproc)"
 
 # The file under seed name $2 of corpus $1, with the mask byte $3 in front.

@@ -52,6 +52,11 @@ struct tag_VTS_TMAP_HEADER {
 // before the video object unit, bits 30-0 are its first sector. The library only carries VALUE;
 // BITS names the two parts on hosts that allocate bit fields from the least significant bit
 // (every little-endian compiler the library is built with).
+// The bits of a time map entry's VALUE: the top bit marks a discontinuity, the lower 31 bits give
+// the sector of the video object unit.
+const std::uint32_t MAP_EN_DISCON = 0x80000000;
+const std::uint32_t MAP_EN_VOBU_SA = 0x7FFFFFFF;
+
 union tag_MAP_EN {
     std::uint32_t VALUE;
     struct {
@@ -238,10 +243,10 @@ public:
 private:
     void Assign(const CVTSTimeMapTable& other);
     void SwapHLBytes();
-    int GetOffsetCount() const { return m_Offsets.GetCount(); }
+    int GetOffsetCount() const { return static_cast<int>(m_Offsets.size()); }
 
     tag_VTS_TMAPT_HEADER m_Header;
-    CNodeList<std::uint32_t> m_Offsets;  // VTS_TMAP_SA of each map, from the table's first byte
+    std::vector<std::uint32_t> m_Offsets;  // VTS_TMAP_SA of each map, from the table's first byte
     CNodeList<CVTSTimeMap> m_Maps;
 };
 

@@ -53,6 +53,13 @@ const std::uint32_t UOP_ALL = (1u << 25) - 1;
 
 // PGC_GI: the general information at the start of every program chain, 236 bytes. The seven
 // 16-bit fields are held in host order, every other byte as stored.
+// PG_Ns: bits 6-0 count the programs; bit 7 is not part of the count and is carried as stored.
+const unsigned char PG_Ns_COUNT = 0x7F;
+const unsigned char PG_Ns_BIT7 = 0x80;
+
+// PGC_AST_CTL[i][0] and PGC_SPST_CTL[i][0]: the stream is available.
+const unsigned char PGC_STREAM_AVAILABLE = 0x80;
+
 struct tag_PGC_GI {
     unsigned char RESERVED_000[2];
     unsigned char PG_Ns;                 // bits 6-0: number of programs; bit 7 carried
@@ -85,6 +92,19 @@ struct tag_PGC_CMDT_HEADER {
 // One cell: its 24-byte cell playback record (C_PBIT, bytes 0-23) joined with its 4-byte cell
 // position record (C_POSIT, bytes 24-27). The 32-bit sector fields and C_VOB_IDN are held in host
 // order.
+// The bits of C_CAT[0], the first byte of a cell's category.
+const unsigned char C_CAT_BLOCK_MODE = 0xC0;             // bits 7-6, one of the C_CAT_BLOCK_MODE_ values
+const unsigned char C_CAT_BLOCK_MODE_NONE = 0x00;        // not in a block
+const unsigned char C_CAT_BLOCK_MODE_FIRST = 0x40;       // the first cell of a block
+const unsigned char C_CAT_BLOCK_MODE_INSIDE = 0x80;
+const unsigned char C_CAT_BLOCK_MODE_LAST = 0xC0;        // the last cell of a block
+const unsigned char C_CAT_BLOCK_TYPE = 0x30;             // bits 5-4
+const unsigned char C_CAT_BLOCK_TYPE_ANGLE = 0x10;       // an angle block
+const unsigned char C_CAT_SEAMLESS = 0x08;               // plays seamlessly after the cell before
+const unsigned char C_CAT_INTERLEAVED = 0x04;            // an interleaved cell
+const unsigned char C_CAT_STC_DISCONTINUITY = 0x02;      // the system time clock restarts
+const unsigned char C_CAT_SEAMLESS_ANGLE = 0x01;         // angle changes are seamless
+
 struct tag_C_INFO {
     unsigned char C_CAT[4];              // block mode and type, flags, still time, cell command number
     tag_PRESENT_TIME C_PBTM;             // playback time of the cell
@@ -106,6 +126,13 @@ struct tag_PGCIT_HEADER {
 
 // Search pointer of a title program chain: category and offset of the chain from the table's
 // first byte.
+// The bits of PGC_CAT[0] of a search pointer: the entry bit, and the title number of a title chain
+// or the menu type of a menu chain (2 title menu of the video manager; 3 root, 4 sub-picture,
+// 5 audio, 6 angle, 7 chapter menu of a title set).
+const unsigned char PGC_CAT_ENTRY = 0x80;
+const unsigned char PGC_CAT_TITLE_NUMBER = 0x7F;
+const unsigned char PGC_CAT_MENU_TYPE = 0x0F;
+
 struct tag_VTS_PGC_CAT {
     unsigned char PGC_CAT[2];            // byte 0: bit 7 entry chain, bits 6-0 title number
     std::uint16_t PTL_ID_FLD;            // parental management mask
@@ -127,6 +154,15 @@ struct tag_PGCI_UT_HEADER {
 };
 
 // Search record of one menu language unit, 8 bytes on disc.
+// The bits of MENU_EXIST_FLAG: which menus the language unit has. The video manager uses only
+// 0x80, for its title menu. dvdauthor 0.7.2 writes the title set bits in the reverse order.
+const unsigned char MENU_EXIST_TITLE = 0x80;             // video manager
+const unsigned char MENU_EXIST_ROOT = 0x80;              // title set
+const unsigned char MENU_EXIST_SUBPICTURE = 0x40;
+const unsigned char MENU_EXIST_AUDIO = 0x20;
+const unsigned char MENU_EXIST_ANGLE = 0x10;
+const unsigned char MENU_EXIST_PTT = 0x08;               // chapter menu
+
 struct tag_MENU_LU_SRP {
     std::uint16_t LANG_CD;               // ISO 639 code, first letter in the high byte
     unsigned char LANG_CD_EXT;

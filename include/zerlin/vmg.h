@@ -6,12 +6,14 @@
 #include <cstdint>
 
 #include "zerlin/common.h"
+#include "zerlin/load_failure.h"
 #include "zerlin/maps.h"
 #include "zerlin/pgc.h"
 
 namespace ZERLIN {
 
 class CDiscInfo;
+class CInfoFrame;
 
 #pragma pack(push, 1)
 
@@ -391,7 +393,6 @@ public:
 private:
     void Assign(const CParentalMgrTable& other);
     void SwapHLBytes();
-    std::size_t WrittenSize() const;
 
     tag_PTL_MAIT_HEADER m_Header;
     CNodeList<tag_PTL_MA_INFO> m_Nodes;
@@ -442,10 +443,9 @@ private:
     static tag_VTS_ATR_DETAIL* Detail(tag_VTS_ATR* entry) { return entry ? &entry->DETAIL : nullptr; }
     void Assign(const CVTSAttrTable& other);
     void SwapHLBytes();
-    std::size_t WrittenSize() const;
 
     tag_VTS_ATRT_HEADER m_Header;
-    CNodeList<std::uint32_t> m_Offsets;  // VTS_ATR_SA of every entry
+    std::vector<std::uint32_t> m_Offsets;  // VTS_ATR_SA of every entry
     CNodeList<tag_VTS_ATR> m_Nodes;
 };
 
@@ -497,6 +497,9 @@ public:
     bool LoadFromFile(const char* path, tag_VMG_TYPE type, unsigned char mask);
     // The same as LoadFromFile for a file already in memory.
     bool LoadFromBuffer(const unsigned char* data, std::size_t size, tag_VMG_TYPE type, unsigned char mask);
+    // Why the last load failed (table, start sector, the bytes it claims and the bytes the file
+    // holds); CAUSE_NONE after a load that succeeded.
+    const tag_LOAD_FAILURE& GetLoadFailure() const { return m_LoadFailure; }
     // Writes GetDataSize() bytes; fails with "WriteFile()" when a table does not fit them (the
     // host skipped AutoComplete()).
     bool SaveToFile(const char* path);
@@ -514,10 +517,12 @@ public:
 private:
     // A disc saves its files through WriteTables, to learn when a table does not fit.
     friend class CDiscInfo;
+    struct FrameView;
 
     void Assign(const CVMGInfo& other);
-    void ParseFile(const unsigned char* data, std::size_t size, tag_VMG_TYPE type, unsigned char mask);
-    // Writes what fits; false when a table was left out.
+    void ParseFile(CInfoFrame& frame, const unsigned char* data, std::size_t size, tag_VMG_TYPE type, unsigned char mask);
+    // GetData into a buffer of GetDataSize() bytes; false when a table with entries has no sectors
+    // of its own in it.
     bool WriteTables(unsigned char* out);
 
     CVMGI_MAT m_MAT;
@@ -527,6 +532,7 @@ private:
     CVTSAttrTable m_VTSAttrTable;
     CCellAddrTable m_MenuCellAddrTable;
     CVOBUAddrMap m_MenuVOBUAddrMap;
+    tag_LOAD_FAILURE m_LoadFailure{};
 };
 
 } // namespace ZERLIN

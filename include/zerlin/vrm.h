@@ -14,8 +14,11 @@
 #include <cstdint>
 
 #include "zerlin/common.h"
+#include "zerlin/load_failure.h"
 
 namespace ZERLIN {
+
+class CInfoFrame;
 
 #pragma pack(push, 1)
 
@@ -405,6 +408,9 @@ public:
     bool LoadFromFile(const char* path, unsigned char mask);
     // Exactly what LoadFromFile does once the file is read, on size bytes at data.
     bool LoadFromBuffer(const unsigned char* data, std::size_t size, unsigned char mask);
+    // Why the last load failed (structure, the bytes it claims and the bytes the file holds);
+    // CAUSE_NONE after a load that succeeded.
+    const tag_LOAD_FAILURE& GetLoadFailure() const { return m_LoadFailure; }
     // Writes the 32768 bytes of the file as the structures stand (no AutoComplete).
     bool SaveToFile(const char* path);
 
@@ -419,12 +425,15 @@ public:
     void Clear();
 
 private:
+    struct FrameView;
+
     void Assign(const CVRMInfo& other);
-    void ParseFile(const unsigned char* data, std::size_t size, unsigned char mask);
+    void ParseFile(CInfoFrame& frame, const unsigned char* data, std::size_t size, unsigned char mask);
 
     CVRMI_MAT m_MAT;
     CVRMChapterTable m_ChapterTable;
     CVRMRecInfoTable m_RecInfoTable;
+    tag_LOAD_FAILURE m_LoadFailure{};
 };
 
 } // namespace ZERLIN

@@ -6,12 +6,14 @@
 #include <cstdint>
 
 #include "zerlin/common.h"
+#include "zerlin/load_failure.h"
 #include "zerlin/maps.h"
 #include "zerlin/pgc.h"
 
 namespace ZERLIN {
 
 class CDiscInfo;
+class CInfoFrame;
 
 #pragma pack(push, 1)
 
@@ -238,10 +240,10 @@ public:
 private:
     void Assign(const CVTSTitleSRPTable& other);
     void SwapHLBytes();
-    int GetOffsetCount() const { return m_Offsets.GetCount(); }
+    int GetOffsetCount() const { return static_cast<int>(m_Offsets.size()); }
 
     tag_VTS_PTT_SRPT_HEADER m_Header;
-    CNodeList<std::uint32_t> m_Offsets;  // TTU_SA of each unit, from the table's first byte
+    std::vector<std::uint32_t> m_Offsets;  // TTU_SA of each unit, from the table's first byte
     CNodeList<CTitleUnit> m_Units;
 };
 
@@ -273,6 +275,9 @@ public:
     bool LoadFromFile(const char* path, unsigned char mask);
     // The same for a file already in memory; failures name LoadFromFile as a file load does.
     bool LoadFromBuffer(const unsigned char* data, std::size_t size, unsigned char mask);
+    // Why the last load failed (table, start sector, the bytes it claims and the bytes the file
+    // holds); CAUSE_NONE after a load that succeeded.
+    const tag_LOAD_FAILURE& GetLoadFailure() const { return m_LoadFailure; }
     // Writes the file as the tables stand (no AutoComplete()), replacing the file at path only
     // once every byte is written. Fails with the WriteFile() message, leaving the file at path as
     // it was, when the stored start sectors do not give every table with entries sectors of its
@@ -325,17 +330,15 @@ public:
 private:
     // A disc saves its files through WriteTables, to learn when a table does not fit.
     friend class CDiscInfo;
+    struct FrameView;
 
     void Assign(const CVTSInfo& other);
     // Parses the management table and the selected tables; raises the message of the first table
     // that does not fit in the size bytes at data.
-    void ParseTables(const unsigned char* data, std::size_t size, unsigned char mask);
+    void ParseFile(CInfoFrame& frame, const unsigned char* data, std::size_t size, unsigned char mask);
     // GetData into a buffer of size bytes; false when a table with entries has no sectors of its
     // own in it.
     bool WriteTables(unsigned char* out, std::uint32_t size);
-    // Calls visit(slot, table) for the eight tables after the management table, in file order.
-    template <class Visit>
-    void ForEachTable(Visit visit);
 
     CVTSI_MAT m_MAT;
     CVTSTitleSRPTable m_TitleSRPTable;
@@ -346,6 +349,7 @@ private:
     CVOBUAddrMap m_MenuVOBUAddrMap;
     CCellAddrTable m_CellAddrTable;
     CVOBUAddrMap m_VOBUAddrMap;
+    tag_LOAD_FAILURE m_LoadFailure{};
 };
 
 } // namespace ZERLIN

@@ -1,27 +1,45 @@
 #include "common/info_file.h"
 
-#include <string>
-#include <vector>
+#include <cstdio>
+#include <cstring>
 
-#include "common/exception.h"
-#include "common/platform.h"
+#include "common/byte_order.h"
+#include "zerlin/common.h"
 
 namespace ZERLIN {
 
-void RaiseFailure(const char* what, const char* owner, const char* operation)
+namespace {
+
+// The message of a failure, built without the heap, so that running out of memory can be
+// reported too.
+CBaseException Failure(const char* what, const char* owner, const char* operation)
 {
-    const std::string text = std::string("Exception raised: ") + what + " in " + owner + "::" + operation + ".";
-    throw CBaseException(text.c_str());
+    char text[260];
+    std::snprintf(text, sizeof text, "Exception raised: %s in %s::%s.", what, owner, operation);
+    return CBaseException(text);
 }
 
-void ReportFailure(const char* what, const char* owner, const char* operation)
+void CopyName(char (&field)[24], const char* text)
 {
-    try {
-        RaiseFailure(what, owner, operation);
-    } catch (const CBaseException& failure) {
-        failure.Report();
-    }
+    std::memset(field, 0, sizeof field);
+    if (text != nullptr)
+        std::strncpy(field, text, sizeof field - 1);
 }
+
+// A failure record for cause, naming no table.
+void SetCause(tag_LOAD_FAILURE& failure, tag_LOAD_FAILURE::tag_CAUSE cause)
+{
+    const std::uint64_t fileSize = failure.FILE_SIZE;
+    std::memset(&failure, 0, sizeof failure);
+    failure.CAUSE = cause;
+    failure.FILE_SIZE = fileSize;
+}
+
+} // namespace
+
+void RaiseFailure(const char* what, const char* owner, const char* operation) { throw Failure(what, owner, operation); }
+
+void ReportFailure(const char* what, const char* owner, const char* operation) { Failure(what, owner, operation).Report(); }
 
 bool RunReported(const std::function<void()>& operation)
 {
@@ -35,41 +53,170 @@ bool RunReported(const std::function<void()>& operation)
     return false;
 }
 
-bool LoadInfoFile(const char* owner, const char* path, const ParseFileFunction& parse)
+// The reason is kept for loads only; a save leaves the reason of the last load as it was.
+void CInfoFrame::ReportOutOfMemory(const char* operation)
 {
-    return RunReported([&] {
-        FileBytes bytes;
-        switch (ReadWholeFile(path, bytes)) {
-        case ReadResult::OPEN_FAILED:
-            RaiseFailure("CreateFile()", owner, "LoadFromFile");
-        case ReadResult::READ_FAILED:
-            RaiseFailure("ReadFile()", owner, "LoadFromFile");
-        case ReadResult::OK:
-            break;
-        }
-        parse(bytes.data(), bytes.size());
-    });
+    if (std::strcmp(operation, "LoadFromFile") == 0)
+        SetCause(m_Failure, tag_LOAD_FAILURE::CAUSE_OUT_OF_MEMORY);
+    Failure("out of memory", m_Owner, operation).Report();
 }
 
-bool LoadInfoBuffer(const unsigned char* data, std::size_t size, const ParseFileFunction& parse)
+void CInfoFrame::ReportUnexpected(const char* operation)
 {
-    return RunReported([&] { parse(data, size); });
+    if (std::strcmp(operation, "LoadFromFile") == 0)
+        SetCause(m_Failure, tag_LOAD_FAILURE::CAUSE_OTHER);
+    Failure("unexpected exception", m_Owner, operation).Report();
 }
 
-bool SaveInfoFile(const char* owner, const char* path, std::uint32_t size, const WriteFileFunction& write)
+void CInfoFrame::Begin(std::size_t size)
 {
-    return RunReported([&] {
-        std::vector<unsigned char> buffer(size, 0);
-        write(buffer.data());
-        switch (ReplaceWholeFile(path, buffer.data(), buffer.size())) {
-        case WriteResult::CREATE_FAILED:
-            RaiseFailure("CreateFile()", owner, "SaveToFile");
-        case WriteResult::WRITE_FAILED:
-            RaiseFailure("WriteFile()", owner, "SaveToFile");
-        case WriteResult::OK:
-            break;
+    std::memset(&m_Failure, 0, sizeof m_Failure);
+    m_Failure.FILE_SIZE = size;
+}
+
+void CInfoFrame::Read(const char* path, FileBytes& bytes)
+{
+    switch (ReadWholeFile(path, bytes)) {
+    case ReadResult::OPEN_FAILED:
+        SetCause(m_Failure, tag_LOAD_FAILURE::CAUSE_OPEN);
+        RaiseFailure("CreateFile()", m_Owner, "LoadFromFile");
+    case ReadResult::READ_FAILED:
+        SetCause(m_Failure, tag_LOAD_FAILURE::CAUSE_READ);
+        RaiseFailure("ReadFile()", m_Owner, "LoadFromFile");
+    case ReadResult::OK:
+        break;
+    }
+    m_Failure.FILE_SIZE = bytes.size();
+}
+
+void CInfoFrame::Replace(const char* path, const std::vector<unsigned char>& buffer)
+{
+    switch (ReplaceWholeFile(path, buffer.data(), buffer.size())) {
+    case WriteResult::CREATE_FAILED:
+        RaiseFailure("CreateFile()", m_Owner, "SaveToFile");
+    case WriteResult::WRITE_FAILED:
+        RaiseFailure("WriteFile()", m_Owner, "SaveToFile");
+    case WriteResult::OK:
+        break;
+    }
+}
+
+void CInfoFrame::ParseManagementTable(const ManagementTable& mat, const unsigned char* data, std::size_t size)
+{
+    if (mat.table.Parse(data, size))
+        return;
+    SetCause(m_Failure, size < mat.headerSize ? tag_LOAD_FAILURE::CAUSE_TRUNCATED : tag_LOAD_FAILURE::CAUSE_CONTENTS);
+    CopyName(m_Failure.TABLE, "MAT");
+    m_Failure.CLAIMED = mat.headerSize;
+    m_Failure.HELD = size;
+    RaiseFailure("Parse MAT", m_Owner, "LoadFromFile");
+}
+
+void CInfoFrame::RaiseKind(const char* what)
+{
+    SetCause(m_Failure, tag_LOAD_FAILURE::CAUSE_KIND);
+    RaiseFailure(what, m_Owner, "LoadFromFile");
+}
+
+void CInfoFrame::ParseTables(const FileTable* tables, std::size_t count, const unsigned char* data, std::size_t size,
+                             unsigned char mask)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        const FileTable& table = tables[i];
+        if ((mask & table.description.bit) == 0 || table.sector == 0)
+            continue;
+        const std::uint64_t offset = std::uint64_t(table.sector) * DVD_SECTOR_SIZE;
+        // A start sector at or past the end of the file leaves the table no bytes at all.
+        if (offset >= size || !table.table.Parse(data + offset, size - static_cast<std::size_t>(offset)))
+            RaiseTable(table.description, table.sector, data, size);
+    }
+}
+
+// The reason comes from the file's bytes, not from the refused table, which is empty again.
+void CInfoFrame::RaiseTable(const FileTableDescription& description, std::uint32_t sector, const unsigned char* data,
+                            std::size_t size)
+{
+    const std::uint64_t offset = std::uint64_t(sector) * DVD_SECTOR_SIZE;
+    SetCause(m_Failure, tag_LOAD_FAILURE::CAUSE_CONTENTS);
+    CopyName(m_Failure.TABLE, description.name);
+    m_Failure.SECTOR = sector;
+    if (offset >= size) {
+        m_Failure.CAUSE = tag_LOAD_FAILURE::CAUSE_START;
+        CopyName(m_Failure.FIELD, description.sectorField);
+    } else {
+        const std::uint64_t held = size - offset;
+        m_Failure.HELD = held;
+        if (description.sizeField == nullptr) {
+            m_Failure.CLAIMED = description.fixedSize;
+        } else {
+            CopyName(m_Failure.FIELD, description.sizeField);
+            const std::uint64_t fieldEnd = std::uint64_t(description.sizeFieldOffset) + 4;
+            // A header cut before its end address claims at least the bytes up to that field.
+            m_Failure.CLAIMED = held < fieldEnd ? fieldEnd
+                                                : std::uint64_t(LoadBE32(data + offset + description.sizeFieldOffset)) + 1;
         }
-    });
+        if (m_Failure.CLAIMED > held)
+            m_Failure.CAUSE = tag_LOAD_FAILURE::CAUSE_TRUNCATED;
+        else if (description.sizeField != nullptr)
+            CopyName(m_Failure.FIELD, "");
+    }
+    char what[40];
+    std::snprintf(what, sizeof what, "Parse %s", description.name);
+    RaiseFailure(what, m_Owner, "LoadFromFile");
+}
+
+bool CInfoFrame::Save(const char* path, std::uint32_t size, const ManagementTable& mat, const FileTable* tables,
+                      std::size_t count)
+{
+    return Save(path, size, [&](unsigned char* out) { return WriteTables(out, size, mat, tables, count); });
+}
+
+std::uint32_t LayOutTables(const FileTable* tables, std::size_t count, std::uint32_t firstSector, std::uint32_t* sectors)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        tables[i].table.AutoComplete();
+    std::uint32_t next = firstSector;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (tables[i].table.IsEmpty()) {
+            sectors[i] = 0;
+        } else {
+            sectors[i] = next;
+            next += tables[i].table.GetDataSize() / DVD_SECTOR_SIZE;
+        }
+    }
+    return next;
+}
+
+bool WriteTables(unsigned char* out, std::uint32_t size, const ManagementTable& mat, const FileTable* tables, std::size_t count)
+{
+    struct Extent {
+        std::uint64_t begin;
+        std::uint64_t end;
+    };
+    Extent placed[MAX_FILE_TABLES];
+    std::size_t placedCount = 0;
+    const std::uint32_t matSize = mat.table.GetDataSize();
+    bool complete = size >= matSize;
+    for (std::size_t i = 0; i < count; ++i) {
+        CFrameTable& table = tables[i].table;
+        if (table.IsEmpty())
+            continue;
+        const Extent extent{std::uint64_t(tables[i].sector) * DVD_SECTOR_SIZE,
+                            std::uint64_t(tables[i].sector) * DVD_SECTOR_SIZE + table.GetDataSize()};
+        if (i >= MAX_FILE_TABLES || extent.begin < matSize || extent.end > size) {
+            complete = false;
+            continue;
+        }
+        for (std::size_t j = 0; j < placedCount; ++j) {
+            if (extent.begin < placed[j].end && placed[j].begin < extent.end)
+                complete = false;
+        }
+        placed[placedCount++] = extent;
+        table.GetData(out + extent.begin);
+    }
+    if (size >= matSize)
+        mat.table.GetData(out);
+    return complete;
 }
 
 } // namespace ZERLIN

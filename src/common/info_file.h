@@ -1,13 +1,22 @@
-// The load/save frame shared by the three file objects (CVTSInfo, CVMGInfo, CVRMInfo): read the
-// whole file into one buffer and let the tables parse it, or lay the whole file out in one
-// zero-filled buffer and write it. A failure on the way raises a CBaseException whose message
-// names what failed and where; the frame reports it and turns it into false.
+// The load, layout and write frame shared by the three file objects (CVTSInfo, CVMGInfo,
+// CVRMInfo). Each file object describes its tables once, in file order (mask bit, start sector,
+// "Parse ..." name, the field that gives the size); the frame reads the whole file into one
+// buffer and lets each selected table parse its part, lays the tables out on whole sectors, and
+// writes the whole file from one zero-filled buffer after checking that every table has sectors
+// of its own. A failure raises a CBaseException whose message names what failed and where; the
+// frame reports it, keeps the reason in a tag_LOAD_FAILURE and turns it into false.
 #ifndef ZERLIN_INFO_FILE_H
 #define ZERLIN_INFO_FILE_H
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <new>
+#include <vector>
+
+#include "common/exception.h"
+#include "common/platform.h"
+#include "zerlin/load_failure.h"
 
 namespace ZERLIN {
 
@@ -22,21 +31,188 @@ void ReportFailure(const char* what, const char* owner, const char* operation);
 // Runs operation: a CBaseException it raises is reported, anything else only turns into false.
 bool RunReported(const std::function<void()>& operation);
 
-// Parses one loaded file; raises on the first table it rejects.
-using ParseFileFunction = std::function<void(const unsigned char* data, std::size_t size)>;
-// Writes a whole file into a zero-filled buffer of the given size.
-using WriteFileFunction = std::function<void(unsigned char* out)>;
+// What the frame needs of the management table and of every other table. The table classes
+// share no base class, so a file object hands its tables to the frame through CFrameMATOf and
+// CFrameTableOf.
+class CFrameMAT {
+public:
+    virtual bool Parse(const unsigned char* data, std::size_t size) = 0;
+    virtual std::uint32_t GetDataSize() const = 0;
+    virtual void GetData(unsigned char* out) = 0;
 
-// LoadFromFile of owner: reads path whole, then parse(bytes). Raises "CreateFile()" or
-// "ReadFile()" when the file cannot be opened or read. Reports and returns false on any failure.
-bool LoadInfoFile(const char* owner, const char* path, const ParseFileFunction& parse);
+protected:
+    ~CFrameMAT() = default;
+};
 
-// The same frame for bytes that are already in memory (no file is opened).
-bool LoadInfoBuffer(const unsigned char* data, std::size_t size, const ParseFileFunction& parse);
+class CFrameTable : public CFrameMAT {
+public:
+    virtual void AutoComplete() = 0;
+    virtual bool IsEmpty() const = 0;
 
-// SaveToFile of owner: write(buffer of size zero bytes), then the buffer replaces the file at
-// path; "CreateFile()" or "WriteFile()" when it cannot. Reports and returns false on any failure.
-bool SaveInfoFile(const char* owner, const char* path, std::uint32_t size, const WriteFileFunction& write);
+protected:
+    ~CFrameTable() = default;
+};
+
+template <class MAT>
+class CFrameMATOf final : public CFrameMAT {
+public:
+    explicit CFrameMATOf(MAT& mat) : m_MAT(mat) {}
+    bool Parse(const unsigned char* data, std::size_t size) override { return m_MAT.Parse(data, size); }
+    std::uint32_t GetDataSize() const override { return m_MAT.GetDataSize(); }
+    void GetData(unsigned char* out) override { m_MAT.GetData(out); }
+
+private:
+    MAT& m_MAT;
+};
+
+template <class Table>
+class CFrameTableOf final : public CFrameTable {
+public:
+    explicit CFrameTableOf(Table& table) : m_Table(table) {}
+    bool Parse(const unsigned char* data, std::size_t size) override { return m_Table.Parse(data, size); }
+    std::uint32_t GetDataSize() const override { return m_Table.GetDataSize(); }
+    void GetData(unsigned char* out) override { m_Table.GetData(out); }
+    void AutoComplete() override { m_Table.AutoComplete(); }
+    bool IsEmpty() const override { return m_Table.IsEmpty(); }
+
+private:
+    Table& m_Table;
+};
+
+// How a file object describes one of its tables, once, in file order.
+struct FileTableDescription {
+    const char* name;            // the standard abbreviation; "Parse <name>" when it is refused
+    unsigned char bit;           // its bit in the load mask
+    const char* sectorField;     // the management table field of its start sector; null when the
+                                 // table stands at a fixed position
+    const char* sizeField;       // the 32-bit end address in the table's header; null for a
+                                 // structure of fixedSize bytes
+    std::uint32_t sizeFieldOffset;
+    std::uint32_t fixedSize;
+};
+
+// The most tables a file has after its management table (a title set has eight).
+const std::size_t MAX_FILE_TABLES = 8;
+
+// One table as a load, layout or write sees it: its description, its start sector (from the
+// management table, or the fixed position in sectors) and the table itself.
+struct FileTable {
+    const FileTableDescription& description;
+    std::uint32_t sector;
+    CFrameTable& table;
+};
+
+// The management table: it always stands at byte 0 and is always read.
+struct ManagementTable {
+    std::uint32_t headerSize;    // the bytes it needs in the file
+    CFrameMAT& table;
+};
+
+
+class CInfoFrame {
+public:
+    // owner names the file object in the messages; failure receives the reason of a failed load.
+    CInfoFrame(const char* owner, tag_LOAD_FAILURE& failure) : m_Owner(owner), m_Failure(failure) {}
+
+    // LoadFromFile: reads path whole, then parse(data, size), which raises on the first table it
+    // rejects. Raises "CreateFile()" or "ReadFile()" when the file cannot be opened or read.
+    // Reports and returns false on any failure.
+    template <class Parse>
+    bool Load(const char* path, Parse parse)
+    {
+        Begin(0);
+        return Run("LoadFromFile", [&] {
+            FileBytes bytes;
+            Read(path, bytes);
+            parse(bytes.data(), bytes.size());
+        });
+    }
+    // The same frame for bytes that are already in memory; failures name LoadFromFile.
+    template <class Parse>
+    bool Load(const unsigned char* data, std::size_t size, Parse parse)
+    {
+        Begin(size);
+        return Run("LoadFromFile", [&] { parse(data, size); });
+    }
+
+    // Parses the management table from the start of the file; raises "Parse MAT" when it refuses.
+    void ParseManagementTable(const ManagementTable& mat, const unsigned char* data, std::size_t size);
+    // Raises what (a check of the file kind) with CAUSE_KIND.
+    [[noreturn]] void RaiseKind(const char* what);
+    // Parses each table whose mask bit is set and whose start sector is not 0, in order, from its
+    // start sector; raises its "Parse <name>" when it starts past the end of the file or its Parse
+    // refuses it.
+    void ParseTables(const FileTable* tables, std::size_t count, const unsigned char* data, std::size_t size,
+                     unsigned char mask);
+
+    // SaveToFile: lays the file out in a zero-filled buffer of size bytes with WriteTables and
+    // replaces the file at path with it. Raises "WriteFile()" when WriteTables finds a table
+    // without sectors of its own, "CreateFile()" or "WriteFile()" when the file cannot be
+    // replaced; the file that was at path stays as it was. Reports and returns false on any
+    // failure.
+    bool Save(const char* path, std::uint32_t size, const ManagementTable& mat, const FileTable* tables, std::size_t count);
+    // The same with any layout: write(buffer of size zero bytes), "WriteFile()" when it returns
+    // false.
+    template <class Write>
+    bool Save(const char* path, std::uint32_t size, Write write)
+    {
+        return Run("SaveToFile", [&] {
+            std::vector<unsigned char> buffer(size, 0);
+            // Stale start sectors would leave a table out of the file or write one over another:
+            // nothing is written then.
+            if (!write(buffer.data()))
+                RaiseFailure("WriteFile()", m_Owner, "SaveToFile");
+            Replace(path, buffer);
+        });
+    }
+
+private:
+    // A new load: no reason yet, a file of size bytes.
+    void Begin(std::size_t size);
+    // ReadWholeFile, raising "CreateFile()" or "ReadFile()".
+    void Read(const char* path, FileBytes& bytes);
+    // ReplaceWholeFile, raising "CreateFile()" or "WriteFile()".
+    void Replace(const char* path, const std::vector<unsigned char>& buffer);
+    [[noreturn]] void RaiseTable(const FileTableDescription& description, std::uint32_t sector, const unsigned char* data,
+                                 std::size_t size);
+    // Reports a failure that is not a CBaseException: memory that ran out, or anything else.
+    void ReportOutOfMemory(const char* operation);
+    void ReportUnexpected(const char* operation);
+
+    // Runs one load or save. Nothing escapes: a CBaseException is reported as it stands, memory
+    // that runs out and any other exception with a message of their own; each gives false.
+    template <class Body>
+    bool Run(const char* operation, Body body)
+    {
+        try {
+            body();
+            return true;
+        } catch (const CBaseException& failure) {
+            failure.Report();
+        } catch (const std::bad_alloc&) {
+            ReportOutOfMemory(operation);
+        } catch (...) {
+            ReportUnexpected(operation);
+        }
+        return false;
+    }
+
+    const char* m_Owner;
+    tag_LOAD_FAILURE& m_Failure;
+};
+
+// AutoComplete of the layout: completes every table, then gives each table with entries the
+// sectors after the one before it, from firstSector on, and an empty one start sector 0.
+// The new start sectors go to sectors[i]; returns the sector after the last table.
+std::uint32_t LayOutTables(const FileTable* tables, std::size_t count, std::uint32_t firstSector, std::uint32_t* sectors);
+
+// GetData of the file into a buffer of size bytes: every table with entries at its start sector,
+// then the management table at out. Each table with entries needs sectors of its own: past the
+// management table, inside the buffer and clear of every other table. One that would end past
+// the buffer or start inside the management table is left out; one that overlaps another is
+// written and overwritten in part. Either way the layout is not the file the tables describe, and
+// the result is false.
+bool WriteTables(unsigned char* out, std::uint32_t size, const ManagementTable& mat, const FileTable* tables, std::size_t count);
 
 } // namespace ZERLIN
 

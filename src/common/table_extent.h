@@ -1,16 +1,13 @@
 // What the tables that occupy sectors of their own share: their size in whole sectors, the check
 // that a stored end address lies inside the loaded bytes, and writes bounded by the stored size.
-// After edits without AutoComplete() a table's stored end address can be smaller than what its
-// entries fill; the buffer the owner allocated is only as large as the stored size, so a write
-// never goes past it.
 #ifndef ZERLIN_TABLE_EXTENT_H
 #define ZERLIN_TABLE_EXTENT_H
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
+#include "common/byte_order.h"
 #include "common/byte_reader.h"
 #include "zerlin/common.h"
 
@@ -42,33 +39,33 @@ inline CByteReader TableExtent(const CByteReader& in, std::uint32_t ea)
     return CByteReader(in.Data(), std::size_t(ea) + 1);
 }
 
-// Record by record: copies one record of length bytes to out + offset when it ends within limit
-// bytes from out; writes nothing of it and returns false otherwise, so a record is written whole
-// or not at all.
-inline bool WriteRecordWithin(unsigned char* out, std::size_t limit, std::size_t offset, const void* bytes, std::size_t length)
+// The one rule for writes bounded by a table's stored size: out has room for limit bytes (the
+// table's GetDataSize(), which after edits without AutoComplete() can be less than its entries
+// fill). Each record goes out whole or not at all, never past limit: copies length bytes to
+// out + offset when they end within limit and returns where the copy went, for the caller to
+// turn its numbers to disc order; writes nothing and returns null otherwise.
+inline unsigned char* WriteRecordWithin(unsigned char* out, std::size_t limit, std::size_t offset, const void* bytes,
+                                        std::size_t length)
 {
     if (offset > limit || length > limit - offset)
-        return false;
+        return nullptr;
     if (length != 0)
         std::memcpy(out + offset, bytes, length);
-    return true;
+    return out + offset;
 }
 
-// The whole table at once, which also serves a table whose nested objects write themselves:
-// write(p) lays out all extent bytes of the table at p. out has room for limit bytes; when extent
-// is larger, the table is laid out in a scratch buffer and cut after limit bytes, in the middle of
-// a record if need be.
-template <class Write>
-void WriteCutAtLimit(unsigned char* out, std::size_t limit, std::size_t extent, Write write)
+// A 32-bit number in disc order, as one record of WriteRecordWithin.
+inline bool WriteBE32Within(unsigned char* out, std::size_t limit, std::size_t offset, std::uint32_t value)
 {
-    if (extent <= limit) {
-        write(out);
-        return;
-    }
-    std::vector<unsigned char> whole(extent, 0);
-    write(whole.data());
-    if (limit != 0)
-        std::memcpy(out, whole.data(), limit);
+    unsigned char bytes[4];
+    StoreBE32(bytes, value);
+    return WriteRecordWithin(out, limit, offset, bytes, sizeof bytes) != nullptr;
+}
+
+// True when a nested table of length bytes written at offset ends within limit.
+inline bool FitsWithin(std::size_t limit, std::size_t offset, std::size_t length)
+{
+    return offset <= limit && length <= limit - offset;
 }
 
 } // namespace ZERLIN

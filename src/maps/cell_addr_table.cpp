@@ -13,7 +13,14 @@ namespace {
 const std::size_t HEADER_SIZE = sizeof(tag_C_ADT_HEADER);
 const std::size_t ENTRY_SIZE = sizeof(tag_CPI);
 
-// The numeric fields of one record, in memory or in its written copy.
+// The numeric fields of the header and of one record, in memory or in their written copies.
+void SwapHeader(void* header)
+{
+    unsigned char* bytes = static_cast<unsigned char*>(header);
+    SwapHL16(bytes + offsetof(tag_C_ADT_HEADER, VOB_Ns));
+    SwapHL32(bytes + offsetof(tag_C_ADT_HEADER, C_ADT_EA));
+}
+
 void SwapEntry(void* entry)
 {
     unsigned char* bytes = static_cast<unsigned char*>(entry);
@@ -58,7 +65,7 @@ bool CCellAddrTable::Parse(const unsigned char* data, std::size_t size)
         Clear();
         return false;
     }
-    SwapHLBytes();  // the header: there are no entries yet
+    SwapHeader(&m_Header);  // there are no entries yet
     // Each record is copied and turned to host order as it is made.
     const unsigned char* first = table.Data() + HEADER_SIZE;
     m_Entries.AddRun(static_cast<int>(count), [first](tag_CPI* slot, std::size_t i) {
@@ -77,24 +84,22 @@ void CCellAddrTable::AutoComplete()
 
 std::uint32_t CCellAddrTable::GetDataSize() const { return IsEmpty() ? 0 : SectorRoundedSizeFromEA(m_Header.C_ADT_EA); }
 
-// Each record is copied and turned to disc order where it is written; the records that the stored
-// end address does not cover are not written.
+// Each record is copied and the copy turned to disc order where it is written; the records that
+// the stored end address does not cover are not written.
 void CCellAddrTable::GetData(unsigned char* out)
 {
     const std::size_t limit = GetDataSize();
-    if (limit < HEADER_SIZE)
+    unsigned char* header = WriteRecordWithin(out, limit, 0, &m_Header, HEADER_SIZE);
+    if (header == nullptr)
         return;
-    std::memcpy(out, &m_Header, HEADER_SIZE);
-    SwapHL16(out + offsetof(tag_C_ADT_HEADER, VOB_Ns));
-    SwapHL32(out + offsetof(tag_C_ADT_HEADER, C_ADT_EA));
-    std::size_t room = (limit - HEADER_SIZE) / ENTRY_SIZE;
-    unsigned char* next = out + HEADER_SIZE;
+    SwapHeader(header);
+    std::size_t at = HEADER_SIZE;
     for (const tag_CPI* entry : m_Entries) {
-        if (room-- == 0)
+        unsigned char* copy = WriteRecordWithin(out, limit, at, entry, ENTRY_SIZE);
+        if (copy == nullptr)
             break;
-        std::memcpy(next, entry, ENTRY_SIZE);
-        SwapEntry(next);
-        next += ENTRY_SIZE;
+        SwapEntry(copy);
+        at += ENTRY_SIZE;
     }
 }
 
@@ -106,8 +111,7 @@ void CCellAddrTable::Clear()
 
 void CCellAddrTable::SwapHLBytes()
 {
-    SwapHL16(&m_Header.VOB_Ns);
-    SwapHL32(&m_Header.C_ADT_EA);
+    SwapHeader(&m_Header);
     for (tag_CPI* entry : m_Entries)
         SwapEntry(entry);
 }

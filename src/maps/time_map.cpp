@@ -4,6 +4,7 @@
 
 #include "common/byte_order.h"
 #include "common/byte_reader.h"
+#include "common/offset_table.h"
 #include "common/table_extent.h"
 #include "zerlin/maps.h"
 
@@ -13,7 +14,7 @@ namespace {
 const std::size_t MAP_HEADER_SIZE = sizeof(tag_VTS_TMAP_HEADER);
 const std::size_t ENTRY_SIZE = sizeof(tag_MAP_EN);
 const std::size_t TABLE_HEADER_SIZE = sizeof(tag_VTS_TMAPT_HEADER);
-const std::size_t OFFSET_SIZE = sizeof(std::uint32_t);
+static_assert(TABLE_HEADER_SIZE == OFFSET_TABLE_HEADER_SIZE, "the offsets follow the 8-byte header");
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -129,25 +130,16 @@ bool CVTSTimeMapTable::Parse(unsigned char* const data) { return Parse(data, CBy
 bool CVTSTimeMapTable::Parse(const unsigned char* data, std::size_t size)
 {
     Clear();
-    CByteReader in(data, size);
-    in.Read(0, &m_Header, TABLE_HEADER_SIZE);
-    const std::size_t count = in.ReadBE16(0);
-    CByteReader table = TableExtent(in, in.ReadBE32(4));
-    if (!in.Ok() || !table.Ok() || !table.FitsEntries(TABLE_HEADER_SIZE, count, OFFSET_SIZE)) {
+    CByteReader table(nullptr, 0);
+    if (!ReadCountedOffsetTable(data, size, m_Header, m_Offsets, table)) {
         Clear();
         return false;
     }
-    m_Offsets.Reserve(static_cast<int>(count));
-    for (std::size_t i = 0; i < count; ++i)
-        table.Read(TABLE_HEADER_SIZE + OFFSET_SIZE * i, m_Offsets.Add(), OFFSET_SIZE);
-    SwapHLBytes();
-
-    m_Maps.Reserve(static_cast<int>(count));
+    m_Maps.Reserve(GetOffsetCount());
     // Maps at shared offsets are parsed once each: together they must fit the table's bytes, or a
     // few hundred offsets on one map would make a small table parse into many times its size.
     std::size_t claimed = 0;
-    for (int i = 0; i < GetOffsetCount(); ++i) {
-        const std::uint32_t offset = *m_Offsets.Get(i);
+    for (const std::uint32_t offset : m_Offsets) {
         CVTSTimeMap* map = m_Maps.Add();
         if (!table.Fits(offset, 0) || !map->Parse(table.Data() + offset, table.Size() - offset) ||
             (claimed += map->GetDataSize()) > table.Size()) {
@@ -160,50 +152,30 @@ bool CVTSTimeMapTable::Parse(const unsigned char* data, std::size_t size)
 
 void CVTSTimeMapTable::AutoComplete()
 {
-    m_Offsets.Clear();
     m_Header.VTS_TMAP_Ns = static_cast<std::uint16_t>(GetCount());
-    std::uint32_t offset = static_cast<std::uint32_t>(TABLE_HEADER_SIZE + OFFSET_SIZE * m_Header.VTS_TMAP_Ns);
-    m_Offsets.Reserve(GetCount());
-    for (int i = 0; i < GetCount(); ++i) {
-        *m_Offsets.Add() = offset;
-        CVTSTimeMap* map = m_Maps.Get(i);
+    for (CVTSTimeMap* map : m_Maps)
         map->AutoComplete();
-        offset += map->GetDataSize();
-    }
-    m_Header.VTS_TMAPT_EA = offset - 1;
+    m_Header.VTS_TMAPT_EA = LayOutUnits(m_Offsets, m_Header.VTS_TMAP_Ns,
+                                        [this](std::size_t i) { return m_Maps.Get(static_cast<int>(i))->GetDataSize(); });
 }
 
 std::uint32_t CVTSTimeMapTable::GetDataSize() const { return IsEmpty() ? 0 : SectorRoundedSizeFromEA(m_Header.VTS_TMAPT_EA); }
 
 void CVTSTimeMapTable::GetData(unsigned char* out)
 {
-    const std::size_t limit = GetDataSize();
-    SwapHLBytes();
-    WriteRecordWithin(out, limit, 0, &m_Header, TABLE_HEADER_SIZE);
-    for (int i = 0; i < GetOffsetCount(); ++i)
-        WriteRecordWithin(out, limit, TABLE_HEADER_SIZE + OFFSET_SIZE * static_cast<std::size_t>(i), m_Offsets.Get(i), OFFSET_SIZE);
-    SwapHLBytes();
-    for (int i = 0; i < GetCount() && i < GetOffsetCount(); ++i) {
-        const std::size_t offset = *m_Offsets.Get(i);
-        CVTSTimeMap* map = m_Maps.Get(i);
-        if (offset <= limit && map->GetDataSize() <= limit - offset)
-            map->GetData(out + offset);
-    }
+    WriteCountedOffsetTable(out, GetDataSize(), m_Header, m_Offsets, m_Maps);
 }
 
 void CVTSTimeMapTable::Clear()
 {
     std::memset(&m_Header, 0, sizeof m_Header);
-    m_Offsets.Clear();
+    m_Offsets.clear();
     m_Maps.Clear();
 }
 
 void CVTSTimeMapTable::SwapHLBytes()
 {
-    SwapHL16(&m_Header.VTS_TMAP_Ns);
-    SwapHL32(&m_Header.VTS_TMAPT_EA);
-    for (int i = 0; i < GetOffsetCount(); ++i)
-        SwapHL32(m_Offsets.Get(i));
+    SwapCountedHeader(&m_Header);
 }
 
 } // namespace ZERLIN

@@ -70,16 +70,13 @@ std::uint32_t CVOBUAddrMap::GetDataSize() const { return IsEmpty() ? 0 : SectorR
 void CVOBUAddrMap::GetData(unsigned char* out)
 {
     const std::size_t limit = GetDataSize();
-    if (limit < HEADER_SIZE)
+    if (!WriteBE32Within(out, limit, 0, m_Header.VOBU_ADMAP_EA))
         return;
-    StoreBE32(out, m_Header.VOBU_ADMAP_EA);
-    std::size_t room = (limit - HEADER_SIZE) / ENTRY_SIZE;
-    unsigned char* next = out + HEADER_SIZE;
+    std::size_t at = HEADER_SIZE;
     for (const std::uint32_t* entry : m_Entries) {
-        if (room-- == 0)
+        if (!WriteBE32Within(out, limit, at, *entry))
             break;
-        StoreBE32(next, *entry);
-        next += ENTRY_SIZE;
+        at += ENTRY_SIZE;
     }
 }
 

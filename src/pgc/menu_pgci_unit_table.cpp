@@ -14,6 +14,20 @@ namespace {
 const std::size_t LU_SRP_SIZE = sizeof(tag_MENU_LU_SRP);
 const std::size_t SHARED_UNIT_COPIES = 64;
 
+
+// The numeric fields of the header and of one language unit's search record, in the table or in
+// their written copies.
+void SwapHeader(tag_PGCI_UT_HEADER& header)
+{
+    SwapHL16(&header.LU_Ns);
+    SwapHL32(&header.PGCI_UT_EA);
+}
+
+void SwapSearchRecord(tag_MENU_LU_SRP& record)
+{
+    SwapHL16(&record.LANG_CD);
+    SwapHL32(&record.PGCI_LU_SA);
+}
 } // namespace
 
 CMenuPGCIUnitTable::CMenuPGCIUnitTable() { Clear(); }
@@ -120,33 +134,30 @@ void CMenuPGCIUnitTable::GetData(unsigned char* out)
 {
     const std::size_t size = GetDataSize();
     std::size_t at = sizeof m_Header + LU_SRP_SIZE * static_cast<std::size_t>(GetCount());
-    if (size == 0 || at > size)
+    if (!FitsWithin(size, 0, at))
         return;
-    SwapHLBytes();
-    std::memcpy(out, &m_Header, sizeof m_Header);
-    for (int i = 0; i < GetCount(); ++i)
-        std::memcpy(out + sizeof m_Header + LU_SRP_SIZE * static_cast<std::size_t>(i),
-                    static_cast<tag_MENU_LU_SRP*>(m_Units.Get(i)), LU_SRP_SIZE);
-    SwapHLBytes();
+    tag_PGCI_UT_HEADER header = m_Header;
+    SwapHeader(header);
+    WriteRecordWithin(out, size, 0, &header, sizeof header);
+    for (int i = 0; i < GetCount(); ++i) {
+        tag_MENU_LU_SRP record = *m_Units.Get(i);
+        SwapSearchRecord(record);
+        WriteRecordWithin(out, size, sizeof m_Header + LU_SRP_SIZE * static_cast<std::size_t>(i), &record, LU_SRP_SIZE);
+    }
     for (int i = 0; i < GetCount(); ++i) {
         CLanguageUnit& unit = m_Units.Get(i)->languageUnit;
-        const std::size_t unitSize = unit.GetDataSize();
-        if (unitSize > size - at)
+        if (!FitsWithin(size, at, unit.GetDataSize()))
             break;
         unit.GetData(out + at);
-        at += unitSize;
+        at += unit.GetDataSize();
     }
 }
 
 void CMenuPGCIUnitTable::SwapHLBytes()
 {
-    SwapHL16(&m_Header.LU_Ns);
-    SwapHL32(&m_Header.PGCI_UT_EA);
-    for (int i = 0; i < GetCount(); ++i) {
-        tag_MENU_LU_INFO* unit = m_Units.Get(i);
-        SwapHL16(&unit->LANG_CD);
-        SwapHL32(&unit->PGCI_LU_SA);
-    }
+    SwapHeader(m_Header);
+    for (int i = 0; i < GetCount(); ++i)
+        SwapSearchRecord(*m_Units.Get(i));
 }
 
 } // namespace ZERLIN

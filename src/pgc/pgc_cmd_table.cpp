@@ -3,6 +3,7 @@
 
 #include "common/byte_order.h"
 #include "common/byte_reader.h"
+#include "common/table_extent.h"
 #include "zerlin/pgc.h"
 
 namespace ZERLIN {
@@ -11,6 +12,15 @@ namespace {
 
 const std::size_t COMMAND_SIZE = sizeof(tag_NV_CMD);
 
+
+// The four counts of the header, in the table or in its written copy.
+void SwapHeader(tag_PGC_CMDT_HEADER& header)
+{
+    SwapHL16(&header.PRE_CMD_Ns);
+    SwapHL16(&header.POST_CMD_Ns);
+    SwapHL16(&header.C_CMD_Ns);
+    SwapHL16(&header.PGC_CMDT_EA);
+}
 } // namespace
 
 CPGCCmdTable::CPGCCmdTable() { Clear(); }
@@ -124,27 +134,19 @@ std::uint32_t CPGCCmdTable::GetDataSize() const
 void CPGCCmdTable::GetData(unsigned char* out)
 {
     const std::size_t size = GetDataSize();
-    if (size == 0)
+    tag_PGC_CMDT_HEADER header = m_Header;
+    SwapHeader(header);
+    if (!WriteRecordWithin(out, size, 0, &header, sizeof header))
         return;
-    SwapHLBytes();
-    std::memcpy(out, &m_Header, std::min(size, sizeof m_Header));
-    SwapHLBytes();
     std::size_t at = sizeof m_Header;
     for (const CNodeList<CDVDCommand>& list : m_Lists)
         for (const CDVDCommand* command : list) {
-            if (at + COMMAND_SIZE > size)
+            if (!WriteRecordWithin(out, size, at, command->GetCommand().bytes, COMMAND_SIZE))
                 return;
-            std::memcpy(out + at, command->GetCommand().bytes, COMMAND_SIZE);
             at += COMMAND_SIZE;
         }
 }
 
-void CPGCCmdTable::SwapHLBytes()
-{
-    SwapHL16(&m_Header.PRE_CMD_Ns);
-    SwapHL16(&m_Header.POST_CMD_Ns);
-    SwapHL16(&m_Header.C_CMD_Ns);
-    SwapHL16(&m_Header.PGC_CMDT_EA);
-}
+void CPGCCmdTable::SwapHLBytes() { SwapHeader(m_Header); }
 
 } // namespace ZERLIN

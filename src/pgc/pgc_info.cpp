@@ -9,8 +9,18 @@ namespace ZERLIN {
 namespace {
 
 const std::uint32_t HEADER_SIZE = sizeof(tag_PGC_GI);
-const unsigned char PROGRAM_COUNT_BITS = 0x7F;
 
+// The numeric fields of the chain's general information, in the chain or in its written copy.
+void SwapHeader(tag_PGC_GI& header)
+{
+    SwapHL16(&header.NEXT_PGCN);
+    SwapHL16(&header.PREV_PGCN);
+    SwapHL16(&header.GOUP_PGCN);
+    SwapHL16(&header.PGC_CMDT_SA);
+    SwapHL16(&header.PGC_PGMAP_SA);
+    SwapHL16(&header.C_PBIT_SA);
+    SwapHL16(&header.C_POSIT_SA);
+}
 } // namespace
 
 CPGCInfo::CPGCInfo() { Clear(); }
@@ -59,7 +69,7 @@ bool CPGCInfo::SetAudioStreamState(int index, bool available, unsigned char stre
     if (index < 0 || index >= 8)
         return false;
     unsigned char& control = m_Header.PGC_AST_CTL[index][0];
-    control = static_cast<unsigned char>((available ? 0x80 : 0x00) | (control & 0x78) | (stream & 0x07));
+    control = static_cast<unsigned char>((available ? PGC_STREAM_AVAILABLE : 0x00) | (control & 0x78) | (stream & 0x07));
     return true;
 }
 
@@ -69,7 +79,7 @@ bool CPGCInfo::SetSubPicStreamState(int index, bool available, unsigned char a, 
     if (index < 0 || index >= 32)
         return false;
     unsigned char* control = m_Header.PGC_SPST_CTL[index];
-    control[0] = static_cast<unsigned char>((available ? 0x80 : 0x00) | (control[0] & 0x60) | (a & 0x1F));
+    control[0] = static_cast<unsigned char>((available ? PGC_STREAM_AVAILABLE : 0x00) | (control[0] & 0x60) | (a & 0x1F));
     const unsigned char streams[3] = {b, c, d};
     for (int i = 0; i < 3; ++i)
         control[i + 1] = static_cast<unsigned char>((control[i + 1] & 0xE0) | (streams[i] & 0x1F));
@@ -120,7 +130,7 @@ bool CPGCInfo::Parse(const unsigned char* data, std::size_t size)
         ok = cmdAt <= in.Size() && m_CmdTable.Parse(data + cmdAt, in.Size() - cmdAt);
     const std::size_t mapAt = m_Header.PGC_PGMAP_SA;
     if (ok && mapAt != 0)
-        ok = mapAt <= in.Size() && m_ProgramMap.Parse(data + mapAt, in.Size() - mapAt, m_Header.PG_Ns & PROGRAM_COUNT_BITS);
+        ok = mapAt <= in.Size() && m_ProgramMap.Parse(data + mapAt, in.Size() - mapAt, m_Header.PG_Ns & PG_Ns_COUNT);
     const std::size_t cellAt = m_Header.C_PBIT_SA;
     if (ok && cellAt != 0)
         ok = cellAt <= in.Size() && m_CellTable.Parse(data + cellAt, in.Size() - cellAt, m_Header.C_Ns);
@@ -134,8 +144,8 @@ void CPGCInfo::AutoComplete()
     m_CmdTable.AutoComplete();
     m_ProgramMap.AutoComplete();
     m_CellTable.AutoComplete();
-    m_Header.PG_Ns = static_cast<unsigned char>((m_Header.PG_Ns & ~PROGRAM_COUNT_BITS) |
-                                                (m_ProgramMap.GetCount() & PROGRAM_COUNT_BITS));
+    m_Header.PG_Ns = static_cast<unsigned char>((m_Header.PG_Ns & PG_Ns_BIT7) |
+                                                (m_ProgramMap.GetCount() & PG_Ns_COUNT));
     m_Header.C_Ns = static_cast<unsigned char>(m_CellTable.GetCount());
     const std::uint32_t cmdSize = m_CmdTable.GetDataSize();
     const std::uint32_t mapSize = m_ProgramMap.GetDataSize();
@@ -177,9 +187,9 @@ void CPGCInfo::GetData(unsigned char* out)
     const std::uint32_t cmdAt = m_Header.PGC_CMDT_SA;
     const std::uint32_t mapAt = m_Header.PGC_PGMAP_SA;
     const std::uint32_t cellAt = m_Header.C_PBIT_SA;
-    SwapHLBytes();
-    std::memcpy(out, &m_Header, sizeof m_Header);
-    SwapHLBytes();
+    tag_PGC_GI header = m_Header;
+    SwapHeader(header);
+    std::memcpy(out, &header, sizeof header);
     WriteTableAt(m_CmdTable, cmdAt, out, size);
     WriteTableAt(m_ProgramMap, mapAt, out, size);
     WriteTableAt(m_CellTable, cellAt, out, size);
@@ -195,8 +205,8 @@ void CPGCInfo::AsEmptyVRPGC(unsigned char rate, const CDVDCommand& command)
     // One second: 30 frames per second when rate is 0, else 25.
     const tag_PRESENT_TIME second = {0x00, 0x00, 0x01, static_cast<unsigned char>(rate == 0 ? 0xC0 : 0x40)};
     m_Header.PGC_PB_TM = second;
-    m_Header.PGC_AST_CTL[0][0] = 0x80;   // audio stream 0 available
-    m_Header.PGC_SPST_CTL[0][0] = 0x80;  // sub-picture stream 0 available
+    m_Header.PGC_AST_CTL[0][0] = PGC_STREAM_AVAILABLE;   // audio stream 0
+    m_Header.PGC_SPST_CTL[0][0] = PGC_STREAM_AVAILABLE;  // sub-picture stream 0
     const tag_PGC_UOP_CTL prohibited = {{0x01, 0xFF, 0xFF, 0xE7}};
     m_Header.PGC_UOP_CTL = prohibited;
     for (unsigned char* colour : m_Header.PGC_SP_PLT) {
@@ -225,19 +235,10 @@ void CPGCInfo::AsEmptyVRPGC(unsigned char rate, const CDVDCommand& command)
 
 bool CPGCInfo::IsEmptyVRPGC() const
 {
-    return (m_Header.PG_Ns & PROGRAM_COUNT_BITS) == 1 && m_Header.C_Ns == 1 && m_CellTable.GetCount() == 1 &&
+    return (m_Header.PG_Ns & PG_Ns_COUNT) == 1 && m_Header.C_Ns == 1 && m_CellTable.GetCount() == 1 &&
            m_CellTable.GetNode(0)->C_CELL_IDN == 0xFF;
 }
 
-void CPGCInfo::SwapHLBytes()
-{
-    SwapHL16(&m_Header.NEXT_PGCN);
-    SwapHL16(&m_Header.PREV_PGCN);
-    SwapHL16(&m_Header.GOUP_PGCN);
-    SwapHL16(&m_Header.PGC_CMDT_SA);
-    SwapHL16(&m_Header.PGC_PGMAP_SA);
-    SwapHL16(&m_Header.C_PBIT_SA);
-    SwapHL16(&m_Header.C_POSIT_SA);
-}
+void CPGCInfo::SwapHLBytes() { SwapHeader(m_Header); }
 
 } // namespace ZERLIN

@@ -14,6 +14,21 @@ namespace {
 
 const std::size_t SRP_SIZE = 8;
 
+
+// The numeric fields of the header and of one search pointer, in the table or in their written
+// copies.
+void SwapHeader(tag_PGCIT_HEADER& header)
+{
+    SwapHL16(&header.PGCI_SRP_Ns);
+    SwapHL32(&header.PGCIT_EA);
+}
+
+template <class SRP>
+void SwapPointer(SRP& record)
+{
+    SwapHL16(&record.PTL_ID_FLD);
+    SwapHL32(&record.PGCI_SA);
+}
 } // namespace
 
 template <class SRP>
@@ -207,12 +222,17 @@ void CPGCSearchTable<SRP>::GetData(unsigned char* out)
 {
     if (IsEmpty())
         return;
-    SwapHLBytes();
-    std::memcpy(out, &m_Header, sizeof m_Header);
+    // The size comes from the entries themselves, so every record fits; each is copied and the
+    // copy turned to disc order.
+    tag_PGCIT_HEADER header = m_Header;
+    SwapHeader(header);
+    std::memcpy(out, &header, sizeof header);
     std::size_t at = sizeof m_Header;
-    for (int i = 0; i < m_Pointers.GetCount(); ++i, at += SRP_SIZE)
-        std::memcpy(out + at, &m_Pointers.Get(i)->record, SRP_SIZE);
-    SwapHLBytes();
+    for (int i = 0; i < m_Pointers.GetCount(); ++i, at += SRP_SIZE) {
+        SRP record = m_Pointers.Get(i)->record;
+        SwapPointer(record);
+        std::memcpy(out + at, &record, SRP_SIZE);
+    }
     for (int k = 0; k < m_Chains.GetCount(); ++k) {
         CPGCInfo* chain = m_Chains.Get(k);
         chain->GetData(out + at);
@@ -223,13 +243,9 @@ void CPGCSearchTable<SRP>::GetData(unsigned char* out)
 template <class SRP>
 void CPGCSearchTable<SRP>::SwapHLBytes()
 {
-    SwapHL16(&m_Header.PGCI_SRP_Ns);
-    SwapHL32(&m_Header.PGCIT_EA);
-    for (int i = 0; i < m_Pointers.GetCount(); ++i) {
-        SRP& record = m_Pointers.Get(i)->record;
-        SwapHL16(&record.PTL_ID_FLD);
-        SwapHL32(&record.PGCI_SA);
-    }
+    SwapHeader(m_Header);
+    for (int i = 0; i < m_Pointers.GetCount(); ++i)
+        SwapPointer(m_Pointers.Get(i)->record);
 }
 
 static_assert(sizeof(tag_VTS_PGC_CAT) == SRP_SIZE && sizeof(tag_MENU_PGC_CAT) == SRP_SIZE, "search pointers are 8 bytes");

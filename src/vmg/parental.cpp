@@ -244,37 +244,35 @@ void CParentalMgrTable::AutoComplete()
 
 std::uint32_t CParentalMgrTable::GetDataSize() const { return IsEmpty() ? 0 : SectorRoundedSizeFromEA(m_Header.PTL_MAIT_EA); }
 
-std::size_t CParentalMgrTable::WrittenSize() const
-{
-    std::size_t size = TABLE_HEADER_SIZE + SEARCH_POINTER_SIZE * static_cast<std::size_t>(GetCount());
-    for (int i = 0; i < GetCount(); ++i)
-        size += m_Nodes.Get(i)->PTL_MAI.GetDataSize();
-    return size;
-}
-
+// The header and each search pointer are copied and turned to disc order as they are written;
+// the country blocks follow each other from the end of the search pointers, whatever the stored
+// offsets say (after AutoComplete() the two agree). Nothing goes past the stored size.
 void CParentalMgrTable::GetData(unsigned char* out)
 {
-    WriteCutAtLimit(out, GetDataSize(), WrittenSize(), [this](unsigned char* at) {
-        SwapHLBytes();
-        std::memcpy(at, &m_Header, TABLE_HEADER_SIZE);
-        for (int i = 0; i < GetCount(); ++i) {
-            const tag_PTL_MA_INFO* country = m_Nodes.Get(i);
-            unsigned char* pointer = at + TABLE_HEADER_SIZE + SEARCH_POINTER_SIZE * static_cast<std::size_t>(i);
-            std::memcpy(pointer, &country->CTY_CD, 2);
-            std::memcpy(pointer + 2, country->RESERVED_2, 2);
-            std::memcpy(pointer + 4, &country->PTL_MAI_SA, 2);
-            std::memcpy(pointer + 6, country->RESERVED_6, 2);
-        }
-        SwapHLBytes();
-        // Country blocks follow each other from the end of the search pointers, whatever the
-        // stored offsets say; after AutoComplete() the two agree.
-        std::size_t offset = TABLE_HEADER_SIZE + SEARCH_POINTER_SIZE * static_cast<std::size_t>(GetCount());
-        for (int i = 0; i < GetCount(); ++i) {
-            CParentalMgr& levels = m_Nodes.Get(i)->PTL_MAI;
-            levels.GetData(at + offset);
-            offset += levels.GetDataSize();
-        }
-    });
+    const std::size_t limit = GetDataSize();
+    unsigned char* header = WriteRecordWithin(out, limit, 0, &m_Header, TABLE_HEADER_SIZE);
+    if (header == nullptr)
+        return;
+    SwapHL16(header + offsetof(tag_PTL_MAIT_HEADER, PTL_Nlu));
+    SwapHL32(header + offsetof(tag_PTL_MAIT_HEADER, PTL_MAIT_EA));
+    for (int i = 0; i < GetCount(); ++i) {
+        const tag_PTL_MA_INFO* country = m_Nodes.Get(i);
+        unsigned char pointer[SEARCH_POINTER_SIZE];
+        StoreBE16(pointer, country->CTY_CD);
+        std::memcpy(pointer + 2, country->RESERVED_2, 2);
+        StoreBE16(pointer + 4, country->PTL_MAI_SA);
+        std::memcpy(pointer + 6, country->RESERVED_6, 2);
+        WriteRecordWithin(out, limit, TABLE_HEADER_SIZE + SEARCH_POINTER_SIZE * static_cast<std::size_t>(i), pointer,
+                          SEARCH_POINTER_SIZE);
+    }
+    std::size_t offset = TABLE_HEADER_SIZE + SEARCH_POINTER_SIZE * static_cast<std::size_t>(GetCount());
+    for (int i = 0; i < GetCount(); ++i) {
+        CParentalMgr& levels = m_Nodes.Get(i)->PTL_MAI;
+        if (!FitsWithin(limit, offset, levels.GetDataSize()))
+            break;
+        levels.GetData(out + offset);
+        offset += levels.GetDataSize();
+    }
 }
 
 void CParentalMgrTable::SwapHLBytes()

@@ -11,6 +11,19 @@ namespace {
 const std::size_t HEADER_SIZE = sizeof(tag_TT_SRPT_HEADER);
 const std::size_t ENTRY_SIZE = sizeof(tag_TT_SRP);
 const unsigned char FREE_SPACE_TITLE = 0x02;
+
+// The numeric fields of the header and of one title, in the table or in their written copies.
+void SwapHeader(tag_TT_SRPT_HEADER& header)
+{
+    SwapHL16(&header.TT_Ns);
+    SwapHL32(&header.TT_SRPT_EA);
+}
+
+void SwapTitle(tag_TT_SRP& title)
+{
+    SwapHL16(&title.PTT_Ns);
+    SwapHL32(&title.VTS_SA);
+}
 } // namespace
 
 CVMGTitleSRPTable::CVMGTitleSRPTable() { Clear(); }
@@ -90,25 +103,24 @@ std::uint32_t CVMGTitleSRPTable::GetDataSize() const { return IsEmpty() ? 0 : Se
 
 void CVMGTitleSRPTable::GetData(unsigned char* out)
 {
-    const std::size_t extent = HEADER_SIZE + ENTRY_SIZE * static_cast<std::size_t>(GetCount());
-    WriteCutAtLimit(out, GetDataSize(), extent, [this](unsigned char* at) {
-        SwapHLBytes();
-        std::memcpy(at, &m_Header, HEADER_SIZE);
-        for (int i = 0; i < GetCount(); ++i)
-            std::memcpy(at + HEADER_SIZE + ENTRY_SIZE * static_cast<std::size_t>(i), m_Nodes.Get(i), ENTRY_SIZE);
-        SwapHLBytes();
-    });
+    const std::size_t limit = GetDataSize();
+    tag_TT_SRPT_HEADER header = m_Header;
+    SwapHeader(header);
+    if (!WriteRecordWithin(out, limit, 0, &header, HEADER_SIZE))
+        return;
+    for (int i = 0; i < GetCount(); ++i) {
+        tag_TT_SRP title = *m_Nodes.Get(i);
+        SwapTitle(title);
+        if (!WriteRecordWithin(out, limit, HEADER_SIZE + ENTRY_SIZE * static_cast<std::size_t>(i), &title, ENTRY_SIZE))
+            break;
+    }
 }
 
 void CVMGTitleSRPTable::SwapHLBytes()
 {
-    SwapHL16(&m_Header.TT_Ns);
-    SwapHL32(&m_Header.TT_SRPT_EA);
-    for (int i = 0; i < GetCount(); ++i) {
-        tag_TT_SRP* title = m_Nodes.Get(i);
-        SwapHL16(&title->PTT_Ns);
-        SwapHL32(&title->VTS_SA);
-    }
+    SwapHeader(m_Header);
+    for (int i = 0; i < GetCount(); ++i)
+        SwapTitle(*m_Nodes.Get(i));
 }
 
 } // namespace ZERLIN

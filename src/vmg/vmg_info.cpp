@@ -1,15 +1,69 @@
 #include <cstring>
-#include <functional>
 
-#include "common/byte_reader.h"
 #include "common/info_file.h"
 #include "zerlin/vmg.h"
 
 namespace ZERLIN {
 
 namespace {
-const char OWNER[] = "CVMGInfo";
+
+const char* const OWNER = "CVMGInfo";
+
+// The six tables after the management table, in file order; mask bit 4 would be the text data
+// manager, which the library does not keep.
+const FileTableDescription TABLES[] = {
+    {"TT_SRPT", 0x01, "TT_SRPT_SA", "TT_SRPT_EA", 4, 0},
+    {"VMGM_PGCI_UT", 0x02, "VMGM_PGCI_UT_SA", "PGCI_UT_EA", 4, 0},
+    {"PTL_MAIT", 0x04, "PTL_MAIT_SA", "PTL_MAIT_EA", 4, 0},
+    {"VTS_ATRT", 0x08, "VTS_ATRT_SA", "VTS_ATRT_EA", 4, 0},
+    {"VMGM_C_ADT", 0x20, "VMGM_C_ADT_SA", "C_ADT_EA", 4, 0},
+    {"VMGM_VOBU_ADMAP", 0x40, "VMGM_VOBU_ADMAP_SA", "VOBU_ADMAP_EA", 0, 0},
+};
+const std::size_t TABLE_COUNT = sizeof TABLES / sizeof TABLES[0];
+static_assert(TABLE_COUNT <= MAX_FILE_TABLES, "the frame places at most MAX_FILE_TABLES tables");
+
+// The start sector field of each of them, in the same order.
+struct SectorField {
+    std::uint32_t tag_VMGI_MAT_HEADER::*field;
+    void (CVMGI_MAT::*set)(std::uint32_t);
+};
+const SectorField SECTORS[TABLE_COUNT] = {
+    {&tag_VMGI_MAT_HEADER::TT_SRPT_SA, &CVMGI_MAT::SetTT_SRPT_SA},
+    {&tag_VMGI_MAT_HEADER::VMGM_PGCI_UT_SA, &CVMGI_MAT::SetVMGM_PGCI_UT_SA},
+    {&tag_VMGI_MAT_HEADER::PTL_MAIT_SA, &CVMGI_MAT::SetPTL_MAIT_SA},
+    {&tag_VMGI_MAT_HEADER::VTS_ATRT_SA, &CVMGI_MAT::SetVTS_ATRT_SA},
+    {&tag_VMGI_MAT_HEADER::VMGM_C_ADT_SA, &CVMGI_MAT::SetVMGM_C_ADT_SA},
+    {&tag_VMGI_MAT_HEADER::VMGM_VOBU_ADMAP_SA, &CVMGI_MAT::SetVMGM_VOBU_ADMAP_SA},
+};
+
 } // namespace
+
+// The tables of the file as the load, layout and write frame sees them, with the start sectors
+// that the management table holds when the view is made.
+struct CVMGInfo::FrameView {
+    explicit FrameView(CVMGInfo& info)
+        : m_MAT(info.m_MAT), m_TitleSRPTable(info.m_TitleSRPTable), m_MenuPGCIUnitTable(info.m_MenuPGCIUnitTable),
+          m_ParentalMgrTable(info.m_ParentalMgrTable), m_VTSAttrTable(info.m_VTSAttrTable),
+          m_MenuCellAddrTable(info.m_MenuCellAddrTable), m_MenuVOBUAddrMap(info.m_MenuVOBUAddrMap),
+          mat{sizeof(tag_VMGI_MAT_HEADER), m_MAT},
+          tables{{TABLES[0], Sector(info, 0), m_TitleSRPTable},    {TABLES[1], Sector(info, 1), m_MenuPGCIUnitTable},
+                 {TABLES[2], Sector(info, 2), m_ParentalMgrTable}, {TABLES[3], Sector(info, 3), m_VTSAttrTable},
+                 {TABLES[4], Sector(info, 4), m_MenuCellAddrTable}, {TABLES[5], Sector(info, 5), m_MenuVOBUAddrMap}}
+    {
+    }
+
+    static std::uint32_t Sector(const CVMGInfo& info, std::size_t i) { return info.m_MAT.GetHeader().*SECTORS[i].field; }
+
+    CFrameMATOf<CVMGI_MAT> m_MAT;
+    CFrameTableOf<CVMGTitleSRPTable> m_TitleSRPTable;
+    CFrameTableOf<CMenuPGCIUnitTable> m_MenuPGCIUnitTable;
+    CFrameTableOf<CParentalMgrTable> m_ParentalMgrTable;
+    CFrameTableOf<CVTSAttrTable> m_VTSAttrTable;
+    CFrameTableOf<CCellAddrTable> m_MenuCellAddrTable;
+    CFrameTableOf<CVOBUAddrMap> m_MenuVOBUAddrMap;
+    ManagementTable mat;
+    FileTable tables[TABLE_COUNT];
+};
 
 CVMGInfo::CVMGInfo() { Clear(); }
 
@@ -34,6 +88,7 @@ void CVMGInfo::Assign(const CVMGInfo& other)
     m_VTSAttrTable = other.m_VTSAttrTable;
     m_MenuCellAddrTable = other.m_MenuCellAddrTable;
     m_MenuVOBUAddrMap = other.m_MenuVOBUAddrMap;
+    m_LoadFailure = other.m_LoadFailure;
 }
 
 void CVMGInfo::Clear()
@@ -62,79 +117,40 @@ CVMGInfo::tag_VMG_TYPE CVMGInfo::GetType() const
 bool CVMGInfo::LoadFromFile(const char* path, tag_VMG_TYPE type, unsigned char mask)
 {
     Clear();
-    return LoadInfoFile(OWNER, path, [&](const unsigned char* data, std::size_t size) { ParseFile(data, size, type, mask); });
+    CInfoFrame frame(OWNER, m_LoadFailure);
+    return frame.Load(path, [&](const unsigned char* data, std::size_t size) { ParseFile(frame, data, size, type, mask); });
 }
 
 bool CVMGInfo::LoadFromBuffer(const unsigned char* data, std::size_t size, tag_VMG_TYPE type, unsigned char mask)
 {
     Clear();
-    return LoadInfoBuffer(data, size, [&](const unsigned char* bytes, std::size_t length) { ParseFile(bytes, length, type, mask); });
+    CInfoFrame frame(OWNER, m_LoadFailure);
+    return frame.Load(data, size,
+                      [&](const unsigned char* bytes, std::size_t length) { ParseFile(frame, bytes, length, type, mask); });
 }
 
-void CVMGInfo::ParseFile(const unsigned char* data, std::size_t size, tag_VMG_TYPE type, unsigned char mask)
+void CVMGInfo::ParseFile(CInfoFrame& frame, const unsigned char* data, std::size_t size, tag_VMG_TYPE type,
+                         unsigned char mask)
 {
-    if (!m_MAT.Parse(data, size))
-        RaiseFailure("Parse MAT", OWNER, "LoadFromFile");
+    frame.ParseManagementTable(FrameView(*this).mat, data, size);
     if (type == VMG_DVD_VR && GetType() != VMG_DVD_VR)
-        RaiseFailure("this file is not DVD+VR format", OWNER, "LoadFromFile");
+        frame.RaiseKind("this file is not DVD+VR format");
     if (type == VMG_DVD_VIDEO && GetType() != VMG_DVD_VIDEO)
-        RaiseFailure("this file is not DVD-VIDEO format", OWNER, "LoadFromFile");
-
-    using Parser = std::function<bool(const unsigned char*, std::size_t)>;
-    struct Table {
-        unsigned char bit;
-        std::uint32_t sector;
-        const char* what;
-        Parser parse;
-    };
-    const tag_VMGI_MAT_HEADER& header = m_MAT.GetHeader();
-    const Table tables[] = {
-        {0x01, header.TT_SRPT_SA, "Parse TT_SRPT", [this](const unsigned char* d, std::size_t s) { return m_TitleSRPTable.Parse(d, s); }},
-        {0x02, header.VMGM_PGCI_UT_SA, "Parse VMGM_PGCI_UT", [this](const unsigned char* d, std::size_t s) { return m_MenuPGCIUnitTable.Parse(d, s); }},
-        {0x04, header.PTL_MAIT_SA, "Parse PTL_MAIT", [this](const unsigned char* d, std::size_t s) { return m_ParentalMgrTable.Parse(d, s); }},
-        {0x08, header.VTS_ATRT_SA, "Parse VTS_ATRT", [this](const unsigned char* d, std::size_t s) { return m_VTSAttrTable.Parse(d, s); }},
-        {0x20, header.VMGM_C_ADT_SA, "Parse VMGM_C_ADT", [this](const unsigned char* d, std::size_t s) { return m_MenuCellAddrTable.Parse(d, s); }},
-        {0x40, header.VMGM_VOBU_ADMAP_SA, "Parse VMGM_VOBU_ADMAP", [this](const unsigned char* d, std::size_t s) { return m_MenuVOBUAddrMap.Parse(d, s); }},
-    };
-    for (const Table& table : tables) {
-        if ((mask & table.bit) == 0 || table.sector == 0)
-            continue;
-        const std::uint64_t offset = std::uint64_t(table.sector) * DVD_SECTOR_SIZE;
-        if (offset > size)
-            RaiseFailure(table.what, OWNER, "LoadFromFile");
-        const std::size_t at = static_cast<std::size_t>(offset);
-        if (!table.parse(data + at, size - at))
-            RaiseFailure(table.what, OWNER, "LoadFromFile");
-    }
+        frame.RaiseKind("this file is not DVD-VIDEO format");
+    const FrameView view(*this);
+    frame.ParseTables(view.tables, TABLE_COUNT, data, size, mask);
 }
 
 void CVMGInfo::AutoComplete()
 {
     m_MAT.AutoComplete();
-    m_TitleSRPTable.AutoComplete();
-    m_MenuPGCIUnitTable.AutoComplete();
-    m_ParentalMgrTable.AutoComplete();
-    m_VTSAttrTable.AutoComplete();
-    m_MenuCellAddrTable.AutoComplete();
-    m_MenuVOBUAddrMap.AutoComplete();
-
     // Each table that has entries takes the sectors after the one before it; an empty one none.
-    std::uint32_t next = m_MAT.GetDataSize() / DVD_SECTOR_SIZE;
-    auto place = [&next](bool empty, std::uint32_t size) {
-        if (empty)
-            return std::uint32_t(0);
-        const std::uint32_t sector = next;
-        next += size / DVD_SECTOR_SIZE;
-        return sector;
-    };
-    m_MAT.SetTT_SRPT_SA(place(m_TitleSRPTable.IsEmpty(), m_TitleSRPTable.GetDataSize()));
-    m_MAT.SetVMGM_PGCI_UT_SA(place(m_MenuPGCIUnitTable.IsEmpty(), m_MenuPGCIUnitTable.GetDataSize()));
-    m_MAT.SetPTL_MAIT_SA(place(m_ParentalMgrTable.IsEmpty(), m_ParentalMgrTable.GetDataSize()));
-    m_MAT.SetVTS_ATRT_SA(place(m_VTSAttrTable.IsEmpty(), m_VTSAttrTable.GetDataSize()));
+    std::uint32_t sectors[TABLE_COUNT];
+    const std::uint32_t next = LayOutTables(FrameView(*this).tables, TABLE_COUNT, m_MAT.GetDataSize() / DVD_SECTOR_SIZE, sectors);
+    for (std::size_t i = 0; i < TABLE_COUNT; ++i)
+        (m_MAT.*SECTORS[i].set)(sectors[i]);
     // The library keeps no text data manager: a saved file has none.
     m_MAT.SetTXTDT_MG_SA(0);
-    m_MAT.SetVMGM_C_ADT_SA(place(m_MenuCellAddrTable.IsEmpty(), m_MenuCellAddrTable.GetDataSize()));
-    m_MAT.SetVMGM_VOBU_ADMAP_SA(place(m_MenuVOBUAddrMap.IsEmpty(), m_MenuVOBUAddrMap.GetDataSize()));
     m_MAT.SetVMGI_EA(next - 1);
 }
 
@@ -153,43 +169,14 @@ void CVMGInfo::GetData(unsigned char* out) { WriteTables(out); }
 
 bool CVMGInfo::WriteTables(unsigned char* out)
 {
-    const std::uint64_t size = GetDataSize();
-    const std::uint64_t first = m_MAT.GetDataSize();
-    const tag_VMGI_MAT_HEADER& header = m_MAT.GetHeader();
-    bool complete = true;
-    // A table is written only between the management table and the end of the buffer.
-    auto write = [&](bool empty, std::uint32_t sector, std::uint32_t tableSize, const std::function<void(unsigned char*)>& getData) {
-        if (empty)
-            return;
-        const std::uint64_t offset = std::uint64_t(sector) * DVD_SECTOR_SIZE;
-        if (offset < first || offset + tableSize > size) {
-            complete = false;
-            return;
-        }
-        getData(out + offset);
-    };
-    write(m_TitleSRPTable.IsEmpty(), header.TT_SRPT_SA, m_TitleSRPTable.GetDataSize(),
-          [this](unsigned char* at) { m_TitleSRPTable.GetData(at); });
-    write(m_MenuPGCIUnitTable.IsEmpty(), header.VMGM_PGCI_UT_SA, m_MenuPGCIUnitTable.GetDataSize(),
-          [this](unsigned char* at) { m_MenuPGCIUnitTable.GetData(at); });
-    write(m_ParentalMgrTable.IsEmpty(), header.PTL_MAIT_SA, m_ParentalMgrTable.GetDataSize(),
-          [this](unsigned char* at) { m_ParentalMgrTable.GetData(at); });
-    write(m_VTSAttrTable.IsEmpty(), header.VTS_ATRT_SA, m_VTSAttrTable.GetDataSize(),
-          [this](unsigned char* at) { m_VTSAttrTable.GetData(at); });
-    write(m_MenuCellAddrTable.IsEmpty(), header.VMGM_C_ADT_SA, m_MenuCellAddrTable.GetDataSize(),
-          [this](unsigned char* at) { m_MenuCellAddrTable.GetData(at); });
-    write(m_MenuVOBUAddrMap.IsEmpty(), header.VMGM_VOBU_ADMAP_SA, m_MenuVOBUAddrMap.GetDataSize(),
-          [this](unsigned char* at) { m_MenuVOBUAddrMap.GetData(at); });
-    m_MAT.GetData(out);
-    return complete;
+    const FrameView view(*this);
+    return ZERLIN::WriteTables(out, GetDataSize(), view.mat, view.tables, TABLE_COUNT);
 }
 
 bool CVMGInfo::SaveToFile(const char* path)
 {
-    return SaveInfoFile(OWNER, path, GetDataSize(), [this](unsigned char* out) {
-        if (!WriteTables(out))
-            RaiseFailure("WriteFile()", OWNER, "SaveToFile");
-    });
+    const FrameView view(*this);
+    return CInfoFrame(OWNER, m_LoadFailure).Save(path, GetDataSize(), view.mat, view.tables, TABLE_COUNT);
 }
 
 } // namespace ZERLIN

@@ -1,3 +1,4 @@
+#include <cstddef>
 #include <cstring>
 
 #include "common/byte_order.h"
@@ -9,8 +10,34 @@
 
 namespace ZERLIN {
 
+// The shared menu attribute setters write the header through these raw offsets.
+static_assert(MENU_V_ATR == offsetof(tag_VMGI_MAT_HEADER, VMGM_V_ATR), "VMGM_V_ATR");
+static_assert(MENU_AST_Ns == offsetof(tag_VMGI_MAT_HEADER, VMGM_AST_Ns), "VMGM_AST_Ns");
+static_assert(MENU_AST_ATR == offsetof(tag_VMGI_MAT_HEADER, VMGM_AST_ATR), "VMGM_AST_ATR");
+static_assert(MENU_SPST_Ns == offsetof(tag_VMGI_MAT_HEADER, VMGM_SPST_Ns), "VMGM_SPST_Ns");
+static_assert(MENU_SPST_ATR == offsetof(tag_VMGI_MAT_HEADER, VMGM_SPST_ATR), "VMGM_SPST_ATR");
+
 namespace {
 const std::uint32_t HEADER_SIZE = sizeof(tag_VMGI_MAT_HEADER);
+
+// The numeric fields of the record, in the object or in its written copy.
+void SwapHeader(tag_VMGI_MAT_HEADER& header)
+{
+    SwapHL32(&header.VMG_EA);
+    SwapHL32(&header.VMGI_EA);
+    SwapHL16(&header.VLM_Ns);
+    SwapHL16(&header.VLM_No);
+    SwapHL32(&header.VMGI_MAT_EA);
+    SwapHL32(&header.FP_PGCI_SA);
+    SwapHL32(&header.VMGM_VOBS_SA);
+    SwapHL32(&header.TT_SRPT_SA);
+    SwapHL32(&header.VMGM_PGCI_UT_SA);
+    SwapHL32(&header.PTL_MAIT_SA);
+    SwapHL32(&header.VTS_ATRT_SA);
+    SwapHL32(&header.TXTDT_MG_SA);
+    SwapHL32(&header.VMGM_C_ADT_SA);
+    SwapHL32(&header.VMGM_VOBU_ADMAP_SA);
+}
 } // namespace
 
 CVMGI_MAT::CVMGI_MAT() { Clear(); }
@@ -116,29 +143,13 @@ std::uint32_t CVMGI_MAT::GetDataSize() const
 // The first-play chain goes to byte 1024, where AutoComplete() puts it, whatever FP_PGCI_SA holds.
 void CVMGI_MAT::GetData(unsigned char* out)
 {
-    SwapHLBytes();
-    std::memcpy(out, &m_Header, HEADER_SIZE);
-    SwapHLBytes();
+    tag_VMGI_MAT_HEADER disc = m_Header;
+    SwapHeader(disc);
+    std::memcpy(out, &disc, HEADER_SIZE);
     if (!m_FirstPlayPGC.IsEmpty())
         m_FirstPlayPGC.GetData(out + HEADER_SIZE);
 }
 
-void CVMGI_MAT::SwapHLBytes()
-{
-    SwapHL32(&m_Header.VMG_EA);
-    SwapHL32(&m_Header.VMGI_EA);
-    SwapHL16(&m_Header.VLM_Ns);
-    SwapHL16(&m_Header.VLM_No);
-    SwapHL32(&m_Header.VMGI_MAT_EA);
-    SwapHL32(&m_Header.FP_PGCI_SA);
-    SwapHL32(&m_Header.VMGM_VOBS_SA);
-    SwapHL32(&m_Header.TT_SRPT_SA);
-    SwapHL32(&m_Header.VMGM_PGCI_UT_SA);
-    SwapHL32(&m_Header.PTL_MAIT_SA);
-    SwapHL32(&m_Header.VTS_ATRT_SA);
-    SwapHL32(&m_Header.TXTDT_MG_SA);
-    SwapHL32(&m_Header.VMGM_C_ADT_SA);
-    SwapHL32(&m_Header.VMGM_VOBU_ADMAP_SA);
-}
+void CVMGI_MAT::SwapHLBytes() { SwapHeader(m_Header); }
 
 } // namespace ZERLIN

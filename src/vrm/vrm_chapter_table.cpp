@@ -1,3 +1,4 @@
+#include <cstddef>
 #include <cstring>
 
 #include "common/byte_order.h"
@@ -5,6 +6,13 @@
 #include "zerlin/vrm.h"
 
 namespace ZERLIN {
+
+namespace {
+
+// The one numeric field of a chapter record, in the table or in its written copy.
+void SwapChapter(void* chapter) { SwapHL32(static_cast<unsigned char*>(chapter) + offsetof(tag_VRCHPI, CHP_NUMBER)); }
+
+} // namespace
 
 CVRMChapterTable::CVRMChapterTable() { Clear(); }
 
@@ -58,19 +66,22 @@ bool CVRMChapterTable::Parse(const unsigned char* data, std::size_t size)
 
 void CVRMChapterTable::AutoComplete() { m_Header.CHPI_Ns = static_cast<unsigned char>(GetCount()); }
 
+// Each chapter is copied and the copy turned to disc order where it is written; the table itself
+// is not changed.
 void CVRMChapterTable::GetData(unsigned char* out)
 {
-    SwapHLBytes();
     std::memcpy(out, &m_Header, sizeof m_Header);
-    for (int i = 0; i < GetCount() && i < MAX_CHAPTERS; ++i)
-        std::memcpy(out + sizeof m_Header + sizeof(tag_VRCHPI) * static_cast<std::size_t>(i), m_Chapters.Get(i), sizeof(tag_VRCHPI));
-    SwapHLBytes();
+    for (int i = 0; i < GetCount() && i < MAX_CHAPTERS; ++i) {
+        unsigned char* at = out + sizeof m_Header + sizeof(tag_VRCHPI) * static_cast<std::size_t>(i);
+        std::memcpy(at, m_Chapters.Get(i), sizeof(tag_VRCHPI));
+        SwapChapter(at);
+    }
 }
 
 void CVRMChapterTable::SwapHLBytes()
 {
     for (int i = 0; i < GetCount(); ++i)
-        SwapHL32(&m_Chapters.Get(i)->CHP_NUMBER);
+        SwapChapter(m_Chapters.Get(i));
 }
 
 } // namespace ZERLIN

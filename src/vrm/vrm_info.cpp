@@ -1,5 +1,3 @@
-#include <cstring>
-
 #include "common/info_file.h"
 #include "zerlin/vrm.h"
 
@@ -9,15 +7,33 @@ namespace {
 
 const char* const OWNER = "CVRMInfo";
 
-// The fixed positions of the three structures in the file.
-const std::size_t MAT_POSITION = 0;
-const std::size_t CHAPTER_TABLE_POSITION = 2048;
-const std::size_t RECORDING_TABLE_POSITION = 6144;
-
-const unsigned char CHAPTER_TABLE_BIT = 0x01;
-const unsigned char RECORDING_TABLE_BIT = 0x02;
+// The two structures after the management table, at fixed positions: the chapter table from byte
+// 2048 (sector 1), the recording table from byte 6144 (sector 3). Each is read whole or refused.
+const FileTableDescription TABLES[] = {
+    {"ChapterTable", 0x01, nullptr, nullptr, 0, 4096},
+    {"RecordingTable", 0x02, nullptr, nullptr, 0, 25088},
+};
+const std::size_t TABLE_COUNT = sizeof TABLES / sizeof TABLES[0];
+const std::uint32_t CHAPTER_TABLE_SECTOR = 1;
+const std::uint32_t RECORDING_TABLE_SECTOR = 3;
 
 } // namespace
+
+// The structures of the file as the load and write frame sees them.
+struct CVRMInfo::FrameView {
+    explicit FrameView(CVRMInfo& info)
+        : m_MAT(info.m_MAT), m_ChapterTable(info.m_ChapterTable), m_RecInfoTable(info.m_RecInfoTable),
+          mat{sizeof(tag_VRMI_MAT_HEADER), m_MAT},
+          tables{{TABLES[0], CHAPTER_TABLE_SECTOR, m_ChapterTable}, {TABLES[1], RECORDING_TABLE_SECTOR, m_RecInfoTable}}
+    {
+    }
+
+    CFrameMATOf<CVRMI_MAT> m_MAT;
+    CFrameTableOf<CVRMChapterTable> m_ChapterTable;
+    CFrameTableOf<CVRMRecInfoTable> m_RecInfoTable;
+    ManagementTable mat;
+    FileTable tables[TABLE_COUNT];
+};
 
 CVRMInfo::CVRMInfo() { Clear(); }
 
@@ -38,6 +54,7 @@ void CVRMInfo::Assign(const CVRMInfo& other)
     m_MAT = other.m_MAT;
     m_ChapterTable = other.m_ChapterTable;
     m_RecInfoTable = other.m_RecInfoTable;
+    m_LoadFailure = other.m_LoadFailure;
 }
 
 void CVRMInfo::Clear()
@@ -50,36 +67,30 @@ void CVRMInfo::Clear()
 bool CVRMInfo::LoadFromFile(const char* path, unsigned char mask)
 {
     Clear();
-    return LoadInfoFile(OWNER, path, [&](const unsigned char* data, std::size_t size) { ParseFile(data, size, mask); });
+    CInfoFrame frame(OWNER, m_LoadFailure);
+    return frame.Load(path, [&](const unsigned char* data, std::size_t size) { ParseFile(frame, data, size, mask); });
 }
 
 bool CVRMInfo::LoadFromBuffer(const unsigned char* data, std::size_t size, unsigned char mask)
 {
     Clear();
-    return LoadInfoBuffer(data, size, [&](const unsigned char* bytes, std::size_t length) { ParseFile(bytes, length, mask); });
+    CInfoFrame frame(OWNER, m_LoadFailure);
+    return frame.Load(data, size, [&](const unsigned char* bytes, std::size_t length) { ParseFile(frame, bytes, length, mask); });
 }
 
 // The positions are fixed, not taken from the management table; a file too short for a selected
 // structure is refused with that structure's message.
-void CVRMInfo::ParseFile(const unsigned char* data, std::size_t size, unsigned char mask)
+void CVRMInfo::ParseFile(CInfoFrame& frame, const unsigned char* data, std::size_t size, unsigned char mask)
 {
-    if (!m_MAT.Parse(data, size))
-        RaiseFailure("Parse MAT", OWNER, "LoadFromFile");
-    if (mask & CHAPTER_TABLE_BIT) {
-        if (size < CHAPTER_TABLE_POSITION ||
-            !m_ChapterTable.Parse(data + CHAPTER_TABLE_POSITION, size - CHAPTER_TABLE_POSITION))
-            RaiseFailure("Parse ChapterTable", OWNER, "LoadFromFile");
-    }
-    if (mask & RECORDING_TABLE_BIT) {
-        if (size < RECORDING_TABLE_POSITION ||
-            !m_RecInfoTable.Parse(data + RECORDING_TABLE_POSITION, size - RECORDING_TABLE_POSITION))
-            RaiseFailure("Parse RecordingTable", OWNER, "LoadFromFile");
-    }
+    const FrameView view(*this);
+    frame.ParseManagementTable(view.mat, data, size);
+    frame.ParseTables(view.tables, TABLE_COUNT, data, size, mask);
 }
 
 bool CVRMInfo::SaveToFile(const char* path)
 {
-    return SaveInfoFile(OWNER, path, GetDataSize(), [this](unsigned char* out) { GetData(out); });
+    const FrameView view(*this);
+    return CInfoFrame(OWNER, m_LoadFailure).Save(path, GetDataSize(), view.mat, view.tables, TABLE_COUNT);
 }
 
 void CVRMInfo::AutoComplete()
@@ -91,9 +102,8 @@ void CVRMInfo::AutoComplete()
 
 void CVRMInfo::GetData(unsigned char* out)
 {
-    m_MAT.GetData(out + MAT_POSITION);
-    m_ChapterTable.GetData(out + CHAPTER_TABLE_POSITION);
-    m_RecInfoTable.GetData(out + RECORDING_TABLE_POSITION);
+    const FrameView view(*this);
+    WriteTables(out, GetDataSize(), view.mat, view.tables, TABLE_COUNT);
 }
 
 unsigned char* CVRMInfo::AllocData() { return new unsigned char[GetDataSize()](); }

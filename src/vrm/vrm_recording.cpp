@@ -17,6 +17,13 @@ void SetNameField(unsigned char* field, std::size_t width, unsigned char& length
     length = static_cast<unsigned char>(SetTextField(field, width, name));
 }
 
+
+// The numeric fields of the record, in the object or in its written copy.
+void SwapRecord(tag_VRMI_RECI& record)
+{
+    SwapHL32(&record.REC_EA);
+    SwapHL32(&record.KEYFRM_ADR);
+}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -131,18 +138,15 @@ bool CVRMRecording::Parse(const unsigned char* data, std::size_t size)
     return true;
 }
 
+// A copy of the record goes out in disc order; the recording itself is not changed.
 void CVRMRecording::GetData(unsigned char* out)
 {
-    SwapHLBytes();
-    std::memcpy(out, &m_Record, sizeof m_Record);
-    SwapHLBytes();
+    tag_VRMI_RECI disc = m_Record;
+    SwapRecord(disc);
+    std::memcpy(out, &disc, sizeof disc);
 }
 
-void CVRMRecording::SwapHLBytes()
-{
-    SwapHL32(&m_Record.REC_EA);
-    SwapHL32(&m_Record.KEYFRM_ADR);
-}
+void CVRMRecording::SwapHLBytes() { SwapRecord(m_Record); }
 
 // ---------------------------------------------------------------------------------------------
 // CVRMRecInfoTable

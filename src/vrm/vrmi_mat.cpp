@@ -8,6 +8,18 @@
 
 namespace ZERLIN {
 
+namespace {
+
+// The numeric fields of the record, in the object or in its written copy.
+void SwapHeader(tag_VRMI_MAT_HEADER& header)
+{
+    SwapHL32(&header.VRMI_SZ);
+    SwapHL32(&header.DISC_KEYFRM_ADR);
+    SwapHL16(&header.MENU_LAYOUT_ID);
+}
+
+} // namespace
+
 CVRMI_MAT::CVRMI_MAT() { Clear(); }
 
 CVRMI_MAT::CVRMI_MAT(const CVRMI_MAT& other) { Assign(other); }
@@ -85,18 +97,14 @@ bool CVRMI_MAT::Parse(const unsigned char* data, std::size_t size)
 
 void CVRMI_MAT::AutoComplete() { m_Header.VRMI_SZ = 16; }
 
+// A copy of the header goes out in disc order; the table itself is not changed.
 void CVRMI_MAT::GetData(unsigned char* out)
 {
-    SwapHLBytes();
-    std::memcpy(out, &m_Header, sizeof m_Header);
-    SwapHLBytes();
+    tag_VRMI_MAT_HEADER disc = m_Header;
+    SwapHeader(disc);
+    std::memcpy(out, &disc, sizeof disc);
 }
 
-void CVRMI_MAT::SwapHLBytes()
-{
-    SwapHL32(&m_Header.VRMI_SZ);
-    SwapHL32(&m_Header.DISC_KEYFRM_ADR);
-    SwapHL16(&m_Header.MENU_LAYOUT_ID);
-}
+void CVRMI_MAT::SwapHLBytes() { SwapHeader(m_Header); }
 
 } // namespace ZERLIN

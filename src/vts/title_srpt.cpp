@@ -3,6 +3,7 @@
 
 #include "common/byte_order.h"
 #include "common/byte_reader.h"
+#include "common/offset_table.h"
 #include "common/table_extent.h"
 #include "zerlin/vts.h"
 
@@ -11,7 +12,7 @@ namespace ZERLIN {
 namespace {
 const std::size_t ENTRY_SIZE = sizeof(tag_PTT_SRP);
 const std::size_t HEADER_SIZE = sizeof(tag_VTS_PTT_SRPT_HEADER);
-const std::size_t OFFSET_SIZE = sizeof(std::uint32_t);
+static_assert(HEADER_SIZE == OFFSET_TABLE_HEADER_SIZE, "the offsets follow the 8-byte header");
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -103,23 +104,15 @@ bool CVTSTitleSRPTable::Parse(unsigned char* const data) { return Parse(data, CB
 bool CVTSTitleSRPTable::Parse(const unsigned char* data, std::size_t size)
 {
     Clear();
-    CByteReader in(data, size);
-    in.Read(0, &m_Header, HEADER_SIZE);
-    const std::size_t count = in.ReadBE16(0);
-    CByteReader table = TableExtent(in, in.ReadBE32(4));
-    if (!in.Ok() || !table.Ok() || !table.FitsEntries(HEADER_SIZE, count, OFFSET_SIZE)) {
+    CByteReader table(nullptr, 0);
+    if (!ReadCountedOffsetTable(data, size, m_Header, m_Offsets, table)) {
         Clear();
         return false;
     }
-    m_Offsets.Reserve(static_cast<int>(count));
-    for (std::size_t i = 0; i < count; ++i)
-        table.Read(HEADER_SIZE + OFFSET_SIZE * i, m_Offsets.Add(), OFFSET_SIZE);
-    SwapHLBytes();
-
-    m_Units.Reserve(static_cast<int>(count));
-    for (int i = 0; i < GetOffsetCount(); ++i) {
-        const std::size_t begin = *m_Offsets.Get(i);
-        const std::size_t end = i + 1 < GetOffsetCount() ? *m_Offsets.Get(i + 1) : table.Size();
+    m_Units.Reserve(GetOffsetCount());
+    for (std::size_t i = 0; i < m_Offsets.size(); ++i) {
+        const std::size_t begin = m_Offsets[i];
+        const std::size_t end = i + 1 < m_Offsets.size() ? m_Offsets[i + 1] : table.Size();
         if (begin > end || !table.Fits(begin, end - begin)
             || !m_Units.Add()->Parse(table.Data() + begin, end - begin, static_cast<int>((end - begin) / ENTRY_SIZE))) {
             Clear();
@@ -131,48 +124,28 @@ bool CVTSTitleSRPTable::Parse(const unsigned char* data, std::size_t size)
 
 void CVTSTitleSRPTable::AutoComplete()
 {
-    m_Offsets.Clear();
     m_Header.VTS_TTU_Ns = static_cast<std::uint16_t>(GetCount());
-    std::uint32_t offset = static_cast<std::uint32_t>(HEADER_SIZE + OFFSET_SIZE * m_Header.VTS_TTU_Ns);
-    m_Offsets.Reserve(GetCount());
-    for (int i = 0; i < GetCount(); ++i) {
-        *m_Offsets.Add() = offset;
-        offset += m_Units.Get(i)->GetDataSize();
-    }
-    m_Header.VTS_PTT_SRPT_EA = offset - 1;
+    m_Header.VTS_PTT_SRPT_EA = LayOutUnits(m_Offsets, m_Header.VTS_TTU_Ns,
+                                           [this](std::size_t i) { return m_Units.Get(static_cast<int>(i))->GetDataSize(); });
 }
 
 std::uint32_t CVTSTitleSRPTable::GetDataSize() const { return IsEmpty() ? 0 : SectorRoundedSizeFromEA(m_Header.VTS_PTT_SRPT_EA); }
 
 void CVTSTitleSRPTable::GetData(unsigned char* out)
 {
-    const std::size_t limit = GetDataSize();
-    SwapHLBytes();
-    WriteRecordWithin(out, limit, 0, &m_Header, HEADER_SIZE);
-    for (int i = 0; i < GetOffsetCount(); ++i)
-        WriteRecordWithin(out, limit, HEADER_SIZE + OFFSET_SIZE * static_cast<std::size_t>(i), m_Offsets.Get(i), OFFSET_SIZE);
-    SwapHLBytes();
-    for (int i = 0; i < GetCount() && i < GetOffsetCount(); ++i) {
-        const std::size_t offset = *m_Offsets.Get(i);
-        CTitleUnit* unit = m_Units.Get(i);
-        if (offset <= limit && unit->GetDataSize() <= limit - offset)
-            unit->GetData(out + offset);
-    }
+    WriteCountedOffsetTable(out, GetDataSize(), m_Header, m_Offsets, m_Units);
 }
 
 void CVTSTitleSRPTable::Clear()
 {
     std::memset(&m_Header, 0, sizeof m_Header);
-    m_Offsets.Clear();
+    m_Offsets.clear();
     m_Units.Clear();
 }
 
 void CVTSTitleSRPTable::SwapHLBytes()
 {
-    SwapHL16(&m_Header.VTS_TTU_Ns);
-    SwapHL32(&m_Header.VTS_PTT_SRPT_EA);
-    for (int i = 0; i < GetOffsetCount(); ++i)
-        SwapHL32(m_Offsets.Get(i));
+    SwapCountedHeader(&m_Header);
 }
 
 } // namespace ZERLIN

@@ -9,29 +9,68 @@ namespace {
 
 const char* const OWNER = "CVTSInfo";
 
-// Where one of the eight tables after the management table stands: its load mask bit, the text of
-// its parse failure, and its start sector field in the management table.
-struct TableSlot {
-    unsigned char bit;
-    const char* failure;
-    std::uint32_t tag_VTSI_MAT_HEADER::*sector;
-    void (CVTSI_MAT::*setSector)(std::uint32_t);
+// The eight tables after the management table, in file order.
+const FileTableDescription TABLES[] = {
+    {"PTT_SRPT", CVTSInfo::LOAD_PTT_SRPT, "VTS_PTT_SRPT_SA", "VTS_PTT_SRPT_EA", 4, 0},
+    {"VTS_PGCIT", CVTSInfo::LOAD_PGCIT, "VTS_PGCIT_SA", "PGCIT_EA", 4, 0},
+    {"VTSM_PGCI_UT", CVTSInfo::LOAD_PGCI_UT, "VTSM_PGCI_UT_SA", "PGCI_UT_EA", 4, 0},
+    {"VTS_TMAPT", CVTSInfo::LOAD_TMAPT, "VTS_TMAPT_SA", "VTS_TMAPT_EA", 4, 0},
+    {"VTSM_C_ADT", CVTSInfo::LOAD_MENU_C_ADT, "VTSM_C_ADT_SA", "C_ADT_EA", 4, 0},
+    {"VTSM_VOBU_ADMAP", CVTSInfo::LOAD_MENU_VOBU_ADMAP, "VTSM_VOBU_ADMAP_SA", "VOBU_ADMAP_EA", 0, 0},
+    {"VTS_C_ADT", CVTSInfo::LOAD_C_ADT, "VTS_C_ADT_SA", "C_ADT_EA", 4, 0},
+    {"VTS_VOBU_ADMAP", CVTSInfo::LOAD_VOBU_ADMAP, "VTS_VOBU_ADMAP_SA", "VOBU_ADMAP_EA", 0, 0},
 };
+const std::size_t TABLE_COUNT = sizeof TABLES / sizeof TABLES[0];
+static_assert(TABLE_COUNT <= MAX_FILE_TABLES, "the frame places at most MAX_FILE_TABLES tables");
 
-const TableSlot SLOTS[] = {
-    {CVTSInfo::LOAD_PTT_SRPT, "Parse PTT_SRPT", &tag_VTSI_MAT_HEADER::VTS_PTT_SRPT_SA, &CVTSI_MAT::SetVTS_PTT_SRPT_SA},
-    {CVTSInfo::LOAD_PGCIT, "Parse VTS_PGCIT", &tag_VTSI_MAT_HEADER::VTS_PGCIT_SA, &CVTSI_MAT::SetVTS_PGCIT_SA},
-    {CVTSInfo::LOAD_PGCI_UT, "Parse VTSM_PGCI_UT", &tag_VTSI_MAT_HEADER::VTSM_PGCI_UT_SA, &CVTSI_MAT::SetVTSM_PGCI_UT_SA},
-    {CVTSInfo::LOAD_TMAPT, "Parse VTS_TMAPT", &tag_VTSI_MAT_HEADER::VTS_TMAPT_SA, &CVTSI_MAT::SetVTS_TMAPT_SA},
-    {CVTSInfo::LOAD_MENU_C_ADT, "Parse VTSM_C_ADT", &tag_VTSI_MAT_HEADER::VTSM_C_ADT_SA, &CVTSI_MAT::SetVTSM_C_ADT_SA},
-    {CVTSInfo::LOAD_MENU_VOBU_ADMAP, "Parse VTSM_VOBU_ADMAP", &tag_VTSI_MAT_HEADER::VTSM_VOBU_ADMAP_SA,
-     &CVTSI_MAT::SetVTSM_VOBU_ADMAP_SA},
-    {CVTSInfo::LOAD_C_ADT, "Parse VTS_C_ADT", &tag_VTSI_MAT_HEADER::VTS_C_ADT_SA, &CVTSI_MAT::SetVTS_C_ADT_SA},
-    {CVTSInfo::LOAD_VOBU_ADMAP, "Parse VTS_VOBU_ADMAP", &tag_VTSI_MAT_HEADER::VTS_VOBU_ADMAP_SA,
-     &CVTSI_MAT::SetVTS_VOBU_ADMAP_SA},
+// The start sector field of each of them, in the same order.
+struct SectorField {
+    std::uint32_t tag_VTSI_MAT_HEADER::*field;
+    void (CVTSI_MAT::*set)(std::uint32_t);
+};
+const SectorField SECTORS[TABLE_COUNT] = {
+    {&tag_VTSI_MAT_HEADER::VTS_PTT_SRPT_SA, &CVTSI_MAT::SetVTS_PTT_SRPT_SA},
+    {&tag_VTSI_MAT_HEADER::VTS_PGCIT_SA, &CVTSI_MAT::SetVTS_PGCIT_SA},
+    {&tag_VTSI_MAT_HEADER::VTSM_PGCI_UT_SA, &CVTSI_MAT::SetVTSM_PGCI_UT_SA},
+    {&tag_VTSI_MAT_HEADER::VTS_TMAPT_SA, &CVTSI_MAT::SetVTS_TMAPT_SA},
+    {&tag_VTSI_MAT_HEADER::VTSM_C_ADT_SA, &CVTSI_MAT::SetVTSM_C_ADT_SA},
+    {&tag_VTSI_MAT_HEADER::VTSM_VOBU_ADMAP_SA, &CVTSI_MAT::SetVTSM_VOBU_ADMAP_SA},
+    {&tag_VTSI_MAT_HEADER::VTS_C_ADT_SA, &CVTSI_MAT::SetVTS_C_ADT_SA},
+    {&tag_VTSI_MAT_HEADER::VTS_VOBU_ADMAP_SA, &CVTSI_MAT::SetVTS_VOBU_ADMAP_SA},
 };
 
 } // namespace
+
+// The tables of the file as the load, layout and write frame sees them, with the start sectors
+// that the management table holds when the view is made.
+struct CVTSInfo::FrameView {
+    explicit FrameView(CVTSInfo& info)
+        : m_MAT(info.m_MAT), m_TitleSRPTable(info.m_TitleSRPTable), m_PGCTable(info.m_PGCTable),
+          m_MenuPGCIUnitTable(info.m_MenuPGCIUnitTable), m_TimeMapTable(info.m_TimeMapTable),
+          m_MenuCellAddrTable(info.m_MenuCellAddrTable), m_MenuVOBUAddrMap(info.m_MenuVOBUAddrMap),
+          m_CellAddrTable(info.m_CellAddrTable), m_VOBUAddrMap(info.m_VOBUAddrMap),
+          mat{sizeof(tag_VTSI_MAT_HEADER), m_MAT},
+          tables{{TABLES[0], Sector(info, 0), m_TitleSRPTable},     {TABLES[1], Sector(info, 1), m_PGCTable},
+                 {TABLES[2], Sector(info, 2), m_MenuPGCIUnitTable}, {TABLES[3], Sector(info, 3), m_TimeMapTable},
+                 {TABLES[4], Sector(info, 4), m_MenuCellAddrTable}, {TABLES[5], Sector(info, 5), m_MenuVOBUAddrMap},
+                 {TABLES[6], Sector(info, 6), m_CellAddrTable},     {TABLES[7], Sector(info, 7), m_VOBUAddrMap}}
+    {
+    }
+
+    static std::uint32_t Sector(const CVTSInfo& info, std::size_t i) { return info.m_MAT.GetHeader().*SECTORS[i].field; }
+
+    CFrameMATOf<CVTSI_MAT> m_MAT;
+    CFrameTableOf<CVTSTitleSRPTable> m_TitleSRPTable;
+    CFrameTableOf<CPGCInfoTable> m_PGCTable;
+    CFrameTableOf<CMenuPGCIUnitTable> m_MenuPGCIUnitTable;
+    CFrameTableOf<CVTSTimeMapTable> m_TimeMapTable;
+    CFrameTableOf<CCellAddrTable> m_MenuCellAddrTable;
+    CFrameTableOf<CVOBUAddrMap> m_MenuVOBUAddrMap;
+    CFrameTableOf<CCellAddrTable> m_CellAddrTable;
+    CFrameTableOf<CVOBUAddrMap> m_VOBUAddrMap;
+    ManagementTable mat;
+    FileTable tables[TABLE_COUNT];
+};
 
 CVTSInfo::CVTSInfo() { Clear(); }
 
@@ -58,6 +97,7 @@ void CVTSInfo::Assign(const CVTSInfo& other)
     m_MenuVOBUAddrMap = other.m_MenuVOBUAddrMap;
     m_CellAddrTable = other.m_CellAddrTable;
     m_VOBUAddrMap = other.m_VOBUAddrMap;
+    m_LoadFailure = other.m_LoadFailure;
 }
 
 void CVTSInfo::Clear()
@@ -73,68 +113,40 @@ void CVTSInfo::Clear()
     m_VOBUAddrMap.Clear();
 }
 
-template <class Visit>
-void CVTSInfo::ForEachTable(Visit visit)
-{
-    visit(SLOTS[0], m_TitleSRPTable);
-    visit(SLOTS[1], m_PGCTable);
-    visit(SLOTS[2], m_MenuPGCIUnitTable);
-    visit(SLOTS[3], m_TimeMapTable);
-    visit(SLOTS[4], m_MenuCellAddrTable);
-    visit(SLOTS[5], m_MenuVOBUAddrMap);
-    visit(SLOTS[6], m_CellAddrTable);
-    visit(SLOTS[7], m_VOBUAddrMap);
-}
-
 bool CVTSInfo::LoadFromFile(const char* path, unsigned char mask)
 {
     Clear();
-    return LoadInfoFile(OWNER, path, [&](const unsigned char* data, std::size_t size) { ParseTables(data, size, mask); });
+    CInfoFrame frame(OWNER, m_LoadFailure);
+    return frame.Load(path, [&](const unsigned char* data, std::size_t size) { ParseFile(frame, data, size, mask); });
 }
 
 bool CVTSInfo::LoadFromBuffer(const unsigned char* data, std::size_t size, unsigned char mask)
 {
     Clear();
-    return LoadInfoBuffer(data, size, [&](const unsigned char* bytes, std::size_t length) { ParseTables(bytes, length, mask); });
+    CInfoFrame frame(OWNER, m_LoadFailure);
+    return frame.Load(data, size, [&](const unsigned char* bytes, std::size_t length) { ParseFile(frame, bytes, length, mask); });
 }
 
-void CVTSInfo::ParseTables(const unsigned char* data, std::size_t size, unsigned char mask)
+void CVTSInfo::ParseFile(CInfoFrame& frame, const unsigned char* data, std::size_t size, unsigned char mask)
 {
-    if (!m_MAT.Parse(data, size))
-        RaiseFailure("Parse MAT", OWNER, "LoadFromFile");
-    ForEachTable([&](const TableSlot& slot, auto& table) {
-        const std::uint64_t offset = std::uint64_t(m_MAT.GetHeader().*slot.sector) * DVD_SECTOR_SIZE;
-        if ((mask & slot.bit) == 0 || offset == 0)
-            return;
-        // A start sector at or past the end of the file leaves the table no bytes at all.
-        if (offset >= size || !table.Parse(data + offset, size - static_cast<std::size_t>(offset)))
-            RaiseFailure(slot.failure, OWNER, "LoadFromFile");
-    });
+    frame.ParseManagementTable(FrameView(*this).mat, data, size);
+    const FrameView view(*this);
+    frame.ParseTables(view.tables, TABLE_COUNT, data, size, mask);
 }
 
 bool CVTSInfo::SaveToFile(const char* path)
 {
-    const std::uint32_t size = GetDataSize();
-    return SaveInfoFile(OWNER, path, size, [&](unsigned char* out) {
-        // Stale start sectors would leave a table out of the file: nothing is written then.
-        if (!WriteTables(out, size))
-            RaiseFailure("WriteFile()", OWNER, "SaveToFile");
-    });
+    const FrameView view(*this);
+    return CInfoFrame(OWNER, m_LoadFailure).Save(path, GetDataSize(), view.mat, view.tables, TABLE_COUNT);
 }
 
 void CVTSInfo::AutoComplete()
 {
     m_MAT.AutoComplete();
-    ForEachTable([](const TableSlot&, auto& table) { table.AutoComplete(); });
-    std::uint32_t next = 1;
-    ForEachTable([&](const TableSlot& slot, auto& table) {
-        if (table.IsEmpty()) {
-            (m_MAT.*slot.setSector)(0);
-        } else {
-            (m_MAT.*slot.setSector)(next);
-            next += table.GetDataSize() / DVD_SECTOR_SIZE;
-        }
-    });
+    std::uint32_t sectors[TABLE_COUNT];
+    const std::uint32_t next = LayOutTables(FrameView(*this).tables, TABLE_COUNT, 1, sectors);
+    for (std::size_t i = 0; i < TABLE_COUNT; ++i)
+        (m_MAT.*SECTORS[i].set)(sectors[i]);
     m_MAT.SetVTSI_EA(next - 1);
 }
 
@@ -147,40 +159,10 @@ std::uint32_t CVTSInfo::GetDataSize() const
 
 void CVTSInfo::GetData(unsigned char* out) { WriteTables(out, GetDataSize()); }
 
-// Each table with entries needs sectors of its own: past the management table, inside the buffer
-// and clear of every other table. One that would end past the buffer is left out; one that
-// overlaps another is written and overwritten in part. Either way the layout is not the file the
-// tables describe, and the result is false.
 bool CVTSInfo::WriteTables(unsigned char* out, std::uint32_t size)
 {
-    struct Extent {
-        std::uint64_t begin;
-        std::uint64_t end;
-    };
-    Extent placed[sizeof SLOTS / sizeof SLOTS[0]];
-    std::size_t count = 0;
-    bool complete = size >= m_MAT.GetDataSize();
-    ForEachTable([&](const TableSlot& slot, auto& table) {
-        if (table.IsEmpty())
-            return;
-        const std::uint64_t begin = std::uint64_t(m_MAT.GetHeader().*slot.sector) * DVD_SECTOR_SIZE;
-        const std::uint64_t end = begin + table.GetDataSize();
-        if (begin < m_MAT.GetDataSize() || end > size) {
-            complete = false;
-            return;
-        }
-        placed[count++] = Extent{begin, end};
-        table.GetData(out + begin);
-    });
-    for (std::size_t i = 0; i < count; ++i) {
-        for (std::size_t j = 0; j < i; ++j) {
-            if (placed[i].begin < placed[j].end && placed[j].begin < placed[i].end)
-                complete = false;
-        }
-    }
-    if (size >= m_MAT.GetDataSize())
-        m_MAT.GetData(out);
-    return complete;
+    const FrameView view(*this);
+    return ZERLIN::WriteTables(out, size, view.mat, view.tables, TABLE_COUNT);
 }
 
 unsigned char* CVTSInfo::AllocData() { return new unsigned char[GetDataSize()](); }

@@ -1,3 +1,4 @@
+#include <cstddef>
 #include <cstring>
 
 #include "common/byte_order.h"
@@ -7,6 +8,39 @@
 #include "zerlin/vts.h"
 
 namespace ZERLIN {
+
+// The shared menu attribute setters write the header through these raw offsets.
+static_assert(MENU_V_ATR == offsetof(tag_VTSI_MAT_HEADER, VTSM_V_ATR), "VTSM_V_ATR");
+static_assert(MENU_AST_Ns == offsetof(tag_VTSI_MAT_HEADER, VTSM_AST_Ns), "VTSM_AST_Ns");
+static_assert(MENU_AST_ATR == offsetof(tag_VTSI_MAT_HEADER, VTSM_AST_ATR), "VTSM_AST_ATR");
+static_assert(MENU_SPST_Ns == offsetof(tag_VTSI_MAT_HEADER, VTSM_SPST_Ns), "VTSM_SPST_Ns");
+static_assert(MENU_SPST_ATR == offsetof(tag_VTSI_MAT_HEADER, VTSM_SPST_ATR), "VTSM_SPST_ATR");
+
+namespace {
+
+// The numeric fields of the record, in the object or in its written copy.
+void SwapHeader(tag_VTSI_MAT_HEADER& header)
+{
+    SwapHL32(&header.VTS_EA);
+    SwapHL32(&header.VTSI_EA);
+    SwapHL32(&header.VTSI_MAT_EA);
+    SwapHL32(&header.VTSM_VOBS_SA);
+    SwapHL32(&header.VTSTT_VOBS_SA);
+    SwapHL32(&header.VTS_PTT_SRPT_SA);
+    SwapHL32(&header.VTS_PGCIT_SA);
+    SwapHL32(&header.VTSM_PGCI_UT_SA);
+    SwapHL32(&header.VTS_TMAPT_SA);
+    SwapHL32(&header.VTSM_C_ADT_SA);
+    SwapHL32(&header.VTSM_VOBU_ADMAP_SA);
+    SwapHL32(&header.VTS_C_ADT_SA);
+    SwapHL32(&header.VTS_VOBU_ADMAP_SA);
+    for (tag_AUDIO_ATR& audio : header.VTS_AST_ATRT)
+        SwapHL16(&audio.LANG_CODE);
+    for (tag_SUB_PICTURE_ATR& subPicture : header.VTS_SPST_ATRT)
+        SwapHL16(&subPicture.LANG_CODE);
+}
+
+} // namespace
 
 CVTSI_MAT::CVTSI_MAT() { Clear(); }
 
@@ -101,32 +135,14 @@ bool CVTSI_MAT::Parse(const unsigned char* data, std::size_t size)
 
 void CVTSI_MAT::AutoComplete() { m_Header.VTSI_MAT_EA = sizeof m_Header - 1; }
 
+// A copy of the header goes out in disc order; the table itself is not changed.
 void CVTSI_MAT::GetData(unsigned char* out)
 {
-    SwapHLBytes();
-    std::memcpy(out, &m_Header, sizeof m_Header);
-    SwapHLBytes();
+    tag_VTSI_MAT_HEADER disc = m_Header;
+    SwapHeader(disc);
+    std::memcpy(out, &disc, sizeof disc);
 }
 
-void CVTSI_MAT::SwapHLBytes()
-{
-    SwapHL32(&m_Header.VTS_EA);
-    SwapHL32(&m_Header.VTSI_EA);
-    SwapHL32(&m_Header.VTSI_MAT_EA);
-    SwapHL32(&m_Header.VTSM_VOBS_SA);
-    SwapHL32(&m_Header.VTSTT_VOBS_SA);
-    SwapHL32(&m_Header.VTS_PTT_SRPT_SA);
-    SwapHL32(&m_Header.VTS_PGCIT_SA);
-    SwapHL32(&m_Header.VTSM_PGCI_UT_SA);
-    SwapHL32(&m_Header.VTS_TMAPT_SA);
-    SwapHL32(&m_Header.VTSM_C_ADT_SA);
-    SwapHL32(&m_Header.VTSM_VOBU_ADMAP_SA);
-    SwapHL32(&m_Header.VTS_C_ADT_SA);
-    SwapHL32(&m_Header.VTS_VOBU_ADMAP_SA);
-    for (tag_AUDIO_ATR& audio : m_Header.VTS_AST_ATRT)
-        SwapHL16(&audio.LANG_CODE);
-    for (tag_SUB_PICTURE_ATR& subPicture : m_Header.VTS_SPST_ATRT)
-        SwapHL16(&subPicture.LANG_CODE);
-}
+void CVTSI_MAT::SwapHLBytes() { SwapHeader(m_Header); }
 
 } // namespace ZERLIN

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +20,30 @@ namespace {
 
 using namespace ZERLIN;
 namespace fs = std::filesystem;
+
+using ParseFileFunction = std::function<void(const unsigned char* data, std::size_t size)>;
+
+bool LoadInfoFile(const char* owner, const char* path, const ParseFileFunction& parse)
+{
+    tag_LOAD_FAILURE failure{};
+    return CInfoFrame(owner, failure).Load(path, parse);
+}
+
+bool LoadInfoBuffer(const unsigned char* data, std::size_t size, const ParseFileFunction& parse)
+{
+    tag_LOAD_FAILURE failure{};
+    return CInfoFrame("CVTSInfo", failure).Load(data, size, parse);
+}
+
+// Saves whatever write lays out; the layout is always accepted.
+bool SaveInfoFile(const char* owner, const char* path, std::uint32_t size, const std::function<void(unsigned char*)>& write)
+{
+    tag_LOAD_FAILURE failure{};
+    return CInfoFrame(owner, failure).Save(path, size, [&](unsigned char* out) {
+        write(out);
+        return true;
+    });
+}
 
 class InfoFileFrame : public TempDirTest {
 protected:
@@ -66,12 +91,12 @@ TEST_F(InfoFileFrame, LoadHandsTheWholeFileToTheParserAndReportsWhatItRaises)
     EXPECT_EQ(debug.Get(), DebugCapture::Report("Exception raised: Parse PTT_SRPT in CVTSInfo::LoadFromFile."));
 }
 
-TEST_F(InfoFileFrame, OtherExceptionsGiveFalseWithoutAReport)
+TEST_F(InfoFileFrame, OtherExceptionsGiveFalseWithAReport)
 {
     DebugCapture debug;
     const unsigned char byte = 0;
     EXPECT_FALSE(LoadInfoBuffer(&byte, 1, [](const unsigned char*, std::size_t) { throw 42; }));
-    EXPECT_TRUE(debug.Get().empty());
+    EXPECT_EQ(debug.Get(), DebugCapture::Report("Exception raised: unexpected exception in CVTSInfo::LoadFromFile."));
 }
 
 TEST_F(InfoFileFrame, SaveWritesTheZeroFilledLayoutAndReplacesTheFile)

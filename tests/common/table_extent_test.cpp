@@ -44,28 +44,29 @@ TEST(TableExtent, LimitsTheReaderToTheEndAddress)
     EXPECT_EQ(past.Size(), 0u);
 }
 
-// A record that straddles the limit: written not at all record by record, cut at the limit when
-// the table is written at once. Neither form touches a byte past the limit.
-TEST(TableExtent, BoundedWritesStopAtTheLimit)
+// A record that straddles the limit is not written at all; nothing is written past the limit,
+// and a record that fits is copied whole, its copy handed back for turning to disc order.
+TEST(TableExtent, BoundedWritesGoOutWholeRecordsOrNotAtAll)
 {
     const unsigned char records[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    unsigned char out[8];
+    std::memset(out, 0xEE, sizeof out);
+    EXPECT_EQ(WriteRecordWithin(out, 6, 0, records, 4), out);
+    EXPECT_EQ(WriteRecordWithin(out, 6, 4, records + 4, 4), nullptr);
+    EXPECT_EQ(WriteRecordWithin(out, 6, 7, records, 0), nullptr) << "an offset past the limit";
+    EXPECT_EQ(WriteRecordWithin(out, 6, 6, records, 0), out + 6) << "an empty record at the limit";
+    const unsigned char expected[8] = {1, 2, 3, 4, 0xEE, 0xEE, 0xEE, 0xEE};
+    EXPECT_EQ(std::memcmp(out, expected, sizeof out), 0);
 
-    unsigned char byRecord[8];
-    std::memset(byRecord, 0xEE, sizeof byRecord);
-    EXPECT_TRUE(WriteRecordWithin(byRecord, 6, 0, records, 4));
-    EXPECT_FALSE(WriteRecordWithin(byRecord, 6, 4, records + 4, 4));
-    const unsigned char expectByRecord[8] = {1, 2, 3, 4, 0xEE, 0xEE, 0xEE, 0xEE};
-    EXPECT_EQ(std::memcmp(byRecord, expectByRecord, sizeof byRecord), 0);
+    EXPECT_TRUE(WriteBE32Within(out, 8, 4, 0x0A0B0C0D));
+    EXPECT_FALSE(WriteBE32Within(out, 7, 4, 0x01020304));
+    const unsigned char numbers[8] = {1, 2, 3, 4, 0x0A, 0x0B, 0x0C, 0x0D};
+    EXPECT_EQ(std::memcmp(out, numbers, sizeof out), 0);
 
-    unsigned char cut[8];
-    std::memset(cut, 0xEE, sizeof cut);
-    WriteCutAtLimit(cut, 6, sizeof records, [&](unsigned char* at) { std::memcpy(at, records, sizeof records); });
-    const unsigned char expectCut[8] = {1, 2, 3, 4, 5, 6, 0xEE, 0xEE};
-    EXPECT_EQ(std::memcmp(cut, expectCut, sizeof cut), 0);
-
-    unsigned char whole[8];
-    WriteCutAtLimit(whole, sizeof whole, sizeof records, [&](unsigned char* at) { std::memcpy(at, records, sizeof records); });
-    EXPECT_EQ(std::memcmp(whole, records, sizeof whole), 0);
+    EXPECT_TRUE(FitsWithin(8, 4, 4));
+    EXPECT_FALSE(FitsWithin(8, 5, 4));
+    EXPECT_FALSE(FitsWithin(8, 9, 0));
+    EXPECT_FALSE(FitsWithin(8, 2, std::size_t(-1)));
 }
 
 } // namespace

@@ -8,9 +8,19 @@ namespace {
 bool g_Counting = false;
 std::size_t g_Bytes = 0;
 std::size_t g_Blocks = 0;
+bool g_Failing = false;
+std::size_t g_Allowed = 0;
+bool g_Refused = false;
 
 void* Allocate(std::size_t size)
 {
+    if (g_Failing) {
+        if (g_Allowed == 0) {
+            g_Refused = true;
+            return nullptr;
+        }
+        --g_Allowed;
+    }
     if (g_Counting) {
         g_Bytes += size;
         ++g_Blocks;
@@ -31,6 +41,17 @@ AllocationCount::~AllocationCount() { g_Counting = false; }
 
 std::size_t AllocationCount::Bytes() const { return g_Bytes; }
 std::size_t AllocationCount::Blocks() const { return g_Blocks; }
+
+AllocationFailure::AllocationFailure(std::size_t allowed)
+{
+    g_Allowed = allowed;
+    g_Refused = false;
+    g_Failing = true;
+}
+
+AllocationFailure::~AllocationFailure() { g_Failing = false; }
+
+bool AllocationFailure::Refused() const { return g_Refused; }
 
 // The replaceable global allocation functions (the aligned forms are left to the runtime: they
 // pair with their own delete).

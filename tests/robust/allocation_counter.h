@@ -19,6 +19,19 @@ public:
     std::size_t Blocks() const;
 };
 
+// While an AllocationFailure lives, operator new hands out the first `allowed` blocks and then
+// throws std::bad_alloc for every later one, as a heap that has run out would.
+class AllocationFailure {
+public:
+    explicit AllocationFailure(std::size_t allowed);
+    AllocationFailure(const AllocationFailure&) = delete;
+    AllocationFailure& operator=(const AllocationFailure&) = delete;
+    ~AllocationFailure();
+
+    // True once an allocation was refused.
+    bool Refused() const;
+};
+
 // What loading size bytes may cost: a small multiple of the bytes plus the objects of an empty
 // file. A file of one-byte entries (program maps) takes a pointer and a slot per byte in memory,
 // and growing containers copy, hence the factor.

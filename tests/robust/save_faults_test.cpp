@@ -146,8 +146,12 @@ std::vector<Saver> Savers()
     const Bytes content = NewContents();
     savers.push_back({"frame", "CVTSInfo",
                       [content](const std::string& path) {
-                          return SaveInfoFile("CVTSInfo", path.c_str(), static_cast<std::uint32_t>(content.size()),
-                                              [&](unsigned char* out) { std::memcpy(out, content.data(), content.size()); });
+                          tag_LOAD_FAILURE failure{};
+                          return CInfoFrame("CVTSInfo", failure).Save(path.c_str(), static_cast<std::uint32_t>(content.size()),
+                                                                      [&](unsigned char* out) {
+                                                                          std::memcpy(out, content.data(), content.size());
+                                                                          return true;
+                                                                      });
                       },
                       content});
 
@@ -342,9 +346,11 @@ TEST_F(SaveFaults, AReadOnlyFolderReportsCreateFileWhenNotRoot)
     }
 }
 
-// A file whose stored start sectors do not fit its size (the host edited the management table
-// and skipped AutoComplete()) cannot be written whole: the save fails like a failed write and the
-// previous file stays.
+// A file whose stored start sectors do not give every table sectors of its own (the host edited
+// the management table and skipped AutoComplete()) cannot be written whole: a table past the end
+// of the buffer, one inside the management table and two on the same sectors each make the save
+// fail like a failed write, and the previous file stays. The layout of a VR manager file is fixed,
+// so only the two DVD-Video file objects can be given such start sectors.
 TEST_F(SaveFaults, ALayoutThatDoesNotFitItsSizeReportsWriteFileAndKeepsThePreviousFile)
 {
     struct Case {
@@ -377,12 +383,19 @@ TEST_F(SaveFaults, ALayoutThatDoesNotFitItsSizeReportsWriteFileAndKeepsThePrevio
         {"title set: a start sector of 0xFFFFFFFF", titleSet([](CVTSI_MAT& m) { m.SetVTS_C_ADT_SA(0xFFFFFFFF); }), vtsFailure},
         {"title set: a table moved onto the sector of another", titleSet([](CVTSI_MAT& m) { m.SetVTS_PGCIT_SA(8); }),
          vtsFailure},
+        {"title set: two tables at the same start sector",
+         titleSet([](CVTSI_MAT& m) { m.SetVTS_PGCIT_SA(m.GetHeader().VTS_PTT_SRPT_SA); }), vtsFailure},
+        {"title set: a table inside the management table", titleSet([](CVTSI_MAT& m) { m.SetVTS_PTT_SRPT_SA(0); }),
+         vtsFailure},
         {"video manager: a start sector past the end", videoManager([](CVMGI_MAT& m) { m.SetTT_SRPT_SA(100); }),
          vmgFailure},
         {"video manager: a start sector of 0xFFFFFFFF",
          videoManager([](CVMGI_MAT& m) { m.SetVMGM_VOBU_ADMAP_SA(0xFFFFFFFF); }), vmgFailure},
         {"video manager: a table with entries given start sector 0",
          videoManager([](CVMGI_MAT& m) { m.SetVTS_ATRT_SA(0); }), vmgFailure},
+        {"video manager: two tables at the same start sector",
+         videoManager([](CVMGI_MAT& m) { m.SetVTS_ATRT_SA(m.GetHeader().TT_SRPT_SA); }), vmgFailure},
+
     };
     const Bytes previous = {'O', 'L', 'D'};
     for (const Case& c : cases) {

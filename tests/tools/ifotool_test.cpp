@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -136,6 +137,8 @@ TEST_F(IfoTool, HelpUsageAndErrors)
         {"rewrite simple/VIDEO_TS/VIDEO_TS.IFO", 2, "", "rewrite takes an input and an output file"},
         {"info no/such/VIDEO_TS.IFO", 1, "", "ifotool: no/such/VIDEO_TS.IFO: cannot open"},
         {"check README.md", 1, "", "ifotool: README.md: not a DVD information file"},
+        {"dump simple", 1, "", "ifotool: simple: not a regular file: a folder"},
+        {"check /dev/null", 1, "", "ifotool: /dev/null: not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -169,6 +172,71 @@ TEST_F(IfoTool, LoadFailuresCarryTheLibrarysMessage)
     EXPECT_NE(check.out.find(broken + ": load failed: Exception raised: Parse VTS_PGCIT in CVTSInfo::LoadFromFile."),
               std::string::npos)
         << check.out;
+}
+
+// A path that is not a regular file (a folder, a FIFO) is refused with a clear error, and the
+// other files on the command line are still handled.
+TEST_F(IfoTool, PathsThatAreNotRegularFilesAreRefusedAndTheOthersStillHandled)
+{
+    const std::string fifo = Path("fifo.IFO");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& odd : {std::string("simple/VIDEO_TS"), fifo}) {
+        SCOPED_TRACE(odd);
+        const ToolRun info = Tool("info '" + odd + "' simple/VIDEO_TS/VTS_01_0.IFO");
+        EXPECT_EQ(info.status, 1);
+        EXPECT_NE(info.err.find("ifotool: " + odd + ": not a regular file"), std::string::npos) << info.err;
+        EXPECT_EQ(info.out.rfind("simple/VIDEO_TS/VTS_01_0.IFO: title set, 12288 bytes\n", 0), 0u) << info.out;
+        const ToolRun check = Tool("check simple/VIDEO_TS/VIDEO_TS.IFO '" + odd + "'");
+        EXPECT_EQ(check.status, 1);
+        EXPECT_EQ(check.out, "simple/VIDEO_TS/VIDEO_TS.IFO: no findings\n");
+    }
+}
+
+// A truncated or damaged file: ifotool gives, after the library's message, what about the file
+// made the load fail.
+TEST_F(IfoTool, AFailedLoadSaysWhatAboutTheFileIsWrong)
+{
+    const Bytes vts = ReadFileBytes(FixturePath("simple/VIDEO_TS/VTS_01_0.IFO"));
+    const Bytes vmg = ReadFileBytes(FixturePath("simple/VIDEO_TS/VIDEO_TS.IFO"));
+    struct Case {
+        const char* name;
+        Bytes file;
+        const char* reason;
+    };
+    const auto cut = [](Bytes b, std::size_t size) {
+        b.resize(size);
+        return b;
+    };
+    const auto with32 = [](Bytes b, std::size_t at, std::uint32_t v) {
+        PutBE32(b, at, v);
+        return b;
+    };
+    const auto with16 = [](Bytes b, std::size_t at, std::uint16_t v) {
+        PutBE16(b, at, v);
+        return b;
+    };
+    const std::vector<Case> cases = {
+        {"title set cut inside VTS_PGCIT", cut(vts, 2 * 2048 + 200),
+         "VTS_PGCIT at sector 2 claims 356 bytes; the file ends 200 bytes into it (PGCIT_EA)"},
+        {"title set shorter than its management table", cut(vts, 1500),
+         "MAT at sector 0 claims 2048 bytes; the file ends 1500 bytes into it"},
+        {"VTS_TMAPT_SA past the end", with32(vts, 0xD4, 40),
+         "VTS_TMAPT at sector 40 (VTS_TMAPT_SA) starts past the end of the file (12288 bytes)"},
+        {"VTS_PGCIT lists more chains than it holds", with16(vts, 2 * 2048, 0xFFFF),
+         "VTS_PGCIT at sector 2 fits its 356 bytes in the file, but what its header lists does not fit them"},
+        {"TT_SRPT claims more than the file", with32(vmg, 2048 + 4, 5000),
+         "TT_SRPT at sector 1 claims 5001 bytes; the file ends 4096 bytes into it (TT_SRPT_EA)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string broken = Path("broken.IFO");
+        WriteFileBytes(broken, c.file);
+        const ToolRun info = Tool("info '" + broken + "'");
+        EXPECT_EQ(info.status, 1);
+        EXPECT_NE(info.err.find("ifotool: " + broken + ": " + c.reason + "\n"), std::string::npos) << info.err;
+        const ToolRun check = Tool("check '" + broken + "'");
+        EXPECT_NE(check.out.find(broken + ": load failed because " + c.reason + "\n"), std::string::npos) << check.out;
+    }
 }
 
 // rewrite writes what the library's own load, AutoComplete() and save give.

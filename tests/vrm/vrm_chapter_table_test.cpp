@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -54,9 +55,9 @@ TEST(VRMChapterTable, ParsesTheCountedChaptersAndWritesThemBackUnchanged)
 TEST(VRMChapterTable, OnlyTheNumberAtByteFourIsInHostOrder)
 {
     const Bytes record = {0x01, 0x02, 0x03, 0x04, 0x00, 0x00, 0x01, 0x00, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C};
-    Bytes area(32, 0);
+    Bytes area(32 + record.size(), 0);
     area[0] = 1;
-    area.insert(area.end(), record.begin(), record.end());
+    std::copy(record.begin(), record.end(), area.begin() + 32);
     CVRMChapterTable table;
     ASSERT_TRUE(table.Parse(area.data(), area.size()));
     const tag_VRCHPI* chapter = table.GetNode(0);

@@ -38,7 +38,7 @@ int EntryMenus(CMenuPGCIUnitTable& menus)
         CLanguageUnit& unit = menus.GetNode(u)->languageUnit;
         for (int i = 0; i < unit.GetSRPCount(); ++i) {
             const tag_MENU_PGC_CAT* srp = unit.GetSRP(i);
-            if (srp->PGC_CAT[0] & 0x80)
+            if (srp->PGC_CAT[0] & PGC_CAT_ENTRY)
                 found |= 1 << (srp->PGC_CAT[0] & 0x0F);
         }
     }
@@ -190,18 +190,21 @@ void CheckChains(Table& table, Domain domain, const std::string& prefix, Finding
 // The entry chains of a language unit against the menus its search record says it has.
 void CheckMenus(CMenuPGCIUnitTable& menus, bool videoManager, Domain domain, Findings& out)
 {
+    // By menu type (PGC_CAT_MENU_TYPE) from 2 to 7: its bit in MENU_EXIST_FLAG.
+    static const unsigned char bits[8] = {0, 0, MENU_EXIST_TITLE, MENU_EXIST_ROOT, MENU_EXIST_SUBPICTURE, MENU_EXIST_AUDIO,
+                                          MENU_EXIST_ANGLE, MENU_EXIST_PTT};
     for (int u = 0; u < menus.GetCount(); ++u) {
         tag_MENU_LU_INFO* unit = menus.GetNode(u);
         const std::string prefix = "menu " + LanguageFromHost(unit->LANG_CD);
         unsigned char entries = 0;
         for (int i = 0; i < unit->languageUnit.GetSRPCount(); ++i) {
             const tag_MENU_PGC_CAT* srp = unit->languageUnit.GetSRP(i);
-            const unsigned type = srp->PGC_CAT[0] & 0x0F;
-            if ((srp->PGC_CAT[0] & 0x80) && type >= 2 && type <= 7)
-                entries |= static_cast<unsigned char>(videoManager ? (type == 2 ? 0x80 : 0) : (type >= 3 ? 0x80 >> (type - 3) : 0));
+            const unsigned type = srp->PGC_CAT[0] & PGC_CAT_MENU_TYPE;
+            if ((srp->PGC_CAT[0] & PGC_CAT_ENTRY) && type >= 2 && type <= 7 && (type == 2) == videoManager)
+                entries |= bits[type];
         }
         for (unsigned type = videoManager ? 2 : 3; type <= (videoManager ? 2u : 7u); ++type) {
-            const unsigned char bit = static_cast<unsigned char>(videoManager ? 0x80 : 0x80 >> (type - 3));
+            const unsigned char bit = bits[type];
             if ((unit->MENU_EXIST_FLAG & bit) && !(entries & bit))
                 out.push_back(prefix + " says it has a " + MenuName(type) + " menu, but no entry PGC is that menu");
             if (!(unit->MENU_EXIST_FLAG & bit) && (entries & bit))
@@ -407,6 +410,9 @@ std::vector<std::string> Check(InfoFile& file)
     Findings out;
     if (!file.Loaded()) {
         out.push_back("load failed: " + file.LoadMessage());
+        const std::string reason = file.LoadReason();
+        if (!reason.empty())
+            out.push_back("load failed because " + reason);
         return out;
     }
     CheckExtents(file, out);

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -53,9 +54,51 @@ const char* KindName(Kind kind)
     return "";
 }
 
+std::string DescribeLoadFailure(const tag_LOAD_FAILURE& f)
+{
+    const std::string table = f.TABLE;
+    const std::string field = f.FIELD;
+    const std::string at = table + " at sector " + std::to_string(f.SECTOR);
+    switch (f.CAUSE) {
+    case tag_LOAD_FAILURE::CAUSE_NONE: return "";
+    case tag_LOAD_FAILURE::CAUSE_OPEN: return "the file cannot be opened";
+    case tag_LOAD_FAILURE::CAUSE_READ: return "the file cannot be read to its end";
+    case tag_LOAD_FAILURE::CAUSE_OUT_OF_MEMORY: return "memory ran out while the file was loaded";
+    case tag_LOAD_FAILURE::CAUSE_KIND: return "the video manager is not of the kind asked for";
+    case tag_LOAD_FAILURE::CAUSE_START:
+        return at + (field.empty() ? "" : " (" + field + ")") + " starts past the end of the file (" +
+               std::to_string(f.FILE_SIZE) + " bytes)";
+    case tag_LOAD_FAILURE::CAUSE_TRUNCATED:
+        return at + " claims " + std::to_string(f.CLAIMED) + " bytes; the file ends " + std::to_string(f.HELD) +
+               " bytes into it" + (field.empty() ? "" : " (" + field + ")");
+    case tag_LOAD_FAILURE::CAUSE_CONTENTS:
+        return at + " fits its " + std::to_string(f.CLAIMED) + " bytes in the file, but what its header lists does not fit them";
+    case tag_LOAD_FAILURE::CAUSE_OTHER: return "the library met an unexpected exception";
+    }
+    return "";
+}
+
+std::string InfoFile::LoadReason() const
+{
+    if (m_VMG)
+        return DescribeLoadFailure(m_VMG->GetLoadFailure());
+    if (m_VTS)
+        return DescribeLoadFailure(m_VTS->GetLoadFailure());
+    if (m_VRM)
+        return DescribeLoadFailure(m_VRM->GetLoadFailure());
+    return "";
+}
+
 bool InfoFile::Open(const std::string& path, std::string& error)
 {
     m_Path = path;
+    // A folder, a FIFO or a device is no information file, and reading one would fail or wait.
+    std::error_code status;
+    const std::filesystem::file_status st = std::filesystem::status(path, status);
+    if (!status && std::filesystem::exists(st) && !std::filesystem::is_regular_file(st)) {
+        error = std::filesystem::is_directory(st) ? "not a regular file: a folder" : "not a regular file";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = std::string("cannot open: ") + std::strerror(errno);

@@ -38,6 +38,9 @@ public:
     bool Loaded() const { return m_Loaded; }
     // The library's report of a failed load, without its "[ZERLIN.DLL]" prefix and line end.
     const std::string& LoadMessage() const { return m_Message; }
+    // What about the file made the load fail, from the library's record of it; "" after a load
+    // that succeeded.
+    std::string LoadReason() const;
 
     bool IsVideoManager() const { return m_VMG != nullptr; }
     ZERLIN::CVMGInfo& VMG() { return *m_VMG; }
@@ -58,6 +61,10 @@ private:
     std::unique_ptr<ZERLIN::CVTSInfo> m_VTS;
     std::unique_ptr<ZERLIN::CVRMInfo> m_VRM;
 };
+
+// One line for a failed load: "VTS_PGCIT at sector 3 claims 1752 bytes; the file ends 952 bytes
+// into it"; "" for CAUSE_NONE.
+std::string DescribeLoadFailure(const ZERLIN::tag_LOAD_FAILURE& failure);
 
 // While alive, the library's debug output is collected instead of written; Text() is what came.
 class DebugCapture {

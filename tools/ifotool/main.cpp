@@ -105,8 +105,12 @@ bool Open(InfoFile& file, const std::string& path)
         Error(path, error);
         return false;
     }
-    if (!file.Loaded())
+    if (!file.Loaded()) {
         Error(path, "[ZERLIN.DLL]" + file.LoadMessage());
+        const std::string reason = file.LoadReason();
+        if (!reason.empty())
+            Error(path, reason);
+    }
     return true;
 }
 

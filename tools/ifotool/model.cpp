@@ -32,9 +32,10 @@ Json Cell(const tag_C_INFO& cell)
     static const char* const modes[4] = {"not in a block", "first in block", "in block", "last in block"};
     Json json;
     json["category"] = HexBytes(cell.C_CAT, 4);
-    json["block"] = std::string(modes[cell.C_CAT[0] >> 6]) + ((cell.C_CAT[0] & 0x30) == 0x10 ? " (angle)" : "");
-    json["seamless"] = (cell.C_CAT[0] & 0x08) != 0;
-    json["interleaved"] = (cell.C_CAT[0] & 0x04) != 0;
+    json["block"] = std::string(modes[(cell.C_CAT[0] & C_CAT_BLOCK_MODE) >> 6]) +
+                    ((cell.C_CAT[0] & C_CAT_BLOCK_TYPE) == C_CAT_BLOCK_TYPE_ANGLE ? " (angle)" : "");
+    json["seamless"] = (cell.C_CAT[0] & C_CAT_SEAMLESS) != 0;
+    json["interleaved"] = (cell.C_CAT[0] & C_CAT_INTERLEAVED) != 0;
     json["still_time"] = cell.C_CAT[2];
     json["cell_command"] = cell.C_CAT[3];
     json["playback_time"] = PlaybackTime(cell.C_PBTM);
@@ -51,20 +52,20 @@ Json PGC(CPGCInfo& pgc)
 {
     const tag_PGC_GI& h = pgc.GetHeader();
     Json json;
-    json["programs"] = h.PG_Ns & 0x7F;
+    json["programs"] = h.PG_Ns & PG_Ns_COUNT;
     json["cells"] = h.C_Ns;
     json["playback_time"] = PlaybackTime(h.PGC_PB_TM);
     json["prohibited_operations"] = HexBytes(h.PGC_UOP_CTL.bytes, 4);
     Json audio = Json::array();
     for (int i = 0; i < 8; ++i) {
-        if (h.PGC_AST_CTL[i][0] & 0x80)
+        if (h.PGC_AST_CTL[i][0] & PGC_STREAM_AVAILABLE)
             audio.push_back(Json{{"stream", i}, {"decodes", h.PGC_AST_CTL[i][0] & 0x07}});
     }
     json["audio_streams"] = audio;
     Json subpictures = Json::array();
     for (int i = 0; i < 32; ++i) {
         const unsigned char* c = h.PGC_SPST_CTL[i];
-        if (c[0] & 0x80)
+        if (c[0] & PGC_STREAM_AVAILABLE)
             subpictures.push_back(Json{{"stream", i},
                                        {"4:3", c[0] & 0x1F},
                                        {"wide", c[1] & 0x1F},
@@ -111,12 +112,12 @@ void Chains(Table& table, Json& json, bool menu)
         const SRP* srp = table.GetSRP(i, &chain);
         Json p;
         p["category"] = HexBytes(srp->PGC_CAT, 2);
-        p["entry"] = (srp->PGC_CAT[0] & 0x80) != 0;
+        p["entry"] = (srp->PGC_CAT[0] & PGC_CAT_ENTRY) != 0;
         if (menu) {
-            if (srp->PGC_CAT[0] & 0x80)
-                p["menu"] = MenuType(srp->PGC_CAT[0] & 0x0F);
+            if (srp->PGC_CAT[0] & PGC_CAT_ENTRY)
+                p["menu"] = MenuType(srp->PGC_CAT[0] & PGC_CAT_MENU_TYPE);
         } else {
-            p["title"] = srp->PGC_CAT[0] & 0x7F;
+            p["title"] = srp->PGC_CAT[0] & PGC_CAT_TITLE_NUMBER;
         }
         p["parental_mask"] = Hex(srp->PTL_ID_FLD, 4);
         if (chain >= 0)
@@ -142,13 +143,15 @@ Json MenuUnits(CMenuPGCIUnitTable& table, bool videoManager)
         u["language_extension"] = unit->LANG_CD_EXT;
         Json menus = Json::array();
         if (videoManager) {
-            if (unit->MENU_EXIST_FLAG & 0x80)
+            if (unit->MENU_EXIST_FLAG & MENU_EXIST_TITLE)
                 menus.push_back("title");
         } else {
             static const char* const names[5] = {"root", "subpicture", "audio", "angle", "ptt"};
-            for (int bit = 0; bit < 5; ++bit) {
-                if (unit->MENU_EXIST_FLAG & (0x80 >> bit))
-                    menus.push_back(names[bit]);
+            static const unsigned char bits[5] = {MENU_EXIST_ROOT, MENU_EXIST_SUBPICTURE, MENU_EXIST_AUDIO, MENU_EXIST_ANGLE,
+                                                  MENU_EXIST_PTT};
+            for (int i = 0; i < 5; ++i) {
+                if (unit->MENU_EXIST_FLAG & bits[i])
+                    menus.push_back(names[i]);
             }
         }
         u["menus_present"] = menus;
@@ -296,7 +299,7 @@ Json VTSModel(CVTSInfo& f)
         Json entries = Json::array();
         for (int e = 0; e < map->GetCount(); ++e) {
             const std::uint32_t value = map->GetNode(e)->VALUE;
-            entries.push_back(Json{{"vobu_sector", value & 0x7FFFFFFF}, {"discontinuity", (value >> 31) != 0}});
+            entries.push_back(Json{{"vobu_sector", value & MAP_EN_VOBU_SA}, {"discontinuity", (value & MAP_EN_DISCON) != 0}});
         }
         maps.push_back(Json{{"time_unit", map->GetTimeUnit()}, {"entries", entries}});
     }
@@ -476,8 +479,10 @@ Json Header(InfoFile& file)
     json["file"] = file.Path();
     json["kind"] = KindName(file.GetKind());
     json["size"] = file.Bytes().size();
-    if (!file.Loaded())
+    if (!file.Loaded()) {
         json["load_failure"] = file.LoadMessage();
+        json["load_failure_reason"] = file.LoadReason();
+    }
     Json tables = Json::array();
     for (const TableExtent& t : file.Tables()) {
         Json table{{"table", t.name}, {"start_sector", t.sector}};
