@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
 # Installs what building and testing zerlin needs on Debian 12, when it is not there yet.
+# "setup.sh windows" installs what the Windows builds need instead: the mingw-w64 compilers,
+# GoogleTest's sources and wine for 64-bit and 32-bit programs.
 set -euo pipefail
 
-packages=(cmake g++ clang libclang-rt-14-dev make libgtest-dev libgmock-dev libbenchmark-dev
-          libdvdread-dev libdvdnav-dev lsdvd nlohmann-json3-dev pkg-config clang-format-14)
+if [ "${1:-}" = windows ]; then
+  packages=(cmake make g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest nlohmann-json3-dev
+            wine wine64 wine32:i386)
+else
+  packages=(cmake g++ clang libclang-rt-14-dev make libgtest-dev libgmock-dev libbenchmark-dev
+            libdvdread-dev libdvdnav-dev lsdvd nlohmann-json3-dev pkg-config clang-format-14)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -12,6 +19,10 @@ done
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
+# wine32 is a package of the i386 architecture.
+if [ "${1:-}" = windows ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $sudo dpkg --add-architecture i386
+fi
 # Another apt-get may hold the package lock for a while (a parallel build on the same machine).
 apt=($sudo apt-get -o DPkg::Lock::Timeout=900)
 "${apt[@]}" update -qq

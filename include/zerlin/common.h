@@ -423,7 +423,8 @@ enum VIDEO_FPS {
 ZERLIN_API void SetPresentTime(tag_PRESENT_TIME& time, VIDEO_FPS fps, std::uint32_t milliseconds);
 
 // Where the texts of a failed load or save go: by default each of the three texts
-// ("[ZERLIN.DLL]", the message, "\n") is written to standard error. A null sink restores that.
+// ("[ZERLIN.DLL]", the message, "\n") is written to OutputDebugStringA on Windows and to standard
+// error elsewhere. A null sink restores that.
 ZERLIN_API void SetDebugOutput(void (*sink)(const char* text));
 
 } // namespace ZERLIN

@@ -450,6 +450,8 @@ private:
 // gets that offset too: it names no chain that is written, rather than whatever chain lies at a
 // stale offset, and reads back as naming an empty chain. Deleting, inserting or swapping chains
 // does not renumber the indices; re-point search pointers with SetPGCIndexOfSRP().
+// Every member is defined in the library, none inline: a DLL built by MinGW does not export the
+// inline members of an explicitly instantiated template, so a host would find no definition.
 template <class SRP>
 class ZERLIN_API CPGCSearchTable {
 public:
@@ -458,25 +460,25 @@ public:
     CPGCSearchTable& operator=(const CPGCSearchTable& other);
     ~CPGCSearchTable();
 
-    const tag_PGCIT_HEADER& GetHeader() const { return m_Header; }
+    const tag_PGCIT_HEADER& GetHeader() const;
 
     void Clear();
-    bool IsEmpty() const { return m_Pointers.IsEmpty(); }
-    int GetSRPCount() const { return m_Pointers.GetCount(); }
-    int GetPGCCount() const { return m_Chains.GetCount(); }
+    bool IsEmpty() const;
+    int GetSRPCount() const;
+    int GetPGCCount() const;
 
-    CPGCInfo* AddPGC() { return m_Chains.Add(); }
-    CPGCInfo* GetPGC(int index) { return m_Chains.Get(index); }
-    const CPGCInfo* GetPGC(int index) const { return m_Chains.Get(index); }
-    CPGCInfo* InsertPGC(int index) { return m_Chains.Insert(index); }
-    bool DeletePGC(int index) { return m_Chains.Delete(index); }
-    bool SwapPGC(int a, int b) { return m_Chains.Swap(a, b); }
+    CPGCInfo* AddPGC();
+    CPGCInfo* GetPGC(int index);
+    const CPGCInfo* GetPGC(int index) const;
+    CPGCInfo* InsertPGC(int index);
+    bool DeletePGC(int index);
+    bool SwapPGC(int a, int b);
 
     SRP* AddSRP();
     SRP* GetSRP(int index, int* pgcIndex);
     const SRP* GetSRP(int index, int* pgcIndex) const;
     SRP* InsertSRP(int index);
-    bool DeleteSRP(int index) { return m_Pointers.Delete(index); }
+    bool DeleteSRP(int index);
     bool SetPGCIndexOfSRP(int index, int pgcIndex);
 
     bool Parse(const unsigned char* data, std::size_t size);

@@ -1,21 +1,52 @@
 // The operating-system services of the library: whole-file reading, replacing a file with new
-// contents, and the debug output. Everything reaches the system through CSystemCalls, so that tests
-// can put a failing disk, a full disk or a read-only folder in its place.
+// contents, and the debug output, written once for POSIX systems (platform_posix.cpp) and once for
+// Windows (platform_win32.cpp) behind the same functions. Everything reaches the system through
+// CSystemCalls, so that tests can put a failing disk, a full disk or a read-only folder in its place.
 #ifndef ZERLIN_PLATFORM_H
 #define ZERLIN_PLATFORM_H
 
 #include <cstddef>
 #include <cstdint>
-#include <sys/stat.h>
-#include <sys/types.h>
 #include <memory>
 #include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#include <sys/types.h>
+#endif
+
 namespace ZERLIN {
 
+#ifdef _WIN32
+// The Win32 calls of a load or a save, with the arguments the library uses; paths are the host's
+// char paths, given to the A functions unchanged.
+class CSystemCalls {
+public:
+    virtual ~CSystemCalls();
+    virtual HANDLE CreateFileA(const char* path, DWORD access, DWORD share, DWORD disposition, DWORD flags);
+    virtual DWORD GetFileType(HANDLE file);
+    virtual BOOL GetFileSizeEx(HANDLE file, LARGE_INTEGER* size);
+    virtual BOOL ReadFile(HANDLE file, void* buffer, DWORD count, DWORD* read);
+    virtual BOOL SetFilePointerEx(HANDLE file, LARGE_INTEGER position);
+    virtual BOOL WriteFile(HANDLE file, const void* buffer, DWORD count, DWORD* written);
+    virtual BOOL FlushFileBuffers(HANDLE file);
+    virtual BOOL CloseHandle(HANDLE file);
+    virtual DWORD GetFileAttributesA(const char* path);
+    virtual BOOL MoveFileExA(const char* from, const char* to, DWORD flags);
+    virtual BOOL DeleteFileA(const char* path);
+};
+#else
 class CSystemCalls {
 public:
     virtual ~CSystemCalls();
@@ -31,6 +62,7 @@ public:
     virtual int Rename(const char* from, const char* to);
     virtual int Unlink(const char* path);
 };
+#endif
 
 // Replaces the calls the library makes (tests only); null restores the real ones.
 void SetSystemCallsForTesting(CSystemCalls* calls);
@@ -63,7 +95,9 @@ struct CUninitialisedAllocator : std::allocator<T> {
 using FileBytes = std::vector<unsigned char, CUninitialisedAllocator<unsigned char>>;
 
 // Opens path for reading and reads the whole file into bytes. A file that cannot be opened gives
-// OPEN_FAILED; one that cannot be sized or read to its last byte gives READ_FAILED.
+// OPEN_FAILED; one that cannot be sized or read to its last byte gives READ_FAILED, and so does
+// anything that opens but is not a regular file on a disk (a FIFO, a pipe, a device, and on POSIX
+// systems a folder; Windows does not open a folder as a file: OPEN_FAILED).
 ReadResult ReadWholeFile(const char* path, FileBytes& bytes);
 
 enum class WriteResult { OK, CREATE_FAILED, WRITE_FAILED };
@@ -71,8 +105,9 @@ enum class WriteResult { OK, CREATE_FAILED, WRITE_FAILED };
 // Replaces the file at path with size bytes. The bytes go to a new file in the same folder, which
 // takes the place of the old one only when every byte is written and flushed; whatever fails, the
 // file that was at path stays as it was and the new file is removed. CREATE_FAILED: the new file
-// cannot be created (no such folder, no permission) or path names a folder; WRITE_FAILED: writing,
-// flushing or the final rename failed.
+// cannot be created (no such folder, no permission) or path names a folder, and on Windows also
+// when the target is read-only or another program holds it open; WRITE_FAILED: writing, flushing
+// or the final rename failed.
 WriteResult ReplaceWholeFile(const char* path, const unsigned char* data, std::size_t size);
 
 // One file of a save that replaces several files: Write puts the new bytes in a file beside the
@@ -126,7 +161,7 @@ public:
     // Opens path for reading, and for writing as well when writable is true; false when the file
     // does not exist, is not a regular file or may not be opened so.
     bool Open(const char* path, bool writable);
-    bool IsOpen() const { return m_Fd >= 0; }
+    bool IsOpen() const;
     // The size in bytes when the file was opened.
     std::uint64_t Size() const { return m_Size; }
     // Reads or writes exactly size bytes at offset; false when the file cannot give or take them.
@@ -138,11 +173,17 @@ public:
 private:
     bool Seek(std::uint64_t offset);
 
+#ifdef _WIN32
+    HANDLE m_File = INVALID_HANDLE_VALUE;
+    bool m_Writable = false;
+#else
     int m_Fd = -1;
+#endif
     std::uint64_t m_Size = 0;
 };
 
-// Writes one text to the debug output (SetDebugOutput in common.h chooses where).
+// Writes one text to the debug output: OutputDebugStringA on Windows, standard error elsewhere,
+// unless SetDebugOutput in common.h chose another sink.
 void DebugOutput(const char* text);
 
 } // namespace ZERLIN

@@ -72,6 +72,72 @@ void CPGCSearchTable<SRP>::Clear()
 }
 
 template <class SRP>
+const tag_PGCIT_HEADER& CPGCSearchTable<SRP>::GetHeader() const
+{
+    return m_Header;
+}
+
+template <class SRP>
+bool CPGCSearchTable<SRP>::IsEmpty() const
+{
+    return m_Pointers.IsEmpty();
+}
+
+template <class SRP>
+int CPGCSearchTable<SRP>::GetSRPCount() const
+{
+    return m_Pointers.GetCount();
+}
+
+template <class SRP>
+int CPGCSearchTable<SRP>::GetPGCCount() const
+{
+    return m_Chains.GetCount();
+}
+
+template <class SRP>
+CPGCInfo* CPGCSearchTable<SRP>::AddPGC()
+{
+    return m_Chains.Add();
+}
+
+template <class SRP>
+CPGCInfo* CPGCSearchTable<SRP>::GetPGC(int index)
+{
+    return m_Chains.Get(index);
+}
+
+template <class SRP>
+const CPGCInfo* CPGCSearchTable<SRP>::GetPGC(int index) const
+{
+    return m_Chains.Get(index);
+}
+
+template <class SRP>
+CPGCInfo* CPGCSearchTable<SRP>::InsertPGC(int index)
+{
+    return m_Chains.Insert(index);
+}
+
+template <class SRP>
+bool CPGCSearchTable<SRP>::DeletePGC(int index)
+{
+    return m_Chains.Delete(index);
+}
+
+template <class SRP>
+bool CPGCSearchTable<SRP>::SwapPGC(int a, int b)
+{
+    return m_Chains.Swap(a, b);
+}
+
+template <class SRP>
+bool CPGCSearchTable<SRP>::DeleteSRP(int index)
+{
+    return m_Pointers.Delete(index);
+}
+
+template <class SRP>
 SRP* CPGCSearchTable<SRP>::AddSRP()
 {
     Pointer* pointer = m_Pointers.Add();

@@ -1,19 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
+
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include "common/info_file.h"
 #include "common/platform.h"
 #include "support/bytes.h"
 #include "support/debug_capture.h"
+#include "support/faulty_disk.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -71,7 +74,8 @@ TEST_F(InfoFileFrame, ADirectoryCannotBeReadAsAFile)
 {
     DebugCapture debug;
     EXPECT_FALSE(LoadInfoFile("CVMGInfo", m_Dir.c_str(), [](const unsigned char*, std::size_t) {}));
-    EXPECT_EQ(debug.Get(), DebugCapture::Report("Exception raised: ReadFile() in CVMGInfo::LoadFromFile."));
+    EXPECT_EQ(debug.Get(), DebugCapture::Report(std::string("Exception raised: ") + FOLDER_LOAD_FAILURE +
+                                                " in CVMGInfo::LoadFromFile."));
 }
 
 TEST_F(InfoFileFrame, LoadHandsTheWholeFileToTheParserAndReportsWhatItRaises)
@@ -107,6 +111,7 @@ TEST_F(InfoFileFrame, SaveWritesTheZeroFilledLayoutAndReplacesTheFile)
     EXPECT_EQ(FilesInDir(), 1u) << "no temporary file is left beside the target";
 }
 
+#ifndef _WIN32
 TEST_F(InfoFileFrame, SavingThroughASymbolicLinkReplacesTheFileItNamesAndKeepsTheLink)
 {
     WriteFileBytes(Path("VIDEO_TS.IFO"), Bytes(6, 0xEE));
@@ -118,6 +123,7 @@ TEST_F(InfoFileFrame, SavingThroughASymbolicLinkReplacesTheFileItNamesAndKeepsTh
     EXPECT_EQ(ReadFileBytes(Path("VIDEO_TS.IFO")), (Bytes{5, 0}));
     EXPECT_EQ(FilesInDir(), 2u);
 }
+#endif
 
 TEST_F(InfoFileFrame, ATargetNameAsLongAsTheSystemAllowsStillSaves)
 {
@@ -137,30 +143,11 @@ TEST_F(InfoFileFrame, SaveIntoAMissingFolderOrOntoAFolderReportsCreateFile)
     }
 }
 
-// A disk that fills up after a few bytes.
-class FullDisk : public CSystemCalls {
-public:
-    ssize_t Write(int fd, const void* buffer, std::size_t count) override
-    {
-        const std::size_t room = 3;
-        if (m_Written >= room) {
-            errno = ENOSPC;
-            return -1;
-        }
-        const std::size_t n = std::min(count, room - m_Written);
-        m_Written += n;
-        return CSystemCalls::Write(fd, buffer, n);
-    }
-
-private:
-    std::size_t m_Written = 0;
-};
-
 TEST_F(InfoFileFrame, AFailedWriteKeepsThePreviousFileByteForByte)
 {
     const Bytes previous = {9, 8, 7, 6, 5, 4};
     WriteFileBytes(Path("VTS_01_0.IFO"), previous);
-    FullDisk disk;
+    FaultyDisk disk = FaultyDisk::FullAfter(3);
     SetSystemCallsForTesting(&disk);
     DebugCapture debug;
     EXPECT_FALSE(SaveInfoFile("CVTSInfo", Path("VTS_01_0.IFO").c_str(), 4096, [](unsigned char* out) { out[0] = 1; }));
@@ -170,6 +157,84 @@ TEST_F(InfoFileFrame, AFailedWriteKeepsThePreviousFileByteForByte)
     EXPECT_EQ(FilesInDir(), 1u);
 }
 
+#ifdef _WIN32
+// Other programs may read a file while it loads, but one that holds it open without sharing it
+// keeps it from loading.
+TEST_F(InfoFileFrame, AFileOpenElsewhereLoadsOnlyWhenItIsSharedForReading)
+{
+    struct Case {
+        const char* name;
+        DWORD access;
+        DWORD share;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"read by another program that shares reading", GENERIC_READ, FILE_SHARE_READ, true},
+        {"read by another program that shares nothing", GENERIC_READ, 0, false},
+        {"written by another program that shares reading", GENERIC_WRITE, FILE_SHARE_READ, false},
+    };
+    const Bytes content = {4, 3, 2, 1};
+    WriteFileBytes(Path("VTS_01_0.IFO"), content);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HANDLE other = CreateFileA(Path("VTS_01_0.IFO").c_str(), c.access, c.share, nullptr, OPEN_EXISTING,
+                                         FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(other, INVALID_HANDLE_VALUE);
+        DebugCapture debug;
+        Bytes seen;
+        const bool loaded = LoadInfoFile("CVTSInfo", Path("VTS_01_0.IFO").c_str(),
+                                         [&](const unsigned char* data, std::size_t size) { seen.assign(data, data + size); });
+        CloseHandle(other);
+        EXPECT_EQ(loaded, c.loads);
+        if (c.loads) {
+            EXPECT_EQ(seen, content);
+            EXPECT_TRUE(debug.Get().empty());
+        } else {
+            EXPECT_EQ(debug.Get(), DebugCapture::Report("Exception raised: CreateFile() in CVTSInfo::LoadFromFile."));
+        }
+    }
+}
+
+TEST_F(InfoFileFrame, AReadOnlyFileLoads)
+{
+    const Bytes content = {7, 7, 0};
+    WriteFileBytes(Path("VIDEO_TS.IFO"), content);
+    ASSERT_TRUE(SetFileAttributesA(Path("VIDEO_TS.IFO").c_str(), FILE_ATTRIBUTE_READONLY));
+    Bytes seen;
+    EXPECT_TRUE(LoadInfoFile("CVMGInfo", Path("VIDEO_TS.IFO").c_str(),
+                             [&](const unsigned char* data, std::size_t size) { seen.assign(data, data + size); }));
+    EXPECT_EQ(seen, content);
+    ASSERT_TRUE(SetFileAttributesA(Path("VIDEO_TS.IFO").c_str(), FILE_ATTRIBUTE_NORMAL));
+}
+
+// What OutputDebugStringA receives while no debugger is attached: it raises the debug-print
+// exception, which a vectored handler sees before the system's own handler takes it.
+std::vector<std::string>& DebuggerTexts()
+{
+    static std::vector<std::string> texts;
+    return texts;
+}
+
+LONG WINAPI CollectDebuggerText(EXCEPTION_POINTERS* exception)
+{
+    const EXCEPTION_RECORD& record = *exception->ExceptionRecord;
+    const DWORD DBG_PRINTEXCEPTION_ANSI = 0x40010006;
+    if (record.ExceptionCode == DBG_PRINTEXCEPTION_ANSI && record.NumberParameters >= 2)
+        DebuggerTexts().push_back(reinterpret_cast<const char*>(record.ExceptionInformation[1]));
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+TEST_F(InfoFileFrame, ReportsGoToOutputDebugStringAByDefault)
+{
+    SetDebugOutput(nullptr);
+    DebuggerTexts().clear();
+    void* handler = AddVectoredExceptionHandler(1, CollectDebuggerText);
+    ASSERT_NE(handler, nullptr);
+    EXPECT_FALSE(LoadInfoFile("CVTSInfo", Path("missing.IFO").c_str(), [](const unsigned char*, std::size_t) {}));
+    RemoveVectoredExceptionHandler(handler);
+    EXPECT_EQ(DebuggerTexts(), DebugCapture::Report("Exception raised: CreateFile() in CVTSInfo::LoadFromFile."));
+}
+#else
 TEST_F(InfoFileFrame, AReplacedFileKeepsItsPermissions)
 {
     WriteFileBytes(Path("VIDEO_TS.IFO"), Bytes(4, 1));
@@ -179,5 +244,15 @@ TEST_F(InfoFileFrame, AReplacedFileKeepsItsPermissions)
     ASSERT_EQ(stat(Path("VIDEO_TS.IFO").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
+
+TEST_F(InfoFileFrame, ReportsGoToStandardErrorByDefault)
+{
+    SetDebugOutput(nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(LoadInfoFile("CVTSInfo", Path("missing.IFO").c_str(), [](const unsigned char*, std::size_t) {}));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "[ZERLIN.DLL]Exception raised: CreateFile() in CVTSInfo::LoadFromFile.\n");
+}
+#endif
 
 } // namespace

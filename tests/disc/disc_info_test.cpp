@@ -248,6 +248,28 @@ class FailingCall : public CSystemCalls {
 public:
     enum Kind { OPEN, WRITE, RENAME } kind = OPEN;
     int after = 0;  // calls of that kind that pass first
+#ifdef _WIN32
+    HANDLE CreateFileA(const char* path, DWORD access, DWORD share, DWORD disposition, DWORD flags) override
+    {
+        if (kind == OPEN && disposition == CREATE_NEW && Due()) {
+            Fail();
+            return INVALID_HANDLE_VALUE;
+        }
+        return CSystemCalls::CreateFileA(path, access, share, disposition, flags);
+    }
+    BOOL WriteFile(HANDLE file, const void* buffer, DWORD count, DWORD* written) override
+    {
+        if (kind == WRITE && Due())
+            return Fail();
+        return CSystemCalls::WriteFile(file, buffer, count, written);
+    }
+    BOOL MoveFileExA(const char* from, const char* to, DWORD flags) override
+    {
+        if (kind == RENAME && Due())
+            return Fail();
+        return CSystemCalls::MoveFileExA(from, to, flags);
+    }
+#else
     int Open(const char* path, int flags, mode_t mode) override
     {
         if (kind == OPEN && (flags & O_CREAT) && Due())
@@ -266,13 +288,19 @@ public:
             return Fail();
         return CSystemCalls::Rename(from, to);
     }
+#endif
 
 private:
     bool Due() { return m_Seen++ == after; }
     static int Fail()
     {
+#ifdef _WIN32
+        ::SetLastError(ERROR_IO_DEVICE);
+        return FALSE;
+#else
         errno = EIO;
         return -1;
+#endif
     }
     int m_Seen = 0;
 };

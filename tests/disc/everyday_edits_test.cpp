@@ -489,6 +489,11 @@ TEST_F(ProhibitedDiscTest, RemovingEveryOperationGivesBackTheOriginalFiles)
 
 TEST_F(ProhibitedDiscTest, LowerCaseVOBFilesAreFoundAndKeepTheirNames)
 {
+#ifdef _WIN32
+    // Windows finds a file whatever the case of its name, and under wine a rename that changes
+    // only the case leaves the name as it was, so the lower-case disc cannot be made.
+    GTEST_SKIP() << "file names do not depend on case on Windows";
+#endif
     const std::string root = Prohibit("menus");
     std::map<std::string, Bytes> expected;
     for (const auto& file : FolderFiles(DiscFixture("menus") + "/VIDEO_TS")) {
@@ -531,6 +536,16 @@ TEST_F(ProhibitedDiscTest, AVobShorterThanItsMapFailsTheEditBeforeAnythingChange
 // A VOB that cannot be opened for writing fails the edit before any VOB is written.
 class NoVOBWriting : public CSystemCalls {
 public:
+#ifdef _WIN32
+    HANDLE CreateFileA(const char* path, DWORD access, DWORD share, DWORD disposition, DWORD flags) override
+    {
+        if ((access & GENERIC_WRITE) && std::string(path).find("VTS_01_1.VOB") != std::string::npos) {
+            ::SetLastError(ERROR_WRITE_PROTECT);
+            return INVALID_HANDLE_VALUE;
+        }
+        return CSystemCalls::CreateFileA(path, access, share, disposition, flags);
+    }
+#else
     int Open(const char* path, int flags, mode_t mode) override
     {
         if ((flags & O_ACCMODE) == O_RDWR && std::string(path).find("VTS_01_1.VOB") != std::string::npos) {
@@ -539,6 +554,7 @@ public:
         }
         return CSystemCalls::Open(path, flags, mode);
     }
+#endif
 };
 
 TEST_F(ProhibitedDiscTest, AVobThatCannotBeWrittenFailsTheEditBeforeAnythingChanges)

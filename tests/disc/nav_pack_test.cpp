@@ -286,6 +286,16 @@ TEST_F(NavPackEditTest, AVobShorterThanItsMapIsRefusedBeforeAnythingIsWritten)
 // A disk that takes the first patch and fails the rest, as a disk that fills up or goes away.
 class FailingWrites : public CSystemCalls {
 public:
+#ifdef _WIN32
+    BOOL WriteFile(HANDLE file, const void* buffer, DWORD count, DWORD* written) override
+    {
+        if (m_Writes++ >= 1) {
+            ::SetLastError(ERROR_IO_DEVICE);
+            return FALSE;
+        }
+        return CSystemCalls::WriteFile(file, buffer, count, written);
+    }
+#else
     ssize_t Write(int fd, const void* buffer, std::size_t count) override
     {
         if (m_Writes++ >= 1) {
@@ -294,6 +304,7 @@ public:
         }
         return CSystemCalls::Write(fd, buffer, count);
     }
+#endif
 
 private:
     int m_Writes = 0;

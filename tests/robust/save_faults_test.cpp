@@ -6,103 +6,29 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include "common/info_file.h"
 #include "common/platform.h"
 #include "support/bytes.h"
 #include "support/debug_capture.h"
+#include "support/faulty_disk.h"
+#include "support/temp_dir.h"
 #include "zerlin/zerlin.h"
 
 namespace {
 
 using namespace ZERLIN;
 namespace fs = std::filesystem;
-
-enum class Call { NONE, OPEN, WRITE, FCHMOD, FSYNC, CLOSE, RENAME };
-
-// A disk that fails one call of a save in a chosen way, and can also cut writes short or
-// interrupt them. Reads and the operations of other files pass through unchanged.
-class FaultyDisk : public CSystemCalls {
-public:
-    Call failing = Call::NONE;
-    int error = EIO;
-    std::size_t writableBytes = 0;  // WRITE: bytes that reach the disk before the failure
-    std::size_t chunk = 0;          // when not 0, no write call takes more than this
-    int interruptions = 0;          // write calls that fail with EINTR before any byte goes
-    bool writesReturnZero = false;  // WRITE: once writableBytes are out, write() returns 0
-
-    bool Fired() const { return m_Fired; }
-    int WriteCalls() const { return m_WriteCalls; }
-
-    int Open(const char* path, int flags, mode_t mode) override
-    {
-        if (failing == Call::OPEN && (flags & O_CREAT))
-            return Fail();
-        return CSystemCalls::Open(path, flags, mode);
-    }
-    ssize_t Write(int fd, const void* buffer, std::size_t count) override
-    {
-        ++m_WriteCalls;
-        if (interruptions > 0) {
-            --interruptions;
-            errno = EINTR;
-            return -1;
-        }
-        if (chunk != 0)
-            count = std::min(count, chunk);
-        if (failing == Call::WRITE) {
-            if (m_Written >= writableBytes) {
-                if (writesReturnZero) {
-                    m_Fired = true;
-                    return 0;
-                }
-                return Fail();
-            }
-            count = std::min(count, writableBytes - m_Written);
-        }
-        const ssize_t n = CSystemCalls::Write(fd, buffer, count);
-        if (n > 0)
-            m_Written += static_cast<std::size_t>(n);
-        return n;
-    }
-    int Fchmod(int fd, mode_t mode) override
-    {
-        return failing == Call::FCHMOD ? Fail() : CSystemCalls::Fchmod(fd, mode);
-    }
-    int Fsync(int fd) override { return failing == Call::FSYNC ? Fail() : CSystemCalls::Fsync(fd); }
-    int Close(int fd) override
-    {
-        if (failing == Call::CLOSE) {
-            CSystemCalls::Close(fd);  // the descriptor is gone even when close reports an error
-            return Fail();
-        }
-        return CSystemCalls::Close(fd);
-    }
-    int Rename(const char* from, const char* to) override
-    {
-        return failing == Call::RENAME ? Fail() : CSystemCalls::Rename(from, to);
-    }
-
-private:
-    int Fail()
-    {
-        m_Fired = true;
-        errno = error;
-        return -1;
-    }
-
-    bool m_Fired = false;
-    int m_WriteCalls = 0;
-    std::size_t m_Written = 0;
-};
 
 // Saves one file at path through the frame or a file object; owner is the class named in its
 // messages and expected the bytes a successful save writes. The object is made before any fault
@@ -178,14 +104,13 @@ class SaveFaults : public testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/zerlin-faults-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_Dir = pattern;
+        m_Dir = MakeTempDir("zerlin-faults-");
+        ASSERT_FALSE(m_Dir.empty());
     }
     void TearDown() override
     {
         SetSystemCallsForTesting(nullptr);
-        chmod(m_Dir.c_str(), 0700);
+        fs::permissions(m_Dir, fs::perms::owner_all, fs::perm_options::add);
         fs::remove_all(m_Dir);
     }
     std::string Path(const char* name) const { return m_Dir + "/" + name; }
@@ -209,20 +134,36 @@ struct FaultCase {
     const char* what;  // "CreateFile()" or "WriteFile()"
 };
 
+#ifdef _WIN32
 const FaultCase kFaults[] = {
-    {"the folder refuses new files", Call::OPEN, EACCES, 0, false, "CreateFile()"},
-    {"the volume is mounted read-only", Call::OPEN, EROFS, 0, false, "CreateFile()"},
-    {"no inode left", Call::OPEN, ENOSPC, 0, false, "CreateFile()"},
+    {"the folder refuses new files", Call::CREATE, ERROR_ACCESS_DENIED, 0, false, "CreateFile()"},
+    {"the disk is write-protected", Call::CREATE, ERROR_WRITE_PROTECT, 0, false, "CreateFile()"},
+    {"the folder is full", Call::CREATE, ERROR_DISK_FULL, 0, false, "CreateFile()"},
+    {"the disk is full at once", Call::WRITE, ERROR_DISK_FULL, 0, false, "WriteFile()"},
+    {"the disk fills up part way", Call::WRITE, ERROR_DISK_FULL, 2048 + 100, false, "WriteFile()"},
+    {"an I/O error part way", Call::WRITE, ERROR_IO_DEVICE, 4095, false, "WriteFile()"},
+    {"WriteFile stops taking bytes", Call::WRITE, 0, 10, true, "WriteFile()"},
+    {"FlushFileBuffers fails", Call::FLUSH, ERROR_IO_DEVICE, 0, false, "WriteFile()"},
+    {"CloseHandle reports a delayed write error", Call::CLOSE, ERROR_IO_DEVICE, 0, false, "WriteFile()"},
+    {"MoveFileEx is refused", Call::REPLACE, ERROR_ACCESS_DENIED, 0, false, "WriteFile()"},
+    {"another program opened the target meanwhile", Call::REPLACE, ERROR_SHARING_VIOLATION, 0, false, "WriteFile()"},
+};
+#else
+const FaultCase kFaults[] = {
+    {"the folder refuses new files", Call::CREATE, EACCES, 0, false, "CreateFile()"},
+    {"the volume is mounted read-only", Call::CREATE, EROFS, 0, false, "CreateFile()"},
+    {"no inode left", Call::CREATE, ENOSPC, 0, false, "CreateFile()"},
     {"the disk is full at once", Call::WRITE, ENOSPC, 0, false, "WriteFile()"},
     {"the disk fills up part way", Call::WRITE, ENOSPC, 2048 + 100, false, "WriteFile()"},
     {"an I/O error part way", Call::WRITE, EIO, 4095, false, "WriteFile()"},
     {"write() stops taking bytes", Call::WRITE, 0, 10, true, "WriteFile()"},
-    {"the permissions cannot be kept", Call::FCHMOD, EPERM, 0, false, "WriteFile()"},
-    {"fsync fails", Call::FSYNC, EIO, 0, false, "WriteFile()"},
+    {"the permissions cannot be kept", Call::KEEP_MODE, EPERM, 0, false, "WriteFile()"},
+    {"fsync fails", Call::FLUSH, EIO, 0, false, "WriteFile()"},
     {"close reports a delayed write error", Call::CLOSE, EIO, 0, false, "WriteFile()"},
-    {"rename is refused", Call::RENAME, EACCES, 0, false, "WriteFile()"},
-    {"rename crosses devices", Call::RENAME, EXDEV, 0, false, "WriteFile()"},
+    {"rename is refused", Call::REPLACE, EACCES, 0, false, "WriteFile()"},
+    {"rename crosses devices", Call::REPLACE, EXDEV, 0, false, "WriteFile()"},
 };
+#endif
 
 TEST_F(SaveFaults, EveryFailureKeepsThePreviousFileAndLeavesNoTemporaryFile)
 {
@@ -235,7 +176,8 @@ TEST_F(SaveFaults, EveryFailureKeepsThePreviousFileAndLeavesNoTemporaryFile)
                 fs::remove(target);
                 if (targetExists) {
                     WriteFileBytes(target, previous);
-                    ASSERT_EQ(chmod(target.c_str(), 0644), 0);
+                    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                                fs::perms::others_read);
                 }
                 FaultyDisk disk;
                 disk.failing = fault.failing;
@@ -247,7 +189,7 @@ TEST_F(SaveFaults, EveryFailureKeepsThePreviousFileAndLeavesNoTemporaryFile)
                 const bool saved = saver.save(target);
                 SetSystemCallsForTesting(nullptr);
 
-                if (fault.failing == Call::FCHMOD && !targetExists) {
+                if (fault.failing == Call::KEEP_MODE && !targetExists) {
                     // A new file has no permissions to keep: nothing fails.
                     EXPECT_TRUE(saved);
                     EXPECT_FALSE(disk.Fired());
@@ -279,9 +221,13 @@ TEST_F(SaveFaults, InterruptedAndShortWritesStillWriteTheWholeFile)
         std::size_t chunk;
     };
     const Case cases[] = {
-        {"interrupted three times", 3, 0},
         {"one sector per call", 0, 2048},
+#ifdef _WIN32
+        {"odd pieces", 0, 999},
+#else
+        {"interrupted three times", 3, 0},
         {"odd pieces, interrupted once", 1, 999},
+#endif
     };
     for (const Saver& saver : Savers()) {
         for (const Case& c : cases) {
@@ -326,6 +272,52 @@ TEST_F(SaveFaults, AFolderOrAMissingFolderReportsCreateFileAndChangesNothing)
     }
 }
 
+#ifdef _WIN32
+// The targets that Windows does not let a program rewrite, for real: a read-only file, and a file
+// that another program holds open without sharing it for writing.
+TEST_F(SaveFaults, AReadOnlyOrHeldTargetReportsCreateFileAndChangesNothing)
+{
+    struct Case {
+        const char* name;
+        DWORD attributes;  // given to the target before the save
+        bool held;         // the target is open elsewhere during the save
+        DWORD share;       // how that other handle shares the file
+    };
+    const Case cases[] = {
+        {"a read-only file", FILE_ATTRIBUTE_READONLY, false, 0},
+        {"a read-only hidden file", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN, false, 0},
+        {"a file held open without sharing", FILE_ATTRIBUTE_NORMAL, true, 0},
+        {"a file held open that shares only reading", FILE_ATTRIBUTE_NORMAL, true, FILE_SHARE_READ},
+    };
+    const Bytes previous = {1, 2, 3};
+    const std::string target = Path("VIDEO_TS.IFO");
+    for (const Saver& saver : Savers()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(saver.name + ": " + c.name);
+            WriteFileBytes(target, previous);
+            ASSERT_TRUE(SetFileAttributesA(target.c_str(), c.attributes));
+            const DWORD attributes = GetFileAttributesA(target.c_str());
+            HANDLE other = INVALID_HANDLE_VALUE;
+            if (c.held) {
+                other = CreateFileA(target.c_str(), GENERIC_READ, c.share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                    nullptr);
+                ASSERT_NE(other, INVALID_HANDLE_VALUE);
+            }
+            DebugCapture debug;
+            const bool saved = saver.save(target);
+            if (other != INVALID_HANDLE_VALUE)
+                CloseHandle(other);
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(debug.Get(), DebugCapture::Report(std::string("Exception raised: CreateFile() in ") +
+                                                        saver.owner + "::SaveToFile."));
+            EXPECT_EQ(GetFileAttributesA(target.c_str()), attributes) << "the target keeps its attributes";
+            ASSERT_TRUE(SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL));
+            EXPECT_EQ(ReadFileBytes(target), previous);
+            EXPECT_EQ(FilesInDir(), std::vector<std::string>{"VIDEO_TS.IFO"});
+        }
+    }
+}
+#else
 // A folder without write permission, for real. Root passes every permission check, so the case
 // only means something for other users; the seam cases above cover it for root.
 TEST_F(SaveFaults, AReadOnlyFolderReportsCreateFileWhenNotRoot)
@@ -345,6 +337,7 @@ TEST_F(SaveFaults, AReadOnlyFolderReportsCreateFileWhenNotRoot)
         EXPECT_EQ(FilesInDir(), std::vector<std::string>{"VIDEO_TS.IFO"});
     }
 }
+#endif
 
 // A file whose stored start sectors do not give every table sectors of its own (the host edited
 // the management table and skipped AutoComplete()) cannot be written whole: a table past the end

@@ -7,6 +7,14 @@
 
 #include "zerlin/common.h"
 
+// What a load of a folder fails with: "ReadFile()" on POSIX systems, which open a folder and then
+// cannot read it; "CreateFile()" on Windows, which does not open a folder as a file at all.
+#ifdef _WIN32
+constexpr const char* FOLDER_LOAD_FAILURE = "CreateFile()";
+#else
+constexpr const char* FOLDER_LOAD_FAILURE = "ReadFile()";
+#endif
+
 class DebugCapture {
 public:
     DebugCapture()

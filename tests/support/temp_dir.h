@@ -4,17 +4,35 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
+#include <system_error>
+
+// Creates a new, empty folder named prefix and a random suffix in the system's temporary folder
+// and returns its path, or "" when none could be made.
+inline std::string MakeTempDir(const std::string& prefix)
+{
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    if (error)
+        return "";
+    std::random_device seed;
+    std::mt19937 random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path dir = base / (prefix + std::to_string(random()));
+        if (std::filesystem::create_directory(dir, error))
+            return dir.string();
+    }
+    return "";
+}
 
 class TempDirTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/zerlin-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_Dir = pattern;
+        m_Dir = MakeTempDir("zerlin-test-");
+        ASSERT_FALSE(m_Dir.empty());
     }
     void TearDown() override { std::filesystem::remove_all(m_Dir); }
     // The path of name inside the folder.

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -174,6 +174,7 @@ TEST_F(IfoTool, LoadFailuresCarryTheLibrarysMessage)
         << check.out;
 }
 
+#ifndef _WIN32
 // A path that is not a regular file (a folder, a FIFO) is refused with a clear error, and the
 // other files on the command line are still handled.
 TEST_F(IfoTool, PathsThatAreNotRegularFilesAreRefusedAndTheOthersStillHandled)
@@ -191,6 +192,7 @@ TEST_F(IfoTool, PathsThatAreNotRegularFilesAreRefusedAndTheOthersStillHandled)
         EXPECT_EQ(check.out, "simple/VIDEO_TS/VIDEO_TS.IFO: no findings\n");
     }
 }
+#endif
 
 // A truncated or damaged file: ifotool gives, after the library's message, what about the file
 // made the load fail.

@@ -302,7 +302,7 @@ TEST_F(VRMInfoFile, FailuresOfTheFileItselfNameLoadFromFileAndSaveToFile)
         {[&](CVRMInfo& info) { return info.LoadFromFile(Path("missing.IFO").c_str(), 0x03); },
          "Exception raised: CreateFile() in CVRMInfo::LoadFromFile.", true},
         {[&](CVRMInfo& info) { return info.LoadFromFile(m_Dir.c_str(), 0x03); },
-         "Exception raised: ReadFile() in CVRMInfo::LoadFromFile.", true},
+         std::string("Exception raised: ") + FOLDER_LOAD_FAILURE + " in CVRMInfo::LoadFromFile.", true},
         {[&](CVRMInfo& info) { return info.LoadFromFile(Path("bad.IFO").c_str(), 0x03); },
          "Exception raised: Parse ChapterTable in CVRMInfo::LoadFromFile.", true},
         {[&](CVRMInfo& info) { return info.SaveToFile(Path("no-such-dir/VR_MANGR.IFO").c_str()); },

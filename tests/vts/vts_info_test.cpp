@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -13,6 +12,7 @@
 #include "common/platform.h"
 #include "support/bytes.h"
 #include "support/debug_capture.h"
+#include "support/faulty_disk.h"
 #include "support/temp_dir.h"
 #include "support/written.h"
 #include "zerlin/vts.h"
@@ -356,24 +356,6 @@ TEST_F(VTSInfoTest, AMissingFileReportsCreateFileAndLeavesTheObjectEmpty)
 // ---------------------------------------------------------------------------------------------
 // Saving
 
-// A disk that fills up after a few bytes.
-class FullDisk : public CSystemCalls {
-public:
-    ssize_t Write(int fd, const void* buffer, std::size_t count) override
-    {
-        if (m_Written >= 100) {
-            errno = ENOSPC;
-            return -1;
-        }
-        const std::size_t n = std::min<std::size_t>(count, 100 - m_Written);
-        m_Written += n;
-        return CSystemCalls::Write(fd, buffer, n);
-    }
-
-private:
-    std::size_t m_Written = 0;
-};
-
 TEST_F(VTSInfoTest, AFailedSaveKeepsThePreviousFileByteForByte)
 {
     struct Case {
@@ -407,7 +389,7 @@ TEST_F(VTSInfoTest, AFailedSaveKeepsThePreviousFileByteForByte)
         CVTSInfo info;
         ASSERT_TRUE(info.LoadFromFile(FixturePath("simple/VIDEO_TS/VTS_01_0.IFO").c_str(), CVTSInfo::LOAD_ALL));
         c.prepare(info);
-        FullDisk disk;
+        FaultyDisk disk = FaultyDisk::FullAfter(100);
         if (c.fullDisk)
             SetSystemCallsForTesting(&disk);
         DebugCapture debug;

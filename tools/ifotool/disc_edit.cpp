@@ -109,10 +109,10 @@ DiscFolder::DiscFolder(const std::string& path) : m_Folder(path)
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(path, error)) {
         if (Upper(entry.path().filename().string()) == "VIDEO_TS" && entry.is_directory(error))
-            m_Folder = entry.path().string();
+            m_Folder = entry.path().generic_string();  // "/" between names on every system
     }
     for (const auto& entry : fs::directory_iterator(m_Folder, error))
-        m_Names[Upper(entry.path().filename().string())] = entry.path().string();
+        m_Names[Upper(entry.path().filename().string())] = entry.path().generic_string();
 }
 
 std::string DiscFolder::Find(const std::string& name) const

@@ -4,6 +4,12 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <cstdio>
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include "check.h"
 #include "command_tools.h"
 #include "disc_mode.h"
@@ -215,6 +221,11 @@ int Rewrite(const std::string& in, const std::string& out)
 
 int main(int argc, char** argv)
 {
+#ifdef _WIN32
+    // The output is the same bytes as on other systems: lines end in "\n", not "\r\n".
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     if (argc < 2)
         return Usage(USAGE, "no command given");
     const std::string command = argv[1];

@@ -1,4 +1,7 @@
+// The POSIX side of the platform layer (see platform.h).
 #include "common/platform.h"
+
+#ifndef _WIN32
 
 #include <atomic>
 #include <cerrno>
@@ -243,6 +246,8 @@ CFileInPlace::~CFileInPlace()
         g_Calls->Close(m_Fd);
 }
 
+bool CFileInPlace::IsOpen() const { return m_Fd >= 0; }
+
 bool CFileInPlace::Open(const char* path, bool writable)
 {
     Close();
@@ -289,3 +294,5 @@ bool CFileInPlace::Close()
 }
 
 } // namespace ZERLIN
+
+#endif

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds zerlin for 32-bit and 64-bit Windows with mingw-w64 (zerlin.dll, ifotool.exe, the
+# examples and the tests; warnings are errors) and runs the whole test suite as Windows programs
+# under wine, ifotool.exe compared with the build machine's ifotool on every fixture among them.
+# ZERLIN_JOBS sets how many jobs build and test at once (default: every processor).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+bash scripts/setup.sh windows
+jobs="${ZERLIN_JOBS:-$(nproc)}"
+
+# The ifotool that ifotool.exe must match, byte for byte.
+cmake -S . -B build/native-tool -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZERLIN_BUILD_TESTS=OFF \
+  -DZERLIN_BUILD_EXAMPLES=OFF
+cmake --build build/native-tool -j"$jobs" --target ifotool
+
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+trap 'wineserver -k 2>/dev/null || true' EXIT
+for target in i686 x86_64; do
+  build="build/mingw-$target"
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZERLIN_WARNINGS_AS_ERRORS=ON \
+    -DCMAKE_TOOLCHAIN_FILE="cmake/toolchain-$target-w64-mingw32.cmake" \
+    -DZERLIN_NATIVE_IFOTOOL="$PWD/build/native-tool/tools/ifotool"
+  # The build's own wine prefix (the toolchain file gives the tests the same one), with one wine
+  # server for the whole run and the services of wine started before any test: a test whose first
+  # program started them would wait for them to end, and each program would start a server anew.
+  export WINEPREFIX="$PWD/$build/wineprefix"
+  mkdir -p "$WINEPREFIX"
+  wineserver -p </dev/null >/dev/null 2>&1
+  wine wineboot.exe </dev/null >/dev/null 2>&1
+  cmake --build "$build" -j"$jobs"
+  ctest --test-dir "$build" -j"$jobs" --output-on-failure
+  wineserver -k
+done

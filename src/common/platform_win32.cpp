@@ -1,0 +1,298 @@
+// The Windows side of the platform layer (see platform.h).
+#include "common/platform.h"
+
+#ifdef _WIN32
+
+#include <atomic>
+#include <limits>
+#include <string>
+
+#include "zerlin/common.h"
+
+namespace ZERLIN {
+
+CSystemCalls::~CSystemCalls() = default;
+HANDLE CSystemCalls::CreateFileA(const char* path, DWORD access, DWORD share, DWORD disposition, DWORD flags)
+{
+    return ::CreateFileA(path, access, share, nullptr, disposition, flags, nullptr);
+}
+DWORD CSystemCalls::GetFileType(HANDLE file) { return ::GetFileType(file); }
+BOOL CSystemCalls::GetFileSizeEx(HANDLE file, LARGE_INTEGER* size) { return ::GetFileSizeEx(file, size); }
+BOOL CSystemCalls::ReadFile(HANDLE file, void* buffer, DWORD count, DWORD* read)
+{
+    return ::ReadFile(file, buffer, count, read, nullptr);
+}
+BOOL CSystemCalls::SetFilePointerEx(HANDLE file, LARGE_INTEGER position)
+{
+    return ::SetFilePointerEx(file, position, nullptr, FILE_BEGIN);
+}
+BOOL CSystemCalls::WriteFile(HANDLE file, const void* buffer, DWORD count, DWORD* written)
+{
+    return ::WriteFile(file, buffer, count, written, nullptr);
+}
+BOOL CSystemCalls::FlushFileBuffers(HANDLE file) { return ::FlushFileBuffers(file); }
+BOOL CSystemCalls::CloseHandle(HANDLE file) { return ::CloseHandle(file); }
+DWORD CSystemCalls::GetFileAttributesA(const char* path) { return ::GetFileAttributesA(path); }
+BOOL CSystemCalls::MoveFileExA(const char* from, const char* to, DWORD flags) { return ::MoveFileExA(from, to, flags); }
+BOOL CSystemCalls::DeleteFileA(const char* path) { return ::DeleteFileA(path); }
+
+namespace {
+
+CSystemCalls g_RealCalls;
+CSystemCalls* g_Calls = &g_RealCalls;
+
+void WriteToDebugger(const char* text) { ::OutputDebugStringA(text); }
+void (*g_DebugSink)(const char*) = WriteToDebugger;
+
+// Closes a handle when the operation that opened it ends, on every path.
+class CFileHandle {
+public:
+    explicit CFileHandle(HANDLE handle) : m_Handle(handle) {}
+    CFileHandle(const CFileHandle&) = delete;
+    CFileHandle& operator=(const CFileHandle&) = delete;
+    ~CFileHandle() { Close(); }
+    HANDLE Get() const { return m_Handle; }
+    bool IsOpen() const { return m_Handle != INVALID_HANDLE_VALUE; }
+    bool Close()
+    {
+        if (m_Handle == INVALID_HANDLE_VALUE)
+            return true;
+        const HANDLE handle = m_Handle;
+        m_Handle = INVALID_HANDLE_VALUE;
+        return g_Calls->CloseHandle(handle) != FALSE;
+    }
+
+private:
+    HANDLE m_Handle;
+};
+
+// ReadFile and WriteFile move at most a DWORD of bytes per call and may move fewer.
+DWORD ChunkOf(std::size_t size) { return size > MAXDWORD ? MAXDWORD : static_cast<DWORD>(size); }
+
+bool ReadFully(HANDLE file, unsigned char* data, std::size_t size)
+{
+    while (size > 0) {
+        DWORD n = 0;
+        if (!g_Calls->ReadFile(file, data, ChunkOf(size), &n) || n == 0)
+            return false;
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+bool WriteFully(HANDLE file, const unsigned char* data, std::size_t size)
+{
+    while (size > 0) {
+        DWORD n = 0;
+        if (!g_Calls->WriteFile(file, data, ChunkOf(size), &n) || n == 0)
+            return false;
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+// A short name in the target's folder that no other save uses (the process and a counter), so
+// that a target whose name is as long as the system allows still gets one.
+std::string TemporaryNameBeside(const std::string& path)
+{
+    static std::atomic<unsigned> counter{0};
+    const std::size_t separator = path.find_last_of("\\/:");
+    const std::string folder = separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+    return folder + "~zerlin-" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(counter++) + ".tmp";
+}
+
+} // namespace
+
+void SetSystemCallsForTesting(CSystemCalls* calls) { g_Calls = calls ? calls : &g_RealCalls; }
+
+void SetDebugOutput(void (*sink)(const char* text)) { g_DebugSink = sink ? sink : WriteToDebugger; }
+
+void DebugOutput(const char* text) { g_DebugSink(text); }
+
+ReadResult ReadWholeFile(const char* path, FileBytes& bytes)
+{
+    bytes.clear();
+    CFileHandle file(g_Calls->CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
+    if (!file.IsOpen())
+        return ReadResult::OPEN_FAILED;
+    // Only a file on a disk is read: a pipe or a device has no size to read up to. (A folder does
+    // not open without backup semantics, and a console opens only as CONIN$.)
+    if (g_Calls->GetFileType(file.Get()) != FILE_TYPE_DISK)
+        return ReadResult::READ_FAILED;
+    LARGE_INTEGER size;
+    // Information files hold 32-bit sizes; a larger file is no information file.
+    if (!g_Calls->GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0 || size.QuadPart > 0xFFFFFFFFll)
+        return ReadResult::READ_FAILED;
+    bytes.resize(static_cast<std::size_t>(size.QuadPart));
+    if (!ReadFully(file.Get(), bytes.data(), bytes.size()) || !file.Close()) {
+        bytes.clear();
+        return ReadResult::READ_FAILED;
+    }
+    return ReadResult::OK;
+}
+
+bool ListFolder(const char* path, std::vector<std::string>& names)
+{
+    names.clear();
+    WIN32_FIND_DATAA entry;
+    const HANDLE search = ::FindFirstFileA((std::string(path) + "\\*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+    do {
+        const std::string name = entry.cFileName;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    } while (::FindNextFileA(search, &entry));
+    const bool complete = ::GetLastError() == ERROR_NO_MORE_FILES;
+    ::FindClose(search);
+    return complete;
+}
+
+bool IsFolder(const char* path)
+{
+    const DWORD attributes = g_Calls->GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool MakeFolder(const char* path) { return ::CreateDirectoryA(path, nullptr) != FALSE; }
+
+SizeResult SizeOfFile(const char* path, unsigned long long& size)
+{
+    size = 0;
+    if (g_Calls->GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES)
+        return SizeResult::MISSING;
+    CFileHandle file(g_Calls->CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
+    LARGE_INTEGER length;
+    if (!file.IsOpen() || g_Calls->GetFileType(file.Get()) != FILE_TYPE_DISK ||
+        !g_Calls->GetFileSizeEx(file.Get(), &length) || length.QuadPart < 0)
+        return SizeResult::UNREADABLE;
+    size = static_cast<unsigned long long>(length.QuadPart);
+    return SizeResult::OK;
+}
+
+CPendingFile::CPendingFile(CPendingFile&& other) noexcept
+    : m_Temporary(std::move(other.m_Temporary)), m_Target(std::move(other.m_Target))
+{
+    other.m_Temporary.clear();
+}
+
+CPendingFile::~CPendingFile()
+{
+    if (!m_Temporary.empty())
+        g_Calls->DeleteFileA(m_Temporary.c_str());
+}
+
+WriteResult CPendingFile::Write(const char* path, const unsigned char* data, std::size_t size)
+{
+    // An existing target must be a file that could be rewritten in place: not a folder, not
+    // read-only, and open to this process for writing with no sharing, so that a file another
+    // program holds open is refused too. All of this is decided before anything is written.
+    const DWORD attributes = g_Calls->GetFileAttributesA(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
+            return WriteResult::CREATE_FAILED;
+        CFileHandle target(g_Calls->CreateFileA(path, GENERIC_WRITE, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
+        if (!target.IsOpen())
+            return WriteResult::CREATE_FAILED;
+    }
+
+    const std::string temporary = TemporaryNameBeside(path);
+    CFileHandle file(g_Calls->CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL));
+    if (!file.IsOpen())
+        return WriteResult::CREATE_FAILED;
+
+    bool written = WriteFully(file.Get(), data, size);
+    written = written && g_Calls->FlushFileBuffers(file.Get()) != FALSE;
+    written = file.Close() && written;
+    if (!written) {
+        g_Calls->DeleteFileA(temporary.c_str());
+        return WriteResult::WRITE_FAILED;
+    }
+    m_Temporary = temporary;
+    m_Target = path;
+    return WriteResult::OK;
+}
+
+bool CPendingFile::Commit()
+{
+    if (m_Temporary.empty())
+        return false;
+    const bool moved = g_Calls->MoveFileExA(m_Temporary.c_str(), m_Target.c_str(),
+                                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+    if (!moved)
+        g_Calls->DeleteFileA(m_Temporary.c_str());
+    m_Temporary.clear();
+    return moved;
+}
+
+WriteResult ReplaceWholeFile(const char* path, const unsigned char* data, std::size_t size)
+{
+    CPendingFile file;
+    const WriteResult written = file.Write(path, data, size);
+    if (written != WriteResult::OK)
+        return written;
+    return file.Commit() ? WriteResult::OK : WriteResult::WRITE_FAILED;
+}
+
+CFileInPlace::~CFileInPlace()
+{
+    if (m_File != INVALID_HANDLE_VALUE)
+        g_Calls->CloseHandle(m_File);
+}
+
+bool CFileInPlace::IsOpen() const { return m_File != INVALID_HANDLE_VALUE; }
+
+bool CFileInPlace::Open(const char* path, bool writable)
+{
+    Close();
+    const DWORD access = writable ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
+    const HANDLE file = g_Calls->CreateFileA(path, access, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    LARGE_INTEGER size;
+    if (g_Calls->GetFileType(file) != FILE_TYPE_DISK || !g_Calls->GetFileSizeEx(file, &size) || size.QuadPart < 0) {
+        g_Calls->CloseHandle(file);
+        return false;
+    }
+    m_File = file;
+    m_Writable = writable;
+    m_Size = static_cast<std::uint64_t>(size.QuadPart);
+    return true;
+}
+
+bool CFileInPlace::Seek(std::uint64_t offset)
+{
+    if (m_File == INVALID_HANDLE_VALUE || offset > static_cast<std::uint64_t>(std::numeric_limits<LONGLONG>::max()))
+        return false;
+    LARGE_INTEGER position;
+    position.QuadPart = static_cast<LONGLONG>(offset);
+    return g_Calls->SetFilePointerEx(m_File, position) != FALSE;
+}
+
+bool CFileInPlace::ReadAt(std::uint64_t offset, unsigned char* out, std::size_t size)
+{
+    return Seek(offset) && ReadFully(m_File, out, size);
+}
+
+bool CFileInPlace::WriteAt(std::uint64_t offset, const unsigned char* data, std::size_t size)
+{
+    return Seek(offset) && WriteFully(m_File, data, size);
+}
+
+bool CFileInPlace::Close()
+{
+    if (m_File == INVALID_HANDLE_VALUE)
+        return true;
+    const HANDLE file = m_File;
+    m_File = INVALID_HANDLE_VALUE;
+    m_Size = 0;
+    // A handle opened only for reading cannot be flushed, and has nothing to flush.
+    const bool flushed = !m_Writable || g_Calls->FlushFileBuffers(file) != FALSE;
+    return g_Calls->CloseHandle(file) != FALSE && flushed;
+}
+
+} // namespace ZERLIN
+
+#endif
