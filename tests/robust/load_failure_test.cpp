@@ -174,7 +174,12 @@ TEST_F(LoadFailureFiles, AFileThatCannotBeOpenedOrReadSaysSo)
     EXPECT_EQ(vts.GetLoadFailure().CAUSE, tag_LOAD_FAILURE::CAUSE_OPEN);
     CVMGInfo vmg;
     EXPECT_FALSE(vmg.LoadFromFile(m_Dir.c_str(), CVMGInfo::VMG_NONE, 0xFF));
+#ifdef _WIN32
+    // Windows does not open a folder as a file at all.
+    EXPECT_EQ(vmg.GetLoadFailure().CAUSE, tag_LOAD_FAILURE::CAUSE_OPEN);
+#else
     EXPECT_EQ(vmg.GetLoadFailure().CAUSE, tag_LOAD_FAILURE::CAUSE_READ);
+#endif
 }
 
 } // namespace

@@ -138,7 +138,10 @@ TEST_F(IfoTool, HelpUsageAndErrors)
         {"info no/such/VIDEO_TS.IFO", 1, "", "ifotool: no/such/VIDEO_TS.IFO: cannot open"},
         {"check README.md", 1, "", "ifotool: README.md: not a DVD information file"},
         {"dump simple", 1, "", "ifotool: simple: not a regular file: a folder"},
+#ifndef _WIN32
+        // Windows has no device node to name here; the library tests refuse NUL and pipes there.
         {"check /dev/null", 1, "", "ifotool: /dev/null: not a regular file"},
+#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
