@@ -77,8 +77,8 @@ void CCellAddrTable::AutoComplete()
 
 std::uint32_t CCellAddrTable::GetDataSize() const { return IsEmpty() ? 0 : SectorRoundedSizeFromEA(m_Header.C_ADT_EA); }
 
-// Each record is copied and turned to disc order where it is written; the records that the stored
-// end address does not cover are not written.
+// Each run of records is copied at once and turned to disc order where it is written; the records
+// that the stored end address does not cover are not written.
 void CCellAddrTable::GetData(unsigned char* out)
 {
     const std::size_t limit = GetDataSize();
@@ -89,13 +89,14 @@ void CCellAddrTable::GetData(unsigned char* out)
     SwapHL32(out + offsetof(tag_C_ADT_HEADER, C_ADT_EA));
     std::size_t room = (limit - HEADER_SIZE) / ENTRY_SIZE;
     unsigned char* next = out + HEADER_SIZE;
-    for (const tag_CPI* entry : m_Entries) {
-        if (room-- == 0)
-            break;
-        std::memcpy(next, entry, ENTRY_SIZE);
-        SwapEntry(next);
-        next += ENTRY_SIZE;
-    }
+    m_Entries.ForEachRun([&](const tag_CPI* first, std::size_t count) {
+        const std::size_t n = count < room ? count : room;
+        std::memcpy(next, first, ENTRY_SIZE * n);
+        for (std::size_t k = 0; k < n; ++k)
+            SwapEntry(next + ENTRY_SIZE * k);
+        next += ENTRY_SIZE * n;
+        room -= n;
+    });
 }
 
 void CCellAddrTable::Clear()

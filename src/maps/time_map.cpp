@@ -74,16 +74,17 @@ std::uint32_t CVTSTimeMap::GetDataSize() const
     return static_cast<std::uint32_t>(MAP_HEADER_SIZE + ENTRY_SIZE * static_cast<std::size_t>(GetCount()));
 }
 
-// Every number goes out in disc order as it is written.
+// Every number goes out in disc order as it is written, one pass over each run of entries.
 void CVTSTimeMap::GetData(unsigned char* out)
 {
     std::memcpy(out, &m_Header, MAP_HEADER_SIZE);
     StoreBE16(out + offsetof(tag_VTS_TMAP_HEADER, MAP_EN_Ns), m_Header.MAP_EN_Ns);
     unsigned char* next = out + MAP_HEADER_SIZE;
-    for (const tag_MAP_EN* entry : m_Entries) {
-        StoreBE32(next, entry->VALUE);
-        next += ENTRY_SIZE;
-    }
+    m_Entries.ForEachRun([&next](const tag_MAP_EN* first, std::size_t count) {
+        for (std::size_t k = 0; k < count; ++k)
+            StoreBE32(next + ENTRY_SIZE * k, first[k].VALUE);
+        next += ENTRY_SIZE * count;
+    });
 }
 
 void CVTSTimeMap::Clear()

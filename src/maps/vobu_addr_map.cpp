@@ -65,8 +65,8 @@ void CVOBUAddrMap::AutoComplete()
 
 std::uint32_t CVOBUAddrMap::GetDataSize() const { return IsEmpty() ? 0 : SectorRoundedSizeFromEA(m_Header.VOBU_ADMAP_EA); }
 
-// Every number goes out in disc order as it is written; the entries that the stored end address
-// does not cover are not written.
+// Every number goes out in disc order as it is written, one pass over each run of entries; the
+// entries that the stored end address does not cover are not written.
 void CVOBUAddrMap::GetData(unsigned char* out)
 {
     const std::size_t limit = GetDataSize();
@@ -75,12 +75,13 @@ void CVOBUAddrMap::GetData(unsigned char* out)
     StoreBE32(out, m_Header.VOBU_ADMAP_EA);
     std::size_t room = (limit - HEADER_SIZE) / ENTRY_SIZE;
     unsigned char* next = out + HEADER_SIZE;
-    for (const std::uint32_t* entry : m_Entries) {
-        if (room-- == 0)
-            break;
-        StoreBE32(next, *entry);
-        next += ENTRY_SIZE;
-    }
+    m_Entries.ForEachRun([&](const std::uint32_t* first, std::size_t count) {
+        const std::size_t n = count < room ? count : room;
+        for (std::size_t k = 0; k < n; ++k)
+            StoreBE32(next + ENTRY_SIZE * k, first[k]);
+        next += ENTRY_SIZE * n;
+        room -= n;
+    });
 }
 
 void CVOBUAddrMap::Clear()
