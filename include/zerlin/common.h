@@ -130,7 +130,7 @@ public:
         const bool extends = m_BlockNext != m_BlockEnd && ContinuesLastRun(m_BlockNext);
         if (!extends)
             ReserveRuns(0, 1);
-        T* node = Emplace(!extends);
+        T* node = Emplace(!extends, false);
         AppendRun(node, 1);
         return node;
     }
@@ -176,7 +176,7 @@ public:
             return nullptr;
         const std::size_t at = static_cast<std::size_t>(i);
         ReserveRunsForEdit(at);
-        T* node = Emplace(true);
+        T* node = Emplace(true, true);
         Edit(EditKind::INSERT, at, node);
         return node;
     }
@@ -278,10 +278,15 @@ private:
     std::size_t StartOf(const Run& run) const { return run.start - FirstRun()->start; }
     std::size_t RoomAfter() const { return m_RunCapacity - m_RunBegin - m_RunCount; }
 
-    // The run that holds entry at: the last run that starts at or before it.
+    // The run that holds entry at: the last run that starts at or before it. The first and the
+    // last run, where most edits happen, are found without a search.
     std::size_t FindRun(std::size_t at) const
     {
         const Run* runs = FirstRun();
+        if (at < runs->count)
+            return 0;
+        if (at >= StartOf(runs[m_RunCount - 1]))
+            return m_RunCount - 1;
         std::size_t low = 0, high = m_RunCount;
         while (high - low > 1) {
             const std::size_t middle = low + (high - low) / 2;
@@ -432,11 +437,14 @@ private:
             m_Free.reserve(m_Free.size() + (n > m_Free.capacity() ? n : m_Free.capacity()));
     }
 
-    // Constructs a new entry in a freed slot (when reuseFreed), else in the next slot of the last
+    // Constructs a new entry in a freed slot (when reuseFreed), else in a free slot of the last
     // block, else in a new block that adds half the slots there are (at least FIRST_BLOCK, at most
     // LARGEST_BLOCK at once), so that a list filled one entry at a time holds at most half again
-    // the slots it uses. The slot is taken only once the entry is constructed.
-    T* Emplace(bool reuseFreed)
+    // the slots it uses. Appends take the block's slots from its bottom up, inserts from its top
+    // down (fromTop): entries appended one after another, like entries inserted one after another
+    // at the same index, then lie side by side and form one run. The slot is taken only once the
+    // entry is constructed.
+    T* Emplace(bool reuseFreed, bool fromTop)
     {
         if (reuseFreed && !m_Free.empty()) {
             T* node = new (m_Free.back()) T();
@@ -446,6 +454,11 @@ private:
         if (m_BlockNext == m_BlockEnd) {
             const std::size_t half = m_SlotCount / 2;
             NewBlock(half < FIRST_BLOCK ? FIRST_BLOCK : half > LARGEST_BLOCK ? LARGEST_BLOCK : half);
+        }
+        if (fromTop) {
+            T* node = new (m_BlockEnd - 1) T();
+            --m_BlockEnd;
+            return node;
         }
         T* node = new (m_BlockNext) T();
         ++m_BlockNext;
@@ -544,7 +557,7 @@ private:
     BlockHeader* m_Blocks = nullptr;  // the storage, the last block first
     BlockHeader* m_Spare = nullptr;   // the block Clear() kept for the next fill
     std::size_t m_SlotCount = 0;      // slots in all blocks
-    T* m_BlockNext = nullptr;         // the unused slots of the last block
+    T* m_BlockNext = nullptr;         // the unused slots of the last block, taken from both ends
     T* m_BlockEnd = nullptr;
 };
 

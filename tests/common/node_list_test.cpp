@@ -366,6 +366,18 @@ TEST(NodeListRuns, EditsSplitTheRunAndMoveNoEntry)
     const std::vector<Case> cases = {
         {"insert in the middle", [](CNodeList<std::uint32_t>& l) { *l.Insert(3) = 99; }, 3, {0, 1, 2, 99, 3, 4}},
         {"insert at the front", [](CNodeList<std::uint32_t>& l) { *l.Insert(0) = 99; }, 2, {99, 0, 1, 2, 3, 4}},
+        {"100 inserts at the front, one after another",
+         [](CNodeList<std::uint32_t>& l) {
+             for (int i = 0; i < 100; ++i)
+                 *l.Insert(0) = 99;
+         },
+         2, {99, 99, 99, 99, 99, 99}},
+        {"100 inserts at one index in the middle",
+         [](CNodeList<std::uint32_t>& l) {
+             for (int i = 0; i < 100; ++i)
+                 *l.Insert(2) = 99;
+         },
+         3, {0, 1, 99, 99, 99, 99}},
         {"delete in the middle", [](CNodeList<std::uint32_t>& l) { l.Delete(3); }, 2, {0, 1, 2, 4, 5, 6}},
         {"delete at the front", [](CNodeList<std::uint32_t>& l) { l.Delete(0); }, 1, {1, 2, 3, 4, 5, 6}},
         {"delete a range", [](CNodeList<std::uint32_t>& l) { l.Delete(2, 5); }, 2, {0, 1, 6, 7, 8, 9}},
