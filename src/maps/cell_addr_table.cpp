@@ -59,14 +59,13 @@ bool CCellAddrTable::Parse(const unsigned char* data, std::size_t size)
         return false;
     }
     SwapHLBytes();  // the header: there are no entries yet
-    // Each record is copied and turned to host order as it is made.
-    const unsigned char* first = table.Data() + HEADER_SIZE;
-    m_Entries.AddRun(static_cast<int>(count), [first](tag_CPI* slot, std::size_t i) {
-        tag_CPI* entry = new (slot) tag_CPI;
-        std::memcpy(entry, first + ENTRY_SIZE * i, ENTRY_SIZE);
-        SwapEntry(entry);
-        return entry;
-    });
+    // The records are made side by side without a first value, copied at once and turned to host
+    // order.
+    tag_CPI* entries = m_Entries.AddRun(static_cast<int>(count), [](tag_CPI* slot, std::size_t) { return new (slot) tag_CPI; });
+    if (count != 0)
+        std::memcpy(entries, table.Data() + HEADER_SIZE, ENTRY_SIZE * count);
+    for (std::size_t i = 0; i < count; ++i)
+        SwapEntry(entries + i);
     return true;
 }
 

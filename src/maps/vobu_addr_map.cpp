@@ -50,11 +50,10 @@ bool CVOBUAddrMap::Parse(const unsigned char* data, std::size_t size)
         return false;
     }
     SwapHLBytes();  // the header: there are no entries yet
-    // Each entry is read into host order as it is made.
-    const unsigned char* first = map.Data() + HEADER_SIZE;
-    m_Entries.AddRun(static_cast<int>(count), [first](std::uint32_t* slot, std::size_t i) {
-        return new (slot) std::uint32_t(LoadBE32(first + ENTRY_SIZE * i));
-    });
+    // The entries are made side by side without a first value, then filled in host order in one
+    // pass.
+    std::uint32_t* entries = m_Entries.AddRun(static_cast<int>(count), [](std::uint32_t* slot, std::size_t) { return new (slot) std::uint32_t; });
+    CopySwapped32(reinterpret_cast<unsigned char*>(entries), map.Data() + HEADER_SIZE, count);
     return true;
 }
 
@@ -77,8 +76,7 @@ void CVOBUAddrMap::GetData(unsigned char* out)
     unsigned char* next = out + HEADER_SIZE;
     m_Entries.ForEachRun([&](const std::uint32_t* first, std::size_t count) {
         const std::size_t n = count < room ? count : room;
-        for (std::size_t k = 0; k < n; ++k)
-            StoreBE32(next + ENTRY_SIZE * k, first[k]);
+        CopySwapped32(next, first, n);
         next += ENTRY_SIZE * n;
         room -= n;
     });
