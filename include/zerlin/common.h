@@ -175,6 +175,8 @@ public:
         if (!IsIndex(i))
             return nullptr;
         const std::size_t at = static_cast<std::size_t>(i);
+        if (at == 0)
+            return InsertFirst();
         ReserveRunsForEdit(at);
         T* node = Emplace(true, true);
         Edit(EditKind::INSERT, at, node);
@@ -187,6 +189,10 @@ public:
             return false;
         const std::size_t at = static_cast<std::size_t>(i);
         ReserveFree(1);
+        if (at == 0) {
+            DeleteFirst();
+            return true;
+        }
         ReserveRunsForEdit(at);
         Destroy(Get(i));
         Edit(EditKind::DELETE, at, nullptr);
@@ -352,6 +358,44 @@ private:
             ReserveRuns(2, 0);
         else
             ReserveRuns(0, 2);
+    }
+
+    // An insert at the front: the new entry joins the first run when it lies just before it (as
+    // entries inserted one after another do), else it is a run of its own in front; no other run
+    // changes, as run starts count from the first run's.
+    T* InsertFirst()
+    {
+        ReserveRuns(1, 0);
+        T* node = Emplace(true, true);
+        Run& first = *FirstRun();
+        if (node + 1 == first.first) {
+            first.first = node;
+            ++first.count;
+            --first.start;
+        } else {
+            const std::size_t start = first.start - 1;
+            m_Runs[--m_RunBegin] = Run{node, 1, start};
+            ++m_RunCount;
+        }
+        ++m_Count;
+        return node;
+    }
+
+    // A delete at the front shortens the first run or drops it.
+    void DeleteFirst()
+    {
+        Run& first = *FirstRun();
+        Destroy(first.first);
+        if (first.count == 1) {
+            ++m_RunBegin;
+            --m_RunCount;
+        } else {
+            ++first.first;
+            --first.count;
+            ++first.start;
+        }
+        if (--m_Count == 0)
+            m_RunBegin = 0;
     }
 
     // Rewrites the runs for one edit at index at: INSERT puts node before the entry there, DELETE
