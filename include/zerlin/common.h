@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -45,24 +46,34 @@ class CNodeList {
     };
 
 public:
-    // Visits the entries in order, run by run.
+    // Visits the entries in order, run by run. The position within a run is held in the iterator
+    // itself, so that a loop that writes its entries through byte pointers need not read the run
+    // again after every entry.
     class Iterator {
     public:
-        Iterator(const Run* run, std::size_t k) : m_Run(run), m_K(k) {}
-        T* operator*() const { return m_Run->first + m_K; }
+        Iterator(const Run* run, const Run* last) : m_Run(run), m_Last(last) { Enter(); }
+        T* operator*() const { return m_At; }
         Iterator& operator++()
         {
-            if (++m_K == m_Run->count) {
+            if (++m_At == m_RunEnd) {
                 ++m_Run;
-                m_K = 0;
+                Enter();
             }
             return *this;
         }
-        bool operator!=(const Iterator& other) const { return m_Run != other.m_Run || m_K != other.m_K; }
+        // Entries have addresses of their own, and the end is null.
+        bool operator!=(const Iterator& other) const { return m_At != other.m_At; }
 
     private:
+        void Enter()
+        {
+            m_At = m_Run != m_Last ? m_Run->first : nullptr;
+            m_RunEnd = m_Run != m_Last ? m_Run->first + m_Run->count : nullptr;
+        }
         const Run* m_Run;
-        std::size_t m_K;
+        const Run* m_Last;
+        T* m_At = nullptr;
+        T* m_RunEnd = nullptr;
     };
 
     CNodeList() = default;
@@ -112,8 +123,8 @@ public:
 
     // The entries in order, for a loop over all of them (for (T* entry : list)). Valid until the
     // next change of the list.
-    Iterator begin() const { return Iterator(FirstRun(), 0); }
-    Iterator end() const { return Iterator(FirstRun() + m_RunCount, 0); }
+    Iterator begin() const { return Iterator(FirstRun(), FirstRun() + m_RunCount); }
+    Iterator end() const { return Iterator(FirstRun() + m_RunCount, FirstRun() + m_RunCount); }
 
     // visit(first, count) for each run in order: count entries side by side from first.
     template <class Visit>
@@ -247,8 +258,11 @@ public:
     // Destroys every entry. The largest block stays for the next fill; the destructor frees it.
     void Clear()
     {
-        for (T* node : *this)
-            node->~T();
+        // Records and integers need no destructor call; the loop would still visit every entry.
+        if constexpr (!std::is_trivially_destructible_v<T>) {
+            for (T* node : *this)
+                node->~T();
+        }
         if (m_Runs != &m_InlineRun)
             ::operator delete(static_cast<void*>(m_Runs));
         m_Runs = &m_InlineRun;
