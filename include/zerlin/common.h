@@ -39,10 +39,12 @@ const std::uint32_t DVD_SECTOR_SIZE = 2048;
 // the memory of the previous load instead of returning it and asking for it anew.
 template <class T>
 class CNodeList {
+    // A list holds at most INT_MAX entries, so counts and starts fit 32 bits; starts wrap around
+    // with the origin and are only ever compared as differences.
     struct Run {
-        T* first;           // count entries side by side from here
-        std::size_t count;
-        std::size_t start;  // index of first, plus the origin: the start of the first run
+        T* first;             // count entries side by side from here
+        std::uint32_t count;
+        std::uint32_t start;  // index of first, plus the origin: the start of the first run
     };
 
 public:
@@ -295,7 +297,7 @@ private:
 
     Run* FirstRun() const { return m_Runs + m_RunBegin; }
     Run& LastRun() const { return m_Runs[m_RunBegin + m_RunCount - 1]; }
-    std::size_t StartOf(const Run& run) const { return run.start - FirstRun()->start; }
+    std::size_t StartOf(const Run& run) const { return static_cast<std::uint32_t>(run.start - FirstRun()->start); }
     std::size_t RoomAfter() const { return m_RunCapacity - m_RunBegin - m_RunCount; }
 
     // The run that holds entry at: the last run that starts at or before it. The first and the
@@ -324,23 +326,25 @@ private:
     void AppendRun(T* first, std::size_t n)
     {
         if (ContinuesLastRun(first)) {
-            LastRun().count += n;
+            LastRun().count += static_cast<std::uint32_t>(n);
         } else {
-            const std::size_t start = m_RunCount != 0 ? LastRun().start + LastRun().count : 0;
-            m_Runs[m_RunBegin + m_RunCount++] = Run{first, n, start};
+            const std::uint32_t start = m_RunCount != 0 ? LastRun().start + LastRun().count : 0;
+            m_Runs[m_RunBegin + m_RunCount++] = Run{first, static_cast<std::uint32_t>(n), start};
         }
         m_Count += n;
     }
 
     // Room for before more runs in front of the first and after more behind the last; the end that
-    // runs out grows by half the runs (at least FIRST_ROOM), the other keeps its room.
+    // runs out gets that plus half the runs (at least FIRST_ROOM), the other keeps its room up to as
+    // much, so that a list that loses runs at one end and gains them at the other (a queue) does
+    // not carry the room it left behind into every new array.
     void ReserveRuns(std::size_t before, std::size_t after)
     {
         if (m_RunBegin >= before && RoomAfter() >= after)
             return;
         const std::size_t more = m_RunCount / 2 > FIRST_ROOM ? m_RunCount / 2 : FIRST_ROOM;
-        const std::size_t front = m_RunBegin >= before ? m_RunBegin : m_RunBegin + before + more;
-        const std::size_t back = RoomAfter() >= after ? RoomAfter() : RoomAfter() + after + more;
+        const std::size_t front = m_RunBegin >= before ? std::min(m_RunBegin, more) : before + more;
+        const std::size_t back = RoomAfter() >= after ? std::min(RoomAfter(), more) : after + more;
         const std::size_t capacity = front + m_RunCount + back;
         Run* runs = static_cast<Run*>(::operator new(capacity * sizeof(Run)));
         std::copy(FirstRun(), FirstRun() + m_RunCount, runs + front);
@@ -387,7 +391,7 @@ private:
             ++first.count;
             --first.start;
         } else {
-            const std::size_t start = first.start - 1;
+            const std::uint32_t start = first.start - 1;
             m_Runs[--m_RunBegin] = Run{node, 1, start};
             ++m_RunCount;
         }
@@ -429,9 +433,9 @@ private:
             if (count == 0)
                 return;
             if (n != 0 && local[n - 1].first + local[n - 1].count == first)
-                local[n - 1].count += count;
+                local[n - 1].count += static_cast<std::uint32_t>(count);
             else
-                local[n++] = Run{first, count, 0};
+                local[n++] = Run{first, static_cast<std::uint32_t>(count), 0};
         };
         for (std::size_t q = a; q <= b; ++q) {
             const Run& run = runs[q];
@@ -450,19 +454,20 @@ private:
         const std::ptrdiff_t d = kind == EditKind::INSERT ? 1 : kind == EditKind::DELETE ? -1 : 0;
         const std::size_t m = b - a + 1;
         const std::size_t tail = m_RunCount - 1 - b;  // runs after the region
-        const std::size_t origin = runs[0].start;
-        std::size_t base = origin;
+        const std::uint32_t origin = runs[0].start;
+        const std::uint32_t shift = static_cast<std::uint32_t>(d);  // -1 wraps around, as starts do
+        std::uint32_t base = origin;
         if (FrontIsShorter(a, b)) {
             // The runs before the region move by the change in the number of runs and all run
             // starts shift by -d, so the runs after keep their stored starts.
-            base = origin - static_cast<std::size_t>(d);
+            base = origin - shift;
             Run* moved = runs - (static_cast<std::ptrdiff_t>(n) - static_cast<std::ptrdiff_t>(m));
             if (moved < runs)
                 std::copy(runs, runs + a, moved);
             else
                 std::copy_backward(runs, runs + a, moved + a);
             for (std::size_t q = 0; q < a; ++q)
-                moved[q].start -= static_cast<std::size_t>(d);
+                moved[q].start -= shift;
             m_RunBegin = static_cast<std::size_t>(moved - m_Runs);
         } else {
             Run* from = runs + b + 1;
@@ -472,10 +477,10 @@ private:
             else
                 std::copy_backward(from, from + tail, to + tail);
             for (std::size_t q = 0; q < tail; ++q)
-                to[q].start += static_cast<std::size_t>(d);
+                to[q].start += shift;
         }
         runs = FirstRun();
-        std::size_t start = base + regionStart;
+        std::uint32_t start = base + static_cast<std::uint32_t>(regionStart);
         for (std::size_t k = 0; k < n; ++k) {
             local[k].start = start;
             start += local[k].count;
