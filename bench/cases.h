@@ -55,6 +55,7 @@ struct FileCase {
     std::string shape;    // what it holds, in words
     std::string folder;   // disc folder, holds VIDEO_TS/
     std::string path;     // the information file in it
+    std::string kind;     // "vts", "vmg" or "vrm": which file object loads it
     int dvdreadTitle = -1;  // ifoOpen's title number (0: video manager); -1: libdvdread cannot read it
     long entries = 0;       // records in all its tables; 0 when not counted
     bool generated = false; // made by the benchmark (its round trip must be exact)
@@ -68,6 +69,10 @@ struct FileCase {
     bool dvdreadRead = false;       // ifoOpen read it without a message
     long loadAllocations = 0;       // heap allocations of one LoadFromBuffer into a new object
     long heldBytes = 0;             // heap bytes the loaded object holds
+
+    // One load in a fresh process, by measurement name: the median of the page faults (minor
+    // faults) that the timed part of each sample took.
+    std::map<std::string, long> freshFaults;
     std::string problems;           // what failed, for the report
 };
 

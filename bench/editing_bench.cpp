@@ -9,6 +9,7 @@
 #include "alloc_count.h"
 #include "common/byte_order.h"
 #include "format.h"
+#include "pointer_index_list.h"
 #include "zerlin/maps.h"
 #include "zerlin/pgc.h"
 
@@ -16,12 +17,15 @@ namespace zerlin_bench {
 
 namespace {
 
+using ZERLIN::CCellAddrTable;
+using ZERLIN::CNodeList;
 using ZERLIN::CPGCCellTable;
 using ZERLIN::CVOBUAddrMap;
 using ZERLIN::tag_C_INFO;
 
 const int FULL_MAP = 65535;
 const int FULL_CELLS = 255;
+const int FILM_CELLS = 4000;  // the cell pieces of the largest film input
 const int MAP_SIZES[] = {4096, 16384, FULL_MAP};
 
 // The file image of a VOBU map of count entries: end address, then the sectors 16 x i.
@@ -49,6 +53,22 @@ std::vector<unsigned char> CellImage(int count)
     return bytes;
 }
 
+// The image of a cell address table of count cell pieces of 16 sectors each, 250 cells to a VOB.
+std::vector<unsigned char> CellAddressImage(int count)
+{
+    std::vector<unsigned char> bytes(8 + 12 * static_cast<std::size_t>(count), 0);
+    ZERLIN::StoreBE16(bytes.data(), static_cast<std::uint16_t>((count + 249) / 250));
+    ZERLIN::StoreBE32(bytes.data() + 4, static_cast<std::uint32_t>(bytes.size() - 1));
+    for (int i = 0; i < count; ++i) {
+        unsigned char* piece = bytes.data() + 8 + 12 * i;
+        ZERLIN::StoreBE16(piece, static_cast<std::uint16_t>(i / 250 + 1));
+        piece[2] = static_cast<unsigned char>(i % 250 + 1);
+        ZERLIN::StoreBE32(piece + 4, 16u * static_cast<std::uint32_t>(i));
+        ZERLIN::StoreBE32(piece + 8, 16u * static_cast<std::uint32_t>(i) + 15);
+    }
+    return bytes;
+}
+
 void FillMap(CVOBUAddrMap& map, int count)
 {
     const std::vector<unsigned char> image = MapImage(count);
@@ -62,6 +82,7 @@ struct MemoryRow {
     int discSize = 0;
     std::int64_t heldBytes = 0;
     std::int64_t allocations = 0;
+    double tightLimit = 0;  // bytes per entry that a parsed table must stay within; 0: none
 };
 
 std::vector<MemoryRow> g_Memory;
@@ -131,6 +152,11 @@ void PrepareEditing()
     g_Memory.clear();
     g_Memory.push_back(Measure<CVOBUAddrMap>("VOBU address map", "`Parse` of the file image", FULL_MAP, 4,
                                              [&](CVOBUAddrMap& t) { t.Parse(map.data(), map.size()); }));
+    g_Memory.back().tightLimit = 5;
+    const std::vector<unsigned char> pieces = CellAddressImage(FILM_CELLS);
+    g_Memory.push_back(Measure<CCellAddrTable>("cell address table (C_ADT)", "`Parse` of the file image", FILM_CELLS, 12,
+                                               [&](CCellAddrTable& t) { t.Parse(pieces.data(), pieces.size()); }));
+    g_Memory.back().tightLimit = 14;
     g_Memory.push_back(Measure<CVOBUAddrMap>("VOBU address map", "`AddNode()` one at a time", FULL_MAP, 4,
                                              [&](CVOBUAddrMap& t) {
                                                  for (int i = 0; i < FULL_MAP; ++i)
@@ -160,10 +186,56 @@ const char* const APPEND_CELLS = "edit/C_PBIT/AddNode*255";
 // Edits are timed one by one; every batch edits the map back to its size untimed.
 int Batch(int size) { return std::min(4096, size / 16); }
 
+std::string ListName(const char* layout, const char* what) { return std::string("edit/list:65535:") + layout + "/" + what; }
+
+const char* const RUNS = "runs";
+const char* const POINTER_INDEX = "pointer-index";
+
+// Front edits on a list of FULL_MAP entries filled at once, timed one by one like those of the map.
+template <class List>
+void RegisterListEdits(const char* layout)
+{
+    auto fill = [](List& list) {
+        list.AddRun(FULL_MAP, [](std::uint32_t* slot, std::size_t k) { return new (slot) std::uint32_t(16u * static_cast<std::uint32_t>(k)); });
+    };
+    benchmark::RegisterBenchmark(ListName(layout, INSERT_FRONT).c_str(), [fill](benchmark::State& state) {
+        List list;
+        fill(list);
+        const int batch = Batch(FULL_MAP);
+        int done = 0;
+        for (auto _ : state) {
+            benchmark::DoNotOptimize(list.Insert(0));
+            if (++done == batch) {
+                state.PauseTiming();
+                for (; done > 0; --done)
+                    list.Delete(list.GetCount() - 1);
+                state.ResumeTiming();
+            }
+        }
+    });
+    benchmark::RegisterBenchmark(ListName(layout, DELETE_FRONT).c_str(), [fill](benchmark::State& state) {
+        List list;
+        fill(list);
+        const int batch = Batch(FULL_MAP);
+        int done = 0;
+        for (auto _ : state) {
+            benchmark::DoNotOptimize(list.Delete(0));
+            if (++done == batch) {
+                state.PauseTiming();
+                for (; done > 0; --done)
+                    list.Add();
+                state.ResumeTiming();
+            }
+        }
+    });
+}
+
 } // namespace
 
 void RegisterEditing()
 {
+    RegisterListEdits<CNodeList<std::uint32_t>>(RUNS);
+    RegisterListEdits<PointerIndexList<std::uint32_t>>(POINTER_INDEX);
     for (int size : MAP_SIZES) {
         benchmark::RegisterBenchmark(MapName(size, INSERT_FRONT).c_str(), [size](benchmark::State& state) {
             CVOBUAddrMap map;
@@ -238,6 +310,33 @@ std::vector<Verdict> EditingTargets(const Results& results)
         v.met = v.known && large <= 1.5 * small;
         verdicts.push_back(v);
     }
+    for (const char* what : {INSERT_FRONT, DELETE_FRONT}) {
+        const std::string runs = ListName(RUNS, what), index = ListName(POINTER_INDEX, what);
+        const double now = results.Ns(runs), before = results.Ns(index);
+        Verdict v;
+        v.target = "an edit at the front costs no more with runs than with one pointer per entry (the layout before)";
+        v.subject = std::string("`") + what + "`, list of 65535 entries filled at once";
+        v.known = now >= 0 && before > 0;
+        v.measured = v.known ? Duration(now) + " vs " + Duration(before) + ": " + Ratio(now, before) +
+                                   " (spread " + Fixed(100 * results.Cv(runs), 1) + " % / " +
+                                   Fixed(100 * results.Cv(index), 1) + " %)"
+                             : "not measured";
+        v.met = v.known && now <= before;
+        v.noisy = results.Cv(runs) > 0.20 || results.Cv(index) > 0.20;
+        verdicts.push_back(v);
+    }
+    for (const MemoryRow& row : g_Memory) {
+        if (row.tightLimit <= 0)
+            continue;
+        const double perEntry = static_cast<double>(row.heldBytes) / row.entries;
+        Verdict v;
+        v.target = "bytes held per entry of a parsed table ≤ " + Fixed(row.tightLimit, 0);
+        v.subject = row.table + ", " + Grouped(row.entries) + " entries of " + std::to_string(row.discSize) + " bytes, " + row.how;
+        v.measured = Fixed(perEntry, 2) + " ≤ " + Fixed(row.tightLimit, 0);
+        v.met = perEntry <= row.tightLimit;
+        v.known = true;
+        verdicts.push_back(v);
+    }
     for (const MemoryRow& row : g_Memory) {
         const double perEntry = static_cast<double>(row.heldBytes) / row.entries;
         const double limit = 2.0 * row.discSize + sizeof(void*);
@@ -266,7 +365,9 @@ void ReportMemory(std::ostream& out)
         const bool within = perEntry <= limit;
         out << "| " << row.table << " | " << row.how << " | " << Grouped(row.entries) << " | " << Grouped(row.heldBytes)
             << " | " << Fixed(perEntry, 2) << " | " << Grouped(row.allocations) << " | " << Fixed(limit, 0) << " (2 × "
-            << row.discSize << " + " << sizeof(void*) << ") | " << (within ? "yes" : "**no**") << " |\n";
+            << row.discSize << " + " << sizeof(void*) << ")"
+            << (row.tightLimit > 0 ? "; a parsed table: " + Fixed(row.tightLimit, 0) : std::string()) << " | "
+            << (within && (row.tightLimit <= 0 || perEntry <= row.tightLimit) ? "yes" : "**no**") << " |\n";
     }
 }
 
@@ -309,6 +410,13 @@ void ReportEditing(const Results& results, const std::string& copyName, const st
             out << " " << Duration(ns) << " |";
         }
         out << " " << Ratio(last, first) << " |\n";
+    }
+    out << "\nThe same front edits on the entry container itself, a list of 65535 entries filled at once, in "
+           "the layout of runs and in the layout before it (one pointer per entry, kept in the bench for this "
+           "comparison):\n\n| edit | runs | one pointer per entry | runs ÷ pointers |\n|---|---|---|---|\n";
+    for (const char* what : {INSERT_FRONT, DELETE_FRONT}) {
+        const double now = results.Ns(ListName(RUNS, what)), before = results.Ns(ListName(POINTER_INDEX, what));
+        out << "| `" << what << "` | " << Duration(now) << " | " << Duration(before) << " | " << Ratio(now, before) << " |\n";
     }
     const double cells = results.Ns(APPEND_CELLS);
     out << "\nAppending " << FULL_CELLS << " cells to a new cell table with `AddNode()` (and destroying it): "

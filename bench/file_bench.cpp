@@ -18,6 +18,7 @@ const char* const AUTO_COMPLETE = "AutoComplete";
 const char* const GET_DATA = "GetData";
 const char* const ROUND_TRIP = "RoundTrip";
 const char* const LOAD_FROM_FILE = "LoadFromFile";
+const char* const LOAD_FROM_FILE_FRESH = "LoadFromFile:NewObject";
 const char* const SAVE_TO_FILE = "SaveToFile";
 const char* const COPY = "Copy";
 const char* const IFO_OPEN = "ifoOpen";
@@ -142,6 +143,14 @@ void RegisterFileCase(const std::shared_ptr<FileCase>& fileCase, const std::stri
                 if (!model->LoadFromFile(fileCase->path))
                     return Fail(state, "LoadFromFile failed");
         });
+        // As a host loads a disc: a new file object for every load, destroyed after it.
+        Register(c, op::LOAD_FROM_FILE_FRESH, [fileCase](benchmark::State& state) {
+            for (auto _ : state) {
+                std::unique_ptr<FileModel> model = fileCase->newModel();
+                if (!model->LoadFromFile(fileCase->path))
+                    return Fail(state, "LoadFromFile failed");
+            }
+        });
         Register(c, op::SAVE_TO_FILE, [fileCase, savePath](benchmark::State& state) {
             std::unique_ptr<FileModel> model = fileCase->newModel();
             model->LoadFromBuffer(fileCase->bytes);
@@ -211,7 +220,8 @@ const Row ROWS[] = {
     {op::AUTO_COMPLETE, "`AutoComplete()`", op::COPY_FLOOR},
     {op::GET_DATA, "`GetData()`", op::COPY_FLOOR},
     {op::ROUND_TRIP, "round trip: parse, complete, zero-filled buffer, write", op::COPY_FLOOR},
-    {op::LOAD_FROM_FILE, "`LoadFromFile`, every table", op::FILE_FLOOR},
+    {op::LOAD_FROM_FILE, "`LoadFromFile`, every table, into the same file object again", op::FILE_FLOOR},
+    {op::LOAD_FROM_FILE_FRESH, "`LoadFromFile`, every table, into a new file object each time", op::FILE_FLOOR},
     {op::SAVE_TO_FILE, "`SaveToFile`", op::WRITE_FLOOR},
     {op::COPY, "copy of the file object (construct and destroy)", op::COPY_FLOOR},
     {op::IFO_OPEN, "libdvdread `ifoOpen` + `ifoClose`", op::FILE_FLOOR},
@@ -315,7 +325,7 @@ std::vector<std::vector<const FileCase*>> GeneratedFamilies(const CaseList& case
 }
 
 const char* const GROWTH_OPERATIONS[] = {op::LOAD_FROM_BUFFER, op::AUTO_COMPLETE, op::GET_DATA, op::ROUND_TRIP,
-                                         op::LOAD_FROM_FILE, op::COPY};
+                                         op::LOAD_FROM_FILE, op::LOAD_FROM_FILE_FRESH, op::COPY};
 
 // Linear cost: the time per entry at the largest size is at most this many times that at the
 // smallest.
@@ -375,6 +385,32 @@ std::vector<Verdict> FileTargets(const CaseList& cases, const Results& results)
         f.noisy = Noisy(results, Name(*c, op::LOAD_FROM_FILE), Name(*c, op::FILE_FLOOR));
         verdicts.push_back(f);
 
+        const std::string fresh = Name(*c, op::LOAD_FROM_FILE_FRESH);
+        const double freshNs = results.Ns(fresh);
+        Verdict n;
+        n.target = "`LoadFromFile` (mask 0xFF, a new file object per load) ≤ 1.5 × open+read+copy";
+        n.subject = Subject(*c);
+        n.known = freshNs >= 0 && fileFloor > 0;
+        n.measured = n.known ? Duration(freshNs) + " vs " + Duration(fileFloor) + ": " + Ratio(freshNs, fileFloor) +
+                                   Spread(results, fresh, Name(*c, op::FILE_FLOOR))
+                             : "not measured";
+        n.met = n.known && freshNs <= 1.5 * fileFloor;
+        n.noisy = Noisy(results, fresh, Name(*c, op::FILE_FLOOR));
+        verdicts.push_back(n);
+        if (c->dvdreadTitle >= 0) {
+            const double ifo = results.Ns(Name(*c, op::IFO_OPEN));
+            Verdict v;
+            v.target = "`LoadFromFile` (mask 0xFF, a new file object per load) faster than `ifoOpen`";
+            v.subject = Subject(*c);
+            v.known = freshNs > 0 && ifo >= 0;
+            v.measured = v.known ? Duration(freshNs) + " vs " + Duration(ifo) + ": " + Fixed(ifo / freshNs, 2) + "× faster" +
+                                       Spread(results, fresh, Name(*c, op::IFO_OPEN))
+                                 : "not measured";
+            v.met = v.known && freshNs < ifo;
+            v.noisy = Noisy(results, fresh, Name(*c, op::IFO_OPEN));
+            verdicts.push_back(v);
+        }
+
         const double trip = results.Ns(Name(*c, op::ROUND_TRIP));
         const double copyFloor = results.Ns(Name(*c, op::COPY_FLOOR));
         Verdict r;
@@ -391,7 +427,7 @@ std::vector<Verdict> FileTargets(const CaseList& cases, const Results& results)
     for (const auto& family : GeneratedFamilies(cases)) {
         const FileCase& small = *family.front();
         const FileCase& large = *family.back();
-        for (const char* operation : {op::LOAD_FROM_BUFFER, op::ROUND_TRIP}) {
+        for (const char* operation : {op::LOAD_FROM_BUFFER, op::ROUND_TRIP, op::LOAD_FROM_FILE_FRESH}) {
             const double a = results.Ns(Name(small, operation)) / small.entries;
             const double b = results.Ns(Name(large, operation)) / large.entries;
             Verdict v;

@@ -29,6 +29,7 @@ extern const char* const AUTO_COMPLETE;
 extern const char* const GET_DATA;
 extern const char* const ROUND_TRIP;
 extern const char* const LOAD_FROM_FILE;
+extern const char* const LOAD_FROM_FILE_FRESH;
 extern const char* const SAVE_TO_FILE;
 extern const char* const COPY;
 extern const char* const IFO_OPEN;

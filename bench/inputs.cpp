@@ -102,6 +102,7 @@ void AddRecorders(const std::string& work, CaseList& cases)
         auto c = Saved(work, "vrm-" + std::to_string(shape.recordings), "VR_MANGR.IFO", GenerateRecorder(shape));
         c->family = "DVD+VR manager file, generated (libdvdread does not read it)";
         c->column = std::to_string(shape.recordings) + " recordings";
+        c->kind = "vrm";
         c->newModel = NewRecorder;
         cases.push_back(c);
     }
@@ -133,6 +134,32 @@ void AddTitleSets(const std::string& work, CaseList& cases)
         c->family = "Title set (VTS_01_0.IFO), generated";
         c->column = std::to_string(shape.titles) + " titles";
         c->dvdreadTitle = 1;
+        c->kind = "vts";
+        c->newModel = NewTitleSet;
+        cases.push_back(c);
+    }
+}
+
+// The title set of a feature film, dominated by its address and time maps: one title chain per
+// 250 cells (a chain holds at most 255), each in a video object of its own, the time map entries
+// shared among the chains, menus in one language. From a short film to the most VOBUs a map holds.
+void AddFilms(const std::string& work, CaseList& cases)
+{
+    struct Film {
+        int vobus;
+        int tmapEntries;
+        int cells;
+    };
+    const Film films[] = {{2000, 200, 40}, {15000, 1500, 300}, {40000, 4000, 1000}, {65535, 8000, 4000}};
+    for (const Film& film : films) {
+        const int titles = (film.cells + 249) / 250;
+        const int cellsPerTitle = film.cells / titles;
+        const TitleSetShape shape{titles, cellsPerTitle, cellsPerTitle / 2, 1, 4, 8, film.vobus, film.tmapEntries};
+        auto c = Saved(work, "film-" + std::to_string(film.vobus), "VTS_01_0.IFO", GenerateTitleSet(shape));
+        c->family = "Title set of a feature film (VTS_01_0.IFO), generated";
+        c->column = std::to_string(film.vobus) + " VOBUs";
+        c->dvdreadTitle = 1;
+        c->kind = "vts";
         c->newModel = NewTitleSet;
         cases.push_back(c);
     }
@@ -148,6 +175,7 @@ void AddManagers(const std::string& work, CaseList& cases)
         c->family = MANAGER_FAMILY;
         c->column = std::to_string(shape.titles) + " titles";
         c->dvdreadTitle = 0;
+        c->kind = "vmg";
         c->newModel = NewManager;
         cases.push_back(c);
     }
@@ -159,12 +187,26 @@ CaseList MakeCases(const std::string& work)
 {
     CaseList cases;
     AddFixtures(cases);
-    for (const auto& c : cases)
-        c->newModel = c->dvdreadTitle == 0 ? NewManager : NewTitleSet;
+    for (const auto& c : cases) {
+        c->kind = c->dvdreadTitle == 0 ? "vmg" : "vts";
+        c->newModel = ModelOfKind(c->kind);
+    }
+    AddFilms(work, cases);
     AddTitleSets(work, cases);
     AddManagers(work, cases);
     AddRecorders(work, cases);
     return cases;
+}
+
+std::function<std::unique_ptr<FileModel>()> ModelOfKind(const std::string& kind)
+{
+    if (kind == "vts")
+        return NewTitleSet;
+    if (kind == "vmg")
+        return NewManager;
+    if (kind == "vrm")
+        return NewRecorder;
+    return {};
 }
 
 } // namespace zerlin_bench

@@ -3,6 +3,8 @@
 #ifndef ZERLIN_BENCH_INPUTS_H
 #define ZERLIN_BENCH_INPUTS_H
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "file_bench.h"
@@ -11,6 +13,9 @@ namespace zerlin_bench {
 
 // Builds every input and saves it in a disc folder under work.
 CaseList MakeCases(const std::string& work);
+
+// The file object that loads a file of kind ("vts", "vmg" or "vrm"); empty for another kind.
+std::function<std::unique_ptr<FileModel>()> ModelOfKind(const std::string& kind);
 
 } // namespace zerlin_bench
 

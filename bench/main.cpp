@@ -1,6 +1,7 @@
 // zerlin_bench: generates the inputs, checks them, times them and, with --report=FILE, writes
-// the report in Markdown. Every other argument goes to Google Benchmark
-// (--benchmark_repetitions=N, --benchmark_filter=..., ...).
+// the report in Markdown. --fresh-samples=N sets the samples of one load in a fresh process (0:
+// none). Every other argument goes to Google Benchmark (--benchmark_repetitions=N,
+// --benchmark_filter=..., ...).
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "dvdread_side.h"
 #include "editing_bench.h"
 #include "file_bench.h"
+#include "fresh_process.h"
 #include "inputs.h"
 #include "report.h"
 #include "results.h"
@@ -33,11 +35,14 @@ bool TakeOption(const char* arg, const char* name, std::string& value)
 
 int main(int argc, char** argv)
 {
-    std::string reportPath, work = "bench-work", command;
+    int sampleStatus = 0;
+    if (zerlin_bench::RunSampleIfAsked(argc, argv, sampleStatus))
+        return sampleStatus;
+    std::string reportPath, work = "bench-work", command, freshSamples = "15";
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         if (TakeOption(argv[i], "--report", reportPath) || TakeOption(argv[i], "--work", work) ||
-            TakeOption(argv[i], "--command", command))
+            TakeOption(argv[i], "--command", command) || TakeOption(argv[i], "--fresh-samples", freshSamples))
             continue;
         argv[kept++] = argv[i];
     }
@@ -69,6 +74,8 @@ int main(int argc, char** argv)
     zerlin_bench::CollectingReporter reporter(results);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    // Up to three rounds of samples for a case whose spread is over 20 %.
+    zerlin_bench::MeasureFreshProcesses(cases, std::stoi(freshSamples), 3, results);
 
     if (!reportPath.empty()) {
         std::ofstream out(reportPath);

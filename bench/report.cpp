@@ -7,6 +7,7 @@
 #include "dvdread_side.h"
 #include "editing_bench.h"
 #include "format.h"
+#include "fresh_process.h"
 
 namespace zerlin_bench {
 
@@ -65,7 +66,8 @@ void WriteReport(const CaseList& cases, const Results& results, const std::strin
            "map entries, masks, chapters, ...), counted by the generator; \"per entry\" divides by it.\n"
            "- `LoadFromBuffer` / `LoadFromFile`: every table (mask 0xFF for title sets and video managers, 0x03 "
            "for the DVD+VR file) into one file object that is reused, so each call also clears the previous "
-           "load. Round trip: `LoadFromBuffer`, `AutoComplete()`, a zero-filled buffer of `GetDataSize()` bytes "
+           "load; `LoadFromFile` into a new file object each time constructs, loads and destroys one per call, "
+           "as a host that opens a disc does. Round trip: `LoadFromBuffer`, `AutoComplete()`, a zero-filled buffer of `GetDataSize()` bytes "
            "(as `AllocData()` gives), `GetData()`.\n"
            "- libdvdread: `ifoOpen` + `ifoClose` of the same file on a disc opened once with `DVDOpen` (its "
            "messages off); and the whole `DVDOpen` + `ifoOpen` + `ifoClose` + `DVDClose`.\n"
@@ -80,6 +82,8 @@ void WriteReport(const CaseList& cases, const Results& results, const std::strin
            "library; the code measured here is built in Release.\n";
 
     std::vector<Verdict> verdicts = FileTargets(cases, results);
+    for (const Verdict& v : FreshProcessTargets(cases, results))
+        verdicts.push_back(v);
     for (const Verdict& v : EditingTargets(results))
         verdicts.push_back(v);
     int met = 0, missed = 0, uncertain = 0;
@@ -101,6 +105,12 @@ void WriteReport(const CaseList& cases, const Results& results, const std::strin
 
     out << "\n## Whole files\n";
     ReportFileCases(cases, results, out);
+    out << "\n## One load in a fresh process\n\nEach sample starts the bench binary again, which loads the file "
+           "once (or runs the floor, or `ifoOpen` on a disc it opened beforehand) with nothing allocated before "
+           "it, times only that and counts the page faults it took (`getrusage`, minor faults). The medians of "
+        << "the samples; a case whose spread exceeds 20 % is sampled again, up to three rounds, and the calmest "
+           "round is kept.\n";
+    ReportFreshProcesses(cases, results, out);
     out << "\n## Growth with the number of entries\n";
     ReportGrowth(cases, results, out);
     out << "\n## Editing\n";

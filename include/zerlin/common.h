@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -19,24 +20,64 @@ const std::uint32_t DVD_SECTOR_SIZE = 2048;
 
 // ---------------------------------------------------------------------------------------------
 // The entries of a table: an ordered sequence of separately owned entries. An entry keeps its
-// address while others are added, inserted and deleted, indexed access takes constant time, and
-// moving entries around moves pointers only, never entry contents. Indices outside
-// 0 .. count - 1 give null or false and change nothing; Insert never appends.
-// A new record entry (a tag_ structure or an integer) is all zero bytes; a new nested table is
-// freshly constructed.
+// address while others are added, inserted and deleted, and moving entries around moves no entry
+// contents. Indices outside 0 .. count - 1 give null or false and change nothing; Insert never
+// appends. A new record entry (a tag_ structure or an integer) is all zero bytes; a new nested
+// table is freshly constructed.
 //
-// Entries are constructed in place in blocks that the list allocates, so that a map of 65535
-// four-byte entries costs a few allocations rather than one each; the slot of a deleted entry is
-// reused by the next one. Reserve(n) before adding n entries makes the block and the index fit
-// exactly.
+// Entries are constructed in place in blocks that the list allocates. Their order is kept as runs:
+// a run is a pointer to entries that lie side by side in a block and their count, so a table that
+// one parse filled is one run and costs its entries' bytes and no pointer for each. An insert or a
+// delete inside a run splits it, and runs that come to lie side by side join again. Get(i) takes
+// constant time while the list is one run and a binary search over the runs otherwise.
 //
-// The index of entry pointers keeps free room at both ends and grows by half when the end it
-// needs is full, so that adding at the end, and inserting or deleting at the front, cost constant
-// time however long the list is; an insert or delete elsewhere moves the pointers of the shorter
-// side only.
+// Each run stores the index of its first entry counted from an origin that moves, so that an edit
+// renumbers only the runs on its shorter side: an edit at the front, like one at the back, touches
+// a few runs whatever the length of the list. The array of runs keeps free room at both ends.
+//
+// Clear() keeps the largest block for the next fill, so that loading a file object again reuses
+// the memory of the previous load instead of returning it and asking for it anew.
 template <class T>
 class CNodeList {
+    // A list holds at most INT_MAX entries, so counts and starts fit 32 bits; starts wrap around
+    // with the origin and are only ever compared as differences.
+    struct Run {
+        T* first;             // count entries side by side from here
+        std::uint32_t count;
+        std::uint32_t start;  // index of first, plus the origin: the start of the first run
+    };
+
 public:
+    // Visits the entries in order, run by run. The position within a run is held in the iterator
+    // itself, so that a loop that writes its entries through byte pointers need not read the run
+    // again after every entry.
+    class Iterator {
+    public:
+        Iterator(const Run* run, const Run* last) : m_Run(run), m_Last(last) { Enter(); }
+        T* operator*() const { return m_At; }
+        Iterator& operator++()
+        {
+            if (++m_At == m_RunEnd) {
+                ++m_Run;
+                Enter();
+            }
+            return *this;
+        }
+        // Entries have addresses of their own, and the end is null.
+        bool operator!=(const Iterator& other) const { return m_At != other.m_At; }
+
+    private:
+        void Enter()
+        {
+            m_At = m_Run != m_Last ? m_Run->first : nullptr;
+            m_RunEnd = m_Run != m_Last ? m_Run->first + m_Run->count : nullptr;
+        }
+        const Run* m_Run;
+        const Run* m_Last;
+        T* m_At = nullptr;
+        T* m_RunEnd = nullptr;
+    };
+
     CNodeList() = default;
     CNodeList(const CNodeList& other) { Append(other); }
     CNodeList(CNodeList&& other) noexcept { TakeFrom(other); }
@@ -52,29 +93,58 @@ public:
     {
         if (this != &other) {
             Clear();
+            FreeBlock(m_Spare);
+            m_Spare = nullptr;
             TakeFrom(other);
         }
         return *this;
     }
-    ~CNodeList() { Clear(); }
+    ~CNodeList()
+    {
+        Clear();
+        FreeBlock(m_Spare);
+    }
 
     int GetCount() const { return static_cast<int>(m_Count); }
     bool IsEmpty() const { return m_Count == 0; }
     bool IsIndex(int i) const { return i >= 0 && static_cast<std::size_t>(i) < m_Count; }
+    // The number of runs the entries form: 1 for a list that one parse filled.
+    int GetRunCount() const { return static_cast<int>(m_RunCount); }
 
-    T* Get(int i) const { return IsIndex(i) ? First()[static_cast<std::size_t>(i)] : nullptr; }
+    T* Get(int i) const
+    {
+        if (!IsIndex(i))
+            return nullptr;
+        const std::size_t at = static_cast<std::size_t>(i);
+        const Run* runs = FirstRun();
+        if (m_RunCount == 1)
+            return runs->first + at;
+        const Run& run = runs[FindRun(at)];
+        return run.first + (at - StartOf(run));
+    }
 
     // The entries in order, for a loop over all of them (for (T* entry : list)). Valid until the
-    // next Add, Insert, Delete, Swap, Reserve or Clear.
-    T* const* begin() const { return First(); }
-    T* const* end() const { return First() + m_Count; }
+    // next change of the list.
+    Iterator begin() const { return Iterator(FirstRun(), FirstRun() + m_RunCount); }
+    Iterator end() const { return Iterator(FirstRun() + m_RunCount, FirstRun() + m_RunCount); }
+
+    // visit(first, count) for each run in order: count entries side by side from first.
+    template <class Visit>
+    void ForEachRun(Visit visit) const
+    {
+        const Run* runs = FirstRun();
+        for (std::size_t r = 0; r < m_RunCount; ++r)
+            visit(static_cast<const T*>(runs[r].first), runs[r].count);
+    }
 
     T* Add()
     {
-        if (RoomAfter() == 0)
-            Regrow(false);
-        T* node = Emplace([](T* slot) { return new (slot) T(); });
-        First()[m_Count++] = node;
+        // The next slot of the block extends the last run; a freed slot would start a new one.
+        const bool extends = m_BlockNext != m_BlockEnd && ContinuesLastRun(m_BlockNext);
+        if (!extends)
+            ReserveRuns(0, 1);
+        T* node = Emplace(!extends, false);
+        AppendRun(node, 1);
         return node;
     }
 
@@ -94,15 +164,11 @@ public:
         if (count < 1)
             return nullptr;
         const std::size_t n = static_cast<std::size_t>(count);
-        if (m_Index == nullptr && m_Blocks == nullptr && n <= SHARED_INDEX_LIMIT) {
-            NewBlock(n, true);
-        } else {
-            if (n > RoomAfter())
-                Reindex(m_Begin, n);
-            if (static_cast<std::size_t>(m_BlockEnd - m_BlockNext) < n)
-                NewBlock(n);
-        }
+        if (static_cast<std::size_t>(m_BlockEnd - m_BlockNext) < n)
+            NewBlock(n);
         T* const first = m_BlockNext;
+        if (!ContinuesLastRun(first))
+            ReserveRuns(0, 1);
         std::size_t made = 0;
         try {
             for (; made < n; ++made)
@@ -113,10 +179,7 @@ public:
             throw;
         }
         m_BlockNext += n;
-        T** index = First() + m_Count;
-        for (std::size_t k = 0; k < n; ++k)
-            index[k] = first + k;
-        m_Count += n;
+        AppendRun(first, n);
         return first;
     }
 
@@ -125,21 +188,11 @@ public:
         if (!IsIndex(i))
             return nullptr;
         const std::size_t at = static_cast<std::size_t>(i);
-        // The pointers before the new entry move down when they are the fewer, else those after it
-        // move up.
-        const bool front = at < m_Count - at;
-        if (front ? m_Begin == 0 : RoomAfter() == 0)
-            Regrow(front);
-        T* node = Emplace([](T* slot) { return new (slot) T(); });
-        T** first = First();
-        if (front) {
-            std::copy(first, first + at, first - 1);
-            --m_Begin;
-        } else {
-            std::copy_backward(first + at, first + m_Count, first + m_Count + 1);
-        }
-        First()[at] = node;
-        ++m_Count;
+        if (at == 0)
+            return InsertFirst();
+        ReserveRunsForEdit(at);
+        T* node = Emplace(true, true);
+        Edit(EditKind::INSERT, at, node);
         return node;
     }
 
@@ -147,9 +200,15 @@ public:
     {
         if (!IsIndex(i))
             return false;
+        const std::size_t at = static_cast<std::size_t>(i);
         ReserveFree(1);
-        Destroy(First()[static_cast<std::size_t>(i)]);
-        Close(static_cast<std::size_t>(i), 1);
+        if (at == 0) {
+            DeleteFirst();
+            return true;
+        }
+        ReserveRunsForEdit(at);
+        Destroy(Get(i));
+        Edit(EditKind::DELETE, at, nullptr);
         return true;
     }
 
@@ -159,11 +218,15 @@ public:
         if (!IsIndex(first) || !IsIndex(last))
             return false;
         if (first <= last) {
-            const std::size_t n = static_cast<std::size_t>(last - first) + 1;
-            ReserveFree(n);
-            for (int i = first; i <= last; ++i)
-                Destroy(First()[static_cast<std::size_t>(i)]);
-            Close(static_cast<std::size_t>(first), n);
+            const std::size_t at = static_cast<std::size_t>(first);
+            ReserveFree(static_cast<std::size_t>(last - first) + 1);
+            // Only the first delete can split a run; the later ones shorten or drop the runs
+            // after it.
+            ReserveRunsForEdit(at);
+            for (int i = first; i <= last; ++i) {
+                Destroy(Get(first));
+                Edit(EditKind::DELETE, at, nullptr);
+            }
         }
         return true;
     }
@@ -172,40 +235,45 @@ public:
     {
         if (!IsIndex(i) || !IsIndex(j))
             return false;
-        std::swap(First()[static_cast<std::size_t>(i)], First()[static_cast<std::size_t>(j)]);
+        if (i == j)
+            return true;
+        T* a = Get(i);
+        T* b = Get(j);
+        // Each replacement adds at most two runs, on whichever side it renumbers.
+        ReserveRuns(4, 4);
+        Edit(EditKind::REPLACE, static_cast<std::size_t>(i), b);
+        Edit(EditKind::REPLACE, static_cast<std::size_t>(j), a);
         return true;
     }
 
-    // Makes room for count entries in all, so that adding up to that many allocates nothing more.
+    // Makes room for count entries in all, side by side after the last block's used slots, so that
+    // adding up to that many allocates nothing more and keeps them one run.
     void Reserve(int count)
     {
         if (count <= GetCount())
             return;
         const std::size_t more = static_cast<std::size_t>(count) - m_Count;
-        if (m_Index == nullptr && m_Blocks == nullptr && more <= SHARED_INDEX_LIMIT) {
-            NewBlock(more, true);
-            return;
-        }
-        if (more > RoomAfter())
-            Reindex(m_Begin, more);
-        const std::size_t room = m_Free.size() + static_cast<std::size_t>(m_BlockEnd - m_BlockNext);
-        if (more > room)
-            NewBlock(more - room);
+        if (more > static_cast<std::size_t>(m_BlockEnd - m_BlockNext))
+            NewBlock(more);
     }
 
+    // Destroys every entry. The largest block stays for the next fill; the destructor frees it.
     void Clear()
     {
-        for (T* node : *this)
-            node->~T();
-        if (!m_IndexInBlock)
-            delete[] m_Index;
-        m_Index = nullptr;
-        m_IndexInBlock = false;
-        m_Capacity = m_Begin = m_Count = 0;
+        // Records and integers need no destructor call; the loop would still visit every entry.
+        if constexpr (!std::is_trivially_destructible_v<T>) {
+            for (T* node : *this)
+                node->~T();
+        }
+        if (m_Runs != &m_InlineRun)
+            ::operator delete(static_cast<void*>(m_Runs));
+        m_Runs = &m_InlineRun;
+        m_RunCapacity = 1;
+        m_RunBegin = m_RunCount = m_Count = 0;
         std::vector<T*>().swap(m_Free);
         while (m_Blocks) {
             BlockHeader* previous = m_Blocks->previous;
-            ::operator delete(static_cast<void*>(m_Blocks));
+            KeepOrFree(m_Blocks);
             m_Blocks = previous;
         }
         m_SlotCount = 0;
@@ -221,52 +289,207 @@ private:
     };
     static_assert(alignof(T) <= alignof(std::max_align_t), "entries are aligned by the global operator new");
 
+    enum class EditKind { INSERT, DELETE, REPLACE };
+
     static constexpr std::size_t FIRST_BLOCK = 8;
     static constexpr std::size_t LARGEST_BLOCK = 4096;
     static constexpr std::size_t FIRST_ROOM = 8;
-    // A run of at most this many entries added to an empty list shares one allocation with its
-    // index; should the index grow later, the few bytes it leaves in the block stay unused.
-    static constexpr std::size_t SHARED_INDEX_LIMIT = 1024;
 
-    T** First() const { return m_Index + m_Begin; }
-    std::size_t RoomAfter() const { return m_Capacity - m_Begin - m_Count; }
+    Run* FirstRun() const { return m_Runs + m_RunBegin; }
+    Run& LastRun() const { return m_Runs[m_RunBegin + m_RunCount - 1]; }
+    std::size_t StartOf(const Run& run) const { return static_cast<std::uint32_t>(run.start - FirstRun()->start); }
+    std::size_t RoomAfter() const { return m_RunCapacity - m_RunBegin - m_RunCount; }
 
-    // A new index with the room at the end that ran out grown by half the count (at least
-    // FIRST_ROOM); the room at the other end is kept.
-    void Regrow(bool front)
+    // The run that holds entry at: the last run that starts at or before it. The first and the
+    // last run, where most edits happen, are found without a search.
+    std::size_t FindRun(std::size_t at) const
     {
-        const std::size_t more = m_Count / 2 > FIRST_ROOM ? m_Count / 2 : FIRST_ROOM;
-        Reindex(m_Begin + (front ? more : 0), RoomAfter() + (front ? 0 : more));
-    }
-
-    void Reindex(std::size_t before, std::size_t after)
-    {
-        const std::size_t capacity = before + m_Count + after;
-        T** index = new T*[capacity];
-        if (m_Count != 0)
-            std::copy(First(), First() + m_Count, index + before);
-        if (!m_IndexInBlock)
-            delete[] m_Index;
-        m_Index = index;
-        m_IndexInBlock = false;
-        m_Capacity = capacity;
-        m_Begin = before;
-    }
-
-    // Removes n pointers from at on, moving the shorter side; an emptied index keeps its room at
-    // the end, where adding needs it.
-    void Close(std::size_t at, std::size_t n)
-    {
-        T** first = First();
-        if (at < m_Count - at - n) {
-            std::copy_backward(first, first + at, first + at + n);
-            m_Begin += n;
-        } else {
-            std::copy(first + at + n, first + m_Count, first + at);
+        const Run* runs = FirstRun();
+        if (at < runs->count)
+            return 0;
+        if (at >= StartOf(runs[m_RunCount - 1]))
+            return m_RunCount - 1;
+        std::size_t low = 0, high = m_RunCount;
+        while (high - low > 1) {
+            const std::size_t middle = low + (high - low) / 2;
+            if (StartOf(runs[middle]) <= at)
+                low = middle;
+            else
+                high = middle;
         }
-        m_Count -= n;
-        if (m_Count == 0)
-            m_Begin = 0;
+        return low;
+    }
+
+    bool ContinuesLastRun(const T* slot) const { return m_RunCount != 0 && LastRun().first + LastRun().count == slot; }
+
+    // Appends n entries side by side from first, joining the last run when they continue it.
+    void AppendRun(T* first, std::size_t n)
+    {
+        if (ContinuesLastRun(first)) {
+            LastRun().count += static_cast<std::uint32_t>(n);
+        } else {
+            const std::uint32_t start = m_RunCount != 0 ? LastRun().start + LastRun().count : 0;
+            m_Runs[m_RunBegin + m_RunCount++] = Run{first, static_cast<std::uint32_t>(n), start};
+        }
+        m_Count += n;
+    }
+
+    // Room for before more runs in front of the first and after more behind the last; the end that
+    // runs out gets that plus half the runs (at least FIRST_ROOM), the other keeps its room up to as
+    // much, so that a list that loses runs at one end and gains them at the other (a queue) does
+    // not carry the room it left behind into every new array.
+    void ReserveRuns(std::size_t before, std::size_t after)
+    {
+        if (m_RunBegin >= before && RoomAfter() >= after)
+            return;
+        const std::size_t more = m_RunCount / 2 > FIRST_ROOM ? m_RunCount / 2 : FIRST_ROOM;
+        const std::size_t front = m_RunBegin >= before ? std::min(m_RunBegin, more) : before + more;
+        const std::size_t back = RoomAfter() >= after ? std::min(RoomAfter(), more) : after + more;
+        const std::size_t capacity = front + m_RunCount + back;
+        Run* runs = static_cast<Run*>(::operator new(capacity * sizeof(Run)));
+        std::copy(FirstRun(), FirstRun() + m_RunCount, runs + front);
+        if (m_Runs != &m_InlineRun)
+            ::operator delete(static_cast<void*>(m_Runs));
+        m_Runs = runs;
+        m_RunCapacity = capacity;
+        m_RunBegin = front;
+    }
+
+    // The runs an edit at index at rewrites: the run that holds it and its neighbours, a to b.
+    void EditedRuns(std::size_t at, std::size_t& a, std::size_t& b) const
+    {
+        const std::size_t r = m_RunCount == 1 ? 0 : FindRun(at);
+        a = r > 0 ? r - 1 : r;
+        b = r + 1 < m_RunCount ? r + 1 : r;
+    }
+
+    // The runs on the shorter side of the edited ones are renumbered and moved.
+    bool FrontIsShorter(std::size_t a, std::size_t b) const { return a < m_RunCount - 1 - b; }
+
+    // An edit adds at most two runs, on the side that it moves; room for them is made before any
+    // entry is made or destroyed, so that the edit itself cannot fail.
+    void ReserveRunsForEdit(std::size_t at)
+    {
+        std::size_t a, b;
+        EditedRuns(at, a, b);
+        if (FrontIsShorter(a, b))
+            ReserveRuns(2, 0);
+        else
+            ReserveRuns(0, 2);
+    }
+
+    // An insert at the front: the new entry joins the first run when it lies just before it (as
+    // entries inserted one after another do), else it is a run of its own in front; no other run
+    // changes, as run starts count from the first run's.
+    T* InsertFirst()
+    {
+        ReserveRuns(1, 0);
+        T* node = Emplace(true, true);
+        Run& first = *FirstRun();
+        if (node + 1 == first.first) {
+            first.first = node;
+            ++first.count;
+            --first.start;
+        } else {
+            const std::uint32_t start = first.start - 1;
+            m_Runs[--m_RunBegin] = Run{node, 1, start};
+            ++m_RunCount;
+        }
+        ++m_Count;
+        return node;
+    }
+
+    // A delete at the front shortens the first run or drops it.
+    void DeleteFirst()
+    {
+        Run& first = *FirstRun();
+        Destroy(first.first);
+        if (first.count == 1) {
+            ++m_RunBegin;
+            --m_RunCount;
+        } else {
+            ++first.first;
+            --first.count;
+            ++first.start;
+        }
+        if (--m_Count == 0)
+            m_RunBegin = 0;
+    }
+
+    // Rewrites the runs for one edit at index at: INSERT puts node before the entry there, DELETE
+    // takes the (destroyed) entry out, REPLACE puts node in its place.
+    void Edit(EditKind kind, std::size_t at, T* node)
+    {
+        std::size_t a, b;
+        EditedRuns(at, a, b);
+        const std::size_t r = m_RunCount == 1 ? 0 : FindRun(at);
+        Run* runs = FirstRun();
+        const std::size_t regionStart = StartOf(runs[a]);
+
+        // The new runs of the region, pieces that continue one another in memory joined.
+        Run local[6];
+        std::size_t n = 0;
+        auto push = [&local, &n](T* first, std::size_t count) {
+            if (count == 0)
+                return;
+            if (n != 0 && local[n - 1].first + local[n - 1].count == first)
+                local[n - 1].count += static_cast<std::uint32_t>(count);
+            else
+                local[n++] = Run{first, static_cast<std::uint32_t>(count), 0};
+        };
+        for (std::size_t q = a; q <= b; ++q) {
+            const Run& run = runs[q];
+            if (q != r) {
+                push(run.first, run.count);
+                continue;
+            }
+            const std::size_t k = at - StartOf(run);
+            push(run.first, k);
+            if (kind != EditKind::DELETE)
+                push(node, 1);
+            const std::size_t skip = kind == EditKind::INSERT ? 0 : 1;
+            push(run.first + k + skip, run.count - k - skip);
+        }
+
+        const std::ptrdiff_t d = kind == EditKind::INSERT ? 1 : kind == EditKind::DELETE ? -1 : 0;
+        const std::size_t m = b - a + 1;
+        const std::size_t tail = m_RunCount - 1 - b;  // runs after the region
+        const std::uint32_t origin = runs[0].start;
+        const std::uint32_t shift = static_cast<std::uint32_t>(d);  // -1 wraps around, as starts do
+        std::uint32_t base = origin;
+        if (FrontIsShorter(a, b)) {
+            // The runs before the region move by the change in the number of runs and all run
+            // starts shift by -d, so the runs after keep their stored starts.
+            base = origin - shift;
+            Run* moved = runs - (static_cast<std::ptrdiff_t>(n) - static_cast<std::ptrdiff_t>(m));
+            if (moved < runs)
+                std::copy(runs, runs + a, moved);
+            else
+                std::copy_backward(runs, runs + a, moved + a);
+            for (std::size_t q = 0; q < a; ++q)
+                moved[q].start -= shift;
+            m_RunBegin = static_cast<std::size_t>(moved - m_Runs);
+        } else {
+            Run* from = runs + b + 1;
+            Run* to = runs + a + n;
+            if (to < from)
+                std::copy(from, from + tail, to);
+            else
+                std::copy_backward(from, from + tail, to + tail);
+            for (std::size_t q = 0; q < tail; ++q)
+                to[q].start += shift;
+        }
+        runs = FirstRun();
+        std::uint32_t start = base + static_cast<std::uint32_t>(regionStart);
+        for (std::size_t k = 0; k < n; ++k) {
+            local[k].start = start;
+            start += local[k].count;
+            runs[a + k] = local[k];
+        }
+        m_RunCount = m_RunCount - m + n;
+        m_Count = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(m_Count) + d);
+        if (m_RunCount == 0)
+            m_RunBegin = 0;
     }
 
     // The free list must take n more slots without allocating, so that a delete cannot fail once
@@ -277,15 +500,17 @@ private:
             m_Free.reserve(m_Free.size() + (n > m_Free.capacity() ? n : m_Free.capacity()));
     }
 
-    // Constructs an entry with make(slot) in a freed slot, else in the next slot of the last
-    // block, else in a new block that adds half the slots there are (at least FIRST_BLOCK, at
-    // most LARGEST_BLOCK at once), so that a list filled one entry at a time holds at most half
-    // again the slots it uses. The slot is taken only once the entry is constructed.
-    template <class Make>
-    T* Emplace(Make make)
+    // Constructs a new entry in a freed slot (when reuseFreed), else in a free slot of the last
+    // block, else in a new block that adds half the slots there are (at least FIRST_BLOCK, at most
+    // LARGEST_BLOCK at once), so that a list filled one entry at a time holds at most half again
+    // the slots it uses. Appends take the block's slots from its bottom up, inserts from its top
+    // down (fromTop): entries appended one after another, like entries inserted one after another
+    // at the same index, then lie side by side and form one run. The slot is taken only once the
+    // entry is constructed.
+    T* Emplace(bool reuseFreed, bool fromTop)
     {
-        if (!m_Free.empty()) {
-            T* node = make(m_Free.back());
+        if (reuseFreed && !m_Free.empty()) {
+            T* node = new (m_Free.back()) T();
             m_Free.pop_back();
             return node;
         }
@@ -293,35 +518,58 @@ private:
             const std::size_t half = m_SlotCount / 2;
             NewBlock(half < FIRST_BLOCK ? FIRST_BLOCK : half > LARGEST_BLOCK ? LARGEST_BLOCK : half);
         }
-        T* node = make(m_BlockNext);
+        if (fromTop) {
+            T* node = new (m_BlockEnd - 1) T();
+            --m_BlockEnd;
+            return node;
+        }
+        T* node = new (m_BlockNext) T();
         ++m_BlockNext;
         return node;
     }
 
-    // A block of capacity slots; withIndex (an empty list only) also puts the index, of the same
-    // capacity, between the header and the slots.
-    void NewBlock(std::size_t capacity, bool withIndex = false)
+    static std::size_t SlotOffset()
+    {
+        return (sizeof(BlockHeader) + alignof(T) - 1) / alignof(T) * alignof(T);
+    }
+
+    // A block of at least capacity slots: the block Clear() kept when it is large enough, else a
+    // new one.
+    void NewBlock(std::size_t capacity)
     {
         // The rest of the current last block stays usable through the free slots.
         ReserveFree(static_cast<std::size_t>(m_BlockEnd - m_BlockNext));
-        const std::size_t indexBytes = withIndex ? capacity * sizeof(T*) : 0;
-        const std::size_t slots = (sizeof(BlockHeader) + indexBytes + alignof(T) - 1) / alignof(T) * alignof(T);
-        unsigned char* bytes = static_cast<unsigned char*>(::operator new(slots + capacity * sizeof(T)));
+        BlockHeader* block = nullptr;
+        if (m_Spare != nullptr && m_Spare->capacity >= capacity) {
+            block = m_Spare;
+            m_Spare = nullptr;
+        } else {
+            FreeBlock(m_Spare);
+            m_Spare = nullptr;
+            block = static_cast<BlockHeader*>(::operator new(SlotOffset() + capacity * sizeof(T)));
+            block->capacity = capacity;
+        }
         for (; m_BlockNext != m_BlockEnd; ++m_BlockNext)
             m_Free.push_back(m_BlockNext);
-        BlockHeader* block = reinterpret_cast<BlockHeader*>(bytes);
         block->previous = m_Blocks;
-        block->capacity = capacity;
         m_Blocks = block;
-        m_SlotCount += capacity;
-        m_BlockNext = reinterpret_cast<T*>(bytes + slots);
-        m_BlockEnd = m_BlockNext + capacity;
-        if (withIndex) {
-            m_Index = reinterpret_cast<T**>(bytes + sizeof(BlockHeader));
-            m_IndexInBlock = true;
-            m_Capacity = capacity;
-            m_Begin = 0;
-        }
+        m_SlotCount += block->capacity;
+        m_BlockNext = reinterpret_cast<T*>(reinterpret_cast<unsigned char*>(block) + SlotOffset());
+        m_BlockEnd = m_BlockNext + block->capacity;
+    }
+
+    // Keeps the largest block that Clear() meets as the spare, frees the others.
+    void KeepOrFree(BlockHeader* block)
+    {
+        if (m_Spare == nullptr || m_Spare->capacity < block->capacity)
+            std::swap(block, m_Spare);
+        FreeBlock(block);
+    }
+
+    static void FreeBlock(BlockHeader* block)
+    {
+        if (block != nullptr)
+            ::operator delete(static_cast<void*>(block));
     }
 
     void Destroy(T* node)
@@ -333,33 +581,46 @@ private:
     // The copies go into one run, side by side, whatever the layout of the source.
     void Append(const CNodeList& other)
     {
-        T* const* source = other.First();
-        AddRun(other.GetCount(), [source](T* slot, std::size_t k) { return new (slot) T(*source[k]); });
+        Iterator source = other.begin();
+        AddRun(other.GetCount(), [&source](T* slot, std::size_t) {
+            T* node = new (slot) T(**source);
+            ++source;
+            return node;
+        });
     }
 
     void TakeFrom(CNodeList& other)
     {
-        std::swap(m_Index, other.m_Index);
-        std::swap(m_IndexInBlock, other.m_IndexInBlock);
-        std::swap(m_Capacity, other.m_Capacity);
-        std::swap(m_Begin, other.m_Begin);
+        const bool inline_ = other.m_Runs == &other.m_InlineRun;
+        std::swap(m_InlineRun, other.m_InlineRun);
+        std::swap(m_Runs, other.m_Runs);
+        std::swap(m_RunCapacity, other.m_RunCapacity);
+        std::swap(m_RunBegin, other.m_RunBegin);
+        std::swap(m_RunCount, other.m_RunCount);
         std::swap(m_Count, other.m_Count);
         m_Free.swap(other.m_Free);
         std::swap(m_Blocks, other.m_Blocks);
+        std::swap(m_Spare, other.m_Spare);
         std::swap(m_SlotCount, other.m_SlotCount);
         std::swap(m_BlockNext, other.m_BlockNext);
         std::swap(m_BlockEnd, other.m_BlockEnd);
+        // This list was empty with its inline run; the swap left each pointing at the other's.
+        if (inline_)
+            m_Runs = &m_InlineRun;
+        other.m_Runs = &other.m_InlineRun;
     }
 
-    T** m_Index = nullptr;           // the entries in order, at m_Begin .. m_Begin + m_Count - 1
-    bool m_IndexInBlock = false;     // the index lies in the first block, not in its own allocation
-    std::size_t m_Capacity = 0;      // pointers the index has room for
-    std::size_t m_Begin = 0;         // free room before the first entry
-    std::size_t m_Count = 0;
-    std::vector<T*> m_Free;          // slots of deleted entries, reused first
-    BlockHeader* m_Blocks = nullptr; // the storage, the last block first
-    std::size_t m_SlotCount = 0;     // slots in all blocks
-    T* m_BlockNext = nullptr;        // the unused slots of the last block
+    Run m_InlineRun{};                // the array of runs while one run is all it needs
+    Run* m_Runs = &m_InlineRun;       // the runs in order, at m_RunBegin .. m_RunBegin + m_RunCount - 1
+    std::size_t m_RunCapacity = 1;    // runs the array has room for
+    std::size_t m_RunBegin = 0;       // free room before the first run
+    std::size_t m_RunCount = 0;
+    std::size_t m_Count = 0;          // entries in all runs
+    std::vector<T*> m_Free;           // slots of deleted entries, reused first by Insert
+    BlockHeader* m_Blocks = nullptr;  // the storage, the last block first
+    BlockHeader* m_Spare = nullptr;   // the block Clear() kept for the next fill
+    std::size_t m_SlotCount = 0;      // slots in all blocks
+    T* m_BlockNext = nullptr;         // the unused slots of the last block, taken from both ends
     T* m_BlockEnd = nullptr;
 };
 

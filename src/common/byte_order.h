@@ -2,6 +2,7 @@
 #ifndef ZERLIN_BYTE_ORDER_H
 #define ZERLIN_BYTE_ORDER_H
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -29,6 +30,18 @@ inline void StoreBE32(unsigned char* p, std::uint32_t v)
     p[1] = static_cast<unsigned char>(v >> 16);
     p[2] = static_cast<unsigned char>(v >> 8);
     p[3] = static_cast<unsigned char>(v);
+}
+
+// Copies count 32-bit numbers from in to out, each turned between disc order and host order (the
+// turn is the same both ways, as SwapHL32 is its own inverse): one load and one store per number,
+// a loop that compilers turn into vector byte shuffles.
+inline void CopySwapped32(unsigned char* out, const void* in, std::size_t count)
+{
+    const unsigned char* from = static_cast<const unsigned char*>(in);
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint32_t value = LoadBE32(from + 4 * k);
+        std::memcpy(out + 4 * k, &value, sizeof value);
+    }
 }
 
 // SwapHL16/SwapHL32 turn a field held in disc order into host order and back: read the bytes as

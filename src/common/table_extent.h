@@ -62,6 +62,13 @@ inline bool WriteBE32Within(unsigned char* out, std::size_t limit, std::size_t o
     return WriteRecordWithin(out, limit, offset, bytes, sizeof bytes) != nullptr;
 }
 
+// The same rule for a run of records of length bytes each from offset on: how many of them end
+// within limit, for a caller that copies whole runs at once.
+inline std::size_t RecordsWithin(std::size_t limit, std::size_t offset, std::size_t length)
+{
+    return offset > limit || length == 0 ? 0 : (limit - offset) / length;
+}
+
 // True when a nested table of length bytes written at offset ends within limit.
 inline bool FitsWithin(std::size_t limit, std::size_t offset, std::size_t length)
 {

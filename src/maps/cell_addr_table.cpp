@@ -66,14 +66,13 @@ bool CCellAddrTable::Parse(const unsigned char* data, std::size_t size)
         return false;
     }
     SwapHeader(&m_Header);  // there are no entries yet
-    // Each record is copied and turned to host order as it is made.
-    const unsigned char* first = table.Data() + HEADER_SIZE;
-    m_Entries.AddRun(static_cast<int>(count), [first](tag_CPI* slot, std::size_t i) {
-        tag_CPI* entry = new (slot) tag_CPI;
-        std::memcpy(entry, first + ENTRY_SIZE * i, ENTRY_SIZE);
-        SwapEntry(entry);
-        return entry;
-    });
+    // The records are made side by side without a first value, copied at once and turned to host
+    // order.
+    tag_CPI* entries = m_Entries.AddRun(static_cast<int>(count), [](tag_CPI* slot, std::size_t) { return new (slot) tag_CPI; });
+    if (count != 0)
+        std::memcpy(entries, table.Data() + HEADER_SIZE, ENTRY_SIZE * count);
+    for (std::size_t i = 0; i < count; ++i)
+        SwapEntry(entries + i);
     return true;
 }
 
@@ -84,8 +83,8 @@ void CCellAddrTable::AutoComplete()
 
 std::uint32_t CCellAddrTable::GetDataSize() const { return IsEmpty() ? 0 : SectorRoundedSizeFromEA(m_Header.C_ADT_EA); }
 
-// Each record is copied and the copy turned to disc order where it is written; the records that
-// the stored end address does not cover are not written.
+// Each run of records is copied at once and turned to disc order where it is written; the records
+// that the stored end address does not cover are not written.
 void CCellAddrTable::GetData(unsigned char* out)
 {
     const std::size_t limit = GetDataSize();
@@ -93,14 +92,16 @@ void CCellAddrTable::GetData(unsigned char* out)
     if (header == nullptr)
         return;
     SwapHeader(header);
-    std::size_t at = HEADER_SIZE;
-    for (const tag_CPI* entry : m_Entries) {
-        unsigned char* copy = WriteRecordWithin(out, limit, at, entry, ENTRY_SIZE);
-        if (copy == nullptr)
-            break;
-        SwapEntry(copy);
-        at += ENTRY_SIZE;
-    }
+    std::size_t room = RecordsWithin(limit, HEADER_SIZE, ENTRY_SIZE);
+    unsigned char* next = out + HEADER_SIZE;
+    m_Entries.ForEachRun([&](const tag_CPI* first, std::size_t count) {
+        const std::size_t n = count < room ? count : room;
+        std::memcpy(next, first, ENTRY_SIZE * n);
+        for (std::size_t k = 0; k < n; ++k)
+            SwapEntry(next + ENTRY_SIZE * k);
+        next += ENTRY_SIZE * n;
+        room -= n;
+    });
 }
 
 void CCellAddrTable::Clear()

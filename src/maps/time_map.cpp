@@ -53,13 +53,10 @@ bool CVTSTimeMap::Parse(const unsigned char* data, std::size_t size)
         return false;
     }
     SwapHLBytes();  // the header: there are no entries yet
-    // Each entry is read into host order as it is made.
-    const unsigned char* first = in.Data() + MAP_HEADER_SIZE;
-    m_Entries.AddRun(static_cast<int>(count), [first](tag_MAP_EN* slot, std::size_t i) {
-        tag_MAP_EN* entry = new (slot) tag_MAP_EN;
-        entry->VALUE = LoadBE32(first + ENTRY_SIZE * i);
-        return entry;
-    });
+    // The entries are made side by side without a first value, then filled in host order in one
+    // pass.
+    tag_MAP_EN* entries = m_Entries.AddRun(static_cast<int>(count), [](tag_MAP_EN* slot, std::size_t) { return new (slot) tag_MAP_EN; });
+    CopySwapped32(reinterpret_cast<unsigned char*>(entries), in.Data() + MAP_HEADER_SIZE, count);
     return true;
 }
 
@@ -75,16 +72,16 @@ std::uint32_t CVTSTimeMap::GetDataSize() const
     return static_cast<std::uint32_t>(MAP_HEADER_SIZE + ENTRY_SIZE * static_cast<std::size_t>(GetCount()));
 }
 
-// Every number goes out in disc order as it is written.
+// Every number goes out in disc order as it is written, one pass over each run of entries.
 void CVTSTimeMap::GetData(unsigned char* out)
 {
     std::memcpy(out, &m_Header, MAP_HEADER_SIZE);
     StoreBE16(out + offsetof(tag_VTS_TMAP_HEADER, MAP_EN_Ns), m_Header.MAP_EN_Ns);
     unsigned char* next = out + MAP_HEADER_SIZE;
-    for (const tag_MAP_EN* entry : m_Entries) {
-        StoreBE32(next, entry->VALUE);
-        next += ENTRY_SIZE;
-    }
+    m_Entries.ForEachRun([&next](const tag_MAP_EN* first, std::size_t count) {
+        CopySwapped32(next, first, count);
+        next += ENTRY_SIZE * count;
+    });
 }
 
 void CVTSTimeMap::Clear()

@@ -50,11 +50,10 @@ bool CVOBUAddrMap::Parse(const unsigned char* data, std::size_t size)
         return false;
     }
     SwapHLBytes();  // the header: there are no entries yet
-    // Each entry is read into host order as it is made.
-    const unsigned char* first = map.Data() + HEADER_SIZE;
-    m_Entries.AddRun(static_cast<int>(count), [first](std::uint32_t* slot, std::size_t i) {
-        return new (slot) std::uint32_t(LoadBE32(first + ENTRY_SIZE * i));
-    });
+    // The entries are made side by side without a first value, then filled in host order in one
+    // pass.
+    std::uint32_t* entries = m_Entries.AddRun(static_cast<int>(count), [](std::uint32_t* slot, std::size_t) { return new (slot) std::uint32_t; });
+    CopySwapped32(reinterpret_cast<unsigned char*>(entries), map.Data() + HEADER_SIZE, count);
     return true;
 }
 
@@ -65,19 +64,21 @@ void CVOBUAddrMap::AutoComplete()
 
 std::uint32_t CVOBUAddrMap::GetDataSize() const { return IsEmpty() ? 0 : SectorRoundedSizeFromEA(m_Header.VOBU_ADMAP_EA); }
 
-// Every number goes out in disc order as it is written; the entries that the stored end address
-// does not cover are not written.
+// Every number goes out in disc order as it is written, one pass over each run of entries; the
+// entries that the stored end address does not cover are not written.
 void CVOBUAddrMap::GetData(unsigned char* out)
 {
     const std::size_t limit = GetDataSize();
     if (!WriteBE32Within(out, limit, 0, m_Header.VOBU_ADMAP_EA))
         return;
-    std::size_t at = HEADER_SIZE;
-    for (const std::uint32_t* entry : m_Entries) {
-        if (!WriteBE32Within(out, limit, at, *entry))
-            break;
-        at += ENTRY_SIZE;
-    }
+    std::size_t room = RecordsWithin(limit, HEADER_SIZE, ENTRY_SIZE);
+    unsigned char* next = out + HEADER_SIZE;
+    m_Entries.ForEachRun([&](const std::uint32_t* first, std::size_t count) {
+        const std::size_t n = count < room ? count : room;
+        CopySwapped32(next, first, n);
+        next += ENTRY_SIZE * n;
+        room -= n;
+    });
 }
 
 void CVOBUAddrMap::Clear()

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdint>
 #include <new>
 #include <utility>
@@ -318,6 +319,153 @@ TEST(NodeList, ARunWhoseConstructionFailsLeavesTheListAsItWas)
         EXPECT_EQ(list.GetCount(), 3);
     }
     EXPECT_EQ(Fragile::live, 0);
+}
+
+} // namespace
+
+namespace {
+
+// A list of count entries filled by one run, entry k holding k.
+void FillOneRun(CNodeList<std::uint32_t>& list, int count)
+{
+    list.AddRun(count, [](std::uint32_t* slot, std::size_t k) { return new (slot) std::uint32_t(static_cast<std::uint32_t>(k)); });
+}
+
+TEST(NodeListRuns, AParsedTableIsOneRunOfSideBySideEntries)
+{
+    CNodeList<std::uint32_t> list;
+    FillOneRun(list, 65535);
+    EXPECT_EQ(list.GetRunCount(), 1);
+    const std::uint32_t* first = list.Get(0);
+    for (int i : {1, 4096, 65534})
+        EXPECT_EQ(list.Get(i), first + i) << i;
+    int runs = 0;
+    list.ForEachRun([&](const std::uint32_t* start, std::size_t count) {
+        ++runs;
+        EXPECT_EQ(start, first);
+        EXPECT_EQ(count, 65535u);
+    });
+    EXPECT_EQ(runs, 1);
+
+    // Entries added one at a time after it go into blocks of their own, each block one run.
+    for (int i = 0; i < 100; ++i)
+        *list.Add() = 7;
+    EXPECT_LE(list.GetRunCount(), 3);
+    EXPECT_EQ(*list.Get(65535 + 99), 7u);
+}
+
+// Each edit inside one run: the runs it leaves, and every entry keeps its address and value.
+TEST(NodeListRuns, EditsSplitTheRunAndMoveNoEntry)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CNodeList<std::uint32_t>&)> edit;
+        int runs;                          // runs after the edit
+        std::vector<std::uint32_t> front;  // the values of the first entries afterwards
+    };
+    const std::vector<Case> cases = {
+        {"insert in the middle", [](CNodeList<std::uint32_t>& l) { *l.Insert(3) = 99; }, 3, {0, 1, 2, 99, 3, 4}},
+        {"insert at the front", [](CNodeList<std::uint32_t>& l) { *l.Insert(0) = 99; }, 2, {99, 0, 1, 2, 3, 4}},
+        {"100 inserts at the front, one after another",
+         [](CNodeList<std::uint32_t>& l) {
+             for (int i = 0; i < 100; ++i)
+                 *l.Insert(0) = 99;
+         },
+         2, {99, 99, 99, 99, 99, 99}},
+        {"100 inserts at one index in the middle",
+         [](CNodeList<std::uint32_t>& l) {
+             for (int i = 0; i < 100; ++i)
+                 *l.Insert(2) = 99;
+         },
+         3, {0, 1, 99, 99, 99, 99}},
+        {"delete in the middle", [](CNodeList<std::uint32_t>& l) { l.Delete(3); }, 2, {0, 1, 2, 4, 5, 6}},
+        {"delete at the front", [](CNodeList<std::uint32_t>& l) { l.Delete(0); }, 1, {1, 2, 3, 4, 5, 6}},
+        {"delete a range", [](CNodeList<std::uint32_t>& l) { l.Delete(2, 5); }, 2, {0, 1, 6, 7, 8, 9}},
+        {"swap two entries", [](CNodeList<std::uint32_t>& l) { l.Swap(1, 4); }, 5, {0, 4, 2, 3, 1, 5}},
+        {"delete, then insert where it was", [](CNodeList<std::uint32_t>& l) { l.Delete(3); *l.Insert(3) = 3; }, 1,
+         {0, 1, 2, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CNodeList<std::uint32_t> list;
+        FillOneRun(list, 1000);
+        std::vector<std::uint32_t*> before;
+        for (std::uint32_t* entry : list)
+            before.push_back(entry);
+        c.edit(list);
+        EXPECT_EQ(list.GetRunCount(), c.runs);
+        for (std::size_t i = 0; i < c.front.size(); ++i)
+            EXPECT_EQ(*list.Get(static_cast<int>(i)), c.front[i]) << "index " << i;
+        // Every entry that is still there sits where it was made, and holds what it held.
+        for (std::uint32_t* entry : list) {
+            if (*entry == 99)
+                continue;
+            ASSERT_LT(*entry, before.size());
+            EXPECT_EQ(entry, before[*entry]);
+        }
+        EXPECT_EQ(*list.Get(list.GetCount() - 1), 999u);
+    }
+}
+
+// Thousands of edits at the front and in the middle of a parsed map: the runs multiply, and
+// every index still finds its entry.
+TEST(NodeListRuns, IndexedAccessAfterManyEditsFindsEveryEntry)
+{
+    CNodeList<std::uint32_t> list;
+    FillOneRun(list, 65535);
+    std::vector<std::uint32_t*> model;
+    for (std::uint32_t* entry : list)
+        model.push_back(entry);
+    std::uint32_t next = 100000;
+    for (int step = 0; step < 6000; ++step) {
+        const int at = step % 3 == 0 ? 0 : (step * 7919) % list.GetCount();
+        if (step % 5 == 4) {
+            ASSERT_TRUE(list.Delete(at));
+            model.erase(model.begin() + at);
+        } else {
+            std::uint32_t* entry = list.Insert(at);
+            *entry = next++;
+            model.insert(model.begin() + at, entry);
+        }
+    }
+    EXPECT_GT(list.GetRunCount(), 1000);
+    ASSERT_EQ(list.GetCount(), static_cast<int>(model.size()));
+    for (int i = 0; i < list.GetCount(); ++i)
+        ASSERT_EQ(list.Get(i), model[static_cast<std::size_t>(i)]) << "index " << i;
+    int i = 0;
+    for (std::uint32_t* entry : list)
+        ASSERT_EQ(entry, model[static_cast<std::size_t>(i++)]);
+    std::size_t visited = 0;
+    list.ForEachRun([&](const std::uint32_t* first, std::size_t count) {
+        for (std::size_t k = 0; k < count; ++k)
+            ASSERT_EQ(first + k, model[visited + k]);
+        visited += count;
+    });
+    EXPECT_EQ(visited, model.size());
+
+    // A copy lays the entries out as one run again.
+    CNodeList<std::uint32_t> copy(list);
+    EXPECT_EQ(copy.GetRunCount(), 1);
+    for (int k = 0; k < copy.GetCount(); k += 997)
+        ASSERT_EQ(*copy.Get(k), *model[static_cast<std::size_t>(k)]);
+}
+
+TEST(NodeListRuns, AListFilledAgainAfterClearUsesTheSameMemory)
+{
+    CNodeList<std::uint32_t> list;
+    FillOneRun(list, 65535);
+    const std::uint32_t* first = list.Get(0);
+    list.Clear();
+    EXPECT_TRUE(list.IsEmpty());
+    FillOneRun(list, 40000);
+    EXPECT_EQ(list.Get(0), first) << "a smaller fill goes into the kept block";
+    EXPECT_EQ(*list.Get(39999), 39999u);
+    CNodeList<std::uint32_t> larger;
+    FillOneRun(larger, 70000);
+    list = larger;  // an assignment clears and fills too
+    EXPECT_EQ(list.GetCount(), 70000);
+    EXPECT_EQ(*list.Get(69999), 69999u);
+    EXPECT_EQ(list.GetRunCount(), 1);
 }
 
 } // namespace
