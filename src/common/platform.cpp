@@ -10,6 +10,8 @@
 #include <string>
 #include <unistd.h>
 
+static_assert(sizeof(off_t) >= 8, "image offsets need a 64-bit off_t");
+
 #include "zerlin/common.h"
 
 namespace ZERLIN {
@@ -21,6 +23,14 @@ int CSystemCalls::Stat(const char* path, struct stat* st) { return ::stat(path, 
 ssize_t CSystemCalls::Read(int fd, void* buffer, std::size_t count) { return ::read(fd, buffer, count); }
 off_t CSystemCalls::Lseek(int fd, off_t offset, int whence) { return ::lseek(fd, offset, whence); }
 ssize_t CSystemCalls::Write(int fd, const void* buffer, std::size_t count) { return ::write(fd, buffer, count); }
+ssize_t CSystemCalls::Pread(int fd, void* buffer, std::size_t count, std::int64_t offset)
+{
+    return ::pread(fd, buffer, count, static_cast<off_t>(offset));
+}
+ssize_t CSystemCalls::Pwrite(int fd, const void* buffer, std::size_t count, std::int64_t offset)
+{
+    return ::pwrite(fd, buffer, count, static_cast<off_t>(offset));
+}
 int CSystemCalls::Fchmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
 int CSystemCalls::Fsync(int fd) { return ::fsync(fd); }
 int CSystemCalls::Close(int fd) { return ::close(fd); }
@@ -34,28 +44,6 @@ CSystemCalls* g_Calls = &g_RealCalls;
 
 void WriteToStandardError(const char* text) { std::fputs(text, stderr); }
 void (*g_DebugSink)(const char*) = WriteToStandardError;
-
-// Closes a descriptor when the operation that opened it ends, on every path.
-class CFileDescriptor {
-public:
-    explicit CFileDescriptor(int fd) : m_Fd(fd) {}
-    CFileDescriptor(const CFileDescriptor&) = delete;
-    CFileDescriptor& operator=(const CFileDescriptor&) = delete;
-    ~CFileDescriptor() { Close(); }
-    int Get() const { return m_Fd; }
-    bool IsOpen() const { return m_Fd >= 0; }
-    bool Close()
-    {
-        if (m_Fd < 0)
-            return true;
-        const int fd = m_Fd;
-        m_Fd = -1;
-        return g_Calls->Close(fd) == 0;
-    }
-
-private:
-    int m_Fd;
-};
 
 bool ReadFully(int fd, unsigned char* data, std::size_t size)
 {
@@ -110,6 +98,49 @@ std::string FileToReplace(const char* path)
 }
 
 } // namespace
+
+bool CFileDescriptor::Close()
+{
+    if (m_Fd < 0)
+        return true;
+    const int fd = m_Fd;
+    m_Fd = -1;
+    return g_Calls->Close(fd) == 0;
+}
+
+bool ReadFullyAt(int fd, unsigned char* data, std::size_t size, std::int64_t offset)
+{
+    while (size > 0) {
+        const ssize_t n = g_Calls->Pread(fd, data, size, offset);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+        offset += n;
+    }
+    return true;
+}
+
+bool WriteFullyAt(int fd, const unsigned char* data, std::size_t size, std::int64_t offset)
+{
+    while (size > 0) {
+        const ssize_t n = g_Calls->Pwrite(fd, data, size, offset);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+        offset += n;
+    }
+    return true;
+}
+
+int OpenFile(const char* path, int flags) { return g_Calls->Open(path, flags, 0); }
+int StatOpenFile(int fd, struct stat* st) { return g_Calls->Fstat(fd, st); }
+bool FlushFile(int fd) { return g_Calls->Fsync(fd) == 0; }
 
 void SetSystemCallsForTesting(CSystemCalls* calls) { g_Calls = calls ? calls : &g_RealCalls; }
 

@@ -25,6 +25,9 @@ public:
     virtual ssize_t Read(int fd, void* buffer, std::size_t count);
     virtual off_t Lseek(int fd, off_t offset, int whence);
     virtual ssize_t Write(int fd, const void* buffer, std::size_t count);
+    // Positioned forms for disc images: offsets are 64-bit, so images past 4 GiB work.
+    virtual ssize_t Pread(int fd, void* buffer, std::size_t count, std::int64_t offset);
+    virtual ssize_t Pwrite(int fd, const void* buffer, std::size_t count, std::int64_t offset);
     virtual int Fchmod(int fd, mode_t mode);
     virtual int Fsync(int fd);
     virtual int Close(int fd);
@@ -61,6 +64,37 @@ struct CUninitialisedAllocator : std::allocator<T> {
 };
 
 using FileBytes = std::vector<unsigned char, CUninitialisedAllocator<unsigned char>>;
+
+// Closes a descriptor when the operation or object that opened it ends, on every path.
+class CFileDescriptor {
+public:
+    explicit CFileDescriptor(int fd = -1) : m_Fd(fd) {}
+    CFileDescriptor(const CFileDescriptor&) = delete;
+    CFileDescriptor& operator=(const CFileDescriptor&) = delete;
+    ~CFileDescriptor() { Close(); }
+    int Get() const { return m_Fd; }
+    bool IsOpen() const { return m_Fd >= 0; }
+    // Closes the descriptor held so far and takes fd in its place.
+    void Reset(int fd)
+    {
+        Close();
+        m_Fd = fd;
+    }
+    bool Close();
+
+private:
+    int m_Fd;
+};
+
+// open(2), fstat(2) and fsync(2) through the replaceable calls.
+int OpenFile(const char* path, int flags);
+int StatOpenFile(int fd, struct stat* st);
+bool FlushFile(int fd);
+
+// Reads or writes exactly size bytes at a 64-bit offset of an open file; false on an error or
+// when the file ends first.
+bool ReadFullyAt(int fd, unsigned char* data, std::size_t size, std::int64_t offset);
+bool WriteFullyAt(int fd, const unsigned char* data, std::size_t size, std::int64_t offset);
 
 // Opens path for reading and reads the whole file into bytes. A file that cannot be opened gives
 // OPEN_FAILED; one that cannot be sized or read to its last byte gives READ_FAILED.
