@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(cmake g++ clang libclang-rt-14-dev make libgtest-dev libgmock-dev libbenchmark-dev
-          libdvdread-dev libdvdnav-dev lsdvd nlohmann-json3-dev pkg-config clang-format-14)
+          libdvdread-dev libdvdnav-dev lsdvd nlohmann-json3-dev pkg-config clang-format-14
+          libudfread-dev genisoimage)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
