@@ -87,7 +87,7 @@ protected:
     }
 };
 
-const std::vector<std::string> FIXTURES = {"simple", "menus", "twosets"};
+const std::vector<std::string> FIXTURES = {"discs/menus", "discs/twosets", "discs/stale"};
 
 TEST_F(UDFImageTest, ListsEveryFileWithTheSizeAndExtentIsoinfoListsAndReadsItBack)
 {
@@ -118,14 +118,14 @@ TEST_F(UDFImageTest, ListsEveryFileWithTheSizeAndExtentIsoinfoListsAndReadsItBac
 
 TEST_F(UDFImageTest, RefusesWhatIsNoReadableDiscImageWithoutReadingPastItsEnd)
 {
-    const std::string good = ImageOf("menus");
+    const std::string good = ImageOf("discs/menus");
     CUDFImage probe;
     ASSERT_TRUE(probe.Open(good.c_str(), false));
     const std::uint32_t firstFileSector = probe.FindFile("VIDEO_TS.IFO")->FirstSector();
 
     // An image of a folder without VIDEO_TS.
     fs::create_directories(Path("other/AUDIO_TS"));
-    fs::copy_file(FixturePath("menus/VIDEO_TS/VIDEO_TS.IFO"), Path("other/AUDIO_TS/VIDEO_TS.IFO"));
+    fs::copy_file(FixturePath("discs/menus/VIDEO_TS/VIDEO_TS.IFO"), Path("other/AUDIO_TS/VIDEO_TS.IFO"));
     ASSERT_TRUE(MakeImage(Path("other"), Path("other.iso"), false));
 
     auto truncated = [&](const std::string& name, std::uint64_t sectors) {
@@ -140,7 +140,7 @@ TEST_F(UDFImageTest, RefusesWhatIsNoReadableDiscImageWithoutReadingPastItsEnd)
     };
     const std::vector<Case> cases = {
         {"missing file", Path("none.iso"), "CreateFile()"},
-        {"an information file", FixturePath("menus/VIDEO_TS/VTS_01_0.IFO"), "no UDF file system in the image"},
+        {"an information file", FixturePath("discs/menus/VIDEO_TS/VTS_01_0.IFO"), "no UDF file system in the image"},
         {"empty file", truncated("empty.iso", 0), "no UDF file system in the image"},
         {"cut before the volume anchor", truncated("anchorless.iso", 200), "no UDF file system in the image"},
         {"no VIDEO_TS", Path("other.iso"), "no VIDEO_TS folder in the image"},
@@ -199,17 +199,18 @@ TEST_F(UDFImageTest, WritesTheBackupFirstAndFlushedThenTheFileOnlyInsideTheirSec
                                    "write " + std::to_string(std::uint64_t{ifo->FirstSector()} * 2048) + " " + size,
                                    "flush"}));
 
-        // Every changed byte lies inside the two files' sectors, and each is one of the edits.
-        const std::vector<std::uint64_t> changed = DifferingOffsets(Path(fixture + ".before.iso"), image);
-        EXPECT_EQ(changed.size(), 2 * ((edited.size() + IMAGE_SECTOR_SIZE - 1 - 100) / IMAGE_SECTOR_SIZE));
-        for (std::uint64_t at : changed) {
-            bool inside = false;
-            for (const SImageFile* file : {ifo, bup}) {
-                const std::uint64_t start = std::uint64_t{file->FirstSector()} * IMAGE_SECTOR_SIZE;
-                inside = inside || (at >= start && at < start + file->size && (at - start) % IMAGE_SECTOR_SIZE == 100);
+        // The image changed exactly where each file's new bytes differ from its old ones.
+        std::vector<std::uint64_t> expected;
+        for (const SImageFile* file : {ifo, bup}) {
+            const Bytes old = ReadFileBytes(Path(fixture + "/VIDEO_TS/" + file->name));
+            ASSERT_EQ(old.size(), edited.size());
+            for (std::size_t i = 0; i < old.size(); ++i) {
+                if (old[i] != edited[i])
+                    expected.push_back(std::uint64_t{file->FirstSector()} * IMAGE_SECTOR_SIZE + i);
             }
-            EXPECT_TRUE(inside) << "byte " << at;
         }
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(DifferingOffsets(Path(fixture + ".before.iso"), image), expected);
         EXPECT_EQ(IsoListing(image), listedBefore);
 
         CUDFImage reread;
@@ -224,9 +225,9 @@ TEST_F(UDFImageTest, WritesTheBackupFirstAndFlushedThenTheFileOnlyInsideTheirSec
 
 TEST_F(UDFImageTest, AFileThatChangesItsSectorCountFailsBeforeAnythingIsWritten)
 {
-    const std::string image = ImageOf("menus");
+    const std::string image = ImageOf("discs/menus");
     fs::copy_file(image, Path("before.iso"));
-    const Bytes original = ReadFileBytes(FixturePath("menus/VIDEO_TS/VTS_01_0.IFO"));
+    const Bytes original = ReadFileBytes(FixturePath("discs/menus/VIDEO_TS/VTS_01_0.IFO"));
     Bytes grown = original;
     grown.resize(original.size() + 2 * IMAGE_SECTOR_SIZE, 0);
     const Bytes shrunk(original.begin(), original.end() - IMAGE_SECTOR_SIZE);
@@ -248,7 +249,7 @@ TEST_F(UDFImageTest, AFileThatChangesItsSectorCountFailsBeforeAnythingIsWritten)
         CUDFImage udf;
         ASSERT_TRUE(udf.Open(image.c_str(), true));
         // The good VIDEO_TS pair comes first: it must not be written either.
-        const Bytes vmg = ReadFileBytes(FixturePath("menus/VIDEO_TS/VIDEO_TS.IFO"));
+        const Bytes vmg = ReadFileBytes(FixturePath("discs/menus/VIDEO_TS/VIDEO_TS.IFO"));
         RecordingDisk disk;
         SetSystemCallsForTesting(&disk);
         EXPECT_FALSE(udf.WriteInfoFiles({{udf.FindFile("VIDEO_TS.BUP"), vmg.data(), vmg.size()},
@@ -264,7 +265,7 @@ TEST_F(UDFImageTest, AFileThatChangesItsSectorCountFailsBeforeAnythingIsWritten)
 
 TEST_F(UDFImageTest, AnImageThatCannotBeWrittenIsNotOpenedForPatching)
 {
-    const std::string image = ImageOf("simple");
+    const std::string image = ImageOf("discs/twosets");
     RecordingDisk disk;
     disk.refuseWritableOpen = true;
     SetSystemCallsForTesting(&disk);
@@ -277,12 +278,12 @@ TEST_F(UDFImageTest, AnImageThatCannotBeWrittenIsNotOpenedForPatching)
 
 TEST_F(UDFImageTest, AFailedWriteOfTheFileLeavesItsOldBytesAndTheNewBackup)
 {
-    const std::string image = ImageOf("twosets");
+    const std::string image = ImageOf("discs/twosets");
     CUDFImage udf;
     ASSERT_TRUE(udf.Open(image.c_str(), true));
     const SImageFile* ifo = udf.FindFile("VTS_02_0.IFO");
     const SImageFile* bup = udf.FindFile("VTS_02_0.BUP");
-    const Bytes original = ReadFileBytes(FixturePath("twosets/VIDEO_TS/VTS_02_0.IFO"));
+    const Bytes original = ReadFileBytes(FixturePath("discs/twosets/VIDEO_TS/VTS_02_0.IFO"));
     const Bytes edited = Edited(original);
 
     RecordingDisk disk;
@@ -305,7 +306,7 @@ TEST_F(UDFImageTest, AFailedWriteOfTheFileLeavesItsOldBytesAndTheNewBackup)
 TEST_F(UDFImageTest, FilesPast2GiBAndImagesPast4GiB)
 {
     const std::string folder = Path("large");
-    CopyDiscFolder(FixturePath("twosets"), folder);
+    CopyDiscFolder(FixturePath("discs/twosets"), folder);
     const std::string vob1 = folder + "/VIDEO_TS/VTS_01_1.VOB";
     const std::string vob2 = folder + "/VIDEO_TS/VTS_01_2.VOB";
     {
@@ -346,7 +347,7 @@ TEST_F(UDFImageTest, FilesPast2GiBAndImagesPast4GiB)
     const SImageFile* ifo = udf.FindFile("VTS_02_0.IFO");
     const SImageFile* bup = udf.FindFile("VTS_02_0.BUP");
     ASSERT_GT(std::uint64_t{ifo->FirstSector()} * IMAGE_SECTOR_SIZE, 0xFFFFFFFFull);
-    const Bytes edited = Edited(ReadFileBytes(FixturePath("twosets/VIDEO_TS/VTS_02_0.IFO")));
+    const Bytes edited = Edited(ReadFileBytes(FixturePath("discs/twosets/VIDEO_TS/VTS_02_0.IFO")));
     ASSERT_TRUE(udf.WriteInfoFiles({{bup, edited.data(), edited.size()}, {ifo, edited.data(), edited.size()}}))
         << udf.GetError();
 
