@@ -24,6 +24,7 @@
 #ifdef ZERLIN_HAVE_DVDREAD
 #include "interop/dvdread_reader.h"
 #endif
+#include "interop/dvdnav_player.h"
 
 namespace {
 
@@ -152,6 +153,7 @@ TEST_F(DiscImageTest, BadImagesFailWithTheirMessageAndLeaveTheDiscEmpty)
 struct Edit {
     std::string name;
     std::function<void(CDiscInfo&)> apply;
+    int firstTitle; // the title libdvdnav plays first after the edit; 0: the one it played before
 #ifdef ZERLIN_HAVE_DVDREAD
     std::function<void(DvdRead&)> expect;
 #endif
@@ -166,7 +168,7 @@ std::vector<Edit> Edits()
     }();
     return {
         {"play in regions 1 and 2 only",
-         [](CDiscInfo& disc) { disc.GetVMG().GetMAT().SetRegion(tag_REGION{0xFC}); },
+         [](CDiscInfo& disc) { disc.GetVMG().GetMAT().SetRegion(tag_REGION{0xFC}); }, 0,
 #ifdef ZERLIN_HAVE_DVDREAD
          [](DvdRead& dvd) {
              ifo_handle_t* vmg = dvd.Open(0);
@@ -180,6 +182,7 @@ std::vector<Edit> Edits()
              *disc.GetVMG().GetMAT().GetFirstPlayPGC().GetCmdTable().GetNode(PGC_CMD_PRE, 0) =
                  CDVDCommand(tag_NV_CMD{{0x30, 0x02, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00}});
          },
+         2,
 #ifdef ZERLIN_HAVE_DVDREAD
          [](DvdRead& dvd) {
              ifo_handle_t* vmg = dvd.Open(0);
@@ -192,7 +195,7 @@ std::vector<Edit> Edits()
 #endif
         },
         {"no scanning in the first title's chain",
-         [noSkipping](CDiscInfo& disc) { disc.GetVTS(1)->GetPGCTable().GetPGC(0)->SetUserOPCtrl(noSkipping); },
+         [noSkipping](CDiscInfo& disc) { disc.GetVTS(1)->GetPGCTable().GetPGC(0)->SetUserOPCtrl(noSkipping); }, 0,
 #ifdef ZERLIN_HAVE_DVDREAD
          [](DvdRead& dvd) {
              ifo_handle_t* vts = dvd.Open(1);
@@ -217,6 +220,9 @@ TEST_F(DiscImageTest, EditsSavedIntoTheImageChangeOnlyItsInformationFilesAndRead
             fs::remove(before);
             fs::copy_file(image, before);
             const std::vector<IsoEntry> listedBefore = IsoListing(image);
+#ifdef ZERLIN_HAVE_DVDNAV
+            const DvdNavPlayback original = PlayWithDvdNav(image, 4000, 0, true);
+#endif
 
             CDiscInfo disc;
             ASSERT_TRUE(disc.LoadFromImage(image.c_str()));
@@ -252,6 +258,15 @@ TEST_F(DiscImageTest, EditsSavedIntoTheImageChangeOnlyItsInformationFilesAndRead
             for (int n = 0; n <= reread.GetVTSCount(); ++n)
                 EXPECT_NE(dvd.Open(n), nullptr) << n;
             EXPECT_TRUE(dvd.Log().empty()) << dvd.LogText();
+#endif
+#ifdef ZERLIN_HAVE_DVDNAV
+            const DvdNavPlayback played = PlayWithDvdNav(image, 4000, 0, true);
+            EXPECT_EQ(played.failure, "");
+            // Opening logs that no decryption library is there; nothing else may come.
+            EXPECT_EQ(played.logged, original.logged);
+            EXPECT_EQ(played.titlePlayed, edit.firstTitle != 0 ? edit.firstTitle : original.titlePlayed);
+            EXPECT_EQ(original.failure, "");
+            EXPECT_GT(original.titlePlayed, 0);
 #endif
         }
     }
