@@ -110,7 +110,7 @@ bool CUDFImage::Open(const char* path, bool forPatching)
     m_Files.clear();
     m_Error.clear();
     if (!IsSupported())
-        return Fail("libudfread (this build of zerlin cannot read disc images)");
+        return Fail("no image support (built without libudfread)");
     // O_NONBLOCK: a FIFO named like an image must not hang the open.
     m_Image.Reset(OpenFile(path, (forPatching ? O_RDWR : O_RDONLY) | O_NONBLOCK));
     if (!m_Image.IsOpen())
@@ -167,7 +167,7 @@ bool CUDFImage::ListVideoFolder()
     }
     return true;
 #else
-    return Fail("libudfread (this build of zerlin cannot read disc images)");
+    return Fail("no image support (built without libudfread)");
 #endif
 }
 

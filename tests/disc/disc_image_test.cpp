@@ -149,6 +149,19 @@ TEST_F(DiscImageTest, BadImagesFailWithTheirMessageAndLeaveTheDiscEmpty)
     }
 }
 
+// A build without libudfread says so, whatever the path.
+TEST(DiscImageWithoutUdfread, LoadFromImageFailsWithAClearMessage)
+{
+    if (CUDFImage::IsSupported())
+        GTEST_SKIP() << "this build reads images (configure with -DZERLIN_WITH_UDFREAD=OFF to run this test)";
+    CDiscInfo disc;
+    DebugCapture capture;
+    EXPECT_FALSE(disc.LoadFromImage(FixturePath("discs/menus/VIDEO_TS/VIDEO_TS.IFO").c_str()));
+    EXPECT_EQ(capture.Get(), DebugCapture::Report("Exception raised: no image support (built without libudfread) in "
+                                                  "CDiscInfo::LoadFromImage."));
+    EXPECT_EQ(disc.GetVTSCount(), 0);
+}
+
 // An edit of the kind users make on a disc, and what libdvdread must then read.
 struct Edit {
     std::string name;
