@@ -21,7 +21,6 @@ int CSystemCalls::Open(const char* path, int flags, mode_t mode) { return ::open
 int CSystemCalls::Fstat(int fd, struct stat* st) { return ::fstat(fd, st); }
 int CSystemCalls::Stat(const char* path, struct stat* st) { return ::stat(path, st); }
 ssize_t CSystemCalls::Read(int fd, void* buffer, std::size_t count) { return ::read(fd, buffer, count); }
-off_t CSystemCalls::Lseek(int fd, off_t offset, int whence) { return ::lseek(fd, offset, whence); }
 ssize_t CSystemCalls::Write(int fd, const void* buffer, std::size_t count) { return ::write(fd, buffer, count); }
 ssize_t CSystemCalls::Pread(int fd, void* buffer, std::size_t count, std::int64_t offset)
 {
@@ -97,6 +96,24 @@ std::string FileToReplace(const char* path)
     return target;
 }
 
+// Where byte offset of a file made of extents lies in its image, and how many bytes from there on
+// lie in the same extent; false when the offset is past the last extent.
+bool LocateInExtents(const std::vector<SImageExtent>& extents, std::uint64_t offset, std::int64_t& at,
+                     std::uint64_t& run)
+{
+    std::uint64_t start = 0;
+    for (const SImageExtent& extent : extents) {
+        const std::uint64_t length = static_cast<std::uint64_t>(extent.sectors) * 2048;
+        if (offset < start + length) {
+            at = static_cast<std::int64_t>(static_cast<std::uint64_t>(extent.lba) * 2048 + (offset - start));
+            run = start + length - offset;
+            return true;
+        }
+        start += length;
+    }
+    return false;
+}
+
 } // namespace
 
 bool CFileDescriptor::Close()
@@ -134,6 +151,42 @@ bool WriteFullyAt(int fd, const unsigned char* data, std::size_t size, std::int6
         data += n;
         size -= static_cast<std::size_t>(n);
         offset += n;
+    }
+    return true;
+}
+
+bool ReadInExtents(int fd, const std::vector<SImageExtent>& extents, std::uint64_t offset, unsigned char* out,
+                   std::size_t size)
+{
+    while (size > 0) {
+        std::int64_t at = 0;
+        std::uint64_t run = 0;
+        if (!LocateInExtents(extents, offset, at, run))
+            return false;
+        const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(run, size));
+        if (!ReadFullyAt(fd, out, chunk, at))
+            return false;
+        out += chunk;
+        offset += chunk;
+        size -= chunk;
+    }
+    return true;
+}
+
+bool WriteInExtents(int fd, const std::vector<SImageExtent>& extents, std::uint64_t offset,
+                    const unsigned char* data, std::size_t size)
+{
+    while (size > 0) {
+        std::int64_t at = 0;
+        std::uint64_t run = 0;
+        if (!LocateInExtents(extents, offset, at, run))
+            return false;
+        const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(run, size));
+        if (!WriteFullyAt(fd, data, chunk, at))
+            return false;
+        data += chunk;
+        offset += chunk;
+        size -= chunk;
     }
     return true;
 }
@@ -290,22 +343,45 @@ bool CFileInPlace::Open(const char* path, bool writable)
     return true;
 }
 
-bool CFileInPlace::Seek(std::uint64_t offset)
+bool CFileInPlace::OpenInImage(const char* path, const std::vector<SImageExtent>& extents, std::uint64_t size,
+                               bool writable)
 {
-    if (m_Fd < 0 || offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()))
+    if (!Open(path, writable))
         return false;
-    const off_t position = static_cast<off_t>(offset);
-    return g_Calls->Lseek(m_Fd, position, SEEK_SET) == position;
+    std::uint64_t sectors = 0;
+    for (const SImageExtent& extent : extents) {
+        // Every sector must lie inside the image.
+        if (static_cast<std::uint64_t>(extent.lba) + extent.sectors > m_Size / 2048) {
+            Close();
+            return false;
+        }
+        sectors += extent.sectors;
+    }
+    if (size > sectors * 2048) {
+        Close();
+        return false;
+    }
+    m_Extents = extents;
+    m_Size = size;
+    return true;
 }
 
 bool CFileInPlace::ReadAt(std::uint64_t offset, unsigned char* out, std::size_t size)
 {
-    return Seek(offset) && ReadFully(m_Fd, out, size);
+    if (m_Fd < 0 || offset > m_Size || size > m_Size - offset)
+        return false;
+    if (m_Extents.empty())
+        return ReadFullyAt(m_Fd, out, size, static_cast<std::int64_t>(offset));
+    return ReadInExtents(m_Fd, m_Extents, offset, out, size);
 }
 
 bool CFileInPlace::WriteAt(std::uint64_t offset, const unsigned char* data, std::size_t size)
 {
-    return Seek(offset) && WriteFully(m_Fd, data, size);
+    if (m_Fd < 0 || offset > m_Size || size > m_Size - offset)
+        return false;
+    if (m_Extents.empty())
+        return WriteFullyAt(m_Fd, data, size, static_cast<std::int64_t>(offset));
+    return WriteInExtents(m_Fd, m_Extents, offset, data, size);
 }
 
 bool CFileInPlace::Close()
@@ -315,6 +391,7 @@ bool CFileInPlace::Close()
     const int fd = m_Fd;
     m_Fd = -1;
     m_Size = 0;
+    m_Extents.clear();
     const bool flushed = g_Calls->Fsync(fd) == 0;
     return g_Calls->Close(fd) == 0 && flushed;
 }

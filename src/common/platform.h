@@ -23,7 +23,6 @@ public:
     virtual int Fstat(int fd, struct stat* st);
     virtual int Stat(const char* path, struct stat* st);
     virtual ssize_t Read(int fd, void* buffer, std::size_t count);
-    virtual off_t Lseek(int fd, off_t offset, int whence);
     virtual ssize_t Write(int fd, const void* buffer, std::size_t count);
     // Positioned forms for disc images: offsets are 64-bit, so images past 4 GiB work.
     virtual ssize_t Pread(int fd, void* buffer, std::size_t count, std::int64_t offset);
@@ -85,6 +84,20 @@ public:
 private:
     int m_Fd;
 };
+
+// A run of consecutive 2048-byte sectors of a disc image that holds consecutive sectors of a file
+// stored in it.
+struct SImageExtent {
+    std::uint32_t lba;     // first sector, counted from the start of the image
+    std::uint32_t sectors; // number of sectors
+};
+
+// Reads or writes exactly size bytes at byte offset of a file made of extents of the image open as
+// fd; false when they reach past the last extent or the image cannot give or take them.
+bool ReadInExtents(int fd, const std::vector<SImageExtent>& extents, std::uint64_t offset, unsigned char* out,
+                   std::size_t size);
+bool WriteInExtents(int fd, const std::vector<SImageExtent>& extents, std::uint64_t offset,
+                    const unsigned char* data, std::size_t size);
 
 // open(2), fstat(2) and fsync(2) through the replaceable calls.
 int OpenFile(const char* path, int flags);
@@ -160,6 +173,10 @@ public:
     // Opens path for reading, and for writing as well when writable is true; false when the file
     // does not exist, is not a regular file or may not be opened so.
     bool Open(const char* path, bool writable);
+    // Opens a file stored in the disc image at path, in the sectors extents give and size bytes
+    // long: offsets are then counted from the first byte of that file, and nothing outside its
+    // sectors is read or written.
+    bool OpenInImage(const char* path, const std::vector<SImageExtent>& extents, std::uint64_t size, bool writable);
     bool IsOpen() const { return m_Fd >= 0; }
     // The size in bytes when the file was opened.
     std::uint64_t Size() const { return m_Size; }
@@ -170,10 +187,9 @@ public:
     bool Close();
 
 private:
-    bool Seek(std::uint64_t offset);
-
     int m_Fd = -1;
     std::uint64_t m_Size = 0;
+    std::vector<SImageExtent> m_Extents; // empty for a file of its own
 };
 
 // Writes one text to the debug output (SetDebugOutput in common.h chooses where).

@@ -181,39 +181,15 @@ const SImageFile* CUDFImage::FindFile(const std::string& name) const
     return nullptr;
 }
 
-bool CUDFImage::Locate(const SImageFile& file, std::uint64_t offset, std::int64_t& at, std::uint64_t& run) const
-{
-    std::uint64_t start = 0;
-    for (const SImageExtent& extent : file.extents) {
-        const std::uint64_t length = static_cast<std::uint64_t>(extent.sectors) * IMAGE_SECTOR_SIZE;
-        if (offset < start + length) {
-            at = static_cast<std::int64_t>(static_cast<std::uint64_t>(extent.lba) * IMAGE_SECTOR_SIZE + (offset - start));
-            run = start + length - offset;
-            return true;
-        }
-        start += length;
-    }
-    return false;
-}
-
 bool CUDFImage::ReadFile(const SImageFile& file, FileBytes& bytes)
 {
     bytes.clear();
     if (file.size > 0xFFFFFFFFull)
         return Fail("ReadFile() (" + file.name + " is larger than an information file can be)");
     bytes.resize(static_cast<std::size_t>(file.size));
-    std::uint64_t done = 0;
-    while (done < file.size) {
-        std::int64_t at = 0;
-        std::uint64_t run = 0;
-        if (!Locate(file, done, at, run))
-            return Fail("ReadFile()");
-        const std::size_t chunk = static_cast<std::size_t>(std::min(run, file.size - done));
-        if (!ReadFullyAt(m_Image.Get(), bytes.data() + done, chunk, at)) {
-            bytes.clear();
-            return Fail("ReadFile()");
-        }
-        done += chunk;
+    if (!ReadInExtents(m_Image.Get(), file.extents, 0, bytes.data(), bytes.size())) {
+        bytes.clear();
+        return Fail("ReadFile()");
     }
     return true;
 }
@@ -222,20 +198,9 @@ bool CUDFImage::ReadSectors(const SImageFile& file, std::uint64_t first, std::ui
 {
     if (first > file.SectorCount() || count > file.SectorCount() - first)
         return Fail("ReadFile() (sectors past the end of " + file.name + ")");
-    std::uint64_t offset = first * IMAGE_SECTOR_SIZE;
-    std::uint64_t left = static_cast<std::uint64_t>(count) * IMAGE_SECTOR_SIZE;
-    while (left > 0) {
-        std::int64_t at = 0;
-        std::uint64_t run = 0;
-        if (!Locate(file, offset, at, run))
-            return Fail("ReadFile()");
-        const std::size_t chunk = static_cast<std::size_t>(std::min(run, left));
-        if (!ReadFullyAt(m_Image.Get(), out, chunk, at))
-            return Fail("ReadFile()");
-        out += chunk;
-        offset += chunk;
-        left -= chunk;
-    }
+    if (!ReadInExtents(m_Image.Get(), file.extents, first * IMAGE_SECTOR_SIZE, out,
+                       static_cast<std::size_t>(count) * IMAGE_SECTOR_SIZE))
+        return Fail("ReadFile()");
     return true;
 }
 
@@ -243,18 +208,8 @@ bool CUDFImage::WriteBytes(const SImageFile& file, std::uint64_t offset, const u
 {
     if (offset > file.size || size > file.size - offset)
         return Fail("WriteFile() (bytes past the end of " + file.name + ")");
-    while (size > 0) {
-        std::int64_t at = 0;
-        std::uint64_t run = 0;
-        if (!Locate(file, offset, at, run))
-            return Fail("WriteFile()");
-        const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(run, size));
-        if (!WriteFullyAt(m_Image.Get(), data, chunk, at))
-            return Fail("WriteFile() (" + file.name + ")");
-        data += chunk;
-        offset += chunk;
-        size -= chunk;
-    }
+    if (!WriteInExtents(m_Image.Get(), file.extents, offset, data, size))
+        return Fail("WriteFile() (" + file.name + ")");
     return true;
 }
 

@@ -18,12 +18,6 @@ namespace ZERLIN {
 
 constexpr std::uint32_t IMAGE_SECTOR_SIZE = 2048;
 
-// A run of consecutive sectors of the image that holds consecutive sectors of a file.
-struct SImageExtent {
-    std::uint32_t lba;     // first sector, counted from the start of the image
-    std::uint32_t sectors; // number of sectors
-};
-
 // One file of the image's VIDEO_TS folder.
 struct SImageFile {
     std::string name;                  // as the image spells it, for example "VTS_01_0.IFO"
@@ -88,9 +82,6 @@ public:
 private:
     bool Fail(const std::string& what);
     bool ListVideoFolder();
-    // Offset in the image of byte offset of the file, and how many bytes from there on lie in the
-    // same extent.
-    bool Locate(const SImageFile& file, std::uint64_t offset, std::int64_t& at, std::uint64_t& run) const;
 
     CFileDescriptor m_Image;
     std::uint64_t m_Sectors = 0;

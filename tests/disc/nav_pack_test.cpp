@@ -286,13 +286,14 @@ TEST_F(NavPackEditTest, AVobShorterThanItsMapIsRefusedBeforeAnythingIsWritten)
 // A disk that takes the first patch and fails the rest, as a disk that fills up or goes away.
 class FailingWrites : public CSystemCalls {
 public:
-    ssize_t Write(int fd, const void* buffer, std::size_t count) override
+    // Patches in place are positioned writes.
+    ssize_t Pwrite(int fd, const void* buffer, std::size_t count, std::int64_t offset) override
     {
         if (m_Writes++ >= 1) {
             errno = EIO;
             return -1;
         }
-        return CSystemCalls::Write(fd, buffer, count);
+        return CSystemCalls::Pwrite(fd, buffer, count, offset);
     }
 
 private:
