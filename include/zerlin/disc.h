@@ -144,6 +144,8 @@ public:
     // which are changed in place at once (see CNavPackEdit); a VOB shorter than its map, or one
     // that cannot be read or written, fails the edit before anything changes. True also when some
     // sectors of the maps are no navigation packs: those are left alone (CNavPackEdit lists them).
+    // For a disc loaded from an image, pass the image's path: the packs are patched inside the
+    // image, in the sectors of its VOB files.
     bool RemoveUserOperations(std::uint32_t mask = UOP_ALL, const char* vobFolder = nullptr);
 
     enum tag_FIRST_PLAY {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/platform.h"
+#include "disc/nav_pack.h"
 #include "disc/udf_image.h"
 #include "support/bytes.h"
 #include "support/debug_capture.h"
@@ -309,6 +310,88 @@ TEST_F(DiscImageTest, AFileThatWouldGrowFailsTheSaveAndTheImageStaysAsItWas)
                                                   " more sector(s) than it occupies in the image in "
                                                   "CDiscInfo::SaveToImage."));
     EXPECT_TRUE(DifferingOffsets(Path("before.iso"), image).empty());
+}
+
+// Sets the operation bytes of every navigation pack of the folder's VOB files to operations, as an
+// authoring tool that forbids them writes them; returns how many packs it set.
+int ForbidInNavPacks(const std::string& folder, std::uint32_t operations)
+{
+    int packs = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() != ".VOB")
+            continue;
+        Bytes vob = ReadFileBytes(entry.path().string());
+        for (std::size_t at = 0; at + IMAGE_SECTOR_SIZE <= vob.size(); at += IMAGE_SECTOR_SIZE) {
+            std::size_t uop = 0;
+            if (FindNavPackUOP(vob.data() + at, uop) == nullptr) {
+                PutBE32(vob, at + uop, operations);
+                ++packs;
+            }
+        }
+        std::ofstream(entry.path(), std::ios::binary).write(reinterpret_cast<const char*>(vob.data()),
+                                                            static_cast<std::streamsize>(vob.size()));
+    }
+    return packs;
+}
+
+TEST_F(DiscImageTest, NavigationPacksInsideTheImageLoseTheirOperationsAndNothingElseOfTheVideoChanges)
+{
+    for (const std::string& name : DISCS) {
+        SCOPED_TRACE(name);
+        CopyDiscFolder(FixturePath("discs/" + name), Path(name));
+        ASSERT_GT(ForbidInNavPacks(Path(name + "/VIDEO_TS"), UOP_ALL), 0);
+        const std::string image = Path(name + ".iso");
+        ASSERT_TRUE(MakeImage(Path(name), image));
+        fs::copy_file(image, Path(name + ".before.iso"));
+
+        CDiscInfo disc;
+        ASSERT_TRUE(disc.LoadFromImage(image.c_str()));
+        DebugCapture capture;
+        ASSERT_TRUE(disc.RemoveUserOperations(UOP_ALL, image.c_str()));
+        EXPECT_TRUE(capture.Get().empty());
+        disc.AutoComplete();
+        ASSERT_TRUE(disc.SaveToImage());
+
+        // Where the operation bytes of each navigation pack lie in the image, and what they hold now.
+        CUDFImage udf;
+        ASSERT_TRUE(udf.Open(image.c_str(), false));
+        const std::vector<std::pair<std::uint64_t, std::uint64_t>> infoFiles = InfoFileBytes(image);
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> allowed = infoFiles;
+        int packs = 0;
+        for (const SImageFile& file : udf.GetFiles()) {
+            if (file.name.size() < 4 || file.name.substr(file.name.size() - 4) != ".VOB")
+                continue;
+            Bytes sector(IMAGE_SECTOR_SIZE);
+            for (std::uint64_t k = 0; k < file.SectorCount(); ++k) {
+                ASSERT_TRUE(udf.ReadSectors(file, k, 1, sector.data()));
+                std::size_t uop = 0;
+                if (FindNavPackUOP(sector.data(), uop) != nullptr)
+                    continue;
+                ++packs;
+                EXPECT_EQ(Bytes(sector.begin() + uop, sector.begin() + uop + 4), Bytes(4, 0)) << file.name << " " << k;
+                const std::uint64_t at = (std::uint64_t{file.FirstSector()} + k) * IMAGE_SECTOR_SIZE + uop;
+                allowed.emplace_back(at, at + 4);
+            }
+        }
+        EXPECT_GT(packs, 0);
+        // cmp -l: only the information files and the operation bytes of the packs changed.
+        const std::vector<std::uint64_t> changed = DifferingOffsets(Path(name + ".before.iso"), image);
+        std::size_t inPacks = 0;
+        for (std::uint64_t at : changed) {
+            const bool inside = std::any_of(allowed.begin(), allowed.end(),
+                                            [at](const auto& r) { return at >= r.first && at < r.second; });
+            EXPECT_TRUE(inside) << "byte " << at;
+            inPacks += std::none_of(infoFiles.begin(), infoFiles.end(),
+                                    [at](const auto& r) { return at >= r.first && at < r.second; });
+        }
+        EXPECT_GT(inPacks, 0u);
+        EXPECT_EQ(IsoListing(image), IsoListing(Path(name + ".before.iso")));
+#ifdef ZERLIN_HAVE_DVDNAV
+        const DvdNavPlayback played = PlayWithDvdNav(image, 4000, 0, true);
+        EXPECT_EQ(played.failure, "");
+        EXPECT_GT(played.titlePlayed, 0);
+#endif
+    }
 }
 
 // Refuses writable opens of the image (an image on a read-only medium), or fails the first write
