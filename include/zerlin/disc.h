@@ -84,6 +84,10 @@ public:
     // (udfread_file_lba of its first block), as LoadFromImage found them; false when the disc was
     // not loaded from an image or the image has no such file. name is upper or lower case.
     bool GetImageFile(const char* name, std::uint64_t& size, std::uint32_t& sector) const;
+    // Reads a file of VIDEO_TS (an IFO or BUP, at most 4 GiB) whole from the image the disc was
+    // loaded from, as it is in the image now; false, with the reason on the debug output, when
+    // the disc did not come from an image or the file cannot be read.
+    bool ReadImageFile(const char* name, std::vector<unsigned char>& bytes) const;
 
     int GetVTSCount() const { return static_cast<int>(m_VTS.size()); }
     CVMGInfo& GetVMG() { return m_VMG; }

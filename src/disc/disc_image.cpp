@@ -53,6 +53,25 @@ bool CDiscInfo::GetImageFile(const char* name, std::uint64_t& size, std::uint32_
     return false;
 }
 
+bool CDiscInfo::ReadImageFile(const char* name, std::vector<unsigned char>& bytes) const
+{
+    bytes.clear();
+    return RunReported([&] {
+        if (m_ImagePath.empty())
+            RaiseFailure("no image (the disc was not loaded from one)", OWNER, "ReadImageFile");
+        CUDFImage image;
+        if (!image.Open(m_ImagePath.c_str(), false))
+            RaiseFailure(image.GetError().c_str(), OWNER, "ReadImageFile");
+        const SImageFile* file = image.FindFile(name ? name : "");
+        if (file == nullptr)
+            RaiseFailure("CreateFile()", OWNER, "ReadImageFile");
+        FileBytes read;
+        if (!image.ReadFile(*file, read))
+            RaiseFailure(image.GetError().c_str(), OWNER, "ReadImageFile");
+        bytes.assign(read.begin(), read.end());
+    });
+}
+
 bool CDiscInfo::SaveToImage()
 {
     return RunReported([&] {

@@ -16,6 +16,7 @@
 #include "common/platform.h"
 #include "disc/nav_pack.h"
 #include "disc/udf_image.h"
+#include "disc/prohibited_disc.h"
 #include "support/bytes.h"
 #include "support/debug_capture.h"
 #include "support/disc_image.h"
@@ -312,34 +313,12 @@ TEST_F(DiscImageTest, AFileThatWouldGrowFailsTheSaveAndTheImageStaysAsItWas)
     EXPECT_TRUE(DifferingOffsets(Path("before.iso"), image).empty());
 }
 
-// Sets the operation bytes of every navigation pack of the folder's VOB files to operations, as an
-// authoring tool that forbids them writes them; returns how many packs it set.
-int ForbidInNavPacks(const std::string& folder, std::uint32_t operations)
-{
-    int packs = 0;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-        if (entry.path().extension() != ".VOB")
-            continue;
-        Bytes vob = ReadFileBytes(entry.path().string());
-        for (std::size_t at = 0; at + IMAGE_SECTOR_SIZE <= vob.size(); at += IMAGE_SECTOR_SIZE) {
-            std::size_t uop = 0;
-            if (FindNavPackUOP(vob.data() + at, uop) == nullptr) {
-                PutBE32(vob, at + uop, operations);
-                ++packs;
-            }
-        }
-        std::ofstream(entry.path(), std::ios::binary).write(reinterpret_cast<const char*>(vob.data()),
-                                                            static_cast<std::streamsize>(vob.size()));
-    }
-    return packs;
-}
-
 TEST_F(DiscImageTest, NavigationPacksInsideTheImageLoseTheirOperationsAndNothingElseOfTheVideoChanges)
 {
     for (const std::string& name : DISCS) {
         SCOPED_TRACE(name);
         CopyDiscFolder(FixturePath("discs/" + name), Path(name));
-        ASSERT_GT(ForbidInNavPacks(Path(name + "/VIDEO_TS"), UOP_ALL), 0);
+        ProhibitEverything(Path(name));
         const std::string image = Path(name + ".iso");
         ASSERT_TRUE(MakeImage(Path(name), image));
         fs::copy_file(image, Path(name + ".before.iso"));
