@@ -203,8 +203,10 @@ std::vector<Edit> Edits()
              ifo_handle_t* vmg = dvd.Open(0);
              ASSERT_NE(vmg, nullptr);
              ASSERT_NE(vmg->first_play_pgc, nullptr);
-             ASSERT_NE(vmg->first_play_pgc->command_tbl, nullptr);
-             const unsigned char* word = vmg->first_play_pgc->command_tbl->pre_cmds[0].bytes;
+             // libdvdread's pgc_t is packed: its pointers are read into locals, never bound by reference.
+             const pgc_command_tbl_t* commands = vmg->first_play_pgc->command_tbl;
+             ASSERT_NE(commands, nullptr);
+             const unsigned char* word = commands->pre_cmds[0].bytes;
              EXPECT_EQ(Bytes(word, word + 8), (Bytes{0x30, 0x02, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00}));
          }
 #endif
@@ -215,7 +217,7 @@ std::vector<Edit> Edits()
          [](DvdRead& dvd) {
              ifo_handle_t* vts = dvd.Open(1);
              ASSERT_NE(vts, nullptr);
-             const user_ops_t& ops = vts->vts_pgcit->pgci_srp[0].pgc->prohibited_ops;
+             const user_ops_t ops = vts->vts_pgcit->pgci_srp[0].pgc->prohibited_ops;
              EXPECT_TRUE(ops.forward_scan);
              EXPECT_TRUE(ops.backward_scan);
              EXPECT_FALSE(ops.title_play);
