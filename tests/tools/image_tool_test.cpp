@@ -174,6 +174,105 @@ TEST_F(ImageTool, EditsWriteIntoTheImageOnlyWithInPlaceAndOnlyTheirBytes)
     }
 }
 
+struct ImageCommand {
+    std::string file;   // the IFO inside menus.iso
+    std::string chain;  // the options that name the chain and the list
+    std::string text;
+    int vts;            // 0 for the video manager
+    unsigned char kind;
+    int pgc;            // index in the title PGC table; -1 for the first-play PGC, -2 for menu en PGC 1
+    int command;        // index in the list
+};
+
+TEST_F(ImageTool, SetCommandWritesIntoAnImageOnlyWithInPlaceAndOnlyItsInformationFiles)
+{
+    const std::vector<ImageCommand> cases = {
+        {"VTS_01_0.IFO", "--pgc 2 --post 1", "if (GPRM3 == 7) LinkPGCN 1", 1, PGC_CMD_POST, 1, 0},
+        {"vts_01_0.ifo", "--menu en 1 --post 1", "SetHL_BTNN 3", 1, PGC_CMD_POST, -2, 0},
+        {"VIDEO_TS.IFO", "--first-play --pre 1", "JumpTT 2", 0, PGC_CMD_PRE, -1, 0},
+    };
+    for (const ImageCommand& c : cases) {
+        SCOPED_TRACE(c.file + " " + c.chain);
+        const std::string image = ImageOf("menus", false);
+        const std::string before = Path("menus.before.iso");
+        const std::string args = "set-command menus.iso/VIDEO_TS/" + c.file + " " + c.chain + " '" + c.text + "'";
+
+        const ImageToolRun refused = Tool(args);
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_EQ(refused.err, "ifotool: menus.iso: a disc image is changed in place only with --in-place\n");
+        EXPECT_TRUE(DifferingOffsets(before, image).empty());
+
+        const ImageToolRun run = Tool(args + " --in-place");
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        const std::string last = run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1);
+        EXPECT_EQ(last.substr(0, ("menus.iso/VIDEO_TS/" + c.file + ": ").size()), "menus.iso/VIDEO_TS/" + c.file + ": ");
+        EXPECT_NE(last.find(" -> " + c.text + "\n"), std::string::npos) << run.out;
+
+        // Only bytes of the information files changed, and the files keep their sizes and extents.
+        const std::vector<std::uint64_t> changed = DifferingOffsets(before, image);
+        EXPECT_FALSE(changed.empty());
+        const auto editable = EditableBytes(before);
+        for (std::uint64_t at : changed) {
+            const auto range = std::find_if(editable.begin(), editable.end(),
+                                            [at](const auto& r) { return at >= r.first && at < r.second; });
+            EXPECT_TRUE(range != editable.end() && range->second - range->first != 4) << "byte " << at;
+        }
+        EXPECT_EQ(IsoListing(image), IsoListing(before));
+
+        // The image reads back with the command, from the IFO and from its backup alike.
+        CDiscInfo disc;
+        ASSERT_TRUE(disc.LoadFromImage(image.c_str()));
+        CPGCInfo* pgc = nullptr;
+        if (c.vts == 0)
+            pgc = &disc.GetVMG().GetMAT().GetFirstPlayPGC();
+        else if (c.pgc == -2)
+            pgc = disc.GetVTS(c.vts)->GetMenuPGCIUnitTable().GetNode(0)->languageUnit.GetPGC(0);
+        else
+            pgc = disc.GetVTS(c.vts)->GetPGCTable().GetPGC(c.pgc);
+        ASSERT_NE(pgc, nullptr);
+        const CDVDCommand* command = pgc->GetCmdTable().GetNode(c.kind, c.command);
+        ASSERT_NE(command, nullptr);
+        tag_NV_CMD expected;
+        ASSERT_TRUE(Assemble(c.text.c_str(), expected, nullptr));
+        EXPECT_EQ(Bytes(command->GetCommand().bytes, command->GetCommand().bytes + 8),
+                  Bytes(expected.bytes, expected.bytes + 8));
+        const std::string ifo = c.vts == 0 ? "VIDEO_TS" : "VTS_01_0";
+        std::vector<unsigned char> ifoBytes, bupBytes;
+        ASSERT_TRUE(disc.ReadImageFile((ifo + ".IFO").c_str(), ifoBytes));
+        ASSERT_TRUE(disc.ReadImageFile((ifo + ".BUP").c_str(), bupBytes));
+        EXPECT_EQ(ifoBytes, bupBytes);
+        const ImageToolRun check = Tool("check menus.iso");
+        EXPECT_EQ(check.out.find("BUP"), std::string::npos) << check.out;
+#ifdef ZERLIN_HAVE_DVDREAD
+        DvdRead dvd(image);
+        ASSERT_TRUE(dvd.IsOpen());
+        for (int n = 0; n <= 1; ++n)
+            EXPECT_NE(dvd.Open(n), nullptr) << n;
+        EXPECT_TRUE(dvd.Log().empty()) << dvd.LogText();
+#endif
+    }
+}
+
+TEST_F(ImageTool, SetCommandOnAnImageNamesWhatItCannotFind)
+{
+    ImageOf("menus", false);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"menus.iso/VIDEO_TS/VTS_07_0.IFO --pgc 1 --pre 1 'LinkPGCN 1' --in-place",
+         "ifotool: menus.iso/VIDEO_TS/VTS_07_0.IFO: the disc has no such information file\n"},
+        {"menus.iso/VIDEO_TS/VTS_01_0.IFO --pgc 9 --post 1 'LinkPGCN 1' --in-place",
+         "ifotool: menus.iso/VIDEO_TS/VTS_01_0.IFO: there is no title PGC 9 (the file has 2)\n"},
+        {"menus.iso/VIDEO_TS/VIDEO_TS.IFO --pgc 1 --pre 1 'LinkPGCN 1' --in-place",
+         "ifotool: menus.iso/VIDEO_TS/VIDEO_TS.IFO: only a title set has title PGCs\n"},
+    };
+    for (const auto& [args, message] : cases) {
+        SCOPED_TRACE(args);
+        const ImageToolRun run = Tool("set-command " + args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, message);
+        EXPECT_TRUE(DifferingOffsets(Path("menus.before.iso"), Path("menus.iso")).empty());
+    }
+}
+
 TEST_F(ImageTool, AnImageThatCannotBeWrittenFailsBeforeAnythingIsWritten)
 {
     if (geteuid() != 0 || !HaveProgram("runuser"))
