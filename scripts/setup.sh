@@ -9,7 +9,8 @@ if [ "${1:-}" = windows ]; then
             wine wine64 wine32:i386)
 else
   packages=(cmake g++ clang libclang-rt-14-dev make libgtest-dev libgmock-dev libbenchmark-dev
-            libdvdread-dev libdvdnav-dev lsdvd nlohmann-json3-dev pkg-config clang-format-14)
+            libdvdread-dev libdvdnav-dev lsdvd nlohmann-json3-dev pkg-config clang-format-14
+            libudfread-dev genisoimage)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -2,6 +2,7 @@
 # Builds zerlin for 32-bit and 64-bit Windows with mingw-w64 (zerlin.dll, ifotool.exe, the
 # examples and the tests; warnings are errors) and runs the whole test suite as Windows programs
 # under wine, ifotool.exe compared with the build machine's ifotool on every fixture among them.
+# The Windows builds have no libudfread: LoadFromImage fails there with its message.
 # ZERLIN_JOBS sets how many jobs build and test at once (default: every processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,7 +21,7 @@ for target in i686 x86_64; do
   build="build/mingw-$target"
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZERLIN_WARNINGS_AS_ERRORS=ON \
     -DCMAKE_TOOLCHAIN_FILE="cmake/toolchain-$target-w64-mingw32.cmake" \
-    -DZERLIN_NATIVE_IFOTOOL="$PWD/build/native-tool/tools/ifotool"
+    -DZERLIN_NATIVE_IFOTOOL="$PWD/build/native-tool/tools/ifotool" -DZERLIN_WITH_UDFREAD=OFF
   # The build's own wine prefix (the toolchain file gives the tests the same one), with one wine
   # server for the whole run and the services of wine started before any test: a test whose first
   # program started them would wait for them to end, and each program would start a server anew.

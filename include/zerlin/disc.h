@@ -62,6 +62,33 @@ public:
     // written, also when path is another folder than the one the disc came from.
     bool SaveToFolder(const char* path);
 
+    // path is a DVD-Video disc image: an ISO file with a UDF file system, read with libudfread.
+    // Loads its VIDEO_TS files as LoadFromFolder loads a folder, and records the size of each file
+    // of VIDEO_TS and the sector where it starts in the image (VOB files included). Fails with a
+    // message, reading nothing past the end of the image, when path is no image, is truncated, has
+    // no VIDEO_TS folder or files whose sectors lie past its end, or when this build of the library
+    // has no libudfread.
+    bool LoadFromImage(const char* path);
+    // Writes every information file and its backup back into the image LoadFromImage read, in
+    // place, into the sectors each file occupies: for each file its .BUP first, flushed, then its
+    // .IFO, so that a failure between the two leaves one whole copy that players read. The UDF and
+    // ISO 9660 directory records are not written; every file keeps its size and its sectors. Fails
+    // before anything is written when the disc was not loaded from an image, the image cannot be
+    // written, its files are no longer where the load found them, a file is not in the image, or a
+    // file would need more (or fewer) sectors than it occupies there: the message names the file
+    // and the sectors. No AutoComplete().
+    bool SaveToImage();
+    // The image LoadFromImage read; empty when the disc came from a folder.
+    const std::string& GetImagePath() const { return m_ImagePath; }
+    // The size in bytes of a file of VIDEO_TS in the image and its first sector there
+    // (udfread_file_lba of its first block), as LoadFromImage found them; false when the disc was
+    // not loaded from an image or the image has no such file. name is upper or lower case.
+    bool GetImageFile(const char* name, std::uint64_t& size, std::uint32_t& sector) const;
+    // Reads a file of VIDEO_TS (an IFO or BUP, at most 4 GiB) whole from the image the disc was
+    // loaded from, as it is in the image now; false, with the reason on the debug output, when
+    // the disc did not come from an image or the file cannot be read.
+    bool ReadImageFile(const char* name, std::vector<unsigned char>& bytes) const;
+
     int GetVTSCount() const { return static_cast<int>(m_VTS.size()); }
     CVMGInfo& GetVMG() { return m_VMG; }
     const CVMGInfo& GetVMG() const { return m_VMG; }
@@ -121,6 +148,8 @@ public:
     // which are changed in place at once (see CNavPackEdit); a VOB shorter than its map, or one
     // that cannot be read or written, fails the edit before anything changes. True also when some
     // sectors of the maps are no navigation packs: those are left alone (CNavPackEdit lists them).
+    // For a disc loaded from an image, pass the image's path: the packs are patched inside the
+    // image, in the sectors of its VOB files.
     bool RemoveUserOperations(std::uint32_t mask = UOP_ALL, const char* vobFolder = nullptr);
 
     enum tag_FIRST_PLAY {
@@ -157,13 +186,22 @@ private:
     // operation that loads, "LoadFromFolder") in its messages.
     void LoadFiles(CDiscSource& source, const char* operation);
     // The name and bytes of every IFO and BUP file of the disc, in disc order.
-    void MakeFiles(std::vector<tag_DISC_FILE>& files);
+    void MakeFiles(std::vector<tag_DISC_FILE>& files, const char* operation);
     tag_SET_FILES* Files(int vts);
     const tag_SET_FILES* Files(int vts) const;
 
     CVMGInfo m_VMG;
     std::vector<std::unique_ptr<CVTSInfo>> m_VTS;
     std::vector<tag_SET_FILES> m_Files;  // [0] the video manager, [n] title set n
+
+    // Where the files of VIDEO_TS lay in the image the disc was loaded from.
+    struct tag_IMAGE_FILE {
+        std::string name;  // upper case
+        std::uint64_t size;
+        std::uint32_t sector;
+    };
+    std::string m_ImagePath;
+    std::vector<tag_IMAGE_FILE> m_ImageFiles;
 };
 
 } // namespace ZERLIN

@@ -5,6 +5,7 @@
 #ifndef ZERLIN_NAV_PACK_EDIT_H
 #define ZERLIN_NAV_PACK_EDIT_H
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,6 +37,8 @@ public:
     // With writable, every VOB file with a change is kept open for writing until Apply(). False,
     // with the reason on the debug output and nothing planned, when a VOB file that a map needs
     // cannot be opened or read (or, with writable, written) or is shorter than its map says.
+    // For a disc loaded from an image (LoadFromImage), the VOB files are those inside the image,
+    // each read and written only in the sectors it occupies there, and folder is not used.
     bool Plan(const CDiscInfo& disc, const char* folder, std::uint32_t mask, bool writable);
     // One video object set whose VOBUs the map gives, held by files one after the other; name
     // says which set it is in findings and messages. The same checks and results as Plan().
@@ -56,6 +59,10 @@ public:
 
 private:
     struct CPlan;
+    // Plans the set of the files m_Plan holds from firstFile on, which are not open yet.
+    bool PlanOpened(const char* name, const CVOBUAddrMap& map, std::size_t firstFile, std::uint32_t mask,
+                    bool writable);
+
     std::unique_ptr<CPlan> m_Plan;
 };
 

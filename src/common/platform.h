@@ -54,8 +54,10 @@ public:
     virtual int Fstat(int fd, struct stat* st);
     virtual int Stat(const char* path, struct stat* st);
     virtual ssize_t Read(int fd, void* buffer, std::size_t count);
-    virtual off_t Lseek(int fd, off_t offset, int whence);
     virtual ssize_t Write(int fd, const void* buffer, std::size_t count);
+    // Positioned forms for disc images: offsets are 64-bit, so images past 4 GiB work.
+    virtual ssize_t Pread(int fd, void* buffer, std::size_t count, std::int64_t offset);
+    virtual ssize_t Pwrite(int fd, const void* buffer, std::size_t count, std::int64_t offset);
     virtual int Fchmod(int fd, mode_t mode);
     virtual int Fsync(int fd);
     virtual int Close(int fd);
@@ -93,6 +95,13 @@ struct CUninitialisedAllocator : std::allocator<T> {
 };
 
 using FileBytes = std::vector<unsigned char, CUninitialisedAllocator<unsigned char>>;
+
+// A run of consecutive 2048-byte sectors of a disc image that holds consecutive sectors of a file
+// stored in it.
+struct SImageExtent {
+    std::uint32_t lba;     // first sector, counted from the start of the image
+    std::uint32_t sectors; // number of sectors
+};
 
 // Opens path for reading and reads the whole file into bytes. A file that cannot be opened gives
 // OPEN_FAILED; one that cannot be sized or read to its last byte gives READ_FAILED, and so does
@@ -149,8 +158,9 @@ enum class SizeResult { OK, MISSING, UNREADABLE };
 SizeResult SizeOfFile(const char* path, unsigned long long& size);
 
 // A file that already exists, opened to read and change bytes where they lie, for the video object
-// files whose other bytes must stay exactly as they are. Only regular files open; the file is
-// closed when the object ends.
+// files whose other bytes must stay exactly as they are, and for disc images and the files stored
+// in them. Only regular files open; every position is 64-bit, so images past 4 GiB work; the file
+// is closed when the object ends.
 class CFileInPlace {
 public:
     CFileInPlace() = default;
@@ -158,20 +168,38 @@ public:
     CFileInPlace& operator=(const CFileInPlace&) = delete;
     ~CFileInPlace();
 
-    // Opens path for reading, and for writing as well when writable is true; false when the file
-    // does not exist, is not a regular file or may not be opened so.
-    bool Open(const char* path, bool writable);
+    // Opens path for reading, and for writing as well when writable is true. OPEN_FAILED when the
+    // file does not exist or may not be opened so; READ_FAILED when it opens but is not a regular
+    // file on a disk or has no size.
+    ReadResult Open(const char* path, bool writable);
+    // Opens a file stored in the disc image at path, in the sectors extents give and size bytes
+    // long: offsets are then counted from the first byte of that file, and nothing outside its
+    // sectors is read or written. False when the image does not open or the sectors do not lie
+    // inside it.
+    bool OpenInImage(const char* path, const std::vector<SImageExtent>& extents, std::uint64_t size, bool writable);
     bool IsOpen() const;
-    // The size in bytes when the file was opened.
+    // The size in bytes when the file was opened (of the stored file, for one opened in an image).
     std::uint64_t Size() const { return m_Size; }
     // Reads or writes exactly size bytes at offset; false when the file cannot give or take them.
     bool ReadAt(std::uint64_t offset, unsigned char* out, std::size_t size);
     bool WriteAt(std::uint64_t offset, const unsigned char* data, std::size_t size);
+    // For a whole image opened with Open: reads or writes exactly size bytes at byte offset of a
+    // file stored in the image in extents; false when they reach past the last extent or the image
+    // cannot give or take them.
+    bool ReadInExtents(const std::vector<SImageExtent>& extents, std::uint64_t offset, unsigned char* out,
+                       std::size_t size);
+    bool WriteInExtents(const std::vector<SImageExtent>& extents, std::uint64_t offset, const unsigned char* data,
+                        std::size_t size);
+    // Flushes what was written so far to the disk.
+    bool Flush();
     // Flushes what was written to the disk and closes the file; false when either fails.
     bool Close();
 
 private:
-    bool Seek(std::uint64_t offset);
+    // Reads or writes exactly size bytes at a position of the file on the disk; false on an error
+    // or when the file ends first.
+    bool ReadFullyAt(std::uint64_t position, unsigned char* out, std::size_t size);
+    bool WriteFullyAt(std::uint64_t position, const unsigned char* data, std::size_t size);
 
 #ifdef _WIN32
     HANDLE m_File = INVALID_HANDLE_VALUE;
@@ -180,6 +208,7 @@ private:
     int m_Fd = -1;
 #endif
     std::uint64_t m_Size = 0;
+    std::vector<SImageExtent> m_Extents; // empty for a file of its own
 };
 
 // Writes one text to the debug output: OutputDebugStringA on Windows, standard error elsewhere,

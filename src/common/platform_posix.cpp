@@ -13,6 +13,8 @@
 #include <string>
 #include <unistd.h>
 
+static_assert(sizeof(off_t) >= 8, "image offsets need a 64-bit off_t");
+
 #include "zerlin/common.h"
 
 namespace ZERLIN {
@@ -22,8 +24,15 @@ int CSystemCalls::Open(const char* path, int flags, mode_t mode) { return ::open
 int CSystemCalls::Fstat(int fd, struct stat* st) { return ::fstat(fd, st); }
 int CSystemCalls::Stat(const char* path, struct stat* st) { return ::stat(path, st); }
 ssize_t CSystemCalls::Read(int fd, void* buffer, std::size_t count) { return ::read(fd, buffer, count); }
-off_t CSystemCalls::Lseek(int fd, off_t offset, int whence) { return ::lseek(fd, offset, whence); }
 ssize_t CSystemCalls::Write(int fd, const void* buffer, std::size_t count) { return ::write(fd, buffer, count); }
+ssize_t CSystemCalls::Pread(int fd, void* buffer, std::size_t count, std::int64_t offset)
+{
+    return ::pread(fd, buffer, count, static_cast<off_t>(offset));
+}
+ssize_t CSystemCalls::Pwrite(int fd, const void* buffer, std::size_t count, std::int64_t offset)
+{
+    return ::pwrite(fd, buffer, count, static_cast<off_t>(offset));
+}
 int CSystemCalls::Fchmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
 int CSystemCalls::Fsync(int fd) { return ::fsync(fd); }
 int CSystemCalls::Close(int fd) { return ::close(fd); }
@@ -248,39 +257,60 @@ CFileInPlace::~CFileInPlace()
 
 bool CFileInPlace::IsOpen() const { return m_Fd >= 0; }
 
-bool CFileInPlace::Open(const char* path, bool writable)
+ReadResult CFileInPlace::Open(const char* path, bool writable)
 {
     Close();
+    // O_NONBLOCK: a FIFO must not hang the open; it is refused below.
     const int fd = g_Calls->Open(path, (writable ? O_RDWR : O_RDONLY) | O_NONBLOCK, 0);
     if (fd < 0)
-        return false;
+        return ReadResult::OPEN_FAILED;
     struct stat st;
     if (g_Calls->Fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
         g_Calls->Close(fd);
-        return false;
+        return ReadResult::READ_FAILED;
     }
     m_Fd = fd;
     m_Size = static_cast<std::uint64_t>(st.st_size);
+    return ReadResult::OK;
+}
+
+bool CFileInPlace::ReadFullyAt(std::uint64_t position, unsigned char* out, std::size_t size)
+{
+    if (m_Fd < 0 || position > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()))
+        return false;
+    off_t at = static_cast<off_t>(position);
+    while (size > 0) {
+        const ssize_t n = g_Calls->Pread(m_Fd, out, size, at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        out += n;
+        size -= static_cast<std::size_t>(n);
+        at += n;
+    }
     return true;
 }
 
-bool CFileInPlace::Seek(std::uint64_t offset)
+bool CFileInPlace::WriteFullyAt(std::uint64_t position, const unsigned char* data, std::size_t size)
 {
-    if (m_Fd < 0 || offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()))
+    if (m_Fd < 0 || position > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()))
         return false;
-    const off_t position = static_cast<off_t>(offset);
-    return g_Calls->Lseek(m_Fd, position, SEEK_SET) == position;
+    off_t at = static_cast<off_t>(position);
+    while (size > 0) {
+        const ssize_t n = g_Calls->Pwrite(m_Fd, data, size, at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+        at += n;
+    }
+    return true;
 }
 
-bool CFileInPlace::ReadAt(std::uint64_t offset, unsigned char* out, std::size_t size)
-{
-    return Seek(offset) && ReadFully(m_Fd, out, size);
-}
-
-bool CFileInPlace::WriteAt(std::uint64_t offset, const unsigned char* data, std::size_t size)
-{
-    return Seek(offset) && WriteFully(m_Fd, data, size);
-}
+bool CFileInPlace::Flush() { return m_Fd >= 0 && g_Calls->Fsync(m_Fd) == 0; }
 
 bool CFileInPlace::Close()
 {
@@ -289,6 +319,7 @@ bool CFileInPlace::Close()
     const int fd = m_Fd;
     m_Fd = -1;
     m_Size = 0;
+    m_Extents.clear();
     const bool flushed = g_Calls->Fsync(fd) == 0;
     return g_Calls->Close(fd) == 0 && flushed;
 }

@@ -244,52 +244,63 @@ CFileInPlace::~CFileInPlace()
 
 bool CFileInPlace::IsOpen() const { return m_File != INVALID_HANDLE_VALUE; }
 
-bool CFileInPlace::Open(const char* path, bool writable)
+ReadResult CFileInPlace::Open(const char* path, bool writable)
 {
     Close();
     const DWORD access = writable ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
     const HANDLE file = g_Calls->CreateFileA(path, access, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
     if (file == INVALID_HANDLE_VALUE)
-        return false;
+        return ReadResult::OPEN_FAILED;
     LARGE_INTEGER size;
     if (g_Calls->GetFileType(file) != FILE_TYPE_DISK || !g_Calls->GetFileSizeEx(file, &size) || size.QuadPart < 0) {
         g_Calls->CloseHandle(file);
-        return false;
+        return ReadResult::READ_FAILED;
     }
     m_File = file;
     m_Writable = writable;
     m_Size = static_cast<std::uint64_t>(size.QuadPart);
-    return true;
+    return ReadResult::OK;
 }
 
-bool CFileInPlace::Seek(std::uint64_t offset)
+namespace {
+
+// Moves the file pointer of file to position, counted from the start of the file.
+bool MoveTo(HANDLE file, std::uint64_t position)
 {
-    if (m_File == INVALID_HANDLE_VALUE || offset > static_cast<std::uint64_t>(std::numeric_limits<LONGLONG>::max()))
+    if (position > static_cast<std::uint64_t>(std::numeric_limits<LONGLONG>::max()))
         return false;
-    LARGE_INTEGER position;
-    position.QuadPart = static_cast<LONGLONG>(offset);
-    return g_Calls->SetFilePointerEx(m_File, position) != FALSE;
+    LARGE_INTEGER at;
+    at.QuadPart = static_cast<LONGLONG>(position);
+    return g_Calls->SetFilePointerEx(file, at) != FALSE;
 }
 
-bool CFileInPlace::ReadAt(std::uint64_t offset, unsigned char* out, std::size_t size)
+} // namespace
+
+bool CFileInPlace::ReadFullyAt(std::uint64_t position, unsigned char* out, std::size_t size)
 {
-    return Seek(offset) && ReadFully(m_File, out, size);
+    return m_File != INVALID_HANDLE_VALUE && MoveTo(m_File, position) && ReadFully(m_File, out, size);
 }
 
-bool CFileInPlace::WriteAt(std::uint64_t offset, const unsigned char* data, std::size_t size)
+bool CFileInPlace::WriteFullyAt(std::uint64_t position, const unsigned char* data, std::size_t size)
 {
-    return Seek(offset) && WriteFully(m_File, data, size);
+    return m_File != INVALID_HANDLE_VALUE && MoveTo(m_File, position) && WriteFully(m_File, data, size);
+}
+
+// A handle opened only for reading cannot be flushed, and has nothing to flush.
+bool CFileInPlace::Flush()
+{
+    return m_File != INVALID_HANDLE_VALUE && (!m_Writable || g_Calls->FlushFileBuffers(m_File) != FALSE);
 }
 
 bool CFileInPlace::Close()
 {
     if (m_File == INVALID_HANDLE_VALUE)
         return true;
+    const bool flushed = Flush();
     const HANDLE file = m_File;
     m_File = INVALID_HANDLE_VALUE;
     m_Size = 0;
-    // A handle opened only for reading cannot be flushed, and has nothing to flush.
-    const bool flushed = !m_Writable || g_Calls->FlushFileBuffers(file) != FALSE;
+    m_Extents.clear();
     return g_Calls->CloseHandle(file) != FALSE && flushed;
 }
 

@@ -53,6 +53,8 @@ void CDiscInfo::Assign(const CDiscInfo& other)
     for (const auto& vts : other.m_VTS)
         m_VTS.push_back(std::make_unique<CVTSInfo>(*vts));
     m_Files = other.m_Files;
+    m_ImagePath = other.m_ImagePath;
+    m_ImageFiles = other.m_ImageFiles;
 }
 
 void CDiscInfo::Clear()
@@ -61,6 +63,8 @@ void CDiscInfo::Clear()
     m_VTS.clear();
     m_Files.assign(1, tag_SET_FILES{});
     m_Files[0].backup = BACKUP_MISSING;
+    m_ImagePath.clear();
+    m_ImageFiles.clear();
 }
 
 CVTSInfo* CDiscInfo::GetVTS(int n) { return n >= 1 && n <= GetVTSCount() ? m_VTS[n - 1].get() : nullptr; }
@@ -213,7 +217,7 @@ void CDiscInfo::LoadFiles(CDiscSource& source, const char* operation)
 
 // ---- Saving ---------------------------------------------------------------------------------
 
-void CDiscInfo::MakeFiles(std::vector<tag_DISC_FILE>& files)
+void CDiscInfo::MakeFiles(std::vector<tag_DISC_FILE>& files, const char* operation)
 {
     files.clear();
     auto add = [&](int vts, std::uint32_t size, const std::function<bool(unsigned char*)>& write) {
@@ -221,7 +225,7 @@ void CDiscInfo::MakeFiles(std::vector<tag_DISC_FILE>& files)
         ifo.name = InfoFileName(vts, false);
         ifo.bytes.assign(size, 0);
         if (!write(ifo.bytes.data()))
-            RaiseFailure(("WriteFile() of " + ifo.name).c_str(), OWNER, "SaveToFolder");
+            RaiseFailure(("WriteFile() of " + ifo.name).c_str(), OWNER, operation);
         tag_DISC_FILE bup;
         bup.name = InfoFileName(vts, true);
         bup.bytes = ifo.bytes;
@@ -247,7 +251,7 @@ bool CDiscInfo::SaveToFolder(const char* path)
             RaiseFailure("CreateFile()", OWNER, "SaveToFolder");
 
         std::vector<tag_DISC_FILE> files;
-        MakeFiles(files);
+        MakeFiles(files, "SaveToFolder");
         const CFolderSource destination(folder);
         std::vector<CPendingFile> pending(files.size());
         for (std::size_t i = 0; i < files.size(); ++i) {

@@ -296,13 +296,14 @@ public:
         return CSystemCalls::WriteFile(file, buffer, count, written);
     }
 #else
-    ssize_t Write(int fd, const void* buffer, std::size_t count) override
+    // Patches in place are positioned writes.
+    ssize_t Pwrite(int fd, const void* buffer, std::size_t count, std::int64_t offset) override
     {
         if (m_Writes++ >= 1) {
             errno = EIO;
             return -1;
         }
-        return CSystemCalls::Write(fd, buffer, count);
+        return CSystemCalls::Pwrite(fd, buffer, count, offset);
     }
 #endif
 

@@ -2,18 +2,35 @@
 
 #ifdef ZERLIN_HAVE_DVDNAV
 
+#include <cstdarg>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include <dvdnav/dvdnav.h>
 
-DvdNavPlayback PlayWithDvdNav(const std::string& root, int maxEvents, int untilTitleOneBlocks)
+namespace {
+
+// Keeps what libdvdnav (and libdvdread under it) logs as errors and warnings.
+void Collect(void* self, dvdnav_logger_level_t level, const char* format, va_list args)
+{
+    if (level != DVDNAV_LOGGER_LEVEL_ERROR && level != DVDNAV_LOGGER_LEVEL_WARN)
+        return;
+    char line[1024];
+    std::vsnprintf(line, sizeof line, format, args);
+    static_cast<DvdNavPlayback*>(self)->logged.push_back(line);
+}
+
+} // namespace
+
+DvdNavPlayback PlayWithDvdNav(const std::string& root, int maxEvents, int untilTitleOneBlocks, bool untilATitlePlays)
 {
     DvdNavPlayback played;
+    static const dvdnav_logger_cb logger = {&Collect};
     dvdnav_t* nav = nullptr;
-    if (dvdnav_open(&nav, root.c_str()) != DVDNAV_STATUS_OK) {
-        played.failure = "dvdnav_open failed";
+    if (dvdnav_open2(&nav, &played, &logger, root.c_str()) != DVDNAV_STATUS_OK || nav == nullptr) {
+        played.failure = "dvdnav_open2 failed";
         return played;
     }
     // Every block is read when it is played, not ahead of it.
@@ -21,6 +38,8 @@ DvdNavPlayback PlayWithDvdNav(const std::string& root, int maxEvents, int untilT
     std::vector<std::uint8_t> block(DVD_VIDEO_LB_LEN);
     for (int i = 0; i < maxEvents; ++i) {
         if (untilTitleOneBlocks > 0 && played.titleOneBlocks >= untilTitleOneBlocks)
+            break;
+        if (untilATitlePlays && played.titlePlayed > 0)
             break;
         int32_t event = 0, length = 0;
         if (dvdnav_get_next_block(nav, block.data(), &event, &length) == DVDNAV_STATUS_ERR) {
@@ -33,6 +52,8 @@ DvdNavPlayback PlayWithDvdNav(const std::string& root, int maxEvents, int untilT
             if (dvdnav_current_title_info(nav, &title, &part) == DVDNAV_STATUS_OK) {
                 if (played.firstTitle < 0)
                     played.firstTitle = title;
+                if (played.titlePlayed == 0 && title > 0)
+                    played.titlePlayed = title;
                 if (title == 1)
                     ++played.titleOneBlocks;
             }

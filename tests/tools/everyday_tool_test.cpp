@@ -222,7 +222,7 @@ TEST_F(EverydayTool, BadInputFailsWithAMessageAndWritesNothing)
         {"puops menus --remove --only fast_forward", 2, "ifotool: unknown user operation fast_forward\n"},
         {"puops menus --show --nav-packs", 2, "ifotool: give --show, or --remove with its options\n"},
         {"streams menus --title 1", 2, "ifotool: give --title and --audio\n"},
-        {"first-play menus menus --title 1", 2, "ifotool: first-play takes one disc folder\n"},
+        {"first-play menus menus --title 1", 2, "ifotool: first-play takes one disc folder or image\n"},
         {"first-play menus --root-menu", 2, "ifotool: --root-menu takes a value\n"},
         {"region menus --free --everywhere", 2, "ifotool: unknown option --everywhere\n"},
     };

@@ -1,10 +1,15 @@
 #include "command_tools.h"
 
+#include <strings.h>
+
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include "decode.h"
+#include "disc_edit.h"
 #include "info_file.h"
 
 namespace ifotool {
@@ -27,13 +32,17 @@ const char* const DISASM_HELP =
 
 const char* const SET_COMMAND_HELP =
     "usage: ifotool set-command FILE (--pgc N | --menu LANG N | --first-play) (--pre | --post | --cell) K \"TEXT\"\n"
+    "       [--in-place]\n"
     "\n"
     "Replaces command K (from 1) of the pre-, post- or cell commands of one program chain with\n"
     "the assembled TEXT, completes the file (AutoComplete) and saves it in place; the file is\n"
     "replaced only once the new one is written. --pgc N is title PGC N of a title set, --menu\n"
     "LANG N is PGC N of the menu language unit LANG (\"en\"), --first-play the first-play PGC of a\n"
     "video manager. Prints the command before and after. Exit status 1 when the file cannot be\n"
-    "loaded or saved, the chain or command does not exist or the text does not assemble.\n";
+    "loaded or saved, the chain or command does not exist or the text does not assemble.\n"
+    "FILE may also be an IFO file inside a DVD-Video image, named as `ifotool check` names it\n"
+    "(disc.iso/VIDEO_TS/VTS_01_0.IFO): the disc is then completed and saved into the image as\n"
+    "`ifotool sync` completes and saves it, with its backups, and only with --in-place.\n";
 
 namespace {
 
@@ -119,32 +128,32 @@ int DisassembleCommand(const std::vector<std::string>& args)
 
 namespace {
 
-// The chain that the options name, with its readable name, or null with the reason.
-CPGCInfo* FindChain(InfoFile& file, const std::string& which, const std::string& language, int number,
+// The chain that the options name in a video manager (vmg) or a title set (vts), with its
+// readable name, or null with the reason. One of vmg and vts is null.
+CPGCInfo* FindChain(CVMGInfo* vmg, CVTSInfo* vts, const std::string& which, const std::string& language, int number,
                     std::string& name, std::string& error)
 {
-    const bool titleSet = file.GetKind() == Kind::TitleSet;
     if (which == "--first-play") {
         name = "first-play PGC";
-        if (!file.IsVideoManager() || !file.VMG().GetMAT().HasFirstPlayPGC()) {
+        if (vmg == nullptr || !vmg->GetMAT().HasFirstPlayPGC()) {
             error = "the file has no first-play PGC";
             return nullptr;
         }
-        return &file.VMG().GetMAT().GetFirstPlayPGC();
+        return &vmg->GetMAT().GetFirstPlayPGC();
     }
     if (which == "--pgc") {
         name = "title PGC " + std::to_string(number);
-        if (!titleSet) {
+        if (vts == nullptr) {
             error = "only a title set has title PGCs";
             return nullptr;
         }
-        CPGCInfo* pgc = file.VTS().GetPGCTable().GetPGC(number - 1);
+        CPGCInfo* pgc = vts->GetPGCTable().GetPGC(number - 1);
         if (pgc == nullptr)
-            error = "there is no " + name + " (the file has " + std::to_string(file.VTS().GetPGCTable().GetPGCCount()) + ")";
+            error = "there is no " + name + " (the file has " + std::to_string(vts->GetPGCTable().GetPGCCount()) + ")";
         return pgc;
     }
     name = "menu " + language + " PGC " + std::to_string(number);
-    CMenuPGCIUnitTable& menus = titleSet ? file.VTS().GetMenuPGCIUnitTable() : file.VMG().GetMenuPGCIUnitTable();
+    CMenuPGCIUnitTable& menus = vts != nullptr ? vts->GetMenuPGCIUnitTable() : vmg->GetMenuPGCIUnitTable();
     for (int u = 0; u < menus.GetCount(); ++u) {
         tag_MENU_LU_INFO* unit = menus.GetNode(u);
         if (LanguageFromHost(unit->LANG_CD) != language)
@@ -159,52 +168,119 @@ CPGCInfo* FindChain(InfoFile& file, const std::string& which, const std::string&
     return nullptr;
 }
 
+// Splits path, an IFO file inside a disc image as `ifotool check` names it
+// ("disc.iso/VIDEO_TS/VTS_01_0.IFO"), into the image and the file's name; false when path names
+// no such file of an image.
+bool InImage(const std::string& path, std::string& image, std::string& name)
+{
+    const std::filesystem::path file(path);
+    const std::filesystem::path folder = file.parent_path();
+    if (strcasecmp(folder.filename().string().c_str(), "VIDEO_TS") != 0 || !IsDiscImage(folder.parent_path().string()))
+        return false;
+    image = folder.parent_path().string();
+    name = file.filename().string();
+    return true;
+}
+
+// The command set-command replaces, and the word it puts there.
+struct CommandAt {
+    std::string which;     // --pgc, --menu or --first-play
+    std::string language;  // of --menu
+    int number = 0;        // the PGC, from 1
+    std::string list;      // --pre, --post or --cell
+    unsigned char kind = PGC_CMD_PRE;
+    int index = 0;         // the command, from 1
+    tag_NV_CMD word = {};
+};
+
+// Replaces the command at names in vmg or vts (one of them null) and says what changed in
+// report ("chain list command K: before -> after"); false with the reason in error.
+bool ReplaceCommand(CVMGInfo* vmg, CVTSInfo* vts, const CommandAt& at, std::string& report, std::string& error)
+{
+    std::string name;
+    CPGCInfo* pgc = FindChain(vmg, vts, at.which, at.language, at.number, name, error);
+    if (pgc == nullptr)
+        return false;
+    CDVDCommand* command = pgc->GetCmdTable().GetNode(at.kind, at.index - 1);
+    if (command == nullptr) {
+        error = name + " has no " + at.list.substr(2) + " command " + std::to_string(at.index);
+        return false;
+    }
+    report = name + " " + at.list.substr(2) + " command " + std::to_string(at.index) + ": " +
+             Disassemble(command->GetCommand()) + " -> " + Disassemble(at.word);
+    *command = CDVDCommand(at.word);
+    return true;
+}
+
 } // namespace
 
-int SetCommand(const std::vector<std::string>& args)
+int SetCommand(const std::vector<std::string>& given)
 {
-    if (WantsHelp(args)) {
+    if (WantsHelp(given)) {
         std::cout << SET_COMMAND_HELP;
         return 0;
     }
-    // FILE, the chain (one to three arguments), the list, K and TEXT.
+    // FILE, the chain (one to three arguments), the list, K and TEXT; --in-place anywhere.
+    std::vector<std::string> args(given);
+    const auto inPlaceAt = std::remove(args.begin(), args.end(), std::string("--in-place"));
+    const bool inPlace = inPlaceAt != args.end();
+    args.erase(inPlaceAt, args.end());
     if (args.size() < 5)
         return Usage(SET_COMMAND_HELP, "set-command takes a file, a chain, a command list, a number and a text");
     const std::string& path = args[0];
-    const std::string& which = args[1];
+    CommandAt at;
+    at.which = args[1];
     std::size_t next = 2;
-    std::string language;
-    int number = 0;
-    if (which == "--pgc") {
-        number = Positive(args[next++]);
-    } else if (which == "--menu") {
-        language = args[next++];
-        number = next < args.size() ? Positive(args[next++]) : 0;
-    } else if (which != "--first-play") {
-        return Usage(SET_COMMAND_HELP, "expected --pgc N, --menu LANG N or --first-play, not " + which);
+    if (at.which == "--pgc") {
+        at.number = Positive(args[next++]);
+    } else if (at.which == "--menu") {
+        at.language = args[next++];
+        at.number = next < args.size() ? Positive(args[next++]) : 0;
+    } else if (at.which != "--first-play") {
+        return Usage(SET_COMMAND_HELP, "expected --pgc N, --menu LANG N or --first-play, not " + at.which);
     }
-    if (which != "--first-play" && number == 0)
+    if (at.which != "--first-play" && at.number == 0)
         return Usage(SET_COMMAND_HELP, "the PGC number counts from 1");
     if (args.size() != next + 3)
         return Usage(SET_COMMAND_HELP, "expected (--pre | --post | --cell) K \"TEXT\" after the chain");
-    const std::string& list = args[next];
-    unsigned char kind;
-    if (list == "--pre")
-        kind = PGC_CMD_PRE;
-    else if (list == "--post")
-        kind = PGC_CMD_POST;
-    else if (list == "--cell")
-        kind = PGC_CMD_CELL;
+    at.list = args[next];
+    if (at.list == "--pre")
+        at.kind = PGC_CMD_PRE;
+    else if (at.list == "--post")
+        at.kind = PGC_CMD_POST;
+    else if (at.list == "--cell")
+        at.kind = PGC_CMD_CELL;
     else
-        return Usage(SET_COMMAND_HELP, "expected --pre, --post or --cell, not " + list);
-    const int index = Positive(args[next + 1]);
-    if (index == 0)
+        return Usage(SET_COMMAND_HELP, "expected --pre, --post or --cell, not " + at.list);
+    at.index = Positive(args[next + 1]);
+    if (at.index == 0)
         return Usage(SET_COMMAND_HELP, "the command number counts from 1");
 
-    tag_NV_CMD word;
     std::string error;
-    if (!Assemble(args[next + 2].c_str(), word, &error))
+    if (!Assemble(args[next + 2].c_str(), at.word, &error))
         return Failure(error);
+
+    std::string report;
+    std::string image, fileName;
+    if (InImage(path, image, fileName)) {
+        DiscEdit edit;
+        if (!edit.Load(image, inPlace))
+            return 1;
+        CDiscInfo& disc = edit.Disc();
+        int vts = 0;
+        while (vts <= disc.GetVTSCount() && strcasecmp(fileName.c_str(), InfoFileName(vts, ".IFO").c_str()) != 0)
+            ++vts;
+        if (vts > disc.GetVTSCount())
+            return Failure(path + ": the disc has no such information file");
+        const bool replaced = vts == 0 ? ReplaceCommand(&disc.GetVMG(), nullptr, at, report, error)
+                                       : ReplaceCommand(nullptr, disc.GetVTS(vts), at, report, error);
+        if (!replaced)
+            return Failure(path + ": " + error);
+        const int status = edit.Finish(false);
+        if (status == 0)
+            std::cout << path << ": " << report << "\n";
+        return status;
+    }
 
     InfoFile file;
     if (!file.Open(path, error))
@@ -213,19 +289,13 @@ int SetCommand(const std::vector<std::string>& args)
         return Failure(path + ": [ZERLIN.DLL]" + file.LoadMessage());
     if (file.GetKind() == Kind::VRManager)
         return Failure(path + ": a DVD+VR manager file holds no commands");
-    std::string name;
-    CPGCInfo* pgc = FindChain(file, which, language, number, name, error);
-    if (pgc == nullptr)
+    const bool titleSet = file.GetKind() == Kind::TitleSet;
+    if (!ReplaceCommand(titleSet ? nullptr : &file.VMG(), titleSet ? &file.VTS() : nullptr, at, report, error))
         return Failure(path + ": " + error);
-    CDVDCommand* command = pgc->GetCmdTable().GetNode(kind, index - 1);
-    if (command == nullptr)
-        return Failure(path + ": " + name + " has no " + list.substr(2) + " command " + std::to_string(index));
-    const std::string before = Disassemble(command->GetCommand());
-    *command = CDVDCommand(word);
 
     DebugCapture capture;
     bool saved;
-    if (file.GetKind() == Kind::TitleSet) {
+    if (titleSet) {
         file.VTS().AutoComplete();
         saved = file.VTS().SaveToFile(path.c_str());
     } else {
@@ -238,8 +308,7 @@ int SetCommand(const std::vector<std::string>& args)
             message.pop_back();
         return Failure(path + ": " + (message.empty() ? "cannot save" : message));
     }
-    std::cout << path << ": " << name << " " << list.substr(2) << " command " << index << ": " << before << " -> "
-              << Disassemble(word) << "\n";
+    std::cout << path << ": " << report << "\n";
     return 0;
 }
 

@@ -19,6 +19,7 @@ namespace {
 
 const int EXIT_FINE = 0;
 const int EXIT_FAILED = 1;
+const int EXIT_USAGE = 2;
 
 std::string Upper(std::string text)
 {
@@ -104,8 +105,30 @@ std::string InfoFileName(int vts, const char* extension)
     return (vts == 0 ? std::string("VIDEO_TS") : std::string(name)) + extension;
 }
 
-DiscFolder::DiscFolder(const std::string& path) : m_Folder(path)
+bool IsDiscImage(const std::string& path)
 {
+    std::error_code error;
+    if (!fs::is_regular_file(path, error))
+        return false;
+    // Sector 16 begins the volume descriptors: "CD001" of ISO 9660, or "BEA01" where a UDF
+    // volume recognition sequence begins without one.
+    std::ifstream in(path, std::ios::binary);
+    char id[6] = {};
+    in.seekg(16 * 2048);
+    in.read(id, 6);
+    return in && (std::string(id + 1, 5) == "CD001" || std::string(id + 1, 5) == "BEA01");
+}
+
+int NeedsInPlace(const std::string& path)
+{
+    std::cerr << "ifotool: " << path << ": a disc image is changed in place only with --in-place\n";
+    return EXIT_USAGE;
+}
+
+DiscFolder::DiscFolder(const std::string& path, const CDiscInfo& disc) : m_Folder(path), m_Disc(disc)
+{
+    if (InImage())
+        return;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(path, error)) {
         if (Upper(entry.path().filename().string()) == "VIDEO_TS" && entry.is_directory(error))
@@ -117,8 +140,23 @@ DiscFolder::DiscFolder(const std::string& path) : m_Folder(path)
 
 std::string DiscFolder::Find(const std::string& name) const
 {
+    if (InImage()) {
+        std::uint64_t size = 0;
+        std::uint32_t sector = 0;
+        return m_Disc.GetImageFile(name.c_str(), size, sector) ? m_Folder + "/VIDEO_TS/" + name : std::string();
+    }
     const auto found = m_Names.find(name);
     return found == m_Names.end() ? std::string() : found->second;
+}
+
+std::vector<unsigned char> DiscFolder::Read(const std::string& name) const
+{
+    if (!InImage())
+        return ReadBytes(Find(name));
+    std::vector<unsigned char> bytes;
+    DebugCapture quiet;
+    m_Disc.ReadImageFile(name.c_str(), bytes);
+    return bytes;
 }
 
 std::string Reported(const DebugCapture& capture)
@@ -149,27 +187,36 @@ int Failed(const std::string& where, const std::string& message)
 bool LoadDisc(CDiscInfo& disc, const std::string& folder)
 {
     DebugCapture capture;
-    const bool loaded = disc.LoadFromFolder(folder.c_str());
+    const bool loaded = IsDiscImage(folder) ? disc.LoadFromImage(folder.c_str()) : disc.LoadFromFolder(folder.c_str());
     const std::string message = Reported(capture);
     if (!loaded || !message.empty())
         Failed(folder, message);
     return loaded;
 }
 
-bool DiscEdit::Load(const std::string& folder)
+bool DiscEdit::Load(const std::string& folder, bool inPlace)
 {
     m_Folder = folder;
+    m_InPlace = inPlace;
     if (!LoadDisc(m_Disc, folder))
         return false;
     m_Before = Models(m_Disc);
     return true;
 }
 
+bool DiscEdit::MayWrite(bool dryRun) const
+{
+    if (dryRun || m_InPlace || m_Disc.GetImagePath().empty())
+        return true;
+    NeedsInPlace(m_Folder);
+    return false;
+}
+
 std::vector<std::string> DiscEdit::Changes()
 {
     std::vector<std::string> lines;
     const std::vector<Json> after = Models(m_Disc);
-    const DiscFolder files(m_Folder);
+    const DiscFolder files(m_Folder, m_Disc);
     for (int vts = 0; vts <= m_Disc.GetVTSCount(); ++vts) {
         const std::string ifo = InfoFileName(vts, ".IFO");
         const std::string bup = InfoFileName(vts, ".BUP");
@@ -189,11 +236,11 @@ std::vector<std::string> DiscEdit::Changes()
             m_Disc.GetVTS(vts)->GetData(bytes.data());
         }
         const std::string ifoPath = files.Find(ifo);
-        const std::string ifoChange = ByteChange(ReadBytes(ifoPath), !ifoPath.empty(), bytes);
+        const std::string ifoChange = ByteChange(files.Read(ifo), !ifoPath.empty(), bytes);
         if (!ifoChange.empty())
             lines.push_back(ifo + ": written anew, " + ifoChange);
         const std::string bupPath = files.Find(bup);
-        if (!ByteChange(ReadBytes(bupPath), !bupPath.empty(), bytes).empty())
+        if (!ByteChange(files.Read(bup), !bupPath.empty(), bytes).empty())
             lines.push_back(bup + ": written anew as a copy of " + ifo);
     }
     return lines;
@@ -201,6 +248,8 @@ std::vector<std::string> DiscEdit::Changes()
 
 int DiscEdit::Finish(bool dryRun)
 {
+    if (!MayWrite(dryRun))
+        return EXIT_USAGE;
     m_Disc.AutoComplete();
     const std::vector<std::string> lines = Changes();
     if (lines.empty()) {
@@ -209,7 +258,8 @@ int DiscEdit::Finish(bool dryRun)
     }
     if (!dryRun) {
         DebugCapture capture;
-        if (!m_Disc.SaveToFolder(m_Folder.c_str()))
+        const bool saved = m_Disc.GetImagePath().empty() ? m_Disc.SaveToFolder(m_Folder.c_str()) : m_Disc.SaveToImage();
+        if (!saved)
             return Failed(m_Folder, Reported(capture));
     }
     for (const std::string& line : lines)

@@ -1,5 +1,5 @@
-// Loading a whole disc folder, and completing and saving it for the subcommands that change it
-// (sync, region, puops, first-play, streams). What a save changes is listed one way for all of
+// Loading a whole disc, from a folder or a disc image, and completing and saving it for the
+// subcommands that change it (sync, region, puops, first-play, streams, set-command). What a save changes is listed one way for all of
 // them: each field of each information file's object model that differs, then each IFO and BUP
 // file whose bytes the save writes anew.
 #ifndef IFOTOOL_DISC_EDIT_H
@@ -19,16 +19,28 @@ namespace ifotool {
 // "VIDEO_TS" for vts 0, "VTS_nn_0" for title set nn, followed by extension (".IFO", ".BUP").
 std::string InfoFileName(int vts, const char* extension);
 
-// The files of a disc folder (a VIDEO_TS folder or the folder that holds one) by upper-case
-// name, found as the library finds them.
+// Whether path names a disc image: a file with ISO 9660 or UDF volume descriptors at sector 16.
+bool IsDiscImage(const std::string& path);
+
+// Says on standard error that writing into the image at path needs --in-place; returns the exit
+// status of a usage error.
+int NeedsInPlace(const std::string& path);
+
+// The files of a loaded disc by upper-case name, as the library finds them: in its folder (a
+// VIDEO_TS folder or the folder that holds one), or in the image it came from.
 class DiscFolder {
 public:
-    explicit DiscFolder(const std::string& path);
-    // The path of an upper-case file name; empty when the folder has no such file.
+    DiscFolder(const std::string& path, const ZERLIN::CDiscInfo& disc);
+    bool InImage() const { return !m_Disc.GetImagePath().empty(); }
+    // The path of an upper-case file name (image/VIDEO_TS/name for a file in an image); empty
+    // when the disc has no such file.
     std::string Find(const std::string& name) const;
+    // The bytes of a file as they are now; empty when it cannot be read.
+    std::vector<unsigned char> Read(const std::string& name) const;
 
 private:
     std::string m_Folder;
+    const ZERLIN::CDiscInfo& m_Disc;
     std::map<std::string, std::string> m_Names;
 };
 
@@ -39,21 +51,26 @@ std::string Reported(const DebugCapture& capture);
 // Writes "ifotool: where: message" to standard error and returns the exit status of a failure.
 int Failed(const std::string& where, const std::string& message);
 
-// Loads the disc in folder. What the library reports goes to standard error: why a load failed,
+// Loads the disc in folder, or the disc image it names. What the library reports goes to standard error: why a load failed,
 // and also the notes of a load that succeeded (an IFO replaced by its BUP).
 bool LoadDisc(ZERLIN::CDiscInfo& disc, const std::string& folder);
 
-// An edit of a disc folder, from load to save.
+// An edit of a disc folder or image, from load to save.
 class DiscEdit {
 public:
     // Loads the disc and keeps the object model of each information file, to compare against.
-    bool Load(const std::string& folder);
+    // A disc image is written only when inPlace is true.
+    bool Load(const std::string& folder, bool inPlace);
     ZERLIN::CDiscInfo& Disc() { return m_Disc; }
+    // False, with the reason on standard error, when the edit would write into an image without
+    // --in-place.
+    bool MayWrite(bool dryRun) const;
 
     // Completes the disc (AutoComplete), then lists, file by file, each field of the model that
     // differs from the disc as loaded, then each IFO and BUP file whose bytes differ from the
-    // file in the folder. With dryRun it writes nothing and says so; otherwise it saves the disc
-    // in place and lists the changes once it is saved. When no byte of any file would change,
+    // file on the disc. With dryRun it writes nothing and says so; otherwise it saves the disc
+    // in place (into the image's own sectors for an image, which needs --in-place) and lists the
+    // changes once it is saved. When no byte of any file would change,
     // it says so and writes nothing. Returns the exit status.
     int Finish(bool dryRun);
 
@@ -62,6 +79,7 @@ private:
     std::vector<std::string> Changes();
 
     std::string m_Folder;
+    bool m_InPlace = false;
     ZERLIN::CDiscInfo m_Disc;
     std::vector<Json> m_Before;  // [0] the video manager, [n] title set n, as loaded
 };

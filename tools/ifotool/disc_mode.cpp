@@ -19,14 +19,15 @@ using namespace ZERLIN;
 namespace fs = std::filesystem;
 
 const char* const SYNC_HELP =
-    "usage: ifotool sync DIR [--dry-run]\n"
+    "usage: ifotool sync DIR [--dry-run] [--in-place]\n"
     "\n"
     "Loads the disc in DIR (a VIDEO_TS folder or the folder that holds one), completes every\n"
     "information file and the fields that tie them together (AutoComplete: title chapter counts\n"
     "and start sectors, VTS_ATRT, VOB start sectors, end addresses) and saves every IFO with a\n"
     "byte-identical BUP in place. VOB files are not touched. Lists each field that changes and\n"
     "each IFO and BUP file written anew; --dry-run lists them and writes nothing. A disc where no\n"
-    "byte would change is not written.\n";
+    "byte would change is not written. DIR may be a DVD-Video image: it is written in place,\n"
+    "into the sectors its information files occupy, and only with --in-place.\n";
 
 const char* const DISC_INFO_HELP =
     "\n"
@@ -194,6 +195,8 @@ bool IsDiscFolder(const std::string& path)
     return fs::is_directory(path, error);
 }
 
+bool IsDisc(const std::string& path) { return IsDiscFolder(path) || IsDiscImage(path); }
+
 int DiscInfo(const std::string& folder)
 {
     CDiscInfo disc;
@@ -225,7 +228,7 @@ int DiscCheck(const std::string& folder)
 {
     CDiscInfo disc;
     const bool loaded = LoadDisc(disc, folder);
-    const DiscFolder files(folder);
+    const DiscFolder files(folder, disc);
     int found = 0;
     // Each information file on its own; without a disc, the video manager alone.
     const int sets = loaded ? disc.GetVTSCount() : 0;
@@ -235,7 +238,9 @@ int DiscCheck(const std::string& folder)
             continue;
         InfoFile file;
         std::string error;
-        if (!file.Open(path, error)) {
+        const bool opened = files.InImage() ? file.Open(path, files.Read(InfoFileName(vts, ".IFO")), error)
+                                            : file.Open(path, error);
+        if (!opened) {
             std::cout << path << ": " << error << "\n";
             ++found;
             continue;
@@ -265,10 +270,10 @@ int DiscCheck(const std::string& folder)
     return found == 0 ? EXIT_FINE : EXIT_FOUND;
 }
 
-int DiscSync(const std::string& folder, bool dryRun)
+int DiscSync(const std::string& folder, bool dryRun, bool inPlace)
 {
     DiscEdit edit;
-    if (!edit.Load(folder))
+    if (!edit.Load(folder, inPlace))
         return EXIT_FOUND;
     return edit.Finish(dryRun);
 }

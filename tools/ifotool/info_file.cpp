@@ -109,7 +109,18 @@ bool InfoFile::Open(const std::string& path, std::string& error)
         error = "cannot read the file";
         return false;
     }
+    return Load(error);
+}
 
+bool InfoFile::Open(const std::string& label, std::vector<unsigned char> bytes, std::string& error)
+{
+    m_Path = label;
+    m_Bytes = std::move(bytes);
+    return Load(error);
+}
+
+bool InfoFile::Load(std::string& error)
+{
     DebugCapture capture;
     if (HasIdentifier(m_Bytes, "DVDVIDEO-VMG")) {
         m_VMG.reset(new CVMGInfo);

@@ -31,6 +31,8 @@ public:
     // cannot be read or is no information file; a file whose tables the library refuses is still
     // opened (Loaded() is false and LoadMessage() says why).
     bool Open(const std::string& path, std::string& error);
+    // The same for the bytes of a file read elsewhere (from a disc image); label names it.
+    bool Open(const std::string& label, std::vector<unsigned char> bytes, std::string& error);
 
     const std::string& Path() const { return m_Path; }
     Kind GetKind() const { return m_Kind; }
@@ -52,6 +54,9 @@ public:
     std::vector<TableExtent> Tables();
 
 private:
+    // Tells the kind of m_Bytes and loads every table.
+    bool Load(std::string& error);
+
     std::string m_Path;
     Kind m_Kind = Kind::DVDVideoManager;
     std::vector<unsigned char> m_Bytes;

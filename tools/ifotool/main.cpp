@@ -48,6 +48,8 @@ const char* const USAGE =
     "  streams DIR           the audio and sub-picture streams a title starts with\n"
     "\n"
     "info, check and rewrite also take a disc: a VIDEO_TS folder or the folder that holds one.\n"
+    "Wherever a disc folder goes, a DVD-Video image (disc.iso) goes too; a command that writes\n"
+    "changes an image in place, and only with --in-place.\n"
     "\n"
     "'ifotool COMMAND --help' tells more. Exit status: 0 fine, 1 findings or failure, 2 usage.\n";
 
@@ -247,7 +249,7 @@ int main(int argc, char** argv)
         }
         if (args.empty())
             return Usage(help, "no file given");
-        if (args.size() == 1 && IsDiscFolder(args[0]))
+        if (args.size() == 1 && IsDisc(args[0]))
             return command == "info" ? DiscInfo(args[0]) : DiscCheck(args[0]);
         return command == "info" ? Info(args) : CheckFiles(args);
     }
@@ -281,7 +283,7 @@ int main(int argc, char** argv)
         }
         if (args.size() != 2)
             return Usage(REWRITE_HELP, "rewrite takes an input and an output file");
-        if (IsDiscFolder(args[0]))
+        if (IsDisc(args[0]))
             return DiscRewrite(args[0], args[1]);
         return Rewrite(args[0], args[1]);
     }
@@ -290,19 +292,21 @@ int main(int argc, char** argv)
             std::cout << SYNC_HELP;
             return EXIT_FINE;
         }
-        bool dryRun = false;
+        bool dryRun = false, inPlace = false;
         std::vector<std::string> folders;
         for (const std::string& a : args) {
             if (a == "--dry-run")
                 dryRun = true;
+            else if (a == "--in-place")
+                inPlace = true;
             else if (!a.empty() && a[0] == '-')
                 return Usage(SYNC_HELP, "unknown option " + a);
             else
                 folders.push_back(a);
         }
-        if (folders.size() != 1 || !IsDiscFolder(folders[0]))
-            return Usage(SYNC_HELP, "sync takes one disc folder");
-        return DiscSync(folders[0], dryRun);
+        if (folders.size() != 1 || !IsDisc(folders[0]))
+            return Usage(SYNC_HELP, "sync takes one disc folder or image");
+        return DiscSync(folders[0], dryRun, inPlace);
     }
     if (command == "set-command")
         return SetCommand(args);

@@ -1,0 +1,111 @@
+// The parts of CFileInPlace that are the same on every system: the bounds of a read or a write,
+// and the map from a file stored in a disc image to the image's sectors. Each system's platform
+// file gives the opening, the positioned reads and writes, the flush and the close.
+#include <algorithm>
+
+#include "common/platform.h"
+
+namespace ZERLIN {
+
+namespace {
+
+constexpr std::uint64_t SECTOR_SIZE = 2048;
+
+// Where byte offset of a file made of extents lies in its image, and how many bytes from there on
+// lie in the same extent; false when the offset is past the last extent.
+bool LocateInExtents(const std::vector<SImageExtent>& extents, std::uint64_t offset, std::uint64_t& at,
+                     std::uint64_t& run)
+{
+    std::uint64_t start = 0;
+    for (const SImageExtent& extent : extents) {
+        const std::uint64_t length = static_cast<std::uint64_t>(extent.sectors) * SECTOR_SIZE;
+        if (offset < start + length) {
+            at = static_cast<std::uint64_t>(extent.lba) * SECTOR_SIZE + (offset - start);
+            run = start + length - offset;
+            return true;
+        }
+        start += length;
+    }
+    return false;
+}
+
+} // namespace
+
+bool CFileInPlace::OpenInImage(const char* path, const std::vector<SImageExtent>& extents, std::uint64_t size,
+                               bool writable)
+{
+    if (Open(path, writable) != ReadResult::OK)
+        return false;
+    std::uint64_t sectors = 0;
+    for (const SImageExtent& extent : extents) {
+        // Every sector must lie inside the image.
+        if (static_cast<std::uint64_t>(extent.lba) + extent.sectors > m_Size / SECTOR_SIZE) {
+            Close();
+            return false;
+        }
+        sectors += extent.sectors;
+    }
+    if (size > sectors * SECTOR_SIZE) {
+        Close();
+        return false;
+    }
+    m_Extents = extents;
+    m_Size = size;
+    return true;
+}
+
+bool CFileInPlace::ReadAt(std::uint64_t offset, unsigned char* out, std::size_t size)
+{
+    if (!IsOpen() || offset > m_Size || size > m_Size - offset)
+        return false;
+    if (m_Extents.empty())
+        return ReadFullyAt(offset, out, size);
+    return ReadInExtents(m_Extents, offset, out, size);
+}
+
+bool CFileInPlace::WriteAt(std::uint64_t offset, const unsigned char* data, std::size_t size)
+{
+    if (!IsOpen() || offset > m_Size || size > m_Size - offset)
+        return false;
+    if (m_Extents.empty())
+        return WriteFullyAt(offset, data, size);
+    return WriteInExtents(m_Extents, offset, data, size);
+}
+
+bool CFileInPlace::ReadInExtents(const std::vector<SImageExtent>& extents, std::uint64_t offset, unsigned char* out,
+                                 std::size_t size)
+{
+    while (size > 0) {
+        std::uint64_t at = 0;
+        std::uint64_t run = 0;
+        if (!LocateInExtents(extents, offset, at, run))
+            return false;
+        const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(run, size));
+        if (!ReadFullyAt(at, out, chunk))
+            return false;
+        out += chunk;
+        offset += chunk;
+        size -= chunk;
+    }
+    return true;
+}
+
+bool CFileInPlace::WriteInExtents(const std::vector<SImageExtent>& extents, std::uint64_t offset,
+                                  const unsigned char* data, std::size_t size)
+{
+    while (size > 0) {
+        std::uint64_t at = 0;
+        std::uint64_t run = 0;
+        if (!LocateInExtents(extents, offset, at, run))
+            return false;
+        const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(run, size));
+        if (!WriteFullyAt(at, data, chunk))
+            return false;
+        data += chunk;
+        offset += chunk;
+        size -= chunk;
+    }
+    return true;
+}
+
+} // namespace ZERLIN

@@ -1,0 +1,112 @@
+// CDiscInfo on a disc image: loading through the image's UDF file system, and saving the
+// information files back into the sectors they occupy.
+#include "zerlin/disc.h"
+
+#include <cctype>
+
+#include "common/info_file.h"
+#include "disc/image_source.h"
+#include "disc/udf_image.h"
+
+namespace ZERLIN {
+
+namespace {
+
+const char* const OWNER = "CDiscInfo";
+
+std::string UpperCase(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+} // namespace
+
+bool CDiscInfo::LoadFromImage(const char* path)
+{
+    const bool loaded = RunReported([&] {
+        CUDFImage image;
+        if (!image.Open(path ? path : "", false))
+            RaiseFailure(image.GetError().c_str(), OWNER, "LoadFromImage");
+        CImageSource source(image);
+        LoadFiles(source, "LoadFromImage");
+        for (const SImageFile& file : image.GetFiles())
+            m_ImageFiles.push_back(tag_IMAGE_FILE{UpperCase(file.name), file.size, file.FirstSector()});
+        m_ImagePath = path;
+    });
+    if (!loaded)
+        Clear();
+    return loaded;
+}
+
+bool CDiscInfo::GetImageFile(const char* name, std::uint64_t& size, std::uint32_t& sector) const
+{
+    const std::string wanted = UpperCase(name ? name : "");
+    for (const tag_IMAGE_FILE& file : m_ImageFiles) {
+        if (file.name == wanted) {
+            size = file.size;
+            sector = file.sector;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CDiscInfo::ReadImageFile(const char* name, std::vector<unsigned char>& bytes) const
+{
+    bytes.clear();
+    return RunReported([&] {
+        if (m_ImagePath.empty())
+            RaiseFailure("no image (the disc was not loaded from one)", OWNER, "ReadImageFile");
+        CUDFImage image;
+        if (!image.Open(m_ImagePath.c_str(), false))
+            RaiseFailure(image.GetError().c_str(), OWNER, "ReadImageFile");
+        const SImageFile* file = image.FindFile(name ? name : "");
+        if (file == nullptr)
+            RaiseFailure("CreateFile()", OWNER, "ReadImageFile");
+        FileBytes read;
+        if (!image.ReadFile(*file, read))
+            RaiseFailure(image.GetError().c_str(), OWNER, "ReadImageFile");
+        bytes.assign(read.begin(), read.end());
+    });
+}
+
+bool CDiscInfo::SaveToImage()
+{
+    return RunReported([&] {
+        if (m_ImagePath.empty())
+            RaiseFailure("no image (the disc was not loaded from one)", OWNER, "SaveToImage");
+        CUDFImage image;
+        if (!image.Open(m_ImagePath.c_str(), true))
+            RaiseFailure(image.GetError().c_str(), OWNER, "SaveToImage");
+        // Sectors found at load time are where the files are written: if the image was rebuilt
+        // since, they may now belong to other files.
+        bool same = image.GetFiles().size() == m_ImageFiles.size();
+        for (const tag_IMAGE_FILE& known : m_ImageFiles) {
+            const SImageFile* file = image.FindFile(known.name);
+            same = same && file && file->size == known.size && file->FirstSector() == known.sector;
+        }
+        if (!same)
+            RaiseFailure("the image changed since it was loaded", OWNER, "SaveToImage");
+
+        std::vector<tag_DISC_FILE> files;
+        MakeFiles(files, "SaveToImage");
+        std::vector<SImageWrite> writes;
+        // MakeFiles gives each IFO followed by its BUP; the BUP goes into the image first.
+        for (std::size_t i = 0; i + 1 < files.size(); i += 2) {
+            for (const tag_DISC_FILE* disc : {&files[i + 1], &files[i]}) {
+                const SImageFile* file = image.FindFile(disc->name);
+                if (file == nullptr)
+                    RaiseFailure((disc->name + " is not in the image").c_str(), OWNER, "SaveToImage");
+                writes.push_back(SImageWrite{file, disc->bytes.data(), disc->bytes.size()});
+            }
+        }
+        if (!image.WriteInfoFiles(writes))
+            RaiseFailure(image.GetError().c_str(), OWNER, "SaveToImage");
+        for (tag_SET_FILES& set : m_Files)
+            set.backup = BACKUP_SAME;
+    });
+}
+
+} // namespace ZERLIN

@@ -1,0 +1,242 @@
+#include "disc/udf_image.h"
+
+#include <algorithm>
+#include <cctype>
+#include <limits>
+
+#ifdef ZERLIN_HAVE_UDFREAD
+#include <udfread/blockinput.h>
+#include <udfread/udfread.h>
+#endif
+
+namespace ZERLIN {
+
+namespace {
+
+std::string UpperCase(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+#ifdef ZERLIN_HAVE_UDFREAD
+
+// The block input libudfread reads the image through: whole sectors at 64-bit offsets, never past
+// the last whole sector of the image.
+struct SBlockInput {
+    udfread_block_input input; // first, so that the callbacks find the rest
+    CFileInPlace* image;
+    std::uint64_t sectors;
+};
+
+int ReadImageBlocks(udfread_block_input* input, std::uint32_t lba, void* buffer, std::uint32_t count, int)
+{
+    const SBlockInput* self = reinterpret_cast<const SBlockInput*>(input);
+    if (lba >= self->sectors)
+        return 0;
+    const std::uint64_t available = self->sectors - lba;
+    const std::uint32_t blocks = static_cast<std::uint32_t>(std::min<std::uint64_t>(count, available));
+    const bool read = self->image->ReadAt(static_cast<std::uint64_t>(lba) * IMAGE_SECTOR_SIZE,
+                                          static_cast<unsigned char*>(buffer),
+                                          static_cast<std::size_t>(blocks) * IMAGE_SECTOR_SIZE);
+    return read ? static_cast<int>(blocks) : 0;
+}
+
+std::uint32_t ImageBlockCount(udfread_block_input* input)
+{
+    const SBlockInput* self = reinterpret_cast<const SBlockInput*>(input);
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(self->sectors, std::numeric_limits<std::uint32_t>::max()));
+}
+
+// Closes what libudfread opened, on every path.
+struct SUDFHandles {
+    udfread* udf = nullptr;
+    UDFDIR* root = nullptr;
+    UDFDIR* folder = nullptr;
+    ~SUDFHandles()
+    {
+        if (folder)
+            udfread_closedir(folder);
+        if (root)
+            udfread_closedir(root);
+        if (udf)
+            udfread_close(udf);
+    }
+};
+
+// The runs of image sectors that hold the file's sectors, from udfread_file_lba of each of them.
+// False when a sector is not recorded (lba 0) or lies past the end of the image.
+bool MapExtents(UDFFILE* handle, std::uint64_t sectors, std::uint64_t imageSectors, std::vector<SImageExtent>& extents)
+{
+    extents.clear();
+    for (std::uint64_t block = 0; block < sectors; ++block) {
+        const std::uint32_t lba = udfread_file_lba(handle, static_cast<std::uint32_t>(block));
+        if (lba == 0 || lba >= imageSectors)
+            return false;
+        if (!extents.empty() && extents.back().lba + static_cast<std::uint64_t>(extents.back().sectors) == lba)
+            ++extents.back().sectors;
+        else
+            extents.push_back(SImageExtent{lba, 1});
+    }
+    return true;
+}
+
+#endif
+
+} // namespace
+
+bool CUDFImage::IsSupported()
+{
+#ifdef ZERLIN_HAVE_UDFREAD
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool CUDFImage::Fail(const std::string& what)
+{
+    m_Error = what;
+    return false;
+}
+
+bool CUDFImage::Open(const char* path, bool forPatching)
+{
+    m_Image.Close();
+    m_Sectors = 0;
+    m_Files.clear();
+    m_Error.clear();
+    if (!IsSupported())
+        return Fail("no image support (built without libudfread)");
+    // A FIFO, a device or a folder named like an image opens (or not) but is never read.
+    const ReadResult opened = m_Image.Open(path, forPatching);
+    if (opened == ReadResult::OPEN_FAILED)
+        return Fail(forPatching ? "CreateFile() for writing (the image is missing or read-only)" : "CreateFile()");
+    if (opened != ReadResult::OK)
+        return Fail("ReadFile()");
+    m_Sectors = m_Image.Size() / IMAGE_SECTOR_SIZE;
+    return ListVideoFolder();
+}
+
+bool CUDFImage::ListVideoFolder()
+{
+#ifdef ZERLIN_HAVE_UDFREAD
+    SBlockInput input{{nullptr, ReadImageBlocks, ImageBlockCount}, &m_Image, m_Sectors};
+    SUDFHandles handles;
+    handles.udf = udfread_init();
+    if (!handles.udf)
+        return Fail("udfread_init()");
+    if (udfread_open_input(handles.udf, &input.input) < 0)
+        return Fail("no UDF file system in the image");
+
+    handles.root = udfread_opendir(handles.udf, "/");
+    std::string folderName;
+    udfread_dirent entry;
+    while (handles.root && udfread_readdir(handles.root, &entry)) {
+        if (entry.d_type == UDF_DT_DIR && UpperCase(entry.d_name) == "VIDEO_TS") {
+            folderName = entry.d_name;
+            break;
+        }
+    }
+    if (folderName.empty() || !(handles.folder = udfread_opendir_at(handles.root, folderName.c_str())))
+        return Fail("no VIDEO_TS folder in the image");
+
+    while (udfread_readdir(handles.folder, &entry)) {
+        if (entry.d_type != UDF_DT_REG)
+            continue;
+        UDFFILE* handle = udfread_file_openat(handles.folder, entry.d_name);
+        if (!handle)
+            return Fail(std::string(entry.d_name) + " cannot be opened in the image");
+        SImageFile file;
+        file.name = entry.d_name;
+        const std::int64_t size = udfread_file_size(handle);
+        bool mapped = size >= 0;
+        if (mapped) {
+            file.size = static_cast<std::uint64_t>(size);
+            mapped = file.SectorCount() <= std::numeric_limits<std::uint32_t>::max() &&
+                     MapExtents(handle, file.SectorCount(), m_Sectors, file.extents);
+        }
+        udfread_file_close(handle);
+        if (!mapped)
+            return Fail(file.name + " has sectors past the end of the image or not recorded in it");
+        m_Files.push_back(std::move(file));
+    }
+    return true;
+#else
+    return Fail("no image support (built without libudfread)");
+#endif
+}
+
+const SImageFile* CUDFImage::FindFile(const std::string& name) const
+{
+    const std::string wanted = UpperCase(name);
+    for (const SImageFile& file : m_Files) {
+        if (UpperCase(file.name) == wanted)
+            return &file;
+    }
+    return nullptr;
+}
+
+bool CUDFImage::ReadFile(const SImageFile& file, FileBytes& bytes)
+{
+    bytes.clear();
+    if (file.size > 0xFFFFFFFFull)
+        return Fail("ReadFile() (" + file.name + " is larger than an information file can be)");
+    bytes.resize(static_cast<std::size_t>(file.size));
+    if (!m_Image.ReadInExtents(file.extents, 0, bytes.data(), bytes.size())) {
+        bytes.clear();
+        return Fail("ReadFile()");
+    }
+    return true;
+}
+
+bool CUDFImage::ReadSectors(const SImageFile& file, std::uint64_t first, std::uint32_t count, unsigned char* out)
+{
+    if (first > file.SectorCount() || count > file.SectorCount() - first)
+        return Fail("ReadFile() (sectors past the end of " + file.name + ")");
+    if (!m_Image.ReadInExtents(file.extents, first * IMAGE_SECTOR_SIZE, out,
+                       static_cast<std::size_t>(count) * IMAGE_SECTOR_SIZE))
+        return Fail("ReadFile()");
+    return true;
+}
+
+bool CUDFImage::WriteBytes(const SImageFile& file, std::uint64_t offset, const unsigned char* data, std::size_t size)
+{
+    if (offset > file.size || size > file.size - offset)
+        return Fail("WriteFile() (bytes past the end of " + file.name + ")");
+    if (!m_Image.WriteInExtents(file.extents, offset, data, size))
+        return Fail("WriteFile() (" + file.name + ")");
+    return true;
+}
+
+bool CUDFImage::Flush()
+{
+    return m_Image.Flush() || Fail("WriteFile() (flushing the image)");
+}
+
+bool CUDFImage::WriteInfoFiles(const std::vector<SImageWrite>& writes)
+{
+    for (const SImageWrite& write : writes) {
+        const std::uint64_t has = write.file->SectorCount();
+        const std::uint64_t needs = (write.size + IMAGE_SECTOR_SIZE - 1) / IMAGE_SECTOR_SIZE;
+        if (needs > has)
+            return Fail(write.file->name + " needs " + std::to_string(needs - has) +
+                        " more sector(s) than it occupies in the image");
+        // A shorter file would leave the start sectors it records out of step with the files that
+        // follow it in the image.
+        if (needs < has)
+            return Fail(write.file->name + " needs " + std::to_string(has - needs) +
+                        " sector(s) fewer than it occupies in the image; files in an image keep their size");
+        if (write.size != write.file->size)
+            return Fail(write.file->name + " is " + std::to_string(write.file->size) +
+                        " bytes in the image and would become " + std::to_string(write.size));
+    }
+    for (const SImageWrite& write : writes) {
+        if (!WriteBytes(*write.file, 0, write.data, write.size) || !Flush())
+            return false;
+    }
+    return true;
+}
+
+} // namespace ZERLIN

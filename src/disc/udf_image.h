@@ -1,0 +1,94 @@
+// A DVD-Video disc image (an ISO file with a UDF file system) opened for reading its VIDEO_TS files
+// and for patching them in place. libudfread finds the files and the sectors they occupy; every read
+// and write then goes through one bounded block reader of this library, at 64-bit offsets, so
+// nothing is read or written past the image or outside the sectors a file occupies, and images past
+// 4 GiB work. The UDF and ISO 9660 directory records are never written: a patched file keeps its
+// size and its sectors.
+#ifndef ZERLIN_UDF_IMAGE_H
+#define ZERLIN_UDF_IMAGE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/platform.h"
+
+namespace ZERLIN {
+
+constexpr std::uint32_t IMAGE_SECTOR_SIZE = 2048;
+
+// One file of the image's VIDEO_TS folder.
+struct SImageFile {
+    std::string name;                  // as the image spells it, for example "VTS_01_0.IFO"
+    std::uint64_t size = 0;            // bytes, from its UDF file entry
+    std::vector<SImageExtent> extents; // where its sectors lie, in file order
+
+    // The sector where the file starts in the image (udfread_file_lba of its first block); 0 for
+    // an empty file.
+    std::uint32_t FirstSector() const { return extents.empty() ? 0 : extents.front().lba; }
+    // The number of sectors the file occupies.
+    std::uint64_t SectorCount() const { return (size + IMAGE_SECTOR_SIZE - 1) / IMAGE_SECTOR_SIZE; }
+};
+
+// One information file (IFO or BUP) to write into its own sectors.
+struct SImageWrite {
+    const SImageFile* file;
+    const unsigned char* data;
+    std::size_t size;
+};
+
+class CUDFImage {
+public:
+    CUDFImage() = default;
+    CUDFImage(const CUDFImage&) = delete;
+    CUDFImage& operator=(const CUDFImage&) = delete;
+
+    // True when this build can open images (it was built with libudfread).
+    static bool IsSupported();
+
+    // Opens the image at path, read-only or for patching, and lists its VIDEO_TS folder. False,
+    // with GetError() saying why, when the file cannot be opened (for patching: is read-only), is
+    // no UDF image, has no VIDEO_TS folder, or a file of that folder has sectors that lie past the
+    // end of the image or are not recorded.
+    bool Open(const char* path, bool forPatching);
+
+    // What the last failed operation found, as the "what" of a library message.
+    const std::string& GetError() const { return m_Error; }
+
+    std::uint64_t GetSectorCount() const { return m_Sectors; }
+    const std::vector<SImageFile>& GetFiles() const { return m_Files; }
+    // The file of VIDEO_TS with this name, upper or lower case; null when there is none.
+    const SImageFile* FindFile(const std::string& name) const;
+
+    // Reads the whole file; false for a file of more than 4 GiB (no information file is that
+    // large) or when the image cannot be read.
+    bool ReadFile(const SImageFile& file, FileBytes& bytes);
+    // Reads count sectors of the file from its sector first into out (count × 2048 bytes); false
+    // when they are not all inside the file.
+    bool ReadSectors(const SImageFile& file, std::uint64_t first, std::uint32_t count, unsigned char* out);
+    // Writes size bytes at byte offset of the file, into the sectors it occupies; false when they
+    // are not all inside the file or the write fails. Nothing is flushed.
+    bool WriteBytes(const SImageFile& file, std::uint64_t offset, const unsigned char* data, std::size_t size);
+    // Flushes the writes so far to the medium.
+    bool Flush();
+
+    // Writes information files in place, in the order given, each write flushed before the next
+    // begins (a BUP, then its IFO, so that a crash between them leaves one whole copy). Every file
+    // is checked first: a file whose new bytes would not fill exactly the sectors it occupies fails
+    // the whole write before any byte is written, and GetError() names the file and the sectors.
+    bool WriteInfoFiles(const std::vector<SImageWrite>& writes);
+
+private:
+    bool Fail(const std::string& what);
+    bool ListVideoFolder();
+
+    CFileInPlace m_Image; // the whole image
+    std::uint64_t m_Sectors = 0;
+    std::vector<SImageFile> m_Files;
+    std::string m_Error;
+};
+
+} // namespace ZERLIN
+
+#endif

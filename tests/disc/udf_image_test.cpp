@@ -1,0 +1,366 @@
+// Disc images made by genisoimage from the fixture discs: the files of VIDEO_TS are found with the
+// sizes and extents isoinfo lists, read back whole, and patched in place only inside their own
+// sectors; bad images are refused without a read past their end.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/platform.h"
+#include "disc/udf_image.h"
+#include "support/bytes.h"
+#include "support/disc_image.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using namespace ZERLIN;
+namespace fs = std::filesystem;
+
+// Passes every call through, and records the reads and writes an image sees: the furthest byte
+// read, and each positioned write and flush in order. Can fail the first write that touches a
+// chosen byte, or every open for writing.
+class RecordingDisk : public CSystemCalls {
+public:
+    std::int64_t furthestRead = 0;
+    std::vector<std::string> events; // "write <offset> <count>" and "flush"
+    std::int64_t failWriteAt = -1;
+    bool refuseWritableOpen = false;
+
+    int Open(const char* path, int flags, mode_t mode) override
+    {
+        if (refuseWritableOpen && (flags & O_ACCMODE) != O_RDONLY) {
+            errno = EROFS;
+            return -1;
+        }
+        return CSystemCalls::Open(path, flags, mode);
+    }
+    ssize_t Pread(int fd, void* buffer, std::size_t count, std::int64_t offset) override
+    {
+        furthestRead = std::max(furthestRead, offset + static_cast<std::int64_t>(count));
+        return CSystemCalls::Pread(fd, buffer, count, offset);
+    }
+    ssize_t Pwrite(int fd, const void* buffer, std::size_t count, std::int64_t offset) override
+    {
+        if (failWriteAt >= offset && failWriteAt < offset + static_cast<std::int64_t>(count)) {
+            errno = EIO;
+            return -1;
+        }
+        events.push_back("write " + std::to_string(offset) + " " + std::to_string(count));
+        return CSystemCalls::Pwrite(fd, buffer, count, offset);
+    }
+    int Fsync(int fd) override
+    {
+        events.push_back("flush");
+        return CSystemCalls::Fsync(fd);
+    }
+};
+
+class UDFImageTest : public TempDirTest {
+protected:
+    void SetUp() override
+    {
+        TempDirTest::SetUp();
+        if (!CUDFImage::IsSupported())
+            GTEST_SKIP() << "built without libudfread (libudfread-dev)";
+        if (!HaveProgram("genisoimage") || !HaveProgram("isoinfo"))
+            GTEST_SKIP() << "genisoimage and isoinfo (Debian's genisoimage) make the test images";
+    }
+    void TearDown() override
+    {
+        SetSystemCallsForTesting(nullptr);
+        TempDirTest::TearDown();
+    }
+
+    // An image of a fixture disc, with a BUP beside every IFO; the folder stays at Path(fixture).
+    std::string ImageOf(const std::string& fixture)
+    {
+        CopyDiscFolder(FixturePath(fixture), Path(fixture));
+        const std::string image = Path(fixture + ".iso");
+        EXPECT_TRUE(MakeImage(Path(fixture), image));
+        return image;
+    }
+};
+
+const std::vector<std::string> FIXTURES = {"discs/menus", "discs/twosets", "discs/stale"};
+
+TEST_F(UDFImageTest, ListsEveryFileWithTheSizeAndExtentIsoinfoListsAndReadsItBack)
+{
+    for (const std::string& fixture : FIXTURES) {
+        SCOPED_TRACE(fixture);
+        const std::string image = ImageOf(fixture);
+        CUDFImage udf;
+        ASSERT_TRUE(udf.Open(image.c_str(), false)) << udf.GetError();
+        EXPECT_EQ(udf.GetSectorCount() * IMAGE_SECTOR_SIZE, fs::file_size(image));
+
+        const std::vector<IsoEntry> listed = IsoListing(image);
+        ASSERT_FALSE(listed.empty());
+        ASSERT_EQ(udf.GetFiles().size(), listed.size());
+        for (const IsoEntry& entry : listed) {
+            SCOPED_TRACE(entry.name);
+            const SImageFile* file = udf.FindFile(entry.name);
+            ASSERT_NE(file, nullptr);
+            EXPECT_EQ(file->size, entry.size);
+            EXPECT_EQ(file->FirstSector(), entry.extent);
+            FileBytes bytes;
+            ASSERT_TRUE(udf.ReadFile(*file, bytes)) << udf.GetError();
+            EXPECT_EQ(Bytes(bytes.begin(), bytes.end()), ReadFileBytes(Path(fixture + "/VIDEO_TS/" + entry.name)));
+        }
+        EXPECT_NE(udf.FindFile("video_ts.ifo"), nullptr);
+        EXPECT_EQ(udf.FindFile("VTS_09_0.IFO"), nullptr);
+    }
+}
+
+TEST_F(UDFImageTest, RefusesWhatIsNoReadableDiscImageWithoutReadingPastItsEnd)
+{
+    const std::string good = ImageOf("discs/menus");
+    CUDFImage probe;
+    ASSERT_TRUE(probe.Open(good.c_str(), false));
+    const std::uint32_t firstFileSector = probe.FindFile("VIDEO_TS.IFO")->FirstSector();
+
+    // An image of a folder without VIDEO_TS.
+    fs::create_directories(Path("other/AUDIO_TS"));
+    fs::copy_file(FixturePath("discs/menus/VIDEO_TS/VIDEO_TS.IFO"), Path("other/AUDIO_TS/VIDEO_TS.IFO"));
+    ASSERT_TRUE(MakeImage(Path("other"), Path("other.iso"), false));
+
+    auto truncated = [&](const std::string& name, std::uint64_t sectors) {
+        fs::copy_file(good, Path(name));
+        fs::resize_file(Path(name), sectors * IMAGE_SECTOR_SIZE);
+        return Path(name);
+    };
+    struct Case {
+        std::string name;
+        std::string path;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"missing file", Path("none.iso"), "CreateFile()"},
+        {"an information file", FixturePath("discs/menus/VIDEO_TS/VTS_01_0.IFO"), "no UDF file system in the image"},
+        {"empty file", truncated("empty.iso", 0), "no UDF file system in the image"},
+        {"cut before the volume anchor", truncated("anchorless.iso", 200), "no UDF file system in the image"},
+        {"no VIDEO_TS", Path("other.iso"), "no VIDEO_TS folder in the image"},
+        // The file entries are there, the sectors they point to are not.
+        {"cut inside the files", truncated("cut.iso", firstFileSector + 1),
+         " has sectors past the end of the image or not recorded in it"},
+        {"a folder", m_Dir, "ReadFile()"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingDisk disk;
+        SetSystemCallsForTesting(&disk);
+        CUDFImage udf;
+        EXPECT_FALSE(udf.Open(c.path.c_str(), false));
+        SetSystemCallsForTesting(nullptr);
+        EXPECT_NE(udf.GetError().find(c.error), std::string::npos) << udf.GetError();
+        std::error_code ignored;
+        const std::uintmax_t size = fs::is_regular_file(c.path) ? fs::file_size(c.path, ignored) : 0;
+        EXPECT_LE(static_cast<std::uintmax_t>(disk.furthestRead), size);
+        EXPECT_TRUE(udf.GetFiles().empty());
+    }
+}
+
+// The new bytes of VTS_01_0.IFO: the file as it is with a changed byte in every sector.
+Bytes Edited(Bytes bytes)
+{
+    for (std::size_t at = 100; at < bytes.size(); at += IMAGE_SECTOR_SIZE)
+        bytes[at] ^= 0x5A;
+    return bytes;
+}
+
+TEST_F(UDFImageTest, WritesTheBackupFirstAndFlushedThenTheFileOnlyInsideTheirSectors)
+{
+    for (const std::string& fixture : FIXTURES) {
+        SCOPED_TRACE(fixture);
+        const std::string image = ImageOf(fixture);
+        fs::copy_file(image, Path(fixture + ".before.iso"));
+        const std::vector<IsoEntry> listedBefore = IsoListing(image);
+
+        CUDFImage udf;
+        ASSERT_TRUE(udf.Open(image.c_str(), true)) << udf.GetError();
+        const SImageFile* ifo = udf.FindFile("VTS_01_0.IFO");
+        const SImageFile* bup = udf.FindFile("VTS_01_0.BUP");
+        ASSERT_TRUE(ifo && bup);
+        const Bytes edited = Edited(ReadFileBytes(FixturePath(fixture + "/VIDEO_TS/VTS_01_0.IFO")));
+
+        RecordingDisk disk;
+        SetSystemCallsForTesting(&disk);
+        ASSERT_TRUE(udf.WriteInfoFiles({{bup, edited.data(), edited.size()}, {ifo, edited.data(), edited.size()}}))
+            << udf.GetError();
+        SetSystemCallsForTesting(nullptr);
+        const std::string size = std::to_string(edited.size());
+        EXPECT_EQ(disk.events, (std::vector<std::string>{
+                                   "write " + std::to_string(std::uint64_t{bup->FirstSector()} * 2048) + " " + size,
+                                   "flush",
+                                   "write " + std::to_string(std::uint64_t{ifo->FirstSector()} * 2048) + " " + size,
+                                   "flush"}));
+
+        // The image changed exactly where each file's new bytes differ from its old ones.
+        std::vector<std::uint64_t> expected;
+        for (const SImageFile* file : {ifo, bup}) {
+            const Bytes old = ReadFileBytes(Path(fixture + "/VIDEO_TS/" + file->name));
+            ASSERT_EQ(old.size(), edited.size());
+            for (std::size_t i = 0; i < old.size(); ++i) {
+                if (old[i] != edited[i])
+                    expected.push_back(std::uint64_t{file->FirstSector()} * IMAGE_SECTOR_SIZE + i);
+            }
+        }
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(DifferingOffsets(Path(fixture + ".before.iso"), image), expected);
+        EXPECT_EQ(IsoListing(image), listedBefore);
+
+        CUDFImage reread;
+        ASSERT_TRUE(reread.Open(image.c_str(), false));
+        for (const char* name : {"VTS_01_0.IFO", "VTS_01_0.BUP"}) {
+            FileBytes bytes;
+            ASSERT_TRUE(reread.ReadFile(*reread.FindFile(name), bytes));
+            EXPECT_EQ(Bytes(bytes.begin(), bytes.end()), edited) << name;
+        }
+    }
+}
+
+TEST_F(UDFImageTest, AFileThatChangesItsSectorCountFailsBeforeAnythingIsWritten)
+{
+    const std::string image = ImageOf("discs/menus");
+    fs::copy_file(image, Path("before.iso"));
+    const Bytes original = ReadFileBytes(FixturePath("discs/menus/VIDEO_TS/VTS_01_0.IFO"));
+    Bytes grown = original;
+    grown.resize(original.size() + 2 * IMAGE_SECTOR_SIZE, 0);
+    const Bytes shrunk(original.begin(), original.end() - IMAGE_SECTOR_SIZE);
+    const Bytes odd(original.begin(), original.end() - 1);
+
+    struct Case {
+        std::string name;
+        const Bytes* bytes;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"grown by two sectors", &grown, "VTS_01_0.BUP needs 2 more sector(s) than it occupies in the image"},
+        {"shrunk by a sector", &shrunk,
+         "VTS_01_0.BUP needs 1 sector(s) fewer than it occupies in the image; files in an image keep their size"},
+        {"a byte short", &odd, "VTS_01_0.BUP is 18432 bytes in the image and would become 18431"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CUDFImage udf;
+        ASSERT_TRUE(udf.Open(image.c_str(), true));
+        // The good VIDEO_TS pair comes first: it must not be written either.
+        const Bytes vmg = ReadFileBytes(FixturePath("discs/menus/VIDEO_TS/VIDEO_TS.IFO"));
+        RecordingDisk disk;
+        SetSystemCallsForTesting(&disk);
+        EXPECT_FALSE(udf.WriteInfoFiles({{udf.FindFile("VIDEO_TS.BUP"), vmg.data(), vmg.size()},
+                                         {udf.FindFile("VIDEO_TS.IFO"), vmg.data(), vmg.size()},
+                                         {udf.FindFile("VTS_01_0.BUP"), c.bytes->data(), c.bytes->size()},
+                                         {udf.FindFile("VTS_01_0.IFO"), c.bytes->data(), c.bytes->size()}}));
+        SetSystemCallsForTesting(nullptr);
+        EXPECT_EQ(udf.GetError(), c.error);
+        EXPECT_TRUE(disk.events.empty());
+        EXPECT_TRUE(DifferingOffsets(Path("before.iso"), image).empty());
+    }
+}
+
+TEST_F(UDFImageTest, AnImageThatCannotBeWrittenIsNotOpenedForPatching)
+{
+    const std::string image = ImageOf("discs/twosets");
+    RecordingDisk disk;
+    disk.refuseWritableOpen = true;
+    SetSystemCallsForTesting(&disk);
+    CUDFImage udf;
+    EXPECT_FALSE(udf.Open(image.c_str(), true));
+    EXPECT_EQ(udf.GetError(), "CreateFile() for writing (the image is missing or read-only)");
+    EXPECT_TRUE(udf.Open(image.c_str(), false)) << udf.GetError();
+    EXPECT_TRUE(disk.events.empty());
+}
+
+TEST_F(UDFImageTest, AFailedWriteOfTheFileLeavesItsOldBytesAndTheNewBackup)
+{
+    const std::string image = ImageOf("discs/twosets");
+    CUDFImage udf;
+    ASSERT_TRUE(udf.Open(image.c_str(), true));
+    const SImageFile* ifo = udf.FindFile("VTS_02_0.IFO");
+    const SImageFile* bup = udf.FindFile("VTS_02_0.BUP");
+    const Bytes original = ReadFileBytes(FixturePath("discs/twosets/VIDEO_TS/VTS_02_0.IFO"));
+    const Bytes edited = Edited(original);
+
+    RecordingDisk disk;
+    disk.failWriteAt = static_cast<std::int64_t>(ifo->FirstSector()) * IMAGE_SECTOR_SIZE;
+    SetSystemCallsForTesting(&disk);
+    EXPECT_FALSE(udf.WriteInfoFiles({{bup, edited.data(), edited.size()}, {ifo, edited.data(), edited.size()}}));
+    SetSystemCallsForTesting(nullptr);
+    EXPECT_EQ(udf.GetError(), "WriteFile() (VTS_02_0.IFO)");
+    EXPECT_EQ(disk.events.back(), "flush"); // the backup was flushed before the file was touched
+
+    FileBytes bytes;
+    ASSERT_TRUE(udf.ReadFile(*bup, bytes));
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.end()), edited);
+    ASSERT_TRUE(udf.ReadFile(*ifo, bytes));
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.end()), original);
+}
+
+// A title set VOB of 3 GB and one of 2 GB put the second title set's files past 4 GiB: reads and
+// writes there reach the right bytes. The VOBs are sparse and so is the image.
+TEST_F(UDFImageTest, FilesPast2GiBAndImagesPast4GiB)
+{
+    const std::string folder = Path("large");
+    CopyDiscFolder(FixturePath("discs/twosets"), folder);
+    const std::string vob1 = folder + "/VIDEO_TS/VTS_01_1.VOB";
+    const std::string vob2 = folder + "/VIDEO_TS/VTS_01_2.VOB";
+    {
+        std::ofstream(vob1, std::ios::binary).close();
+        std::ofstream(vob2, std::ios::binary).close();
+    }
+    fs::resize_file(vob1, 3000000512ull);
+    fs::resize_file(vob2, 2000001024ull);
+    // A marked last sector, to be found at its place past 4 GiB.
+    const Bytes mark = RandomBytes(IMAGE_SECTOR_SIZE, 21);
+    {
+        std::fstream out(vob2, std::ios::binary | std::ios::in | std::ios::out);
+        out.seekp(static_cast<std::streamoff>(2000001024ull - IMAGE_SECTOR_SIZE));
+        out.write(reinterpret_cast<const char*>(mark.data()), static_cast<std::streamsize>(mark.size()));
+    }
+    const std::string image = Path("large.iso");
+    // genisoimage -dvd-video checks the VOBs against the IFOs; these are not real video.
+    ASSERT_TRUE(MakeImage(folder, image, false));
+    ASSERT_GT(fs::file_size(image), 5000000000ull);
+
+    CUDFImage udf;
+    ASSERT_TRUE(udf.Open(image.c_str(), true)) << udf.GetError();
+    const std::vector<IsoEntry> listed = IsoListing(image);
+    ASSERT_EQ(udf.GetFiles().size(), listed.size());
+    for (const IsoEntry& entry : listed) {
+        SCOPED_TRACE(entry.name);
+        const SImageFile* file = udf.FindFile(entry.name);
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(file->size, entry.size);
+        EXPECT_EQ(file->FirstSector(), entry.extent);
+    }
+    const SImageFile* vob = udf.FindFile("VTS_01_2.VOB");
+    Bytes last(IMAGE_SECTOR_SIZE);
+    ASSERT_TRUE(udf.ReadSectors(*vob, vob->SectorCount() - 1, 1, last.data())) << udf.GetError();
+    EXPECT_EQ(last, mark);
+    EXPECT_FALSE(udf.ReadSectors(*vob, vob->SectorCount() - 1, 2, last.data()));
+
+    const SImageFile* ifo = udf.FindFile("VTS_02_0.IFO");
+    const SImageFile* bup = udf.FindFile("VTS_02_0.BUP");
+    ASSERT_GT(std::uint64_t{ifo->FirstSector()} * IMAGE_SECTOR_SIZE, 0xFFFFFFFFull);
+    const Bytes edited = Edited(ReadFileBytes(FixturePath("discs/twosets/VIDEO_TS/VTS_02_0.IFO")));
+    ASSERT_TRUE(udf.WriteInfoFiles({{bup, edited.data(), edited.size()}, {ifo, edited.data(), edited.size()}}))
+        << udf.GetError();
+
+    // Read back beside the library, at the offset isoinfo gives.
+    std::ifstream in(image, std::ios::binary);
+    for (const IsoEntry& entry : listed) {
+        if (entry.name != "VTS_02_0.IFO" && entry.name != "VTS_02_0.BUP")
+            continue;
+        Bytes back(edited.size());
+        in.seekg(static_cast<std::streamoff>(entry.extent * IMAGE_SECTOR_SIZE));
+        in.read(reinterpret_cast<char*>(back.data()), static_cast<std::streamsize>(back.size()));
+        EXPECT_EQ(back, edited) << entry.name;
+    }
+}
+
+} // namespace
