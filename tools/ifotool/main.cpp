@@ -120,6 +120,24 @@ bool Open(InfoFile& file, const std::string& path)
     return true;
 }
 
+// "32 bytes in 1 sector", or what is wrong with the size: a table cut off by the end of the file
+// shows the bytes its header claims and the bytes the file holds.
+std::string TableSize(const Json& table, std::size_t fileSize)
+{
+    const std::uint64_t inFile = table["in_file"].get<std::uint64_t>();
+    if (inFile == 0)
+        return "past the end of the file (" + std::to_string(fileSize) + " bytes)";
+    if (!table["read_by_library"].get<bool>())
+        return "not read by the library";
+    if (table["size"].is_null())
+        return "its header is cut off by the end of the file";
+    const std::uint64_t size = table["size"].get<std::uint64_t>();
+    if (inFile < size)
+        return "claims " + std::to_string(size) + " bytes; the file holds " + std::to_string(inFile) + " of them";
+    const std::uint64_t sectors = table["sectors"].get<std::uint64_t>();
+    return std::to_string(size) + " bytes in " + std::to_string(sectors) + (sectors == 1 ? " sector" : " sectors");
+}
+
 int Info(const std::vector<std::string>& files)
 {
     int status = EXIT_FINE;
@@ -141,13 +159,7 @@ int Info(const std::vector<std::string>& files)
         for (const Json& t : summary["tables"]) {
             std::string name = t["table"].get<std::string>();
             name.resize(16, ' ');
-            std::cout << "    " << name << " sector " << t["start_sector"].get<unsigned>();
-            if (t["size"].is_null()) {
-                std::cout << ", not read by the library\n";
-            } else {
-                const unsigned sectors = t["sectors"].get<unsigned>();
-                std::cout << ", " << t["size"].get<unsigned>() << " bytes in " << sectors << (sectors == 1 ? " sector\n" : " sectors\n");
-            }
+            std::cout << "    " << name << " sector " << t["start_sector"].get<unsigned>() << ", " << TableSize(t, file.Bytes().size()) << "\n";
         }
         std::cout << "  counts:\n";
         WriteText(std::cout, summary["counts"], 4);
