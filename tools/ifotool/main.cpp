@@ -49,7 +49,8 @@ const char* const USAGE =
     "\n"
     "info, check and rewrite also take a disc: a VIDEO_TS folder or the folder that holds one.\n"
     "\n"
-    "'ifotool COMMAND --help' tells more. Exit status: 0 fine, 1 findings or failure, 2 usage.\n";
+    "'ifotool COMMAND --help' tells more; 'ifotool --version' gives the version of the tool and\n"
+    "of the library it runs with. Exit status: 0 fine, 1 findings or failure, 2 usage.\n";
 
 const char* const INFO_HELP =
     "usage: ifotool info FILE...\n"
@@ -244,6 +245,13 @@ int main(int argc, char** argv)
     std::vector<std::string> args(argv + 2, argv + argc);
     if (command == "--help" || command == "-h" || command == "help") {
         std::cout << USAGE;
+        return EXIT_FINE;
+    }
+    if (command == "--version") {
+        // The tool's own version is the library's it was built with; the library loaded at run
+        // time can be another.
+        std::cout << "ifotool " << ZERLIN_VERSION_MAJOR << "." << ZERLIN_VERSION_MINOR << "." << ZERLIN_VERSION_PATCH
+                  << " (zerlin library " << ZERLIN::GetVersionString() << ")\n";
         return EXIT_FINE;
     }
 
