@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "interop/dvdread_reader.h"
 #include "support/bytes.h"
 #include "support/temp_dir.h"
 #include "support/tool_run.h"
@@ -697,6 +699,90 @@ TEST_F(IfoTool, AsmAndDisasmAreEachOthersInverse)
         EXPECT_EQ(help.out.rfind(std::string("usage: ifotool ") + command, 0), 0u) << help.out;
     }
 }
+
+#ifdef ZERLIN_HAVE_DVDREAD
+// Hand-damaged copies of a fixture disc, read by libdvdread and checked by ifotool: every
+// consistency check libdvdread logs as failed has its finding in ifotool check. The complaints
+// are keyed by the expression libdvdread logs; a complaint missing from the table fails too.
+TEST_F(IfoTool, CheckReportsWhatLibdvdreadComplainsAbout)
+{
+    // The attribute block of a VTS_ATRT entry in twosets/VIDEO_TS.IFO: the table is at sector 3,
+    // its first entry 16 bytes in, the copy of the block 8 bytes into the entry.
+    const std::size_t atrt = 3 * 2048 + 16 + 8;
+    // An audio count keeps bits 7-4 of its byte, a sub-picture count bits 7-6.
+    auto audio = [](std::size_t at, unsigned char n) { return [at, n](Bytes& b) { b[at] = static_cast<unsigned char>((b[at] & 0xF0) | n); }; };
+    auto subpictures = [](std::size_t at, unsigned char n) {
+        return [at, n](Bytes& b) { b[at] = static_cast<unsigned char>((b[at] & 0xC0) | n); };
+    };
+    struct Case {
+        const char* name;
+        const char* file;   // in twosets/VIDEO_TS
+        std::function<void(Bytes&)> edit;
+    };
+    const std::vector<Case> cases = {
+        {"two menu audio streams in the video manager", "VIDEO_TS.IFO", audio(0x103, 2)},
+        {"three menu sub-picture streams in the video manager", "VIDEO_TS.IFO", subpictures(0x155, 3)},
+        {"two menu audio streams in a title set", "VTS_01_0.IFO", audio(0x103, 2)},
+        {"two menu sub-picture streams in a title set", "VTS_01_0.IFO", subpictures(0x155, 2)},
+        {"nine audio streams", "VTS_01_0.IFO", audio(0x203, 9)},
+        {"33 sub-picture streams", "VTS_01_0.IFO", subpictures(0x255, 33)},
+        {"every count of a VTS_ATRT entry too high", "VIDEO_TS.IFO",
+         [&](Bytes& b) {
+             audio(atrt + 0x003, 2)(b);
+             subpictures(atrt + 0x055, 4)(b);
+             audio(atrt + 0x103, 10)(b);
+             subpictures(atrt + 0x155, 40)(b);
+         }},
+    };
+    const std::map<std::string, std::string> findings = {
+        {"vmgi_mat->nr_of_vmgm_audio_streams <= 1", "VMGM_AST_Ns is 2, but VMGI_MAT has room for 1 menu audio stream"},
+        {"vmgi_mat->nr_of_vmgm_subp_streams <= 1", "VMGM_SPST_Ns is 3, but VMGI_MAT has room for 1 menu sub-picture stream"},
+        {"vtsi_mat->nr_of_vtsm_audio_streams <= 1", "VTSM_AST_Ns is 2, but VTSI_MAT has room for 1 menu audio stream"},
+        {"vtsi_mat->nr_of_vtsm_subp_streams <= 1", "VTSM_SPST_Ns is 2, but VTSI_MAT has room for 1 menu sub-picture stream"},
+        {"vtsi_mat->nr_of_vts_audio_streams <= 8", "VTS_AST_Ns is 9, but VTSI_MAT has room for 8 audio streams"},
+        {"vtsi_mat->nr_of_vts_subp_streams <= 32", "VTS_SPST_Ns is 33, but VTSI_MAT has room for 32 sub-picture streams"},
+        {"vts_attributes->nr_of_vtsm_audio_streams <= 1",
+         "VTS_ATRT title set 1: VTSM_AST_Ns is 2, but its entry has room for 1 menu audio stream"},
+        {"vts_attributes->nr_of_vtsm_subp_streams <= 1",
+         "VTS_ATRT title set 1: VTSM_SPST_Ns is 4, but its entry has room for 1 menu sub-picture stream"},
+        {"vts_attributes->nr_of_vtstt_audio_streams <= 8",
+         "VTS_ATRT title set 1: VTS_AST_Ns is 10, but its entry has room for 8 audio streams"},
+        {"vts_attributes->nr_of_vtstt_subp_streams <= 32",
+         "VTS_ATRT title set 1: VTS_SPST_Ns is 40, but its entry has room for 32 sub-picture streams"},
+        // The sub-picture attributes the entry's size holds: 32 for the full entries the library reads.
+        {"vts_attributes->nr_of_vtstt_subp_streams <= nr_coded",
+         "VTS_ATRT title set 1: VTS_SPST_Ns is 40, but its entry has room for 32 sub-picture streams"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DiscFolder disc;
+        for (const char* name : {"VIDEO_TS.IFO", "VTS_01_0.IFO", "VTS_02_0.IFO"}) {
+            Bytes bytes = ReadFileBytes(FixturePath(std::string("twosets/VIDEO_TS/") + name));
+            if (std::string(name) == c.file)
+                c.edit(bytes);
+            WriteFileBytes(disc.File(name), bytes);
+        }
+        DvdRead reader(disc.Root());
+        ASSERT_TRUE(reader.IsOpen());
+        reader.Open(std::string(c.file) == "VIDEO_TS.IFO" ? 0 : 1);
+        const ToolRun check = Tool("check '" + disc.File(c.file) + "'");
+        int complaints = 0;
+        for (const std::string& line : reader.Log()) {
+            const std::string marker = "CHECK_VALUE failed in ";
+            if (line.find(marker) == std::string::npos)
+                continue;
+            ++complaints;
+            const std::string expression = line.substr(line.find(" for ") + 5);
+            const auto finding = findings.find(expression);
+            ASSERT_NE(finding, findings.end()) << "no ifotool finding stands for: " << line;
+            EXPECT_NE(check.out.find(disc.File(c.file) + ": " + finding->second + "\n"), std::string::npos)
+                << line << "\n" << check.out;
+        }
+        EXPECT_GT(complaints, 0) << "libdvdread found nothing wrong:\n" << reader.LogText();
+        EXPECT_EQ(check.status, 1);
+    }
+}
+#endif
 
 } // namespace
 
