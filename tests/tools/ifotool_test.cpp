@@ -326,7 +326,7 @@ TEST_F(IfoTool, DumpDecodesTimesFlagsRegionsAndLanguages)
         {"prohibited operations",
          [](CVTSInfo& f) { f.GetPGCTable().GetPGC(0)->SetUserOPCtrl(tag_PGC_UOP_CTL{{0x01, 0x00, 0x00, 0x18}}); }, nullptr,
          "prohibited_operations: video_mode_change, go_up, stop (0x01000018)", "/VTS_PGCIT/pgcs/0/prohibited_operations",
-         {{"raw", 0x01000018}, {"names", {"video_mode_change", "go_up", "stop"}}}},
+         {{"raw", 0x01000018}, {"bits", 32}, {"names", {"video_mode_change", "go_up", "stop"}}}},
         {"a stream control entry not available",
          [](CVTSInfo& f) { f.GetPGCTable().GetPGC(0)->SetAudioStreamState(0, false, 3); }, nullptr,
          "0: available: no, decodes: 3", "/VTS_PGCIT/pgcs/0/audio_streams/0/available", false},

@@ -86,7 +86,7 @@ Json Flags(std::uint32_t raw, const char* const names[], int bits)
                 set.push_back("bit " + std::to_string(bit));
         }
     }
-    return Json{{"raw", raw}, {"names", set}};
+    return Json{{"raw", raw}, {"bits", bits}, {"names", set}};
 }
 
 Json ProhibitedOperations(const unsigned char bytes[4])
@@ -159,7 +159,7 @@ Json CellCategory(const unsigned char category[4])
     }
     if (raw & 0x1F)
         names.push_back("karaoke_cell_type_" + std::to_string(raw & 0x1F));
-    return Json{{"raw", raw}, {"names", names}};
+    return Json{{"raw", raw}, {"bits", 16}, {"names", names}};
 }
 
 static std::string Choice(unsigned value, std::initializer_list<const char*> names)

@@ -37,8 +37,8 @@ Json LanguageWithName(std::uint16_t code);
 // there is no rate).
 Json PlaybackTime(const ZERLIN::tag_PRESENT_TIME& time);
 
-// {"raw": value, "names": [...]}: the names of the set bits, most significant first; a set bit
-// without a name is "bit N".
+// {"raw": value, "bits": width, "names": [...]}: the field's value and width, and the names of
+// its set bits, most significant first; a set bit without a name is "bit N".
 Json Flags(std::uint32_t raw, const char* const names[], int bits);
 
 // PGC_UOP_CTL, the 4 bytes in disc order: the user operations the chain prohibits.

@@ -20,7 +20,7 @@ bool HasExactly(const Json& object, std::initializer_list<const char*> keys)
 
 bool IsCommand(const Json& v) { return HasExactly(v, {"bytes", "text"}); }
 bool IsTime(const Json& v) { return HasExactly(v, {"hours", "minutes", "seconds", "frames", "fps", "ms"}); }
-bool IsFlags(const Json& v) { return HasExactly(v, {"raw", "names"}); }
+bool IsFlags(const Json& v) { return HasExactly(v, {"raw", "bits", "names"}); }
 bool IsRegions(const Json& v) { return HasExactly(v, {"raw", "allowed_regions"}); }
 bool IsLanguage(const Json& v) { return HasExactly(v, {"code", "name"}); }
 
@@ -29,14 +29,11 @@ bool IsValueObject(const Json& v) { return IsTime(v) || IsFlags(v) || IsRegions(
 
 bool IsStructured(const Json& v) { return v.is_structured() && !IsValueObject(v); }
 
-// "0x3C", "0x0100": the raw value of a flag field in hexadecimal, an even number of digits.
-std::string RawHex(std::uint64_t raw)
+// "0x3C", "0x0100": the raw value of a flag field in hexadecimal, two digits for each of its bytes.
+std::string RawHex(std::uint64_t raw, unsigned bits)
 {
     char text[24];
-    int digits = 2;
-    while (digits < 16 && (raw >> (4 * digits)) != 0)
-        digits += 2;
-    std::snprintf(text, sizeof text, "0x%0*llX", digits, static_cast<unsigned long long>(raw));
+    std::snprintf(text, sizeof text, "0x%0*llX", static_cast<int>((bits + 3) / 4), static_cast<unsigned long long>(raw));
     return text;
 }
 
@@ -56,7 +53,7 @@ std::string FlagNames(const Json& f)
     std::string text;
     for (const Json& name : f["names"])
         text += (text.empty() ? "" : ", ") + name.get<std::string>();
-    return (text.empty() ? "none" : text) + " (" + RawHex(f["raw"].get<std::uint64_t>()) + ")";
+    return (text.empty() ? "none" : text) + " (" + RawHex(f["raw"].get<std::uint64_t>(), f["bits"].get<unsigned>()) + ")";
 }
 
 std::string Regions(const Json& r)
@@ -72,7 +69,7 @@ std::string Regions(const Json& r)
             text += (text.empty() ? "" : ", ") + region.dump();
         text = (allowed.size() == 1 ? "region " : "regions ") + text + " allowed";
     }
-    return text + " (" + RawHex(r["raw"].get<std::uint64_t>()) + ")";
+    return text + " (" + RawHex(r["raw"].get<std::uint64_t>(), 8) + ")";
 }
 
 std::string Scalar(const Json& value)
