@@ -43,18 +43,6 @@ Json Cell(const tag_C_INFO& cell)
     return json;
 }
 
-// How many stream control entries to show: the streams the domain declares, and any entry
-// beyond them that is marked available.
-int ControlCount(int declared, int entries, const unsigned char* first, int stride)
-{
-    int count = declared < entries ? declared : entries;
-    for (int i = count; i < entries; ++i) {
-        if (first[i * stride] & 0x80)
-            count = i + 1;
-    }
-    return count;
-}
-
 // A program chain; audioStreams and subpictureStreams are the stream counts of its domain, whose
 // control entries are shown whether available or not.
 Json PGC(CPGCInfo& pgc, int audioStreams, int subpictureStreams)
@@ -66,14 +54,23 @@ Json PGC(CPGCInfo& pgc, int audioStreams, int subpictureStreams)
     json["playback_time"] = PlaybackTime(h.PGC_PB_TM);
     json["prohibited_operations"] = ProhibitedOperations(h.PGC_UOP_CTL.bytes);
     Json audio = Json::array();
-    const int audioCount = ControlCount(audioStreams, 8, h.PGC_AST_CTL[0], 2);
+    // The streams the domain declares, and any entry beyond them marked available.
+    int audioCount = audioStreams < 8 ? audioStreams : 8;
+    for (int i = audioCount; i < 8; ++i) {
+        if (h.PGC_AST_CTL[i][0] & 0x80)
+            audioCount = i + 1;
+    }
     for (int i = 0; i < audioCount; ++i) {
         const unsigned char* c = h.PGC_AST_CTL[i];
         audio.push_back(Json{{"stream", i}, {"available", (c[0] & 0x80) != 0}, {"decodes", c[0] & 0x07}});
     }
     json["audio_streams"] = audio;
     Json subpictures = Json::array();
-    const int subpictureCount = ControlCount(subpictureStreams, 32, h.PGC_SPST_CTL[0], 4);
+    int subpictureCount = subpictureStreams < 32 ? subpictureStreams : 32;
+    for (int i = subpictureCount; i < 32; ++i) {
+        if (h.PGC_SPST_CTL[i][0] & 0x80)
+            subpictureCount = i + 1;
+    }
     for (int i = 0; i < subpictureCount; ++i) {
         const unsigned char* c = h.PGC_SPST_CTL[i];
         subpictures.push_back(Json{{"stream", i},
