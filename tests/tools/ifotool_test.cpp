@@ -5,6 +5,9 @@
 
 #ifndef _WIN32
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
 #endif
 
 #include <algorithm>
@@ -444,6 +447,16 @@ TEST_F(IfoTool, InfoTellsTheFourKindsApart)
         ASSERT_EQ(dump.status, 0);
         EXPECT_EQ(nlohmann::json::parse(dump.out)["kind"], c.kind);
     }
+#ifndef _WIN32
+    // The two DVD+VR files against the schema (no fixture is one); 77: python3-jsonschema missing.
+    const std::string validate = "python3 '" FIXTURES "/../tools/validate_schema.py' '" IFOTOOL_PATH "' '" FIXTURES
+                                 "/../../docs/ifotool.schema.json' --files '" + Path("VIDEO_TS.IFO") + "' '" +
+                                 Path("VR_MANGR.IFO") + "' > '" + Path("schema.out") + "' 2>&1";
+    const int raw = std::system(validate.c_str());
+    const int schema = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    EXPECT_TRUE(schema == 0 || schema == 77) << ReadText(Path("schema.out"));
+#endif
+
     const nlohmann::json json = nlohmann::json::parse(Tool("dump --json '" + Path("VR_MANGR.IFO") + "'").out);
     EXPECT_EQ(json["VRMI_MAT"]["name"], "holiday");
     ASSERT_EQ(json["recording_table"]["recordings"].size(), 1u);

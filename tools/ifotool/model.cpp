@@ -479,7 +479,8 @@ Json VRMModel(CVRMInfo& f)
     for (int c = 0; c < table.GetCount(); ++c) {
         const tag_VRCHPI* chapter = table.GetNode(c);
         chapters.push_back(Json{{"number", chapter->CHP_NUMBER},
-                                {"data", HexBytes(chapter->CHP_DATA_0, 4) + " " + HexBytes(chapter->CHP_DATA_8, 8)}});
+                                {"CHP_DATA_0", HexBytes(chapter->CHP_DATA_0, 4)},
+                                {"CHP_DATA_8", HexBytes(chapter->CHP_DATA_8, 8)}});
     }
 
     Json recordings = Json::array();
