@@ -68,7 +68,9 @@ def compare(disc):
         expect(where, "width", mat["video"]["width"], track["width"])
         expect(where, "height", mat["video"]["height"], track["height"])
 
-        expect(where, "chapters", len(chapters), len(track["chapter"]))
+        # lsdvd counts chapters as the video manager's title table does (PTT_Ns), which a stale
+        # disc leaves different from the title set's chapters; both are in the JSON.
+        expect(where, "chapters", title["chapters"], len(track["chapter"]))
         entries = pgc["program_entry_cells"]
         for chapter, listed in zip(chapters, track["chapter"]):
             first = entries[chapter["program"] - 1]
@@ -93,7 +95,8 @@ def compare(disc):
             expect(f"{where} sub-picture {listed['ix']}", "language", code(ours["language"]), listed["langcode"])
 
 
-discs = sorted(os.path.dirname(os.path.dirname(p)) for p in glob.glob(os.path.join(data, "*", "VIDEO_TS", "VIDEO_TS.IFO")))
+discs = sorted(os.path.dirname(os.path.dirname(p))
+               for p in glob.glob(os.path.join(data, "**", "VIDEO_TS", "VIDEO_TS.IFO"), recursive=True))
 if not discs:
     sys.exit("no fixture discs in " + data)
 for disc in discs:

@@ -27,7 +27,7 @@ with open(schema_path) as f:
 jsonschema.Draft202012Validator.check_schema(schema)
 validator = jsonschema.Draft202012Validator(schema)
 
-files = given if given is not None else sorted(glob.glob(os.path.join(data, "*", "VIDEO_TS", "*.IFO")))
+files = given if given is not None else sorted(glob.glob(os.path.join(data, "**", "VIDEO_TS", "*.IFO"), recursive=True))
 if not files:
     sys.exit("no files to validate")
 failures = 0
