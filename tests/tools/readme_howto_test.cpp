@@ -1,8 +1,11 @@
-// The how-tos of README.md, run on copies of the fixture discs: each function is the README's
-// code (kept the same), and each test checks the edit it promises with the library and ifotool.
+// The how-tos of README.md, run on copies of the whole-disc fixtures: each function is the
+// README's code (kept the same), and each test checks the edit it promises, and that the disc it
+// saves holds no disagreement between its files (CDiscInfo::Check).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/bytes.h"
 #include "support/temp_dir.h"
@@ -13,77 +16,72 @@ namespace {
 using namespace ZERLIN;
 
 // --- README: delete a chapter ---------------------------------------------------------------
-// Deletes chapter `chapterIndex` (from 0, not the first) of title `titleIndex` of a title set.
-// The program that began it goes, so its cells play on as part of the chapter before it.
-bool DeleteChapter(CVTSInfo& vts, CVMGInfo& vmg, int titleSet, int titleIndex, int chapterIndex)
+// Deletes chapter `chapter` (from 1; not the first) of disc title `number` (from 1). The program
+// that began it goes, so its cells play on as part of the chapter before it.
+bool DeleteChapter(CDiscInfo& disc, int number, int chapter)
 {
-    CTitleUnit* title = vts.GetTitleSRPTable().GetNode(titleIndex);
-    if (title == nullptr || chapterIndex < 1 || chapterIndex >= title->GetCount())
+    const tag_TT_SRP* entry = disc.GetVMG().GetTitleSRPTable().GetNode(number - 1);
+    CVTSInfo* vts = entry != nullptr ? disc.GetVTS(entry->VTSN) : nullptr;
+    CTitleUnit* title = vts != nullptr ? vts->GetTitleSRPTable().GetNode(entry->VTS_TTN - 1) : nullptr;
+    if (title == nullptr || chapter < 2 || chapter > title->GetCount())
         return false;
-    const tag_PTT_SRP chapter = *title->GetNode(chapterIndex);
+    const tag_PTT_SRP gone = *title->GetNode(chapter - 1);
     int chain = -1;
-    vts.GetPGCTable().GetSRP(chapter.PGCN - 1, &chain);   // search pointer PGCN names the chain
-    CPGCInfo* pgc = vts.GetPGCTable().GetPGC(chain);
-    if (pgc == nullptr || chapter.PGN < 2 || !pgc->GetProgramMap().DeleteNode(chapter.PGN - 1))
+    vts->GetPGCTable().GetSRP(gone.PGCN - 1, &chain);   // PGCN numbers a search pointer
+    CPGCInfo* pgc = vts->GetPGCTable().GetPGC(chain);
+    if (pgc == nullptr || gone.PGN < 2 || !pgc->GetProgramMap().DeleteNode(gone.PGN - 1))
         return false;
-    title->DeleteNode(chapterIndex);
+    title->DeleteNode(chapter - 1);
     for (int c = 0; c < title->GetCount(); ++c) {   // later programs of the chain move down one
         tag_PTT_SRP* later = title->GetNode(c);
-        if (later->PGCN == chapter.PGCN && later->PGN > chapter.PGN)
+        if (later->PGCN == gone.PGCN && later->PGN > gone.PGN)
             --later->PGN;
     }
-    // VIDEO_TS.IFO keeps each title's chapter count.
-    for (int t = 0; t < vmg.GetTitleSRPTable().GetCount(); ++t) {
-        tag_TT_SRP* entry = vmg.GetTitleSRPTable().GetNode(t);
-        if (entry->VTSN == titleSet && entry->VTS_TTN == titleIndex + 1)
-            entry->PTT_Ns = static_cast<std::uint16_t>(title->GetCount());
-    }
-    vts.AutoComplete();
-    vmg.AutoComplete();
+    disc.AutoComplete();   // also the chapter count the video manager keeps of the title
     return true;
 }
 
 // --- README: add a title --------------------------------------------------------------------
-// Adds a title to title set `titleSet` that plays a copy of the chain of its title 1 as one
-// chapter, and lists it in VIDEO_TS.IFO. Returns the new title's number on the disc, 0 on failure.
-int AddTitle(CVTSInfo& vts, CVMGInfo& vmg, int titleSet)
+// Adds a title to title set `set` that plays a copy of the chain of the set's first title as
+// one chapter. Returns the new title's number on the disc, 0 on failure.
+int AddTitle(CDiscInfo& disc, int set)
 {
-    CPGCInfoTable& chains = vts.GetPGCTable();
+    CVTSInfo* vts = disc.GetVTS(set);
     int chain = -1;
-    if (chains.GetSRP(0, &chain) == nullptr || chains.GetPGC(chain) == nullptr)
+    if (vts == nullptr || vts->GetPGCTable().GetSRP(0, &chain) == nullptr || vts->GetPGCTable().GetPGC(chain) == nullptr)
         return 0;
-    const int number = vts.GetTitleSRPTable().GetCount() + 1;   // the title's number in its set
+    CPGCInfoTable& chains = vts->GetPGCTable();
+    const int number = vts->GetTitleSRPTable().GetCount() + 1;   // its number in the set
     CPGCInfo* copy = chains.AddPGC();
-    *copy = *chains.GetPGC(chain);                   // header, commands, programs and cells
+    *copy = *chains.GetPGC(chain);                                 // header, commands, programs, cells
     tag_VTS_PGC_CAT* pointer = chains.AddSRP();
     pointer->PGC_CAT[0] = static_cast<unsigned char>(0x80 | number);   // entry chain of the title
     chains.SetPGCIndexOfSRP(chains.GetSRPCount() - 1, chains.GetPGCCount() - 1);
-    tag_PTT_SRP* chapter = vts.GetTitleSRPTable().AddNode()->AddNode();
+    tag_PTT_SRP* chapter = vts->GetTitleSRPTable().AddNode()->AddNode();
     chapter->PGCN = static_cast<std::uint16_t>(chains.GetSRPCount());
     chapter->PGN = 1;
-    if (vts.GetTimeMapTable().GetCount() > 0)
-        vts.GetTimeMapTable().AddNode();             // one time map per chain; this one empty
+    if (vts->GetTimeMapTable().GetCount() > 0)
+        vts->GetTimeMapTable().AddNode();                          // one time map per chain, empty
 
-    CVMGTitleSRPTable& titles = vmg.GetTitleSRPTable();
+    CVMGTitleSRPTable& titles = disc.GetVMG().GetTitleSRPTable();
     for (int t = 0; t < titles.GetCount(); ++t) {
-        if (titles.GetNode(t)->VTSN != titleSet)
+        if (titles.GetNode(t)->VTSN != set)
             continue;
         tag_TT_SRP* entry = titles.AddNode();
-        *entry = *titles.GetNode(t);                 // same title set, angles, playback type
+        *entry = *titles.GetNode(t);   // angles, playback type, parental mask of a title of the set
         entry->VTS_TTN = static_cast<unsigned char>(number);
-        entry->PTT_Ns = 1;
-        vts.AutoComplete();
-        vmg.AutoComplete();
+        disc.AutoComplete();           // PTT_Ns and VTS_SA of the new entry, every layout
         return titles.GetCount();
     }
     return 0;
 }
 
 // --- README: change the region ---------------------------------------------------------------
-// A set bit of the region mask prohibits its region: bit 0 region 1 ... bit 7 region 8.
-void PlayOnlyInRegions(CVMGInfo& vmg, unsigned char allowedBits)
+// Bit 0 of `regions` stands for region 1 ... bit 7 for region 8; the disc plays in those.
+void PlayOnlyInRegions(CDiscInfo& disc, unsigned char regions)
 {
-    vmg.GetMAT().SetRegion(tag_REGION{static_cast<unsigned char>(~allowedBits)});
+    // A set bit of the mask prohibits its region.
+    disc.GetVMG().GetMAT().SetRegion(tag_REGION{static_cast<unsigned char>(~regions)});
 }
 
 // --- README: remove prohibited operations -----------------------------------------------------
@@ -98,143 +96,146 @@ void AllowEverything(CMenuPGCIUnitTable& menus)
     }
 }
 
-void AllowEverything(CVTSInfo& vts)
+void AllowEverything(CDiscInfo& disc)
 {
-    for (int i = 0; i < vts.GetPGCTable().GetPGCCount(); ++i)
-        AllowEverything(*vts.GetPGCTable().GetPGC(i));
-    AllowEverything(vts.GetMenuPGCIUnitTable());
-}
-
-void AllowEverything(CVMGInfo& vmg)
-{
+    CVMGInfo& vmg = disc.GetVMG();
     if (vmg.GetMAT().HasFirstPlayPGC())
         AllowEverything(vmg.GetMAT().GetFirstPlayPGC());
     AllowEverything(vmg.GetMenuPGCIUnitTable());
-    // Bits 0 and 1 of a title's playback type prohibit title play and chapter search; on a
-    // DVD+VR disc bit 1 marks a free-space title instead and stays.
-    const bool dvdVideo = vmg.GetType() != CVMGInfo::VMG_DVD_VR;
+    // Bits 0 and 1 of a title's playback type prohibit title play and chapter search.
     for (int t = 0; t < vmg.GetTitleSRPTable().GetCount(); ++t)
-        vmg.GetTitleSRPTable().GetNode(t)->TT_PB_TY &= dvdVideo ? 0xFC : 0xFE;
+        vmg.GetTitleSRPTable().GetNode(t)->TT_PB_TY &= 0xFC;
+    for (int n = 1; n <= disc.GetVTSCount(); ++n) {
+        CVTSInfo* vts = disc.GetVTS(n);
+        for (int i = 0; i < vts->GetPGCTable().GetPGCCount(); ++i)
+            AllowEverything(*vts->GetPGCTable().GetPGC(i));
+        AllowEverything(vts->GetMenuPGCIUnitTable());
+    }
 }
 
 // --- README: replace a command ----------------------------------------------------------------
-// Makes post-command `index` of the entry chain of title `titleIndex` jump to disc title `title`.
-bool JumpToTitleAfter(CVTSInfo& vts, int titleIndex, int index, unsigned char title)
+// Makes post-command `index` (from 1) of the entry chain of disc title `number` jump to disc
+// title `target`.
+bool JumpAfterTitle(CDiscInfo& disc, int number, int index, unsigned char target)
 {
+    const tag_TT_SRP* entry = disc.GetVMG().GetTitleSRPTable().GetNode(number - 1);
+    CVTSInfo* vts = entry != nullptr ? disc.GetVTS(entry->VTSN) : nullptr;
     int chain = -1;
-    vts.GetPGCTable().GetSRP(titleIndex, &chain);
-    CPGCInfo* pgc = vts.GetPGCTable().GetPGC(chain);
-    CDVDCommand* command = pgc != nullptr ? pgc->GetCmdTable().GetNode(PGC_CMD_POST, index) : nullptr;
-    CJumpObj jump(CJumpObj::JUMP_TT, title, 0, CJumpObj::DOMAIN_FP, CJumpObj::MENU_NONE);
-    return command != nullptr && command->COMM_Jump(jump);   // the whole word is rewritten
+    if (vts == nullptr || vts->GetPGCTable().GetSRP(entry->VTS_TTN - 1, &chain) == nullptr)
+        return false;
+    CPGCInfo* pgc = vts->GetPGCTable().GetPGC(chain);
+    CDVDCommand* command = pgc != nullptr ? pgc->GetCmdTable().GetNode(PGC_CMD_POST, index - 1) : nullptr;
+    CJumpObj jump(CJumpObj::JUMP_TT, target, 0, CJumpObj::DOMAIN_FP, CJumpObj::MENU_NONE);
+    return command != nullptr && command->COMM_Jump(jump);   // rewrites the whole word
 }
 
 // ---------------------------------------------------------------------------------------------
 
 class ReadmeHowTo : public TempDirTest {
 protected:
+    // A copy of a whole-disc fixture, loaded.
     void Load(const std::string& disc)
     {
-        ASSERT_TRUE(m_VTS.LoadFromFile(FixturePath(disc + "/VIDEO_TS/VTS_01_0.IFO").c_str(), CVTSInfo::LOAD_ALL));
-        ASSERT_TRUE(m_VMG.LoadFromFile(FixturePath(disc + "/VIDEO_TS/VIDEO_TS.IFO").c_str(), CVMGInfo::VMG_NONE, 0xFF));
+        std::filesystem::copy(FixturePath("discs/" + disc), Path("disc"), std::filesystem::copy_options::recursive);
+        ASSERT_TRUE(m_Disc.LoadFromFolder(Path("disc").c_str()));
     }
-    // Saves both files and loads them again into vts and vmg.
-    void SaveAndReload(CVTSInfo& vts, CVMGInfo& vmg)
+    // Saves the disc in place and loads it again into `again`; the files agree with each other.
+    void SaveAndReload(CDiscInfo& again)
     {
-        m_VTS.AutoComplete();
-        m_VMG.AutoComplete();
-        ASSERT_TRUE(m_VTS.SaveToFile(Path("VTS_01_0.IFO").c_str()));
-        ASSERT_TRUE(m_VMG.SaveToFile(Path("VIDEO_TS.IFO").c_str()));
-        ASSERT_TRUE(vts.LoadFromFile(Path("VTS_01_0.IFO").c_str(), CVTSInfo::LOAD_ALL));
-        ASSERT_TRUE(vmg.LoadFromFile(Path("VIDEO_TS.IFO").c_str(), CVMGInfo::VMG_NONE, 0xFF));
+        ASSERT_TRUE(m_Disc.SaveToFolder(Path("disc").c_str()));
+        ASSERT_TRUE(again.LoadFromFolder(Path("disc").c_str()));
+        std::vector<std::string> findings;
+        EXPECT_TRUE(again.Check(findings)) << (findings.empty() ? "" : findings[0]);
     }
 
-    CVTSInfo m_VTS;
-    CVMGInfo m_VMG;
+    CDiscInfo m_Disc;
 };
 
 TEST_F(ReadmeHowTo, DeleteAChapter)
 {
     Load("menus");
-    ASSERT_TRUE(DeleteChapter(m_VTS, m_VMG, 1, 0, 1));
-    CVTSInfo vts;
-    CVMGInfo vmg;
-    SaveAndReload(vts, vmg);
-    const CTitleUnit* title = vts.GetTitleSRPTable().GetNode(0);
+    EXPECT_FALSE(DeleteChapter(m_Disc, 1, 1)) << "the first chapter has no chapter before it";
+    EXPECT_FALSE(DeleteChapter(m_Disc, 1, 4)) << "title 1 has three chapters";
+    ASSERT_TRUE(DeleteChapter(m_Disc, 1, 2));
+    CDiscInfo disc;
+    SaveAndReload(disc);
+    const CTitleUnit* title = disc.GetVTS(1)->GetTitleSRPTable().GetNode(0);
     ASSERT_EQ(title->GetCount(), 2);
-    EXPECT_EQ(title->GetNode(1)->PGN, 2);   // chapter 3 now starts program 2
-    EXPECT_EQ(vts.GetPGCTable().GetPGC(0)->GetProgramMap().GetCount(), 2);
-    EXPECT_EQ(vts.GetPGCTable().GetPGC(0)->GetCellTable().GetCount(), 3);   // no cell lost
-    EXPECT_EQ(vmg.GetTitleSRPTable().GetNode(0)->PTT_Ns, 2);
-    EXPECT_FALSE(DeleteChapter(m_VTS, m_VMG, 1, 0, 0)) << "the first chapter has no chapter before it";
+    EXPECT_EQ(title->GetNode(1)->PGN, 2);   // chapter 3 now begins program 2
+    const CPGCInfo* pgc = disc.GetVTS(1)->GetPGCTable().GetPGC(0);
+    EXPECT_EQ(pgc->GetProgramMap().GetCount(), 2);
+    EXPECT_EQ(pgc->GetCellTable().GetCount(), 3);   // no cell lost
+    EXPECT_EQ(disc.GetVMG().GetTitleSRPTable().GetNode(0)->PTT_Ns, 2);
 }
 
 TEST_F(ReadmeHowTo, AddATitle)
 {
-    Load("simple");
-    ASSERT_EQ(AddTitle(m_VTS, m_VMG, 1), 2);
-    CVTSInfo vts;
-    CVMGInfo vmg;
-    SaveAndReload(vts, vmg);
+    Load("twosets");
+    EXPECT_EQ(AddTitle(m_Disc, 3), 0) << "the disc has two title sets";
+    ASSERT_EQ(AddTitle(m_Disc, 2), 3);
+    CDiscInfo disc;
+    SaveAndReload(disc);
+    const CVTSInfo& vts = *disc.GetVTS(2);
     ASSERT_EQ(vts.GetTitleSRPTable().GetCount(), 2);
     ASSERT_EQ(vts.GetPGCTable().GetSRPCount(), 2);
     int chain = -1;
-    const tag_VTS_PGC_CAT* pointer = vts.GetPGCTable().GetSRP(1, &chain);
-    EXPECT_EQ(pointer->PGC_CAT[0], 0x82);
+    EXPECT_EQ(vts.GetPGCTable().GetSRP(1, &chain)->PGC_CAT[0], 0x82);
     ASSERT_EQ(chain, 1);
     EXPECT_EQ(vts.GetPGCTable().GetPGC(1)->GetCellTable().GetCount(), vts.GetPGCTable().GetPGC(0)->GetCellTable().GetCount());
     EXPECT_EQ(vts.GetTimeMapTable().GetCount(), 2);
-    ASSERT_EQ(vmg.GetTitleSRPTable().GetCount(), 2);
-    EXPECT_EQ(vmg.GetTitleSRPTable().GetNode(1)->VTSN, 1);
-    EXPECT_EQ(vmg.GetTitleSRPTable().GetNode(1)->VTS_TTN, 2);
-    EXPECT_EQ(vmg.GetTitleSRPTable().GetNode(1)->PTT_Ns, 1);
-    EXPECT_EQ(AddTitle(m_VTS, m_VMG, 2), 0) << "the disc has no title set 2";
+    const tag_TT_SRP* title = disc.GetVMG().GetTitleSRPTable().GetNode(2);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->VTSN, 2);
+    EXPECT_EQ(title->VTS_TTN, 2);
+    EXPECT_EQ(title->PTT_Ns, 1);
+    EXPECT_EQ(title->VTS_SA, disc.GetVMG().GetTitleSRPTable().GetNode(1)->VTS_SA);
 }
 
 TEST_F(ReadmeHowTo, ChangeTheRegion)
 {
-    Load("simple");
-    PlayOnlyInRegions(m_VMG, 0x01 | 0x04);   // regions 1 and 3
-    CVTSInfo vts;
-    CVMGInfo vmg;
-    SaveAndReload(vts, vmg);
-    EXPECT_EQ(vmg.GetMAT().GetHeader().VMG_CAT[1], 0xFA);
+    Load("menus");
+    PlayOnlyInRegions(m_Disc, 0x01 | 0x04);   // regions 1 and 3
+    CDiscInfo disc;
+    SaveAndReload(disc);
+    EXPECT_EQ(disc.GetVMG().GetMAT().GetHeader().VMG_CAT[1], 0xFA);
 }
 
 TEST_F(ReadmeHowTo, RemoveProhibitedOperations)
 {
     Load("menus");
     const tag_PGC_UOP_CTL prohibited{{0x01, 0xFF, 0xFF, 0xFF}};
-    m_VTS.GetPGCTable().GetPGC(1)->SetUserOPCtrl(prohibited);
-    m_VTS.GetMenuPGCIUnitTable().GetNode(0)->languageUnit.GetPGC(0)->SetUserOPCtrl(prohibited);
-    m_VMG.GetMAT().GetFirstPlayPGC().SetUserOPCtrl(prohibited);
-    m_VMG.GetTitleSRPTable().GetNode(0)->TT_PB_TY |= 0x03;
-    AllowEverything(m_VTS);
-    AllowEverything(m_VMG);
-    CVTSInfo vts;
-    CVMGInfo vmg;
-    SaveAndReload(vts, vmg);
+    CVTSInfo& vts = *m_Disc.GetVTS(1);
+    vts.GetPGCTable().GetPGC(1)->SetUserOPCtrl(prohibited);
+    vts.GetMenuPGCIUnitTable().GetNode(0)->languageUnit.GetPGC(0)->SetUserOPCtrl(prohibited);
+    m_Disc.GetVMG().GetMenuPGCIUnitTable().GetNode(0)->languageUnit.GetPGC(0)->SetUserOPCtrl(prohibited);
+    m_Disc.GetVMG().GetMAT().GetFirstPlayPGC().SetUserOPCtrl(prohibited);
+    m_Disc.GetVMG().GetTitleSRPTable().GetNode(0)->TT_PB_TY |= 0x03;
+    AllowEverything(m_Disc);
+    CDiscInfo disc;
+    SaveAndReload(disc);
     auto none = [](const CPGCInfo& pgc) {
         const unsigned char* b = pgc.GetHeader().PGC_UOP_CTL.bytes;
         return b[0] == 0 && b[1] == 0 && b[2] == 0 && b[3] == 0;
     };
-    for (int i = 0; i < vts.GetPGCTable().GetPGCCount(); ++i)
-        EXPECT_TRUE(none(*vts.GetPGCTable().GetPGC(i))) << i;
-    EXPECT_TRUE(none(*vts.GetMenuPGCIUnitTable().GetNode(0)->languageUnit.GetPGC(0)));
-    EXPECT_TRUE(none(vmg.GetMAT().GetFirstPlayPGC()));
-    EXPECT_EQ(vmg.GetTitleSRPTable().GetNode(0)->TT_PB_TY & 0x03, 0);
-    EXPECT_EQ(vmg.GetTitleSRPTable().GetNode(0)->TT_PB_TY & 0x3C, 0x3C) << "the other bits stay";
+    for (int i = 0; i < disc.GetVTS(1)->GetPGCTable().GetPGCCount(); ++i)
+        EXPECT_TRUE(none(*disc.GetVTS(1)->GetPGCTable().GetPGC(i))) << i;
+    EXPECT_TRUE(none(*disc.GetVTS(1)->GetMenuPGCIUnitTable().GetNode(0)->languageUnit.GetPGC(0)));
+    EXPECT_TRUE(none(*disc.GetVMG().GetMenuPGCIUnitTable().GetNode(0)->languageUnit.GetPGC(0)));
+    EXPECT_TRUE(none(disc.GetVMG().GetMAT().GetFirstPlayPGC()));
+    EXPECT_EQ(disc.GetVMG().GetTitleSRPTable().GetNode(0)->TT_PB_TY & 0x03, 0);
+    EXPECT_EQ(disc.GetVMG().GetTitleSRPTable().GetNode(0)->TT_PB_TY & 0x3C, 0x3C) << "the other bits stay";
 }
 
 TEST_F(ReadmeHowTo, ReplaceACommand)
 {
-    Load("simple");
-    ASSERT_TRUE(JumpToTitleAfter(m_VTS, 0, 0, 1));
-    CVTSInfo vts;
-    CVMGInfo vmg;
-    SaveAndReload(vts, vmg);
-    EXPECT_EQ(Disassemble(vts.GetPGCTable().GetPGC(0)->GetCmdTable().GetNode(PGC_CMD_POST, 0)->GetCommand()), "JumpTT 1");
-    EXPECT_FALSE(JumpToTitleAfter(m_VTS, 0, 1, 1)) << "the chain has one post-command";
+    Load("twosets");
+    EXPECT_FALSE(JumpAfterTitle(m_Disc, 2, 2, 1)) << "title 2 has one post-command";
+    EXPECT_FALSE(JumpAfterTitle(m_Disc, 3, 1, 1)) << "the disc has two titles";
+    ASSERT_TRUE(JumpAfterTitle(m_Disc, 2, 1, 1));
+    CDiscInfo disc;
+    SaveAndReload(disc);
+    const CPGCInfo* pgc = disc.GetVTS(2)->GetPGCTable().GetPGC(0);
+    EXPECT_EQ(Disassemble(pgc->GetCmdTable().GetNode(PGC_CMD_POST, 0)->GetCommand()), "JumpTT 1");
 }
 
 } // namespace
