@@ -281,6 +281,9 @@ TEST_F(IfoTool, InfoShowsTruncatedTablesAsTheFileHoldsThem)
         {"menus/VIDEO_TS/VIDEO_TS.IFO", 2048 + 2, "TT_SRPT", "sector 1, its header is cut off by the end of the file", 2},
         {"menus/VIDEO_TS/VIDEO_TS.IFO", 1500, "TT_SRPT", "sector 1, past the end of the file (1500 bytes)", 0},
         {"menus/VIDEO_TS/VTS_01_0.IFO", 8 * 2048 + 10, "VTS_VOBU_ADMAP", "sector 8, claims 20 bytes; the file holds 10 of them", 10},
+        // Too short for the management table: its claim comes from the file's bytes.
+        {"menus/VIDEO_TS/VIDEO_TS.IFO", 1000, "VMGI_MAT", "sector 0, claims 1300 bytes; the file holds 1000 of them", 1000},
+        {"menus/VIDEO_TS/VTS_01_0.IFO", 100, "VTSI_MAT", "sector 0, its header is cut off by the end of the file", 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fixture) + " cut to " + std::to_string(c.size));

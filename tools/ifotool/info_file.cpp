@@ -167,12 +167,17 @@ std::vector<TableExtent> InfoFile::Tables()
         const std::uint64_t used = tables.empty() || !read ? 0 : stored(sector, map ? 0 : 4);
         tables.push_back(TableExtent{name, sector, bytes, used, held(sector, used != 0 ? used : DVD_SECTOR_SIZE), read});
     };
+    // The management table's end address (VMGI_MAT_EA, VTSI_MAT_EA, both at byte 0x80) as the
+    // file stores it: a file too short for the library to read the table still shows its claim.
+    auto managementTable = [&tables, &stored, &held]() {
+        tables.back().used = stored(0, 0x80);
+        tables.back().inFile = held(0, tables.back().used != 0 ? tables.back().used : DVD_SECTOR_SIZE);
+    };
     if (m_VMG) {
         CVMGInfo& f = *m_VMG;
         const tag_VMGI_MAT_HEADER& h = f.GetMAT().GetHeader();
         add("VMGI_MAT", 0, f.GetMAT().GetDataSize(), true);
-        tables.back().used = std::uint64_t(h.VMGI_MAT_EA) + 1;
-        tables.back().inFile = held(0, tables.back().used);
+        managementTable();
         add("TT_SRPT", h.TT_SRPT_SA, f.GetTitleSRPTable().GetDataSize(), true);
         add("VMGM_PGCI_UT", h.VMGM_PGCI_UT_SA, f.GetMenuPGCIUnitTable().GetDataSize(), true);
         add("PTL_MAIT", h.PTL_MAIT_SA, f.GetParentalMgrTable().GetDataSize(), true);
@@ -184,8 +189,7 @@ std::vector<TableExtent> InfoFile::Tables()
         CVTSInfo& f = *m_VTS;
         const tag_VTSI_MAT_HEADER& h = f.GetMAT().GetHeader();
         add("VTSI_MAT", 0, f.GetMAT().GetDataSize(), true);
-        tables.back().used = std::uint64_t(h.VTSI_MAT_EA) + 1;
-        tables.back().inFile = held(0, tables.back().used);
+        managementTable();
         add("VTS_PTT_SRPT", h.VTS_PTT_SRPT_SA, f.GetTitleSRPTable().GetDataSize(), true);
         add("VTS_PGCIT", h.VTS_PGCIT_SA, f.GetPGCTable().GetDataSize(), true);
         add("VTSM_PGCI_UT", h.VTSM_PGCI_UT_SA, f.GetMenuPGCIUnitTable().GetDataSize(), true);
