@@ -57,16 +57,20 @@ const char* const INFO_HELP =
     "\n"
     "For each file: its kind (DVD-Video video manager, DVD+VR video manager, title set or DVD+VR\n"
     "manager), its size, every table present with its start sector and size in bytes, and the\n"
-    "main counts (titles, chapters, program chains, menus, cells). Exit status 1 when a file\n"
+    "main counts (titles, chapters, program chains, menus, cells). A table the file cuts short\n"
+    "shows the bytes its header claims and the bytes the file holds. Exit status 1 when a file\n"
     "cannot be read or loaded.\n";
 
 const char* const DUMP_HELP =
     "usage: ifotool dump FILE [--json]\n"
     "\n"
-    "The whole object model of FILE in file order: the management table with its stream\n"
-    "attributes decoded (coding, language, aspect), every title and chapter pointer, every\n"
-    "program chain with its playback time, programs, cells and disassembled commands, the\n"
-    "address and time maps. --json writes the same tree as JSON.\n";
+    "The whole object model of FILE in file order: the management table with its stream counts\n"
+    "and attributes decoded (coding, language with its ISO 639 name, aspect), every title and\n"
+    "chapter pointer, every program chain with its playback time, prohibited operations, stream\n"
+    "control, programs, cells and disassembled commands, the address and time maps; only the\n"
+    "tables the file has. Times read hh:mm:ss:ff (exact length, fps), flag fields as the names\n"
+    "of their set bits with the raw value, streams are numbered from 0. --json writes the same\n"
+    "tree as JSON (numbers as numbers), as docs/ifotool.schema.json describes it.\n";
 
 const char* const CHECK_HELP =
     "usage: ifotool check FILE...\n"
@@ -76,8 +80,10 @@ const char* const CHECK_HELP =
     "pointers to missing chains or programs, cell command numbers beyond the cell commands,\n"
     "commands that go to missing lines, programs, cells, chains or titles, menus flagged present\n"
     "without an entry chain, tables that overlap or reach past the file, parental management\n"
-    "blocks whose size disagrees with VTS_Ns, and every start sector or end address that differs\n"
-    "from the layout AutoComplete() gives. Exit status 0 only when nothing was found.\n";
+    "blocks whose size disagrees with VTS_Ns, stream counts beyond the room of their table\n"
+    "(menu audio or sub-pictures above 1, audio above 8, sub-pictures above 32), and every\n"
+    "start sector or end address that differs from the layout AutoComplete() gives. Exit\n"
+    "status 0 only when nothing was found.\n";
 
 const char* const REWRITE_HELP =
     "usage: ifotool rewrite IN OUT\n"
