@@ -348,6 +348,15 @@ TEST_F(IfoTool, DumpDecodesTimesFlagsRegionsAndLanguages)
          nullptr, "0: coding: AC-3, language: zz (unknown language), language_type: not given, channels: 1, sample_rate: 48000, "
                   "application: none, multichannel_extension: no, code_extension: 0, bytes: 00C07A7A00000000",
          "/VTSI_MAT/audio/0/language", {{"code", "zz"}, {"name", nullptr}}},
+        {"a language only the full ISO 639 list names",
+         [](CVTSInfo& f) {
+             tag_AUDIO_ATR audio = f.GetMAT().GetHeader().VTS_AST_ATRT[0];
+             audio.LANG_CODE = ('i' << 8) | 'u';
+             f.GetMAT().SetAudioAttr(0, audio);
+         },
+         nullptr, "0: coding: AC-3, language: iu (Inuktitut), language_type: not given, channels: 1, sample_rate: 48000, "
+                  "application: none, multichannel_extension: no, code_extension: 0, bytes: 00C0697500000000",
+         "/VTSI_MAT/audio/0/language/name", "Inuktitut"},
         {"regions 1 and 2", nullptr, [](CVMGInfo& f) { f.GetMAT().SetRegion(tag_REGION{0xFC}); },
          "region_mask: regions 1, 2 allowed (0xFC)", "/VMGI_MAT/region_mask/allowed_regions", {1, 2}},
         {"one region", nullptr, [](CVMGInfo& f) { f.GetMAT().SetRegion(tag_REGION{0x7F}); }, "region_mask: region 8 allowed (0x7F)",
