@@ -21,6 +21,14 @@ std::string HexBytes(const unsigned char* bytes, std::size_t size)
     return text;
 }
 
+std::string SpacedHex(const std::string& hex)
+{
+    std::string text;
+    for (std::size_t i = 0; i < hex.size(); i += 2)
+        text += (i ? " " : "") + hex.substr(i, 2);
+    return text;
+}
+
 static bool IsLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 std::string LanguageCode(unsigned char first, unsigned char second)

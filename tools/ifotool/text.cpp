@@ -92,15 +92,6 @@ std::string Scalar(const Json& value)
     return value.dump();
 }
 
-// "00 F1 00 00 00 02 00 03" from "00F1000000020003".
-std::string SpacedHex(const std::string& hex)
-{
-    std::string text;
-    for (std::size_t i = 0; i < hex.size(); i += 2)
-        text += (i ? " " : "") + hex.substr(i, 2);
-    return text;
-}
-
 bool IsFlat(const Json& object)
 {
     for (const auto& item : object.items()) {
