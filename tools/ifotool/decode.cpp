@@ -29,6 +29,13 @@ std::string SpacedHex(const std::string& hex)
     return text;
 }
 
+std::string Hex(std::uint32_t value, int digits)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%0*X", digits, static_cast<unsigned>(value));
+    return text;
+}
+
 static bool IsLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 std::string LanguageCode(unsigned char first, unsigned char second)
@@ -99,17 +106,12 @@ Json Flags(std::uint32_t raw, const char* const names[], int bits)
 
 Json ProhibitedOperations(const unsigned char bytes[4])
 {
-    // The user operations, UOP 0 in the least significant bit of the big-endian 32-bit field.
-    static const char* const names[32] = {
-        "title_or_time_play", "chapter_search_or_play", "title_play", "stop", "go_up", "time_or_chapter_search",
-        "previous_or_top_program_search", "next_program_search", "forward_scan", "backward_scan",
-        "title_menu_call", "root_menu_call", "subpicture_menu_call", "audio_menu_call", "angle_menu_call",
-        "chapter_menu_call", "resume", "button_select_or_activate", "still_off", "pause_on",
-        "audio_stream_change", "subpicture_stream_change", "angle_change", "karaoke_audio_mode_change",
-        "video_mode_change"};
-    const std::uint32_t raw = (std::uint32_t(bytes[0]) << 24) | (std::uint32_t(bytes[1]) << 16) |
-                              (std::uint32_t(bytes[2]) << 8) | bytes[3];
-    return Flags(raw, names, 32);
+    const char* names[32] = {};
+    for (int bit = 0; bit < UOP_COUNT; ++bit)
+        names[bit] = GetUserOperationName(bit);
+    tag_PGC_UOP_CTL control;
+    std::memcpy(control.bytes, bytes, 4);
+    return Flags(GetUserOperations(control), names, 32);
 }
 
 Json PlaybackType(unsigned char type)

@@ -21,6 +21,8 @@ using Json = nlohmann::ordered_json;
 std::string HexBytes(const unsigned char* bytes, std::size_t size);
 // "30 08 00 02 00 00": the same with a space between bytes, as people read command words.
 std::string SpacedHex(const std::string& hex);
+// "0x1F" for a number, with digits hexadecimal digits at least.
+std::string Hex(std::uint32_t value, int digits);
 
 // A language (or country) code of two letters, first letter in the first byte: "fr"; the four
 // hexadecimal digits when the bytes are not letters, "" when both are 0. LanguageFromHost takes

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "model.h"
+#include "text.h"
 
 namespace ifotool {
 
@@ -43,12 +44,24 @@ std::vector<Json> Models(CDiscInfo& disc)
     return models;
 }
 
-std::string Value(const Json& json) { return json.is_string() ? json.get<std::string>() : json.dump(); }
+// A value as the text dump shows it (a command, a time or a flag field on one line); "(none)"
+// for null.
+std::string Value(const Json& json)
+{
+    if (json.is_null())
+        return "(none)";
+    return IsOneValue(json) ? ValueText(json) : json.dump();
+}
 
-// One line for each field that differs, "path: before -> after"; a field only one side has is
-// shown against "(none)".
+// One line for each field that differs, "path: before -> after", a command, a time or a flag
+// field as one value; a field only one side has is shown against "(none)".
 void Differences(const Json& before, const Json& after, const std::string& path, std::vector<std::string>& out)
 {
+    if (IsOneValue(before) && IsOneValue(after)) {
+        if (before != after)
+            out.push_back(path + ": " + Value(before) + " -> " + Value(after));
+        return;
+    }
     if (before.is_object() && after.is_object()) {
         for (auto it = before.begin(); it != before.end(); ++it) {
             const std::string field = path.empty() ? it.key() : path + "." + it.key();

@@ -30,12 +30,7 @@ bool IsValueObject(const Json& v) { return IsTime(v) || IsFlags(v) || IsRegions(
 bool IsStructured(const Json& v) { return v.is_structured() && !IsValueObject(v); }
 
 // "0x3C", "0x0100": the raw value of a flag field in hexadecimal, two digits for each of its bytes.
-std::string RawHex(std::uint64_t raw, unsigned bits)
-{
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%0*llX", static_cast<int>((bits + 3) / 4), static_cast<unsigned long long>(raw));
-    return text;
-}
+std::string RawHex(std::uint64_t raw, unsigned bits) { return Hex(static_cast<std::uint32_t>(raw), static_cast<int>((bits + 3) / 4)); }
 
 std::string Time(const Json& t)
 {
@@ -135,6 +130,15 @@ void Element(std::ostream& out, const Json& element, int number, int indent)
 }
 
 } // namespace
+
+bool IsOneValue(const Json& value) { return !value.is_structured() || IsValueObject(value) || IsCommand(value); }
+
+std::string ValueText(const Json& value)
+{
+    if (IsCommand(value))
+        return SpacedHex(value["bytes"].get<std::string>()) + "  " + value["text"].get<std::string>();
+    return Scalar(value);
+}
 
 void WriteText(std::ostream& out, const Json& json, int indent)
 {

@@ -15,12 +15,19 @@
 #define IFOTOOL_TEXT_H
 
 #include <ostream>
+#include <string>
 
 #include "decode.h"
 
 namespace ifotool {
 
 void WriteText(std::ostream& out, const Json& json, int indent = 0);
+
+// True for what the text shows as one value: a number, text, flag or null, a command, or one of
+// the small objects above.
+bool IsOneValue(const Json& value);
+// That value's text ("absent" for null, "30 02 00 00 00 01 00 00  JumpTT 1" for a command).
+std::string ValueText(const Json& value);
 
 } // namespace ifotool
 
