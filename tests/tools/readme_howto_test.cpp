@@ -77,40 +77,24 @@ int AddTitle(CDiscInfo& disc, int set)
 }
 
 // --- README: change the region ---------------------------------------------------------------
-// Bit 0 of `regions` stands for region 1 ... bit 7 for region 8; the disc plays in those.
-void PlayOnlyInRegions(CDiscInfo& disc, unsigned char regions)
+// The disc plays in regions 1 and 3 only (bit 0 stands for region 1 ... bit 7 for region 8).
+bool PlayInRegionsOneAndThree(CDiscInfo& disc)
 {
-    // A set bit of the mask prohibits its region.
-    disc.GetVMG().GetMAT().SetRegion(tag_REGION{static_cast<unsigned char>(~regions)});
+    if (!disc.SetRegions(0x01 | 0x04))   // the region mask becomes 0xFA: a set bit forbids
+        return false;
+    disc.AutoComplete();
+    return true;
 }
 
 // --- README: remove prohibited operations -----------------------------------------------------
-void AllowEverything(CPGCInfo& pgc) { pgc.SetUserOPCtrl(tag_PGC_UOP_CTL{}); }
-
-void AllowEverything(CMenuPGCIUnitTable& menus)
+// Every user operation allowed again, in every program chain of every domain and in the title
+// bits of every title; with the disc's folder, in the navigation packs of its VOB files too.
+bool AllowEverything(CDiscInfo& disc, const char* folder)
 {
-    for (int u = 0; u < menus.GetCount(); ++u) {
-        CLanguageUnit& unit = menus.GetNode(u)->languageUnit;
-        for (int i = 0; i < unit.GetPGCCount(); ++i)
-            AllowEverything(*unit.GetPGC(i));
-    }
-}
-
-void AllowEverything(CDiscInfo& disc)
-{
-    CVMGInfo& vmg = disc.GetVMG();
-    if (vmg.GetMAT().HasFirstPlayPGC())
-        AllowEverything(vmg.GetMAT().GetFirstPlayPGC());
-    AllowEverything(vmg.GetMenuPGCIUnitTable());
-    // Bits 0 and 1 of a title's playback type prohibit title play and chapter search.
-    for (int t = 0; t < vmg.GetTitleSRPTable().GetCount(); ++t)
-        vmg.GetTitleSRPTable().GetNode(t)->TT_PB_TY &= 0xFC;
-    for (int n = 1; n <= disc.GetVTSCount(); ++n) {
-        CVTSInfo* vts = disc.GetVTS(n);
-        for (int i = 0; i < vts->GetPGCTable().GetPGCCount(); ++i)
-            AllowEverything(*vts->GetPGCTable().GetPGC(i));
-        AllowEverything(vts->GetMenuPGCIUnitTable());
-    }
+    if (!disc.RemoveUserOperations(UOP_ALL, folder))
+        return false;
+    disc.AutoComplete();
+    return true;
 }
 
 // --- README: replace a command ----------------------------------------------------------------
@@ -194,7 +178,7 @@ TEST_F(ReadmeHowTo, AddATitle)
 TEST_F(ReadmeHowTo, ChangeTheRegion)
 {
     Load("menus");
-    PlayOnlyInRegions(m_Disc, 0x01 | 0x04);   // regions 1 and 3
+    ASSERT_TRUE(PlayInRegionsOneAndThree(m_Disc));
     CDiscInfo disc;
     SaveAndReload(disc);
     EXPECT_EQ(disc.GetVMG().GetMAT().GetHeader().VMG_CAT[1], 0xFA);
@@ -210,13 +194,10 @@ TEST_F(ReadmeHowTo, RemoveProhibitedOperations)
     m_Disc.GetVMG().GetMenuPGCIUnitTable().GetNode(0)->languageUnit.GetPGC(0)->SetUserOPCtrl(prohibited);
     m_Disc.GetVMG().GetMAT().GetFirstPlayPGC().SetUserOPCtrl(prohibited);
     m_Disc.GetVMG().GetTitleSRPTable().GetNode(0)->TT_PB_TY |= 0x03;
-    AllowEverything(m_Disc);
+    ASSERT_TRUE(AllowEverything(m_Disc, Path("disc").c_str()));
     CDiscInfo disc;
     SaveAndReload(disc);
-    auto none = [](const CPGCInfo& pgc) {
-        const unsigned char* b = pgc.GetHeader().PGC_UOP_CTL.bytes;
-        return b[0] == 0 && b[1] == 0 && b[2] == 0 && b[3] == 0;
-    };
+    auto none = [](const CPGCInfo& pgc) { return GetUserOperations(pgc.GetHeader().PGC_UOP_CTL) == 0; };
     for (int i = 0; i < disc.GetVTS(1)->GetPGCTable().GetPGCCount(); ++i)
         EXPECT_TRUE(none(*disc.GetVTS(1)->GetPGCTable().GetPGC(i))) << i;
     EXPECT_TRUE(none(*disc.GetVTS(1)->GetMenuPGCIUnitTable().GetNode(0)->languageUnit.GetPGC(0)));
