@@ -36,7 +36,7 @@ TEST_F(EverydayTool, RegionChangesTheRegionByteOfTheVideoManagerAndItsBackup)
 
     const ToolRun allow = Tool("region menus --allow 1,2,4");
     ASSERT_EQ(allow.status, 0) << allow.err;
-    EXPECT_EQ(allow.out, "VIDEO_TS.IFO: VMGI_MAT.region_mask: 0x00 -> 0xF4\n"
+    EXPECT_EQ(allow.out, "VIDEO_TS.IFO: VMGI_MAT.region_mask: regions 1-8 allowed (0x00) -> regions 1, 2, 4 allowed (0xF4)\n"
                          "VIDEO_TS.IFO: written anew, 1 byte changes\n"
                          "VIDEO_TS.BUP: written anew as a copy of VIDEO_TS.IFO\n");
     const std::map<std::string, Bytes> allowed = Files("menus");

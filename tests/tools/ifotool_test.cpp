@@ -346,7 +346,7 @@ TEST_F(IfoTool, DumpDecodesTimesFlagsRegionsAndLanguages)
              f.GetMAT().SetAudioAttr(0, audio);
          },
          nullptr, "0: coding: AC-3, language: zz (unknown language), language_type: not given, channels: 1, sample_rate: 48000, "
-                  "application: none, multichannel_extension: no, code_extension: 0, bytes: 00C07A7A00000000",
+                  "application: none, multichannel_extension: no, code_extension: 0, bytes: 00 C0 7A 7A 00 00 00 00",
          "/VTSI_MAT/audio/0/language", {{"code", "zz"}, {"name", nullptr}}},
         {"a language only the full ISO 639 list names",
          [](CVTSInfo& f) {
@@ -355,7 +355,7 @@ TEST_F(IfoTool, DumpDecodesTimesFlagsRegionsAndLanguages)
              f.GetMAT().SetAudioAttr(0, audio);
          },
          nullptr, "0: coding: AC-3, language: iu (Inuktitut), language_type: not given, channels: 1, sample_rate: 48000, "
-                  "application: none, multichannel_extension: no, code_extension: 0, bytes: 00C0697500000000",
+                  "application: none, multichannel_extension: no, code_extension: 0, bytes: 00 C0 69 75 00 00 00 00",
          "/VTSI_MAT/audio/0/language/name", "Inuktitut"},
         {"regions 1 and 2", nullptr, [](CVMGInfo& f) { f.GetMAT().SetRegion(tag_REGION{0xFC}); },
          "region_mask: regions 1, 2 allowed (0xFC)", "/VMGI_MAT/region_mask/allowed_regions", {1, 2}},

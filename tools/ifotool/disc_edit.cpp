@@ -44,13 +44,16 @@ std::vector<Json> Models(CDiscInfo& disc)
     return models;
 }
 
-// A value as the text dump shows it (a command, a time or a flag field on one line); "(none)"
-// for null.
-std::string Value(const Json& json)
+// The value of the field at path as the text dump shows it (a command, a time or a flag field
+// on one line); "(none)" for null.
+std::string Value(const Json& json, const std::string& path)
 {
     if (json.is_null())
         return "(none)";
-    return IsOneValue(json) ? ValueText(json) : json.dump();
+    if (!IsOneValue(json))
+        return json.dump();
+    const std::size_t dot = path.rfind('.');
+    return FieldText(dot == std::string::npos ? path : path.substr(dot + 1), json);
 }
 
 // One line for each field that differs, "path: before -> after", a command, a time or a flag
@@ -59,7 +62,7 @@ void Differences(const Json& before, const Json& after, const std::string& path,
 {
     if (IsOneValue(before) && IsOneValue(after)) {
         if (before != after)
-            out.push_back(path + ": " + Value(before) + " -> " + Value(after));
+            out.push_back(path + ": " + Value(before, path) + " -> " + Value(after, path));
         return;
     }
     if (before.is_object() && after.is_object()) {
@@ -68,11 +71,12 @@ void Differences(const Json& before, const Json& after, const std::string& path,
             if (after.contains(it.key()))
                 Differences(it.value(), after[it.key()], field, out);
             else
-                out.push_back(field + ": " + Value(it.value()) + " -> (none)");
+                out.push_back(field + ": " + Value(it.value(), field) + " -> (none)");
         }
         for (auto it = after.begin(); it != after.end(); ++it) {
+            const std::string field = path.empty() ? it.key() : path + "." + it.key();
             if (!before.contains(it.key()))
-                out.push_back((path.empty() ? it.key() : path + "." + it.key()) + ": (none) -> " + Value(it.value()));
+                out.push_back(field + ": (none) -> " + Value(it.value(), field));
         }
         return;
     }
@@ -81,16 +85,15 @@ void Differences(const Json& before, const Json& after, const std::string& path,
         for (std::size_t i = 0; i < n; ++i) {
             const std::string field = path + "[" + std::to_string(i) + "]";
             if (i >= before.size())
-                out.push_back(field + ": (none) -> " + Value(after[i]));
+                out.push_back(field + ": (none) -> " + Value(after[i], field));
             else if (i >= after.size())
-                out.push_back(field + ": " + Value(before[i]) + " -> (none)");
+                out.push_back(field + ": " + Value(before[i], field) + " -> (none)");
             else
                 Differences(before[i], after[i], field, out);
         }
         return;
     }
-    if (before != after)
-        out.push_back(path + ": " + Value(before) + " -> " + Value(after));
+    out.push_back(path + ": " + Value(before, path) + " -> " + Value(after, path));
 }
 
 // How the bytes a save writes differ from the file that is there; empty when they are the same.

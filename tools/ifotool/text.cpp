@@ -109,7 +109,7 @@ void Element(std::ostream& out, const Json& element, int number, int indent)
         for (const auto& item : element.items()) {
             if (stream && item.key() == "stream")
                 continue;
-            out << separator << item.key() << ": " << Scalar(item.value());
+            out << separator << item.key() << ": " << FieldText(item.key(), item.value());
             separator = ", ";
         }
         out << "\n";
@@ -138,6 +138,13 @@ std::string ValueText(const Json& value)
     if (IsCommand(value))
         return SpacedHex(value["bytes"].get<std::string>()) + "  " + value["text"].get<std::string>();
     return Scalar(value);
+}
+
+std::string FieldText(const std::string& key, const Json& value)
+{
+    if (key == "bytes" && value.is_string())
+        return SpacedHex(value.get<std::string>());
+    return ValueText(value);
 }
 
 void WriteText(std::ostream& out, const Json& json, int indent)
@@ -173,7 +180,7 @@ void WriteText(std::ostream& out, const Json& json, int indent)
                     Element(out, element, ++number, indent + 2);
             }
         } else {
-            out << " " << Scalar(value) << "\n";
+            out << " " << FieldText(item.key(), value) << "\n";
         }
     }
 }

@@ -1,5 +1,6 @@
 // Readable text of a JSON tree, one field a line:
-//   key: value                     a number, text or flag; "absent" for null
+//   key: value                     a number, text or flag; "absent" for null; the hexadecimal
+//                                  string of a "bytes" field with a space between bytes
 //   key: a, b, c                   a list of values ("none" when empty)
 //   key:                           an object, its fields indented below
 //   key:                           a list of objects, each numbered from 1 (or by its "stream"
@@ -28,6 +29,8 @@ void WriteText(std::ostream& out, const Json& json, int indent = 0);
 bool IsOneValue(const Json& value);
 // That value's text ("absent" for null, "30 02 00 00 00 01 00 00  JumpTT 1" for a command).
 std::string ValueText(const Json& value);
+// The text of a field's value: the bytes of a "bytes" field spaced ("53 18"), else ValueText.
+std::string FieldText(const std::string& key, const Json& value);
 
 } // namespace ifotool
 
