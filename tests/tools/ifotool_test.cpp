@@ -5,9 +5,7 @@
 
 #ifndef _WIN32
 #include <sys/stat.h>
-#ifndef _WIN32
 #include <sys/wait.h>
-#endif
 #endif
 
 #include <algorithm>
