@@ -1,22 +1,27 @@
 #!/usr/bin/env bash
-# Installs what building and testing zerlin needs on Debian 12, when it is not there yet.
+# Installs what building and testing zerlin needs on Debian 12, when it is not there yet, and says
+# what it installs. iso-codes gives ifotool its language names at build time; python3-jsonschema
+# and lsdvd check ifotool's JSON in the tests; libdvdnav plays the discs of the disc tests.
 # "setup.sh windows" installs what the Windows builds need instead: the mingw-w64 compilers,
-# GoogleTest's sources and wine for 64-bit and 32-bit programs.
+# GoogleTest's sources and wine for 64-bit and 32-bit programs (and iso-codes for ifotool).
 set -euo pipefail
 
 if [ "${1:-}" = windows ]; then
-  packages=(cmake make g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest nlohmann-json3-dev
+  packages=(cmake make g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest nlohmann-json3-dev iso-codes
             wine wine64 wine32:i386)
 else
   packages=(cmake g++ clang libclang-rt-14-dev make libgtest-dev libgmock-dev libbenchmark-dev
-            libdvdread-dev libdvdnav-dev lsdvd nlohmann-json3-dev pkg-config clang-format-14
-            libudfread-dev genisoimage)
+            libdvdread-dev libdvdnav-dev lsdvd nlohmann-json3-dev pkg-config clang-format-14 iso-codes
+            python3 python3-jsonschema libudfread-dev genisoimage)
 fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "setup: every package is installed"
+  exit 0
+fi
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
@@ -26,5 +31,7 @@ if [ "${1:-}" = windows ] && ! dpkg --print-foreign-architectures | grep -qx i38
 fi
 # Another apt-get may hold the package lock for a while (a parallel build on the same machine).
 apt=($sudo apt-get -o DPkg::Lock::Timeout=900)
-"${apt[@]}" update -qq
-DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+echo "setup: installing ${missing[*]}"
+"${apt[@]}" update
+DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
+echo "setup: done"

@@ -12,5 +12,6 @@
 #include "zerlin/vrm.h"
 #include "zerlin/disc.h"
 #include "zerlin/user_operations.h"
+#include "zerlin/version.h"
 
 #endif

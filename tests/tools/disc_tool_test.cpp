@@ -134,7 +134,7 @@ TEST_F(DiscTool, SyncRepairsTheStaleDiscInExactlyItsStaleBytes)
     const std::map<std::string, Bytes> before = FolderFiles(root + "/VIDEO_TS");
     const std::vector<std::string> changes = {
         "VIDEO_TS.IFO: TT_SRPT.titles[0].chapters: 2 -> 1",
-        "VIDEO_TS.IFO: VTS_ATRT.title_sets[1].audio[0].language: fr -> it",
+        "VIDEO_TS.IFO: VTS_ATRT.title_sets[1].audio[0].language: fr (French) -> it (Italian)",
         "VIDEO_TS.IFO: VTS_ATRT.title_sets[1].audio[0].bytes: 44 41 66 72 00 00 00 00 -> 44 41 69 74 00 00 00 00",
         "VIDEO_TS.IFO: written anew, 3 bytes change",
         "VIDEO_TS.BUP: written anew as a copy of VIDEO_TS.IFO",

@@ -36,7 +36,7 @@ TEST_F(EverydayTool, RegionChangesTheRegionByteOfTheVideoManagerAndItsBackup)
 
     const ToolRun allow = Tool("region menus --allow 1,2,4");
     ASSERT_EQ(allow.status, 0) << allow.err;
-    EXPECT_EQ(allow.out, "VIDEO_TS.IFO: VMGI_MAT.region_mask: 0x00 -> 0xF4\n"
+    EXPECT_EQ(allow.out, "VIDEO_TS.IFO: VMGI_MAT.region_mask: regions 1-8 allowed (0x00) -> regions 1, 2, 4 allowed (0xF4)\n"
                          "VIDEO_TS.IFO: written anew, 1 byte changes\n"
                          "VIDEO_TS.BUP: written anew as a copy of VIDEO_TS.IFO\n");
     const std::map<std::string, Bytes> allowed = Files("menus");
@@ -61,22 +61,22 @@ TEST_F(EverydayTool, ADryRunListsEachFieldThatWouldChangeAndWritesNothing)
     };
     const std::vector<Case> cases = {
         {"region twosets --allow 2 --dry-run",
-         "VIDEO_TS.IFO: VMGI_MAT.region_mask: 0x00 -> 0xFD\n"
+         "VIDEO_TS.IFO: VMGI_MAT.region_mask: regions 1-8 allowed (0x00) -> region 2 allowed (0xFD)\n"
          "VIDEO_TS.IFO: written anew, 1 byte changes\n"
          "VIDEO_TS.BUP: written anew as a copy of VIDEO_TS.IFO\n"
          "dry run: nothing written\n"},
         {"region twosets --free --dry-run", "twosets: nothing to change\n"},
         {"first-play twosets --title 2 --dry-run",
-         "VIDEO_TS.IFO: VMGI_MAT.first_play_pgc.pre_commands[0].bytes: 30 02 00 00 00 01 00 00 -> 30 02 00 00 00 02 00 00\n"
-         "VIDEO_TS.IFO: VMGI_MAT.first_play_pgc.pre_commands[0].text: JumpTT 1 -> JumpTT 2\n"
+         "VIDEO_TS.IFO: VMGI_MAT.first_play_pgc.pre_commands[0]: 30 02 00 00 00 01 00 00  JumpTT 1 -> "
+         "30 02 00 00 00 02 00 00  JumpTT 2\n"
          "VIDEO_TS.IFO: written anew, 1 byte changes\n"
          "VIDEO_TS.BUP: written anew as a copy of VIDEO_TS.IFO\n"
          "dry run: nothing written\n"},
         // The new command moves what follows it in the chain and the table: offsets and end
         // addresses change with it.
         {"streams twosets --title 2 --audio 0 --dry-run",
-         "VTS_02_0.IFO: VTS_PGCIT.pgcs[0].pre_commands[0]: (none) -> "
-         "{\"bytes\":\"51 00 00 80 80 00 00 00\",\"text\":\"SetSTN audio 0, subpicture 0 off\"}\n"
+         "VTS_02_0.IFO: VTS_PGCIT.pgcs[0].pre_commands[0]: (none) -> 51 00 00 80 80 00 00 00  SetSTN audio 0, "
+         "subpicture 0 off\n"
          "VTS_02_0.IFO: written anew, 37 bytes change\n"
          "VTS_02_0.BUP: written anew as a copy of VTS_02_0.IFO\n"
          "dry run: nothing written\n"},
@@ -148,10 +148,18 @@ TEST_F(EverydayTool, ADryRunOfTheRemovalCountsThePacksAndWritesNothing)
                                " would change\n";
     ASSERT_GE(run.out.size(), counts.size());
     EXPECT_EQ(run.out.substr(run.out.size() - counts.size()), counts);
-    EXPECT_NE(run.out.find("VTS_02_0.IFO: VTS_PGCIT.pgcs[0].prohibited_operations: 01 FF FF FF -> 00 00 00 00\n"),
+    EXPECT_NE(run.out.find("VTS_02_0.IFO: VTS_PGCIT.pgcs[0].prohibited_operations: video_pres_mode_change, "),
               std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find("VIDEO_TS.IFO: TT_SRPT.titles[1].playback_type: 0x3F -> 0x3C\n"), std::string::npos);
+    EXPECT_NE(run.out.find(", title_or_time_play (0x01FFFFFF) -> none (0x00000000)\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("VIDEO_TS.IFO: TT_SRPT.titles[1].playback_type: jump_link_call_in_cell_commands, "
+                           "jump_link_call_in_pre_post_commands, jump_link_call_in_button_commands, "
+                           "jump_link_call_in_title_domain, chapter_search_or_play_prohibited, "
+                           "title_or_time_play_prohibited (0x3F) -> jump_link_call_in_cell_commands, "
+                           "jump_link_call_in_pre_post_commands, jump_link_call_in_button_commands, "
+                           "jump_link_call_in_title_domain (0x3C)\n"),
+              std::string::npos)
+        << run.out;
     EXPECT_TRUE(Files("twosets") == before);
 }
 

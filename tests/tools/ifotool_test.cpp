@@ -5,16 +5,19 @@
 
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <sys/wait.h>
 #endif
 
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "interop/dvdread_reader.h"
 #include "support/bytes.h"
 #include "support/temp_dir.h"
 #include "support/tool_run.h"
@@ -47,6 +50,16 @@ TEST_F(IfoTool, SubcommandsOnTheSimpleDiscGiveTheirGoldenOutput)
         {"dump simple/VIDEO_TS/VTS_01_0.IFO", "simple_vts_dump.txt", 0},
         {"dump --json simple/VIDEO_TS/VTS_01_0.IFO", "simple_vts_dump.json", 0},
         {"check simple/VIDEO_TS/VIDEO_TS.IFO simple/VIDEO_TS/VTS_01_0.IFO", "simple_check.txt", 0},
+        // Menus, a first-play chain and language units; two audio and two sub-picture streams
+        // with their languages, 16:9 video.
+        {"info menus/VIDEO_TS/VIDEO_TS.IFO menus/VIDEO_TS/VTS_01_0.IFO twosets/VIDEO_TS/VIDEO_TS.IFO "
+         "twosets/VIDEO_TS/VTS_01_0.IFO twosets/VIDEO_TS/VTS_02_0.IFO",
+         "menus_twosets_info.txt", 0},
+        {"dump menus/VIDEO_TS/VIDEO_TS.IFO", "menus_vmg_dump.txt", 0},
+        {"dump twosets/VIDEO_TS/VTS_02_0.IFO", "twosets_vts2_dump.txt", 0},
+        {"check menus/VIDEO_TS/VIDEO_TS.IFO menus/VIDEO_TS/VTS_01_0.IFO twosets/VIDEO_TS/VIDEO_TS.IFO "
+         "twosets/VIDEO_TS/VTS_01_0.IFO twosets/VIDEO_TS/VTS_02_0.IFO",
+         "menus_twosets_check.txt", 0},
     };
     const std::string folder = std::string(ZERLIN_TEST_DATA_DIR) + "/../tools/golden/";
     const bool update = std::getenv("ZERLIN_UPDATE_GOLDEN") != nullptr;
@@ -107,7 +120,13 @@ TEST_F(IfoTool, JsonDumpParsesBackAndHoldsTheModel)
             for (int i = 0; i < commands.GetPostCmdCount(); ++i) {
                 const std::string disassembled = Disassemble(commands.GetNode(PGC_CMD_POST, i)->GetCommand());
                 EXPECT_EQ(post[static_cast<std::size_t>(i)]["text"], disassembled);
-                const std::string line = post[static_cast<std::size_t>(i)]["bytes"].get<std::string>() + "  " + disassembled;
+                // The JSON holds the bytes as one hexadecimal string; the text spaces them.
+                const std::string hex = post[static_cast<std::size_t>(i)]["bytes"].get<std::string>();
+                ASSERT_EQ(hex.size(), 16u);
+                std::string spaced;
+                for (std::size_t b = 0; b < hex.size(); b += 2)
+                    spaced += (b ? " " : "") + hex.substr(b, 2);
+                const std::string line = spaced + "  " + disassembled;
                 EXPECT_NE(text.out.find(line), std::string::npos) << line;
             }
             EXPECT_EQ(dumped[k]["cells"], chains[k]->GetCellTable().GetCount());
@@ -244,6 +263,130 @@ TEST_F(IfoTool, AFailedLoadSaysWhatAboutTheFileIsWrong)
     }
 }
 
+// A file cut short: info shows each table as the file has it, the bytes a table's header claims
+// beside the bytes the file holds, and the JSON holds the same numbers.
+TEST_F(IfoTool, InfoShowsTruncatedTablesAsTheFileHoldsThem)
+{
+    struct Case {
+        const char* fixture;
+        std::size_t size;      // bytes kept
+        const char* table;
+        const char* line;      // the table's line of info, after its name
+        long long inFile;
+    };
+    const std::vector<Case> cases = {
+        {"menus/VIDEO_TS/VIDEO_TS.IFO", 2048 + 10, "TT_SRPT", "sector 1, claims 32 bytes; the file holds 10 of them", 10},
+        {"menus/VIDEO_TS/VIDEO_TS.IFO", 2048 + 2, "TT_SRPT", "sector 1, its header is cut off by the end of the file", 2},
+        {"menus/VIDEO_TS/VIDEO_TS.IFO", 1500, "TT_SRPT", "sector 1, past the end of the file (1500 bytes)", 0},
+        {"menus/VIDEO_TS/VTS_01_0.IFO", 8 * 2048 + 10, "VTS_VOBU_ADMAP", "sector 8, claims 20 bytes; the file holds 10 of them", 10},
+        // Too short for the management table: its claim comes from the file's bytes.
+        {"menus/VIDEO_TS/VIDEO_TS.IFO", 1000, "VMGI_MAT", "sector 0, claims 1300 bytes; the file holds 1000 of them", 1000},
+        {"menus/VIDEO_TS/VTS_01_0.IFO", 100, "VTSI_MAT", "sector 0, its header is cut off by the end of the file", 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fixture) + " cut to " + std::to_string(c.size));
+        Bytes bytes = ReadFileBytes(FixturePath(c.fixture));
+        bytes.resize(c.size);
+        const std::string cut = Path("cut.IFO");
+        WriteFileBytes(cut, bytes);
+        const ToolRun info = Tool("info '" + cut + "'");
+        EXPECT_EQ(info.status, 1);
+        std::string name = c.table;
+        name.resize(16, ' ');
+        EXPECT_NE(info.out.find("    " + name + " " + c.line + "\n"), std::string::npos) << info.out;
+        const nlohmann::json json = nlohmann::json::parse(Tool("dump --json '" + cut + "'").out);
+        bool found = false;
+        for (const auto& table : json["tables"]) {
+            if (table["table"] == c.table) {
+                found = true;
+                EXPECT_EQ(table["in_file"], c.inFile);
+            }
+        }
+        EXPECT_TRUE(found);
+    }
+}
+
+// Fields the fixtures do not vary, set through the API: each shows in the text dump as its line
+// and in the JSON as numbers and names.
+TEST_F(IfoTool, DumpDecodesTimesFlagsRegionsAndLanguages)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CVTSInfo&)> editVTS;   // on simple/VTS_01_0.IFO
+        std::function<void(CVMGInfo&)> editVMG;   // on simple/VIDEO_TS.IFO
+        const char* line;                         // a line of the text dump, without its indent
+        const char* pointer;                      // a JSON pointer into the dump
+        nlohmann::json value;                     // what it holds
+    };
+    const std::vector<Case> cases = {
+        {"a PAL time with a frame", [](CVTSInfo& f) { f.GetPGCTable().GetPGC(0)->SetPlayBackTime(FPS_25, 18040); }, nullptr,
+         "playback_time: 00:00:18:01 (18.040 s, 25 fps)", "/VTS_PGCIT/pgcs/0/playback_time",
+         {{"hours", 0}, {"minutes", 0}, {"seconds", 18}, {"frames", 1}, {"fps", 25}, {"ms", 18040}}},
+        {"an NTSC time: frames of 1001/30 ms", [](CVTSInfo& f) { f.GetPGCTable().GetPGC(0)->SetPlayBackTime(FPS_30, 3601500); },
+         nullptr, "playback_time: 01:00:01:15 (3601.501 s, 29.97 fps)", "/VTS_PGCIT/pgcs/0/playback_time/ms", 3601501},
+        {"a time without a frame rate",
+         [](CVTSInfo& f) { f.GetPGCTable().GetPGC(0)->SetPlayBackTime(tag_PRESENT_TIME{0x00, 0x00, 0x02, 0x05}); }, nullptr,
+         "playback_time: 00:00:02:05 (2.000 s, no frame rate)", "/VTS_PGCIT/pgcs/0/playback_time/fps", nullptr},
+        {"prohibited operations",
+         [](CVTSInfo& f) { f.GetPGCTable().GetPGC(0)->SetUserOPCtrl(tag_PGC_UOP_CTL{{0x01, 0x00, 0x00, 0x18}}); }, nullptr,
+         "prohibited_operations: video_pres_mode_change, go_up, stop (0x01000018)", "/VTS_PGCIT/pgcs/0/prohibited_operations",
+         {{"raw", 0x01000018}, {"bits", 32}, {"names", {"video_pres_mode_change", "go_up", "stop"}}}},
+        {"a stream control entry not available",
+         [](CVTSInfo& f) { f.GetPGCTable().GetPGC(0)->SetAudioStreamState(0, false, 3); }, nullptr,
+         "0: available: no, decodes: 3", "/VTS_PGCIT/pgcs/0/audio_streams/0/available", false},
+        {"an available stream beyond the declared ones",
+         [](CVTSInfo& f) { f.GetPGCTable().GetPGC(0)->SetSubPicStreamState(2, true, 1, 2, 3, 4); }, nullptr,
+         "2: available: yes, 4:3: 1, wide: 2, letterbox: 3, pan-scan: 4", "/VTS_PGCIT/pgcs/0/subpicture_streams/2/stream", 2},
+        {"a language without a name",
+         [](CVTSInfo& f) {
+             tag_AUDIO_ATR audio = f.GetMAT().GetHeader().VTS_AST_ATRT[0];
+             audio.LANG_CODE = ('z' << 8) | 'z';
+             f.GetMAT().SetAudioAttr(0, audio);
+         },
+         nullptr, "0: coding: AC-3, language: zz (unknown language), language_type: not given, channels: 1, sample_rate: 48000, "
+                  "application: none, multichannel_extension: no, code_extension: 0, bytes: 00 C0 7A 7A 00 00 00 00",
+         "/VTSI_MAT/audio/0/language", {{"code", "zz"}, {"name", nullptr}}},
+        {"a language only the full ISO 639 list names",
+         [](CVTSInfo& f) {
+             tag_AUDIO_ATR audio = f.GetMAT().GetHeader().VTS_AST_ATRT[0];
+             audio.LANG_CODE = ('i' << 8) | 'u';
+             f.GetMAT().SetAudioAttr(0, audio);
+         },
+         nullptr, "0: coding: AC-3, language: iu (Inuktitut), language_type: not given, channels: 1, sample_rate: 48000, "
+                  "application: none, multichannel_extension: no, code_extension: 0, bytes: 00 C0 69 75 00 00 00 00",
+         "/VTSI_MAT/audio/0/language/name", "Inuktitut"},
+        {"regions 1 and 2", nullptr, [](CVMGInfo& f) { f.GetMAT().SetRegion(tag_REGION{0xFC}); },
+         "region_mask: regions 1, 2 allowed (0xFC)", "/VMGI_MAT/region_mask/allowed_regions", {1, 2}},
+        {"one region", nullptr, [](CVMGInfo& f) { f.GetMAT().SetRegion(tag_REGION{0x7F}); }, "region_mask: region 8 allowed (0x7F)",
+         "/VMGI_MAT/region_mask/raw", 0x7F},
+        {"no region", nullptr, [](CVMGInfo& f) { f.GetMAT().SetRegion(tag_REGION{0xFF}); }, "region_mask: no region allowed (0xFF)",
+         "/VMGI_MAT/region_mask/allowed_regions", nlohmann::json::array()},
+        {"absent menu video", nullptr, [](CVMGInfo&) {}, "menu_video: absent", "/VMGI_MAT/menu_video", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Path(c.editVTS ? "VTS_01_0.IFO" : "VIDEO_TS.IFO");
+        if (c.editVTS) {
+            CVTSInfo info;
+            ASSERT_TRUE(info.LoadFromFile(FixturePath("simple/VIDEO_TS/VTS_01_0.IFO").c_str(), 0xFF));
+            c.editVTS(info);
+            info.AutoComplete();
+            ASSERT_TRUE(info.SaveToFile(path.c_str()));
+        } else {
+            CVMGInfo info;
+            ASSERT_TRUE(info.LoadFromFile(FixturePath("simple/VIDEO_TS/VIDEO_TS.IFO").c_str(), CVMGInfo::VMG_NONE, 0xFF));
+            c.editVMG(info);
+            info.AutoComplete();
+            ASSERT_TRUE(info.SaveToFile(path.c_str()));
+        }
+        const ToolRun text = Tool("dump '" + path + "'");
+        EXPECT_EQ(text.status, 0) << text.err;
+        EXPECT_NE(text.out.find(" " + std::string(c.line) + "\n"), std::string::npos) << text.out;
+        const nlohmann::json json = nlohmann::json::parse(Tool("dump --json '" + path + "'").out);
+        EXPECT_EQ(json.at(nlohmann::json::json_pointer(c.pointer)), c.value);
+    }
+}
+
 // rewrite writes what the library's own load, AutoComplete() and save give.
 TEST_F(IfoTool, RewriteSavesTheCompletedFile)
 {
@@ -314,6 +457,16 @@ TEST_F(IfoTool, InfoTellsTheFourKindsApart)
         ASSERT_EQ(dump.status, 0);
         EXPECT_EQ(nlohmann::json::parse(dump.out)["kind"], c.kind);
     }
+#ifndef _WIN32
+    // The two DVD+VR files against the schema (no fixture is one); 77: python3-jsonschema missing.
+    const std::string validate = "python3 '" FIXTURES "/../tools/validate_schema.py' '" IFOTOOL_PATH "' '" FIXTURES
+                                 "/../../docs/ifotool.schema.json' --files '" + Path("VIDEO_TS.IFO") + "' '" +
+                                 Path("VR_MANGR.IFO") + "' > '" + Path("schema.out") + "' 2>&1";
+    const int raw = std::system(validate.c_str());
+    const int schema = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    EXPECT_TRUE(schema == 0 || schema == 77) << ReadText(Path("schema.out"));
+#endif
+
     const nlohmann::json json = nlohmann::json::parse(Tool("dump --json '" + Path("VR_MANGR.IFO") + "'").out);
     EXPECT_EQ(json["VRMI_MAT"]["name"], "holiday");
     ASSERT_EQ(json["recording_table"]["recordings"].size(), 1u);
@@ -697,6 +850,90 @@ TEST_F(IfoTool, AsmAndDisasmAreEachOthersInverse)
         EXPECT_EQ(help.out.rfind(std::string("usage: ifotool ") + command, 0), 0u) << help.out;
     }
 }
+
+#ifdef ZERLIN_HAVE_DVDREAD
+// Hand-damaged copies of a fixture disc, read by libdvdread and checked by ifotool: every
+// consistency check libdvdread logs as failed has its finding in ifotool check. The complaints
+// are keyed by the expression libdvdread logs; a complaint missing from the table fails too.
+TEST_F(IfoTool, CheckReportsWhatLibdvdreadComplainsAbout)
+{
+    // The attribute block of a VTS_ATRT entry in twosets/VIDEO_TS.IFO: the table is at sector 3,
+    // its first entry 16 bytes in, the copy of the block 8 bytes into the entry.
+    const std::size_t atrt = 3 * 2048 + 16 + 8;
+    // An audio count keeps bits 7-4 of its byte, a sub-picture count bits 7-6.
+    auto audio = [](std::size_t at, unsigned char n) { return [at, n](Bytes& b) { b[at] = static_cast<unsigned char>((b[at] & 0xF0) | n); }; };
+    auto subpictures = [](std::size_t at, unsigned char n) {
+        return [at, n](Bytes& b) { b[at] = static_cast<unsigned char>((b[at] & 0xC0) | n); };
+    };
+    struct Case {
+        const char* name;
+        const char* file;   // in twosets/VIDEO_TS
+        std::function<void(Bytes&)> edit;
+    };
+    const std::vector<Case> cases = {
+        {"two menu audio streams in the video manager", "VIDEO_TS.IFO", audio(0x103, 2)},
+        {"three menu sub-picture streams in the video manager", "VIDEO_TS.IFO", subpictures(0x155, 3)},
+        {"two menu audio streams in a title set", "VTS_01_0.IFO", audio(0x103, 2)},
+        {"two menu sub-picture streams in a title set", "VTS_01_0.IFO", subpictures(0x155, 2)},
+        {"nine audio streams", "VTS_01_0.IFO", audio(0x203, 9)},
+        {"33 sub-picture streams", "VTS_01_0.IFO", subpictures(0x255, 33)},
+        {"every count of a VTS_ATRT entry too high", "VIDEO_TS.IFO",
+         [&](Bytes& b) {
+             audio(atrt + 0x003, 2)(b);
+             subpictures(atrt + 0x055, 4)(b);
+             audio(atrt + 0x103, 10)(b);
+             subpictures(atrt + 0x155, 40)(b);
+         }},
+    };
+    const std::map<std::string, std::string> findings = {
+        {"vmgi_mat->nr_of_vmgm_audio_streams <= 1", "VMGM_AST_Ns is 2, but VMGI_MAT has room for 1 menu audio stream"},
+        {"vmgi_mat->nr_of_vmgm_subp_streams <= 1", "VMGM_SPST_Ns is 3, but VMGI_MAT has room for 1 menu sub-picture stream"},
+        {"vtsi_mat->nr_of_vtsm_audio_streams <= 1", "VTSM_AST_Ns is 2, but VTSI_MAT has room for 1 menu audio stream"},
+        {"vtsi_mat->nr_of_vtsm_subp_streams <= 1", "VTSM_SPST_Ns is 2, but VTSI_MAT has room for 1 menu sub-picture stream"},
+        {"vtsi_mat->nr_of_vts_audio_streams <= 8", "VTS_AST_Ns is 9, but VTSI_MAT has room for 8 audio streams"},
+        {"vtsi_mat->nr_of_vts_subp_streams <= 32", "VTS_SPST_Ns is 33, but VTSI_MAT has room for 32 sub-picture streams"},
+        {"vts_attributes->nr_of_vtsm_audio_streams <= 1",
+         "VTS_ATRT title set 1: VTSM_AST_Ns is 2, but its entry has room for 1 menu audio stream"},
+        {"vts_attributes->nr_of_vtsm_subp_streams <= 1",
+         "VTS_ATRT title set 1: VTSM_SPST_Ns is 4, but its entry has room for 1 menu sub-picture stream"},
+        {"vts_attributes->nr_of_vtstt_audio_streams <= 8",
+         "VTS_ATRT title set 1: VTS_AST_Ns is 10, but its entry has room for 8 audio streams"},
+        {"vts_attributes->nr_of_vtstt_subp_streams <= 32",
+         "VTS_ATRT title set 1: VTS_SPST_Ns is 40, but its entry has room for 32 sub-picture streams"},
+        // The sub-picture attributes the entry's size holds: 32 for the full entries the library reads.
+        {"vts_attributes->nr_of_vtstt_subp_streams <= nr_coded",
+         "VTS_ATRT title set 1: VTS_SPST_Ns is 40, but its entry has room for 32 sub-picture streams"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DiscFolder disc;
+        for (const char* name : {"VIDEO_TS.IFO", "VTS_01_0.IFO", "VTS_02_0.IFO"}) {
+            Bytes bytes = ReadFileBytes(FixturePath(std::string("twosets/VIDEO_TS/") + name));
+            if (std::string(name) == c.file)
+                c.edit(bytes);
+            WriteFileBytes(disc.File(name), bytes);
+        }
+        DvdRead reader(disc.Root());
+        ASSERT_TRUE(reader.IsOpen());
+        reader.Open(std::string(c.file) == "VIDEO_TS.IFO" ? 0 : 1);
+        const ToolRun check = Tool("check '" + disc.File(c.file) + "'");
+        int complaints = 0;
+        for (const std::string& line : reader.Log()) {
+            const std::string marker = "CHECK_VALUE failed in ";
+            if (line.find(marker) == std::string::npos)
+                continue;
+            ++complaints;
+            const std::string expression = line.substr(line.find(" for ") + 5);
+            const auto finding = findings.find(expression);
+            ASSERT_NE(finding, findings.end()) << "no ifotool finding stands for: " << line;
+            EXPECT_NE(check.out.find(disc.File(c.file) + ": " + finding->second + "\n"), std::string::npos)
+                << line << "\n" << check.out;
+        }
+        EXPECT_GT(complaints, 0) << "libdvdread found nothing wrong:\n" << reader.LogText();
+        EXPECT_EQ(check.status, 1);
+    }
+}
+#endif
 
 } // namespace
 

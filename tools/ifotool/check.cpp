@@ -1,4 +1,5 @@
 #include "check.h"
+#include "stream_check.h"
 
 #include <algorithm>
 
@@ -416,6 +417,7 @@ std::vector<std::string> Check(InfoFile& file)
         return out;
     }
     CheckExtents(file, out);
+    CheckStreamCounts(file, out);
     if (file.GetKind() == Kind::TitleSet) {
         CheckVTS(file, out);
         CheckVTSLayout(file.VTS(), out);

@@ -89,7 +89,7 @@ int AssembleCommand(const std::vector<std::string>& args)
     std::string error;
     if (!Assemble(args[0].c_str(), word, &error))
         return Failure(error);
-    std::cout << HexBytes(word.bytes, 8) << "\n";
+    std::cout << SpacedHex(HexBytes(word.bytes, 8)) << "\n";
     return 0;
 }
 

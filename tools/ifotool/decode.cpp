@@ -3,18 +3,29 @@
 #include <cstdio>
 #include <cstring>
 
+#include "languages.h"
+
 namespace ifotool {
 
 using namespace ZERLIN;
 
 std::string HexBytes(const unsigned char* bytes, std::size_t size)
 {
+    static const char digits[] = "0123456789ABCDEF";
     std::string text;
-    char pair[4];
+    text.reserve(2 * size);
     for (std::size_t i = 0; i < size; ++i) {
-        std::snprintf(pair, sizeof pair, i ? " %02X" : "%02X", bytes[i]);
-        text += pair;
+        text += digits[bytes[i] >> 4];
+        text += digits[bytes[i] & 0x0F];
     }
+    return text;
+}
+
+std::string SpacedHex(const std::string& hex)
+{
+    std::string text;
+    for (std::size_t i = 0; i < hex.size(); i += 2)
+        text += (i ? " " : "") + hex.substr(i, 2);
     return text;
 }
 
@@ -27,31 +38,138 @@ std::string Hex(std::uint32_t value, int digits)
 
 static bool IsLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-std::string Language(unsigned char first, unsigned char second)
+std::string LanguageCode(unsigned char first, unsigned char second)
 {
     if (first == 0 && second == 0)
         return "";
     if (IsLetter(first) && IsLetter(second))
-        return std::string(1, static_cast<char>(first)) + static_cast<char>(second);
-    char text[8];
-    std::snprintf(text, sizeof text, "%02X%02X", first, second);
-    return text;
+        return std::string{static_cast<char>(first), static_cast<char>(second)};
+    const unsigned char bytes[2] = {first, second};
+    return HexBytes(bytes, 2);
 }
 
 std::string LanguageFromHost(std::uint16_t code)
 {
+    return LanguageCode(static_cast<unsigned char>(code >> 8), static_cast<unsigned char>(code & 0xFF));
+}
+
+Json Language(unsigned char first, unsigned char second)
+{
+    if (first == 0 && second == 0)
+        return nullptr;
+    const std::string code = LanguageCode(first, second);
+    const char* name = LanguageName(code);
+    return Json{{"code", code}, {"name", name != nullptr ? Json(name) : Json(nullptr)}};
+}
+
+Json LanguageWithName(std::uint16_t code)
+{
     return Language(static_cast<unsigned char>(code >> 8), static_cast<unsigned char>(code & 0xFF));
 }
 
-std::string PlaybackTime(const tag_PRESENT_TIME& time)
+// Two BCD digits; a nibble above 9 is taken at its face value.
+static unsigned BCD(unsigned char byte) { return (byte >> 4) * 10u + (byte & 0x0Fu); }
+
+Json PlaybackTime(const tag_PRESENT_TIME& time)
 {
-    // Hours, minutes, seconds and frames are BCD digits, so their hexadecimal form is the number.
-    char text[40];
+    const unsigned hours = BCD(time.HOUR);
+    const unsigned minutes = BCD(time.MINUTE);
+    const unsigned seconds = BCD(time.SECOND);
+    const unsigned frames = BCD(time.FRAME & 0x3F);
     const unsigned rate = time.FRAME >> 6;
-    const char* fps = rate == FPS_25 ? "25 fps" : rate == FPS_30 ? "30 fps" : rate == 0 ? "no rate" : "rate 2";
-    std::snprintf(text, sizeof text, "%02X:%02X:%02X.%02X (%s)", time.HOUR, time.MINUTE, time.SECOND,
-                  time.FRAME & 0x3F, fps);
-    return text;
+    std::uint64_t ms = (std::uint64_t(hours) * 3600 + minutes * 60u + seconds) * 1000;
+    Json fps = nullptr;
+    if (rate == FPS_25) {
+        fps = 25;
+        ms += frames * 40u;
+    } else if (rate == FPS_30) {
+        // NTSC runs 30000 frames in 1001 seconds: a frame lasts 1001/30 ms.
+        fps = 29.97;
+        ms += (frames * 1001u + 15) / 30;
+    }
+    return Json{{"hours", hours}, {"minutes", minutes}, {"seconds", seconds}, {"frames", frames}, {"fps", fps}, {"ms", ms}};
+}
+
+Json Flags(std::uint32_t raw, const char* const names[], int bits)
+{
+    Json set = Json::array();
+    for (int bit = bits - 1; bit >= 0; --bit) {
+        if ((raw >> bit) & 1u) {
+            if (names != nullptr && names[bit] != nullptr)
+                set.push_back(names[bit]);
+            else
+                set.push_back("bit " + std::to_string(bit));
+        }
+    }
+    return Json{{"raw", raw}, {"bits", bits}, {"names", set}};
+}
+
+Json ProhibitedOperations(const unsigned char bytes[4])
+{
+    const char* names[32] = {};
+    for (int bit = 0; bit < UOP_COUNT; ++bit)
+        names[bit] = GetUserOperationName(bit);
+    tag_PGC_UOP_CTL control;
+    std::memcpy(control.bytes, bytes, 4);
+    return Flags(GetUserOperations(control), names, 32);
+}
+
+Json PlaybackType(unsigned char type)
+{
+    static const char* const names[8] = {"title_or_time_play_prohibited",
+                                         "chapter_search_or_play_prohibited",
+                                         "jump_link_call_in_title_domain",
+                                         "jump_link_call_in_button_commands",
+                                         "jump_link_call_in_pre_post_commands",
+                                         "jump_link_call_in_cell_commands",
+                                         "multi_pgc_or_random_title",
+                                         nullptr};
+    return Flags(type, names, 8);
+}
+
+Json Regions(unsigned char mask)
+{
+    Json allowed = Json::array();
+    for (int region = 1; region <= 8; ++region) {
+        if ((mask & (1u << (region - 1))) == 0)
+            allowed.push_back(region);
+    }
+    return Json{{"raw", mask}, {"allowed_regions", allowed}};
+}
+
+Json ParentalMask(std::uint16_t mask) { return Flags(mask, nullptr, 16); }
+
+Json MenuExistence(unsigned char flags, bool videoManager)
+{
+    static const char* const vmg[8] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "title"};
+    static const char* const vts[8] = {nullptr, nullptr, nullptr, "ptt", "angle", "audio", "subpicture", "root"};
+    return Flags(flags, videoManager ? vmg : vts, 8);
+}
+
+Json CellCategory(const unsigned char category[4])
+{
+    // Bytes 0-1 of C_CAT; bytes 2 and 3 (still time, cell command) are fields of their own.
+    static const char* const modes[4] = {nullptr, "first_in_block", "in_block", "last_in_block"};
+    // Bit numbers of the 16-bit value of bytes 0-1, byte 0 in the high half.
+    static const char* const flags[16] = {nullptr, nullptr, nullptr, nullptr, nullptr, "restricted",
+                                          "still_after_each_vobu", "bit 7", "seamless_angle", "stc_discontinuity",
+                                          "interleaved", "seamless", nullptr, nullptr, nullptr, nullptr};
+    const unsigned raw = (unsigned(category[0]) << 8) | category[1];
+    Json names = Json::array();
+    if (modes[category[0] >> 6] != nullptr)
+        names.push_back(modes[category[0] >> 6]);
+    const unsigned type = (category[0] >> 4) & 3;
+    if (type == 1)
+        names.push_back("angle_block");
+    else if (type != 0)
+        names.push_back("block_type_" + std::to_string(type));
+    for (int bit = 15; bit >= 0; --bit) {
+        if (flags[bit] != nullptr && ((raw >> bit) & 1u))
+            names.push_back(flags[bit]);
+    }
+    if (raw & 0x1F)
+        names.push_back("karaoke_cell_type_" + std::to_string(raw & 0x1F));
+    return Json{{"raw", raw}, {"bits", 16}, {"names", names}};
 }
 
 static std::string Choice(unsigned value, std::initializer_list<const char*> names)
@@ -66,16 +184,25 @@ static std::string Choice(unsigned value, std::initializer_list<const char*> nam
 
 Json VideoAttributes(const unsigned char bytes[2])
 {
+    if (bytes[0] == 0 && bytes[1] == 0)
+        return nullptr;
     Json video;
     const unsigned standard = (bytes[0] >> 4) & 3;
     video["coding"] = Choice(bytes[0] >> 6, {"MPEG-1", "MPEG-2"});
     video["standard"] = Choice(standard, {"NTSC", "PAL"});
     video["aspect"] = Choice((bytes[0] >> 2) & 3, {"4:3", nullptr, nullptr, "16:9"});
     video["automatic_display"] = Choice(bytes[0] & 3, {"pan-scan and letterbox", "pan-scan", "letterbox", "none"});
+    static const unsigned widths[4] = {720, 704, 352, 352};
+    static const unsigned ntscHeights[4] = {480, 480, 480, 240};
+    static const unsigned palHeights[4] = {576, 576, 576, 288};
     const unsigned size = (bytes[1] >> 2) & 3;
-    static const char* const ntsc[4] = {"720x480", "704x480", "352x480", "352x240"};
-    static const char* const pal[4] = {"720x576", "704x576", "352x576", "352x288"};
-    video["resolution"] = standard == 0 ? ntsc[size] : standard == 1 ? pal[size] : "unknown";
+    video["width"] = widths[size];
+    if (standard == 0)
+        video["height"] = ntscHeights[size];
+    else if (standard == 1)
+        video["height"] = palHeights[size];
+    else
+        video["height"] = nullptr;
     video["bit_rate"] = (bytes[1] & 0x10) ? "constant" : "variable";
     video["letterboxed"] = (bytes[1] & 0x02) != 0;
     video["source"] = (bytes[1] & 0x01) ? "film" : "camera";
@@ -92,9 +219,12 @@ Json AudioAttributes(const unsigned char bytes[8])
     audio["language"] = Language(bytes[2], bytes[3]);
     audio["language_type"] = Choice((bytes[0] >> 2) & 3, {"not given", "ISO 639"});
     audio["channels"] = (bytes[1] & 7) + 1;
-    audio["sample_rate"] = Choice((bytes[1] >> 4) & 3, {"48 kHz", "96 kHz"});
-    if (coding == 4)
-        audio["quantization"] = Choice(bytes[1] >> 6, {"16 bits", "20 bits", "24 bits", "DRC"});
+    const unsigned rate = (bytes[1] >> 4) & 3;
+    audio["sample_rate"] = rate == 0 ? Json(48000) : rate == 1 ? Json(96000) : Json(nullptr);
+    if (coding == 4) {
+        static const unsigned quantization[3] = {16, 20, 24};
+        audio["quantization_bits"] = (bytes[1] >> 6) < 3 ? Json(quantization[bytes[1] >> 6]) : Json(nullptr);
+    }
     audio["application"] = Choice(bytes[0] & 3, {"none", "karaoke", "surround"});
     audio["multichannel_extension"] = (bytes[0] & 0x10) != 0;
     audio["code_extension"] = bytes[5];

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "model.h"
+#include "text.h"
 
 namespace ifotool {
 
@@ -44,23 +45,39 @@ std::vector<Json> Models(CDiscInfo& disc)
     return models;
 }
 
-std::string Value(const Json& json) { return json.is_string() ? json.get<std::string>() : json.dump(); }
+// The value of the field at path as the text dump shows it (a command, a time or a flag field
+// on one line); "(none)" for null.
+std::string Value(const Json& json, const std::string& path)
+{
+    if (json.is_null())
+        return "(none)";
+    if (!IsOneValue(json))
+        return json.dump();
+    const std::size_t dot = path.rfind('.');
+    return FieldText(dot == std::string::npos ? path : path.substr(dot + 1), json);
+}
 
-// One line for each field that differs, "path: before -> after"; a field only one side has is
-// shown against "(none)".
+// One line for each field that differs, "path: before -> after", a command, a time or a flag
+// field as one value; a field only one side has is shown against "(none)".
 void Differences(const Json& before, const Json& after, const std::string& path, std::vector<std::string>& out)
 {
+    if (IsOneValue(before) && IsOneValue(after)) {
+        if (before != after)
+            out.push_back(path + ": " + Value(before, path) + " -> " + Value(after, path));
+        return;
+    }
     if (before.is_object() && after.is_object()) {
         for (auto it = before.begin(); it != before.end(); ++it) {
             const std::string field = path.empty() ? it.key() : path + "." + it.key();
             if (after.contains(it.key()))
                 Differences(it.value(), after[it.key()], field, out);
             else
-                out.push_back(field + ": " + Value(it.value()) + " -> (none)");
+                out.push_back(field + ": " + Value(it.value(), field) + " -> (none)");
         }
         for (auto it = after.begin(); it != after.end(); ++it) {
+            const std::string field = path.empty() ? it.key() : path + "." + it.key();
             if (!before.contains(it.key()))
-                out.push_back((path.empty() ? it.key() : path + "." + it.key()) + ": (none) -> " + Value(it.value()));
+                out.push_back(field + ": (none) -> " + Value(it.value(), field));
         }
         return;
     }
@@ -69,16 +86,15 @@ void Differences(const Json& before, const Json& after, const std::string& path,
         for (std::size_t i = 0; i < n; ++i) {
             const std::string field = path + "[" + std::to_string(i) + "]";
             if (i >= before.size())
-                out.push_back(field + ": (none) -> " + Value(after[i]));
+                out.push_back(field + ": (none) -> " + Value(after[i], field));
             else if (i >= after.size())
-                out.push_back(field + ": " + Value(before[i]) + " -> (none)");
+                out.push_back(field + ": " + Value(before[i], field) + " -> (none)");
             else
                 Differences(before[i], after[i], field, out);
         }
         return;
     }
-    if (before != after)
-        out.push_back(path + ": " + Value(before) + " -> " + Value(after));
+    out.push_back(path + ": " + Value(before, path) + " -> " + Value(after, path));
 }
 
 // How the bytes a save writes differ from the file that is there; empty when they are the same.

@@ -83,19 +83,19 @@ std::string Clock(double ms)
     return text;
 }
 
-std::string LanguageName(const std::string& code)
+// "fr (French)" from the language of a stream's attributes, "no language" when none is given.
+std::string LanguageText(const Json& language)
 {
-    static const std::map<std::string, const char*> names = {
-        {"ar", "Arabic"},    {"cs", "Czech"},     {"da", "Danish"},    {"de", "German"},     {"el", "Greek"},
-        {"en", "English"},   {"es", "Spanish"},   {"fi", "Finnish"},   {"fr", "French"},     {"he", "Hebrew"},
-        {"hu", "Hungarian"}, {"it", "Italian"},   {"ja", "Japanese"},  {"ko", "Korean"},     {"nl", "Dutch"},
-        {"no", "Norwegian"}, {"pl", "Polish"},    {"pt", "Portuguese"}, {"ru", "Russian"},   {"sv", "Swedish"},
-        {"tr", "Turkish"},   {"zh", "Chinese"},
-    };
-    if (code.empty())
+    if (language.is_null())
         return "no language";
-    const auto found = names.find(code);
-    return found == names.end() ? code : code + " (" + found->second + ")";
+    const std::string code = language["code"].get<std::string>();
+    return language["name"].is_null() ? code : code + " (" + language["name"].get<std::string>() + ")";
+}
+
+// "48 kHz" from a sample rate in hertz.
+std::string SampleRate(const Json& rate)
+{
+    return rate.is_null() ? "reserved sample rate" : std::to_string(rate.get<int>() / 1000) + " kHz";
 }
 
 // "1 chapter", "2 chapters".
@@ -171,10 +171,9 @@ TitleSummary SummariseTitle(const CDiscInfo& disc, int number, const tag_TT_SRP&
         AudioBytes(mat.VTS_AST_ATRT[a], true, bytes);
         const Json attributes = AudioAttributes(bytes);
         summary.lines.push_back("  Audio " + std::to_string(a + 1) + ": " +
-                                LanguageName(attributes["language"].get<std::string>()) + ", " +
-                                attributes["coding"].get<std::string>() + ", " +
-                                Count(attributes["channels"].get<int>(), "channel") + ", " +
-                                attributes["sample_rate"].get<std::string>());
+                                LanguageText(attributes["language"]) + ", " + attributes["coding"].get<std::string>() +
+                                ", " + Count(attributes["channels"].get<int>(), "channel") + ", " +
+                                SampleRate(attributes["sample_rate"]));
     }
     const int subpictures = std::min(mat.VTS_SPST_Ns[1] & 0x3F, 32);
     for (int s = 0; s < subpictures; ++s) {
@@ -182,7 +181,7 @@ TitleSummary SummariseTitle(const CDiscInfo& disc, int number, const tag_TT_SRP&
         SubPictureBytes(mat.VTS_SPST_ATRT[s], true, bytes);
         const Json attributes = SubPictureAttributes(bytes);
         summary.lines.push_back("  Subpicture " + std::to_string(s + 1) + ": " +
-                                LanguageName(attributes["language"].get<std::string>()));
+                                LanguageText(attributes["language"]));
     }
     return summary;
 }

@@ -51,23 +51,28 @@ const char* const USAGE =
     "Wherever a disc folder goes, a DVD-Video image (disc.iso) goes too; a command that writes\n"
     "changes an image in place, and only with --in-place.\n"
     "\n"
-    "'ifotool COMMAND --help' tells more. Exit status: 0 fine, 1 findings or failure, 2 usage.\n";
+    "'ifotool COMMAND --help' tells more; 'ifotool --version' gives the version of the tool and\n"
+    "of the library it runs with. Exit status: 0 fine, 1 findings or failure, 2 usage.\n";
 
 const char* const INFO_HELP =
     "usage: ifotool info FILE...\n"
     "\n"
     "For each file: its kind (DVD-Video video manager, DVD+VR video manager, title set or DVD+VR\n"
     "manager), its size, every table present with its start sector and size in bytes, and the\n"
-    "main counts (titles, chapters, program chains, menus, cells). Exit status 1 when a file\n"
+    "main counts (titles, chapters, program chains, menus, cells). A table the file cuts short\n"
+    "shows the bytes its header claims and the bytes the file holds. Exit status 1 when a file\n"
     "cannot be read or loaded.\n";
 
 const char* const DUMP_HELP =
     "usage: ifotool dump FILE [--json]\n"
     "\n"
-    "The whole object model of FILE in file order: the management table with its stream\n"
-    "attributes decoded (coding, language, aspect), every title and chapter pointer, every\n"
-    "program chain with its playback time, programs, cells and disassembled commands, the\n"
-    "address and time maps. --json writes the same tree as JSON.\n";
+    "The whole object model of FILE in file order: the management table with its stream counts\n"
+    "and attributes decoded (coding, language with its ISO 639 name, aspect), every title and\n"
+    "chapter pointer, every program chain with its playback time, prohibited operations, stream\n"
+    "control, programs, cells and disassembled commands, the address and time maps; only the\n"
+    "tables the file has. Times read hh:mm:ss:ff (exact length, fps), flag fields as the names\n"
+    "of their set bits with the raw value, streams are numbered from 0. --json writes the same\n"
+    "tree as JSON (numbers as numbers), as docs/ifotool.schema.json describes it.\n";
 
 const char* const CHECK_HELP =
     "usage: ifotool check FILE...\n"
@@ -77,8 +82,10 @@ const char* const CHECK_HELP =
     "pointers to missing chains or programs, cell command numbers beyond the cell commands,\n"
     "commands that go to missing lines, programs, cells, chains or titles, menus flagged present\n"
     "without an entry chain, tables that overlap or reach past the file, parental management\n"
-    "blocks whose size disagrees with VTS_Ns, and every start sector or end address that differs\n"
-    "from the layout AutoComplete() gives. Exit status 0 only when nothing was found.\n";
+    "blocks whose size disagrees with VTS_Ns, stream counts beyond the room of their table\n"
+    "(menu audio or sub-pictures above 1, audio above 8, sub-pictures above 32), and every\n"
+    "start sector or end address that differs from the layout AutoComplete() gives. Exit\n"
+    "status 0 only when nothing was found.\n";
 
 const char* const REWRITE_HELP =
     "usage: ifotool rewrite IN OUT\n"
@@ -122,6 +129,24 @@ bool Open(InfoFile& file, const std::string& path)
     return true;
 }
 
+// "32 bytes in 1 sector", or what is wrong with the size: a table cut off by the end of the file
+// shows the bytes its header claims and the bytes the file holds.
+std::string TableSize(const Json& table, std::size_t fileSize)
+{
+    const std::uint64_t inFile = table["in_file"].get<std::uint64_t>();
+    if (inFile == 0)
+        return "past the end of the file (" + std::to_string(fileSize) + " bytes)";
+    if (!table["read_by_library"].get<bool>())
+        return "not read by the library";
+    if (table["size"].is_null())
+        return "its header is cut off by the end of the file";
+    const std::uint64_t size = table["size"].get<std::uint64_t>();
+    if (inFile < size)
+        return "claims " + std::to_string(size) + " bytes; the file holds " + std::to_string(inFile) + " of them";
+    const std::uint64_t sectors = table["sectors"].get<std::uint64_t>();
+    return std::to_string(size) + " bytes in " + std::to_string(sectors) + (sectors == 1 ? " sector" : " sectors");
+}
+
 int Info(const std::vector<std::string>& files)
 {
     int status = EXIT_FINE;
@@ -143,13 +168,7 @@ int Info(const std::vector<std::string>& files)
         for (const Json& t : summary["tables"]) {
             std::string name = t["table"].get<std::string>();
             name.resize(16, ' ');
-            std::cout << "    " << name << " sector " << t["start_sector"].get<unsigned>();
-            if (t["size"].is_null()) {
-                std::cout << ", not read by the library\n";
-            } else {
-                const unsigned sectors = t["sectors"].get<unsigned>();
-                std::cout << ", " << t["size"].get<unsigned>() << " bytes in " << sectors << (sectors == 1 ? " sector\n" : " sectors\n");
-            }
+            std::cout << "    " << name << " sector " << t["start_sector"].get<unsigned>() << ", " << TableSize(t, file.Bytes().size()) << "\n";
         }
         std::cout << "  counts:\n";
         WriteText(std::cout, summary["counts"], 4);
@@ -234,6 +253,13 @@ int main(int argc, char** argv)
     std::vector<std::string> args(argv + 2, argv + argc);
     if (command == "--help" || command == "-h" || command == "help") {
         std::cout << USAGE;
+        return EXIT_FINE;
+    }
+    if (command == "--version") {
+        // The tool's own version is the library's it was built with; the library loaded at run
+        // time can be another.
+        std::cout << "ifotool " << ZERLIN_VERSION_MAJOR << "." << ZERLIN_VERSION_MINOR << "." << ZERLIN_VERSION_PATCH
+                  << " (zerlin library " << ZERLIN::GetVersionString() << ")\n";
         return EXIT_FINE;
     }
 

@@ -29,13 +29,8 @@ Json Commands(CPGCCmdTable& table, unsigned char kind, int count)
 
 Json Cell(const tag_C_INFO& cell)
 {
-    static const char* const modes[4] = {"not in a block", "first in block", "in block", "last in block"};
     Json json;
-    json["category"] = HexBytes(cell.C_CAT, 4);
-    json["block"] = std::string(modes[(cell.C_CAT[0] & C_CAT_BLOCK_MODE) >> 6]) +
-                    ((cell.C_CAT[0] & C_CAT_BLOCK_TYPE) == C_CAT_BLOCK_TYPE_ANGLE ? " (angle)" : "");
-    json["seamless"] = (cell.C_CAT[0] & C_CAT_SEAMLESS) != 0;
-    json["interleaved"] = (cell.C_CAT[0] & C_CAT_INTERLEAVED) != 0;
+    json["category"] = CellCategory(cell.C_CAT);
     json["still_time"] = cell.C_CAT[2];
     json["cell_command"] = cell.C_CAT[3];
     json["playback_time"] = PlaybackTime(cell.C_PBTM);
@@ -48,29 +43,42 @@ Json Cell(const tag_C_INFO& cell)
     return json;
 }
 
-Json PGC(CPGCInfo& pgc)
+// A program chain; audioStreams and subpictureStreams are the stream counts of its domain, whose
+// control entries are shown whether available or not.
+Json PGC(CPGCInfo& pgc, int audioStreams, int subpictureStreams)
 {
     const tag_PGC_GI& h = pgc.GetHeader();
     Json json;
     json["programs"] = h.PG_Ns & PG_Ns_COUNT;
     json["cells"] = h.C_Ns;
     json["playback_time"] = PlaybackTime(h.PGC_PB_TM);
-    json["prohibited_operations"] = HexBytes(h.PGC_UOP_CTL.bytes, 4);
+    json["prohibited_operations"] = ProhibitedOperations(h.PGC_UOP_CTL.bytes);
     Json audio = Json::array();
-    for (int i = 0; i < 8; ++i) {
-        if (h.PGC_AST_CTL[i][0] & PGC_STREAM_AVAILABLE)
-            audio.push_back(Json{{"stream", i}, {"decodes", h.PGC_AST_CTL[i][0] & 0x07}});
+    // The streams the domain declares, and any entry beyond them marked available.
+    int audioCount = audioStreams < 8 ? audioStreams : 8;
+    for (int i = audioCount; i < 8; ++i) {
+        if (h.PGC_AST_CTL[i][0] & 0x80)
+            audioCount = i + 1;
+    }
+    for (int i = 0; i < audioCount; ++i) {
+        const unsigned char* c = h.PGC_AST_CTL[i];
+        audio.push_back(Json{{"stream", i}, {"available", (c[0] & 0x80) != 0}, {"decodes", c[0] & 0x07}});
     }
     json["audio_streams"] = audio;
     Json subpictures = Json::array();
-    for (int i = 0; i < 32; ++i) {
+    int subpictureCount = subpictureStreams < 32 ? subpictureStreams : 32;
+    for (int i = subpictureCount; i < 32; ++i) {
+        if (h.PGC_SPST_CTL[i][0] & 0x80)
+            subpictureCount = i + 1;
+    }
+    for (int i = 0; i < subpictureCount; ++i) {
         const unsigned char* c = h.PGC_SPST_CTL[i];
-        if (c[0] & PGC_STREAM_AVAILABLE)
-            subpictures.push_back(Json{{"stream", i},
-                                       {"4:3", c[0] & 0x1F},
-                                       {"wide", c[1] & 0x1F},
-                                       {"letterbox", c[2] & 0x1F},
-                                       {"pan-scan", c[3] & 0x1F}});
+        subpictures.push_back(Json{{"stream", i},
+                                   {"available", (c[0] & 0x80) != 0},
+                                   {"4:3", c[0] & 0x1F},
+                                   {"wide", c[1] & 0x1F},
+                                   {"letterbox", c[2] & 0x1F},
+                                   {"pan-scan", c[3] & 0x1F}});
     }
     json["subpicture_streams"] = subpictures;
     json["next_pgc"] = h.NEXT_PGCN;
@@ -104,22 +112,21 @@ Json PGC(CPGCInfo& pgc)
 
 // The search pointers and chains of a PGC information table or a language unit.
 template <class Table, class SRP>
-void Chains(Table& table, Json& json, bool menu)
+void Chains(Table& table, Json& json, bool menu, int audioStreams, int subpictureStreams)
 {
     Json pointers = Json::array();
     for (int i = 0; i < table.GetSRPCount(); ++i) {
         int chain = -1;
         const SRP* srp = table.GetSRP(i, &chain);
         Json p;
-        p["category"] = HexBytes(srp->PGC_CAT, 2);
-        p["entry"] = (srp->PGC_CAT[0] & PGC_CAT_ENTRY) != 0;
+        p["entry"] = (srp->PGC_CAT[0] & 0x80) != 0;
         if (menu) {
             if (srp->PGC_CAT[0] & PGC_CAT_ENTRY)
                 p["menu"] = MenuType(srp->PGC_CAT[0] & PGC_CAT_MENU_TYPE);
         } else {
             p["title"] = srp->PGC_CAT[0] & PGC_CAT_TITLE_NUMBER;
         }
-        p["parental_mask"] = Hex(srp->PTL_ID_FLD, 4);
+        p["parental_mask"] = ParentalMask(srp->PTL_ID_FLD);
         if (chain >= 0)
             p["pgc"] = chain + 1;
         else
@@ -129,34 +136,20 @@ void Chains(Table& table, Json& json, bool menu)
     json["search_pointers"] = pointers;
     Json chains = Json::array();
     for (int i = 0; i < table.GetPGCCount(); ++i)
-        chains.push_back(PGC(*table.GetPGC(i)));
+        chains.push_back(PGC(*table.GetPGC(i), audioStreams, subpictureStreams));
     json["pgcs"] = chains;
 }
 
-Json MenuUnits(CMenuPGCIUnitTable& table, bool videoManager)
+Json MenuUnits(CMenuPGCIUnitTable& table, bool videoManager, int audioStreams, int subpictureStreams)
 {
     Json units = Json::array();
     for (int i = 0; i < table.GetCount(); ++i) {
         tag_MENU_LU_INFO* unit = table.GetNode(i);
         Json u;
-        u["language"] = LanguageFromHost(unit->LANG_CD);
+        u["language"] = LanguageWithName(unit->LANG_CD);
         u["language_extension"] = unit->LANG_CD_EXT;
-        Json menus = Json::array();
-        if (videoManager) {
-            if (unit->MENU_EXIST_FLAG & MENU_EXIST_TITLE)
-                menus.push_back("title");
-        } else {
-            static const char* const names[5] = {"root", "subpicture", "audio", "angle", "ptt"};
-            static const unsigned char bits[5] = {MENU_EXIST_ROOT, MENU_EXIST_SUBPICTURE, MENU_EXIST_AUDIO, MENU_EXIST_ANGLE,
-                                                  MENU_EXIST_PTT};
-            for (int i = 0; i < 5; ++i) {
-                if (unit->MENU_EXIST_FLAG & bits[i])
-                    menus.push_back(names[i]);
-            }
-        }
-        u["menus_present"] = menus;
-        u["menu_flags"] = Hex(unit->MENU_EXIST_FLAG, 2);
-        Chains<CLanguageUnit, tag_MENU_PGC_CAT>(unit->languageUnit, u, true);
+        u["menus"] = MenuExistence(unit->MENU_EXIST_FLAG, videoManager);
+        Chains<CLanguageUnit, tag_MENU_PGC_CAT>(unit->languageUnit, u, true, audioStreams, subpictureStreams);
         units.push_back(u);
     }
     return units;
@@ -183,6 +176,21 @@ Json VOBUAddresses(CVOBUAddrMap& map)
     return Json{{"vobu_sectors", entries}};
 }
 
+// The stream counts and attributes of a menu or title domain, from the bytes of the attribute block
+// as stored (disc order): the count at countAt (bits 3-0 of its second byte for audio, bits 5-0
+// for sub-pictures) and room for `room` attributes of `size` bytes from attrAt. A count beyond the
+// room shows the attributes there is room for.
+Json StreamList(const unsigned char* block, std::size_t attrAt, int count, int room, std::size_t size, bool audio)
+{
+    Json list = Json::array();
+    for (int i = 0; i < count && i < room; ++i) {
+        Json entry{{"stream", i}};
+        entry.update(audio ? AudioAttributes(block + attrAt + size * i) : SubPictureAttributes(block + attrAt + size * i));
+        list.push_back(entry);
+    }
+    return list;
+}
+
 // Stream attributes laid out as in bytes 0x100-0x3FF of a VTSI management table, all as stored:
 // menu video at 0x000, menu audio count and attribute at 0x002, menu sub-picture at 0x054, title
 // video at 0x100, audio at 0x102, sub-pictures at 0x154.
@@ -191,32 +199,50 @@ Json StreamBlock(const unsigned char* block, bool withMenus)
     Json json;
     if (withMenus) {
         json["menu_video"] = VideoAttributes(block);
-        Json audio = Json::array();
-        if (block[0x003] & 0x0F)
-            audio.push_back(AudioAttributes(block + 0x004));
-        json["menu_audio"] = audio;
-        Json subpictures = Json::array();
-        if (block[0x055] & 0x3F)
-            subpictures.push_back(SubPictureAttributes(block + 0x056));
-        json["menu_subpictures"] = subpictures;
+        json["menu_audio_streams"] = block[0x003] & 0x0F;
+        json["menu_audio"] = StreamList(block, 0x004, block[0x003] & 0x0F, 1, 8, true);
+        json["menu_subpicture_streams"] = block[0x055] & 0x3F;
+        json["menu_subpictures"] = StreamList(block, 0x056, block[0x055] & 0x3F, 1, 6, false);
     }
     json["video"] = VideoAttributes(block + 0x100);
-    Json audio = Json::array();
-    const int audioCount = block[0x103] & 0x0F;
-    for (int i = 0; i < audioCount && i < 8; ++i)
-        audio.push_back(AudioAttributes(block + 0x104 + 8 * i));
-    json["audio"] = audio;
-    Json subpictures = Json::array();
-    const int subpictureCount = block[0x155] & 0x3F;
-    for (int i = 0; i < subpictureCount && i < 32; ++i)
-        subpictures.push_back(SubPictureAttributes(block + 0x156 + 6 * i));
-    json["subpictures"] = subpictures;
+    json["audio_streams"] = block[0x103] & 0x0F;
+    json["audio"] = StreamList(block, 0x104, block[0x103] & 0x0F, 8, 8, true);
+    json["subpicture_streams"] = block[0x155] & 0x3F;
+    json["subpictures"] = StreamList(block, 0x156, block[0x155] & 0x3F, 32, 6, false);
     return json;
 }
 
 std::string Version(const unsigned char vern[2])
 {
     return std::to_string(vern[1] >> 4) + "." + std::to_string(vern[1] & 0x0F);
+}
+
+// The menu attribute block shared by both management tables, in disc order.
+Json MenuStreams(const unsigned char video[2], const unsigned char audioCount[2], const tag_AUDIO_ATR& audio,
+                 const unsigned char subpictureCount[2], const tag_SUB_PICTURE_ATR& subpicture)
+{
+    unsigned char bytes[8];
+    Json json;
+    json["menu_video"] = VideoAttributes(video);
+    json["menu_audio_streams"] = audioCount[1] & 0x0F;
+    Json audios = Json::array();
+    if (audioCount[1] & 0x0F) {
+        AudioBytes(audio, false, bytes);
+        Json entry{{"stream", 0}};
+        entry.update(AudioAttributes(bytes));
+        audios.push_back(entry);
+    }
+    json["menu_audio"] = audios;
+    json["menu_subpicture_streams"] = subpictureCount[1] & 0x3F;
+    Json subpictures = Json::array();
+    if (subpictureCount[1] & 0x3F) {
+        SubPictureBytes(subpicture, false, bytes);
+        Json entry{{"stream", 0}};
+        entry.update(SubPictureAttributes(bytes));
+        subpictures.push_back(entry);
+    }
+    json["menu_subpictures"] = subpictures;
+    return json;
 }
 
 Json VTSIMat(CVTSI_MAT& mat)
@@ -239,33 +265,26 @@ Json VTSIMat(CVTSI_MAT& mat)
     json["VTSM_VOBU_ADMAP_SA"] = h.VTSM_VOBU_ADMAP_SA;
     json["VTS_C_ADT_SA"] = h.VTS_C_ADT_SA;
     json["VTS_VOBU_ADMAP_SA"] = h.VTS_VOBU_ADMAP_SA;
+    json.update(MenuStreams(h.VTSM_V_ATR.ATTR, h.VTSM_AST_Ns, h.VTSM_AST_ATR, h.VTSM_SPST_Ns, h.VTSM_SPST_ATR));
 
-    json["menu_video"] = VideoAttributes(h.VTSM_V_ATR.ATTR);
-    Json menuAudio = Json::array();
     unsigned char bytes[8];
-    if (h.VTSM_AST_Ns[1] & 0x0F) {
-        AudioBytes(h.VTSM_AST_ATR, false, bytes);
-        menuAudio.push_back(AudioAttributes(bytes));
-    }
-    json["menu_audio"] = menuAudio;
-    Json menuSubpictures = Json::array();
-    if (h.VTSM_SPST_Ns[1] & 0x3F) {
-        SubPictureBytes(h.VTSM_SPST_ATR, false, bytes);
-        menuSubpictures.push_back(SubPictureAttributes(bytes));
-    }
-    json["menu_subpictures"] = menuSubpictures;
-
     json["video"] = VideoAttributes(h.VTS_V_ATR.ATTR);
+    json["audio_streams"] = h.VTS_AST_Ns[1] & 0x0F;
     Json audio = Json::array();
     for (int i = 0; i < (h.VTS_AST_Ns[1] & 0x0F) && i < 8; ++i) {
         AudioBytes(h.VTS_AST_ATRT[i], true, bytes);
-        audio.push_back(AudioAttributes(bytes));
+        Json entry{{"stream", i}};
+        entry.update(AudioAttributes(bytes));
+        audio.push_back(entry);
     }
     json["audio"] = audio;
+    json["subpicture_streams"] = h.VTS_SPST_Ns[1] & 0x3F;
     Json subpictures = Json::array();
     for (int i = 0; i < (h.VTS_SPST_Ns[1] & 0x3F) && i < 32; ++i) {
         SubPictureBytes(h.VTS_SPST_ATRT[i], true, bytes);
-        subpictures.push_back(SubPictureAttributes(bytes));
+        Json entry{{"stream", i}};
+        entry.update(SubPictureAttributes(bytes));
+        subpictures.push_back(entry);
     }
     json["subpictures"] = subpictures;
     return json;
@@ -273,41 +292,52 @@ Json VTSIMat(CVTSI_MAT& mat)
 
 Json VTSModel(CVTSInfo& f)
 {
+    const tag_VTSI_MAT_HEADER& h = f.GetMAT().GetHeader();
     Json json;
     json["VTSI_MAT"] = VTSIMat(f.GetMAT());
 
-    Json titles = Json::array();
-    CVTSTitleSRPTable& ptt = f.GetTitleSRPTable();
-    for (int t = 0; t < ptt.GetCount(); ++t) {
-        CTitleUnit* unit = ptt.GetNode(t);
-        Json chapters = Json::array();
-        for (int c = 0; c < unit->GetCount(); ++c)
-            chapters.push_back(Json{{"pgc", unit->GetNode(c)->PGCN}, {"program", unit->GetNode(c)->PGN}});
-        titles.push_back(Json{{"chapters", chapters}});
-    }
-    json["VTS_PTT_SRPT"] = Json{{"titles", titles}};
-
-    Json pgcit;
-    Chains<CPGCInfoTable, tag_VTS_PGC_CAT>(f.GetPGCTable(), pgcit, false);
-    json["VTS_PGCIT"] = pgcit;
-    json["VTSM_PGCI_UT"] = Json{{"language_units", MenuUnits(f.GetMenuPGCIUnitTable(), false)}};
-
-    Json maps = Json::array();
-    CVTSTimeMapTable& tmapt = f.GetTimeMapTable();
-    for (int m = 0; m < tmapt.GetCount(); ++m) {
-        CVTSTimeMap* map = tmapt.GetNode(m);
-        Json entries = Json::array();
-        for (int e = 0; e < map->GetCount(); ++e) {
-            const std::uint32_t value = map->GetNode(e)->VALUE;
-            entries.push_back(Json{{"vobu_sector", value & MAP_EN_VOBU_SA}, {"discontinuity", (value & MAP_EN_DISCON) != 0}});
+    if (h.VTS_PTT_SRPT_SA != 0) {
+        Json titles = Json::array();
+        CVTSTitleSRPTable& ptt = f.GetTitleSRPTable();
+        for (int t = 0; t < ptt.GetCount(); ++t) {
+            CTitleUnit* unit = ptt.GetNode(t);
+            Json chapters = Json::array();
+            for (int c = 0; c < unit->GetCount(); ++c)
+                chapters.push_back(Json{{"pgc", unit->GetNode(c)->PGCN}, {"program", unit->GetNode(c)->PGN}});
+            titles.push_back(Json{{"chapters", chapters}});
         }
-        maps.push_back(Json{{"time_unit", map->GetTimeUnit()}, {"entries", entries}});
+        json["VTS_PTT_SRPT"] = Json{{"titles", titles}};
     }
-    json["VTS_TMAPT"] = Json{{"maps", maps}};
-    json["VTSM_C_ADT"] = CellAddresses(f.GetMenuCellAddrTable());
-    json["VTSM_VOBU_ADMAP"] = VOBUAddresses(f.GetMenuVOBUAddrMap());
-    json["VTS_C_ADT"] = CellAddresses(f.GetCellAddrTable());
-    json["VTS_VOBU_ADMAP"] = VOBUAddresses(f.GetVOBUAddrMap());
+    if (h.VTS_PGCIT_SA != 0) {
+        Json pgcit;
+        Chains<CPGCInfoTable, tag_VTS_PGC_CAT>(f.GetPGCTable(), pgcit, false, h.VTS_AST_Ns[1] & 0x0F, h.VTS_SPST_Ns[1] & 0x3F);
+        json["VTS_PGCIT"] = pgcit;
+    }
+    if (h.VTSM_PGCI_UT_SA != 0)
+        json["VTSM_PGCI_UT"] = Json{{"language_units", MenuUnits(f.GetMenuPGCIUnitTable(), false, h.VTSM_AST_Ns[1] & 0x0F,
+                                                                 h.VTSM_SPST_Ns[1] & 0x3F)}};
+    if (h.VTS_TMAPT_SA != 0) {
+        Json maps = Json::array();
+        CVTSTimeMapTable& tmapt = f.GetTimeMapTable();
+        for (int m = 0; m < tmapt.GetCount(); ++m) {
+            CVTSTimeMap* map = tmapt.GetNode(m);
+            Json entries = Json::array();
+            for (int e = 0; e < map->GetCount(); ++e) {
+                const std::uint32_t value = map->GetNode(e)->VALUE;
+                entries.push_back(Json{{"vobu_sector", value & 0x7FFFFFFF}, {"discontinuity", (value >> 31) != 0}});
+            }
+            maps.push_back(Json{{"time_unit", map->GetTimeUnit()}, {"entries", entries}});
+        }
+        json["VTS_TMAPT"] = Json{{"maps", maps}};
+    }
+    if (h.VTSM_C_ADT_SA != 0)
+        json["VTSM_C_ADT"] = CellAddresses(f.GetMenuCellAddrTable());
+    if (h.VTSM_VOBU_ADMAP_SA != 0)
+        json["VTSM_VOBU_ADMAP"] = VOBUAddresses(f.GetMenuVOBUAddrMap());
+    if (h.VTS_C_ADT_SA != 0)
+        json["VTS_C_ADT"] = CellAddresses(f.GetCellAddrTable());
+    if (h.VTS_VOBU_ADMAP_SA != 0)
+        json["VTS_VOBU_ADMAP"] = VOBUAddresses(f.GetVOBUAddrMap());
     return json;
 }
 
@@ -319,7 +349,7 @@ Json VMGIMat(CVMGI_MAT& mat)
     json["VMG_EA"] = h.VMG_EA;
     json["VMGI_EA"] = h.VMGI_EA;
     json["version"] = Version(h.VERN);
-    json["region_mask"] = Hex(h.VMG_CAT[1], 2);
+    json["region_mask"] = Regions(h.VMG_CAT[1]);
     json["volumes"] = h.VLM_Ns;
     json["volume"] = h.VLM_No;
     json["side"] = h.SIDE_ID;
@@ -335,22 +365,9 @@ Json VMGIMat(CVMGI_MAT& mat)
     json["TXTDT_MG_SA"] = h.TXTDT_MG_SA;
     json["VMGM_C_ADT_SA"] = h.VMGM_C_ADT_SA;
     json["VMGM_VOBU_ADMAP_SA"] = h.VMGM_VOBU_ADMAP_SA;
-    json["menu_video"] = VideoAttributes(h.VMGM_V_ATR.ATTR);
-    unsigned char bytes[8];
-    Json audio = Json::array();
-    if (h.VMGM_AST_Ns[1] & 0x0F) {
-        AudioBytes(h.VMGM_AST_ATR, false, bytes);
-        audio.push_back(AudioAttributes(bytes));
-    }
-    json["menu_audio"] = audio;
-    Json subpictures = Json::array();
-    if (h.VMGM_SPST_Ns[1] & 0x3F) {
-        SubPictureBytes(h.VMGM_SPST_ATR, false, bytes);
-        subpictures.push_back(SubPictureAttributes(bytes));
-    }
-    json["menu_subpictures"] = subpictures;
+    json.update(MenuStreams(h.VMGM_V_ATR.ATTR, h.VMGM_AST_Ns, h.VMGM_AST_ATR, h.VMGM_SPST_Ns, h.VMGM_SPST_ATR));
     if (mat.HasFirstPlayPGC())
-        json["first_play_pgc"] = PGC(mat.GetFirstPlayPGC());
+        json["first_play_pgc"] = PGC(mat.GetFirstPlayPGC(), h.VMGM_AST_Ns[1] & 0x0F, h.VMGM_SPST_Ns[1] & 0x3F);
     else
         json["first_play_pgc"] = nullptr;
     return json;
@@ -358,59 +375,74 @@ Json VMGIMat(CVMGI_MAT& mat)
 
 Json VMGModel(CVMGInfo& f)
 {
+    const tag_VMGI_MAT_HEADER& h = f.GetMAT().GetHeader();
     Json json;
     json["VMGI_MAT"] = VMGIMat(f.GetMAT());
 
-    Json titles = Json::array();
-    CVMGTitleSRPTable& tt = f.GetTitleSRPTable();
-    for (int t = 0; t < tt.GetCount(); ++t) {
-        const tag_TT_SRP* e = tt.GetNode(t);
-        titles.push_back(Json{{"playback_type", Hex(e->TT_PB_TY, 2)},
-                              {"angles", e->AGL_Ns},
-                              {"chapters", e->PTT_Ns},
-                              {"parental_mask", HexBytes(e->TT_PTL_ID_FLD, 2)},
-                              {"title_set", e->VTSN},
-                              {"title_in_set", e->VTS_TTN},
-                              {"title_set_sector", e->VTS_SA},
-                              {"free_space", tt.IsFreeSpaceTitle(t)}});
-    }
-    json["TT_SRPT"] = Json{{"titles", titles}};
-    json["VMGM_PGCI_UT"] = Json{{"language_units", MenuUnits(f.GetMenuPGCIUnitTable(), true)}};
-
-    CParentalMgrTable& ptl = f.GetParentalMgrTable();
-    Json countries = Json::array();
-    for (int c = 0; c < ptl.GetCount(); ++c) {
-        tag_PTL_MA_INFO* country = ptl.GetNode(c);
-        Json levels = Json::array();
-        for (int l = 0; l < CParentalMgr::LEVEL_COUNT; ++l) {
-            CParentalLevel& level = country->PTL_MAI.GetLevel(static_cast<CParentalMgr::tag_PARENTAL_LEVEL>(l));
-            // The video manager mask has no accessor; it is the first two bytes of the level.
-            std::vector<unsigned char> bytes(level.GetDataSize());
-            level.GetData(bytes.data());
-            Json masks = Json::array();
-            for (int v = 0; v < level.GetVtsCount(); ++v)
-                masks.push_back(Hex(*level.GetVtsNode(v), 4));
-            levels.push_back(Json{{"level", l + 1},
-                                  {"video_manager_mask", bytes.size() >= 2 ? HexBytes(bytes.data(), 2) : ""},
-                                  {"title_set_masks", masks}});
+    if (h.TT_SRPT_SA != 0) {
+        Json titles = Json::array();
+        CVMGTitleSRPTable& tt = f.GetTitleSRPTable();
+        for (int t = 0; t < tt.GetCount(); ++t) {
+            const tag_TT_SRP* e = tt.GetNode(t);
+            const std::uint16_t mask = static_cast<std::uint16_t>((e->TT_PTL_ID_FLD[0] << 8) | e->TT_PTL_ID_FLD[1]);
+            titles.push_back(Json{{"playback_type", PlaybackType(e->TT_PB_TY)},
+                                  {"angles", e->AGL_Ns},
+                                  {"chapters", e->PTT_Ns},
+                                  {"parental_mask", ParentalMask(mask)},
+                                  {"title_set", e->VTSN},
+                                  {"title_in_set", e->VTS_TTN},
+                                  {"title_set_sector", e->VTS_SA},
+                                  {"free_space", tt.IsFreeSpaceTitle(t)}});
         }
-        countries.push_back(Json{{"country", LanguageFromHost(country->CTY_CD)}, {"levels", levels}});
+        json["TT_SRPT"] = Json{{"titles", titles}};
     }
-    json["PTL_MAIT"] = Json{{"title_sets", ptl.GetHeader().VTS_Ns[1]}, {"countries", countries}};
+    if (h.VMGM_PGCI_UT_SA != 0)
+        json["VMGM_PGCI_UT"] = Json{{"language_units", MenuUnits(f.GetMenuPGCIUnitTable(), true, h.VMGM_AST_Ns[1] & 0x0F,
+                                                                 h.VMGM_SPST_Ns[1] & 0x3F)}};
 
-    CVTSAttrTable& atrt = f.GetVTSAttrTable();
-    Json sets = Json::array();
-    for (int v = 0; v < atrt.GetCount(); ++v) {
-        const tag_VTS_ATR_DETAIL* detail = atrt.GetNode(v);
-        Json set = StreamBlock(detail->ATR_BLOCK, true);
-        Json entry;
-        entry["application_type"] = detail->VTS_CAT[3] & 0x0F;
-        entry.update(set);
-        sets.push_back(entry);
+    if (h.PTL_MAIT_SA != 0) {
+        CParentalMgrTable& ptl = f.GetParentalMgrTable();
+        Json countries = Json::array();
+        for (int c = 0; c < ptl.GetCount(); ++c) {
+            tag_PTL_MA_INFO* country = ptl.GetNode(c);
+            Json levels = Json::array();
+            for (int l = 0; l < CParentalMgr::LEVEL_COUNT; ++l) {
+                CParentalLevel& level = country->PTL_MAI.GetLevel(static_cast<CParentalMgr::tag_PARENTAL_LEVEL>(l));
+                // The video manager mask has no accessor; it is the first two bytes of the level.
+                std::vector<unsigned char> bytes(level.GetDataSize());
+                level.GetData(bytes.data());
+                Json masks = Json::array();
+                for (int v = 0; v < level.GetVtsCount(); ++v)
+                    masks.push_back(ParentalMask(*level.GetVtsNode(v)));
+                levels.push_back(
+                    Json{{"level", l + 1},
+                         {"video_manager_mask",
+                          bytes.size() >= 2 ? ParentalMask(static_cast<std::uint16_t>((bytes[0] << 8) | bytes[1])) : Json(nullptr)},
+                         {"title_set_masks", masks}});
+            }
+            countries.push_back(Json{{"country", LanguageFromHost(country->CTY_CD)},
+                                     {"levels", levels}});
+        }
+        json["PTL_MAIT"] = Json{{"title_sets", ptl.GetHeader().VTS_Ns[1]}, {"countries", countries}};
     }
-    json["VTS_ATRT"] = Json{{"title_sets", sets}};
-    json["VMGM_C_ADT"] = CellAddresses(f.GetMenuCellAddrTable());
-    json["VMGM_VOBU_ADMAP"] = VOBUAddresses(f.GetMenuVOBUAddrMap());
+
+    if (h.VTS_ATRT_SA != 0) {
+        CVTSAttrTable& atrt = f.GetVTSAttrTable();
+        Json sets = Json::array();
+        for (int v = 0; v < atrt.GetCount(); ++v) {
+            const tag_VTS_ATR_DETAIL* detail = atrt.GetNode(v);
+            Json set = StreamBlock(detail->ATR_BLOCK, true);
+            Json entry;
+            entry["application_type"] = detail->VTS_CAT[3] & 0x0F;
+            entry.update(set);
+            sets.push_back(entry);
+        }
+        json["VTS_ATRT"] = Json{{"title_sets", sets}};
+    }
+    if (h.VMGM_C_ADT_SA != 0)
+        json["VMGM_C_ADT"] = CellAddresses(f.GetMenuCellAddrTable());
+    if (h.VMGM_VOBU_ADMAP_SA != 0)
+        json["VMGM_VOBU_ADMAP"] = VOBUAddresses(f.GetMenuVOBUAddrMap());
     return json;
 }
 
@@ -447,7 +479,8 @@ Json VRMModel(CVRMInfo& f)
     for (int c = 0; c < table.GetCount(); ++c) {
         const tag_VRCHPI* chapter = table.GetNode(c);
         chapters.push_back(Json{{"number", chapter->CHP_NUMBER},
-                                {"data", HexBytes(chapter->CHP_DATA_0, 4) + " " + HexBytes(chapter->CHP_DATA_8, 8)}});
+                                {"CHP_DATA_0", HexBytes(chapter->CHP_DATA_0, 4)},
+                                {"CHP_DATA_8", HexBytes(chapter->CHP_DATA_8, 8)}});
     }
 
     Json recordings = Json::array();
@@ -457,9 +490,9 @@ Json VRMModel(CVRMInfo& f)
         Json json;
         json["status"] = rec.REC_STS;
         json["modes"] = HexBytes(&rec.REC_MODE1, 2);
-        json["quality"] = Hex(rec.REC_QUALITY, 2);
+        json["quality"] = rec.REC_QUALITY;
         json["source"] = rec.REC_SOURCE;
-        json["content_category"] = Hex(rec.REC_CONTENT_CAT, 2);
+        json["content_category"] = rec.REC_CONTENT_CAT;
         json["recorded"] = BCDDate(rec.REC_DATE) + " " + BCDTime(rec.REC_TIME);
         json["playback_time"] = PlaybackTime(rec.REC_PB_TM);
         json["end_address"] = rec.REC_EA;
@@ -467,7 +500,7 @@ Json VRMModel(CVRMInfo& f)
         json["key_frame"] = Json{{"number", rec.KEYFRM_N}, {"address", rec.KEYFRM_ADR}};
         json.update(Name(rec.NAME_FMT, rec.REC_NAME, rec.ALT_REC_NAME));
         json["playlist"] = rec.VRPL_N;
-        json["playlist_flags"] = Hex(rec.VRPL_FLAGS, 2);
+        json["playlist_flags"] = Flags(rec.VRPL_FLAGS, nullptr, 8);
         recordings.push_back(json);
     }
     return Json{{"VRMI_MAT", mat}, {"chapter_table", Json{{"chapters", chapters}}}, {"recording_table", Json{{"recordings", recordings}}}};
@@ -483,16 +516,21 @@ Json Header(InfoFile& file)
         json["load_failure"] = file.LoadMessage();
         json["load_failure_reason"] = file.LoadReason();
     }
+    // Each table as the file stores it: the size its header claims (null when the header is not
+    // in the file or the library does not read the table), the whole sectors of that size, and
+    // how many of its bytes the file holds, which is less than the size in a truncated file.
     Json tables = Json::array();
     for (const TableExtent& t : file.Tables()) {
         Json table{{"table", t.name}, {"start_sector", t.sector}};
-        if (t.read) {
-            table["sectors"] = (t.bytes + DVD_SECTOR_SIZE - 1) / DVD_SECTOR_SIZE;
+        if (t.read && t.used != 0) {
             table["size"] = t.used;
+            table["sectors"] = (t.used + DVD_SECTOR_SIZE - 1) / DVD_SECTOR_SIZE;
         } else {
-            table["sectors"] = nullptr;
             table["size"] = nullptr;
+            table["sectors"] = nullptr;
         }
+        table["in_file"] = t.inFile;
+        table["read_by_library"] = t.read;
         tables.push_back(table);
     }
     json["tables"] = tables;
