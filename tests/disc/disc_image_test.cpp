@@ -375,6 +375,10 @@ TEST_F(DiscImageTest, NavigationPacksInsideTheImageLoseTheirOperationsAndNothing
     }
 }
 
+// The Windows builds have no libudfread, so the image tests skip there; the seam of these three
+// fails POSIX calls, so they are built for POSIX systems only.
+#ifndef _WIN32
+
 // Refuses writable opens of the image (an image on a read-only medium), or fails the first write
 // into a chosen byte of it.
 class ImageDisk : public CSystemCalls {
@@ -478,6 +482,8 @@ TEST_F(DiscImageTest, AFailureBetweenTheBackupAndTheFileLeavesAnImageLibdvdreadR
         fs::remove(image);
     }
 }
+
+#endif
 
 TEST_F(DiscImageTest, ABrokenFileInTheImageLoadsFromItsBackupAndTheSaveWritesBothAgain)
 {

@@ -22,6 +22,10 @@ namespace {
 using namespace ZERLIN;
 namespace fs = std::filesystem;
 
+// The Windows builds have no libudfread, so no image opens there and every test of this file would
+// skip; its disk seam records POSIX positioned calls, so the file is built for POSIX systems only.
+#ifndef _WIN32
+
 // Passes every call through, and records the reads and writes an image sees: the furthest byte
 // read, and each positioned write and flush in order. Can fail the first write that touches a
 // chosen byte, or every open for writing.
@@ -362,5 +366,7 @@ TEST_F(UDFImageTest, FilesPast2GiBAndImagesPast4GiB)
         EXPECT_EQ(back, edited) << entry.name;
     }
 }
+
+#endif
 
 } // namespace

@@ -1,7 +1,9 @@
 // ifotool on DVD-Video images made by genisoimage from the fixture discs: the disc subcommands read
 // an image as they read a folder, and the edits write into it only with --in-place, changing only
 // bytes of the information files and the operation bytes of the navigation packs.
-#ifdef IFOTOOL_PATH
+// The Windows builds have no libudfread, so every test here would skip there; they run ifotool
+// through a POSIX shell, so the file is built for POSIX systems only.
+#if defined(IFOTOOL_PATH) && !defined(_WIN32)
 
 #include <gtest/gtest.h>
 
