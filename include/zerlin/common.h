@@ -192,7 +192,7 @@ public:
             return InsertFirst();
         ReserveRunsForEdit(at);
         T* node = Emplace(true, true);
-        Edit(EditKind::INSERT, at, node);
+        Edit(EditKind::INSERTED, at, node);
         return node;
     }
 
@@ -208,7 +208,7 @@ public:
         }
         ReserveRunsForEdit(at);
         Destroy(Get(i));
-        Edit(EditKind::REMOVE, at, nullptr);
+        Edit(EditKind::DELETED, at, nullptr);
         return true;
     }
 
@@ -225,7 +225,7 @@ public:
             ReserveRunsForEdit(at);
             for (int i = first; i <= last; ++i) {
                 Destroy(Get(first));
-                Edit(EditKind::REMOVE, at, nullptr);
+                Edit(EditKind::DELETED, at, nullptr);
             }
         }
         return true;
@@ -241,8 +241,8 @@ public:
         T* b = Get(j);
         // Each replacement adds at most two runs, on whichever side it renumbers.
         ReserveRuns(4, 4);
-        Edit(EditKind::REPLACE, static_cast<std::size_t>(i), b);
-        Edit(EditKind::REPLACE, static_cast<std::size_t>(j), a);
+        Edit(EditKind::REPLACED, static_cast<std::size_t>(i), b);
+        Edit(EditKind::REPLACED, static_cast<std::size_t>(j), a);
         return true;
     }
 
@@ -289,8 +289,8 @@ private:
     };
     static_assert(alignof(T) <= alignof(std::max_align_t), "entries are aligned by the global operator new");
 
-    // REMOVE, not DELETE: <windows.h> defines DELETE as a macro.
-    enum class EditKind { INSERT, REMOVE, REPLACE };
+    // Named as past edits: windows.h defines DELETE as a macro.
+    enum class EditKind { INSERTED, DELETED, REPLACED };
 
     static constexpr std::size_t FIRST_BLOCK = 8;
     static constexpr std::size_t LARGEST_BLOCK = 4096;
@@ -446,13 +446,13 @@ private:
             }
             const std::size_t k = at - StartOf(run);
             push(run.first, k);
-            if (kind != EditKind::REMOVE)
+            if (kind != EditKind::DELETED)
                 push(node, 1);
-            const std::size_t skip = kind == EditKind::INSERT ? 0 : 1;
+            const std::size_t skip = kind == EditKind::INSERTED ? 0 : 1;
             push(run.first + k + skip, run.count - k - skip);
         }
 
-        const std::ptrdiff_t d = kind == EditKind::INSERT ? 1 : kind == EditKind::REMOVE ? -1 : 0;
+        const std::ptrdiff_t d = kind == EditKind::INSERTED ? 1 : kind == EditKind::DELETED ? -1 : 0;
         const std::size_t m = b - a + 1;
         const std::size_t tail = m_RunCount - 1 - b;  // runs after the region
         const std::uint32_t origin = runs[0].start;
