@@ -123,15 +123,15 @@ void DebugOutput(const char* text) { g_DebugSink(text); }
 bool ListFolder(const char* path, std::vector<std::string>& names)
 {
     names.clear();
-    DIR* folder = ::opendir(path);
-    if (folder == nullptr)
+    // Closed however the loop ends: a name that runs out of memory must not leak the folder.
+    const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(path), &::closedir);
+    if (!folder)
         return false;
-    while (const dirent* entry = ::readdir(folder)) {
+    while (const dirent* entry = ::readdir(folder.get())) {
         const std::string name = entry->d_name;
         if (name != "." && name != "..")
             names.push_back(name);
     }
-    ::closedir(folder);
     return true;
 }
 
