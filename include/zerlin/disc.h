@@ -133,7 +133,8 @@ public:
     // The everyday edits. Each changes the loaded information files only (the navigation packs
     // excepted, see RemoveUserOperations); AutoComplete() and SaveToFolder() then write them. An
     // edit whose target does not exist changes nothing, reports why on the debug output and
-    // returns false.
+    // returns false. Memory that runs out during an edit, a load or a save is reported as
+    // "Exception raised: out of memory in CDiscInfo::<operation>." and gives false.
 
     // The disc plays in every region: a region mask of 0.
     void SetRegionFree();

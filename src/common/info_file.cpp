@@ -41,31 +41,18 @@ void RaiseFailure(const char* what, const char* owner, const char* operation) { 
 
 void ReportFailure(const char* what, const char* owner, const char* operation) { Failure(what, owner, operation).Report(); }
 
-bool RunReported(const std::function<void()>& operation)
+void ReportOutOfMemory(const char* owner, const char* operation, tag_LOAD_FAILURE* failure)
 {
-    try {
-        operation();
-        return true;
-    } catch (const CBaseException& failure) {
-        failure.Report();
-    } catch (...) {
-    }
-    return false;
+    if (failure != nullptr)
+        SetCause(*failure, tag_LOAD_FAILURE::CAUSE_OUT_OF_MEMORY);
+    Failure("out of memory", owner, operation).Report();
 }
 
-// The reason is kept for loads only; a save leaves the reason of the last load as it was.
-void CInfoFrame::ReportOutOfMemory(const char* operation)
+void ReportUnexpected(const char* owner, const char* operation, tag_LOAD_FAILURE* failure)
 {
-    if (std::strcmp(operation, "LoadFromFile") == 0)
-        SetCause(m_Failure, tag_LOAD_FAILURE::CAUSE_OUT_OF_MEMORY);
-    Failure("out of memory", m_Owner, operation).Report();
-}
-
-void CInfoFrame::ReportUnexpected(const char* operation)
-{
-    if (std::strcmp(operation, "LoadFromFile") == 0)
-        SetCause(m_Failure, tag_LOAD_FAILURE::CAUSE_OTHER);
-    Failure("unexpected exception", m_Owner, operation).Report();
+    if (failure != nullptr)
+        SetCause(*failure, tag_LOAD_FAILURE::CAUSE_OTHER);
+    Failure("unexpected exception", owner, operation).Report();
 }
 
 void CInfoFrame::Begin(std::size_t size)

@@ -10,7 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -28,8 +28,31 @@ namespace ZERLIN {
 // failure is reported, without raising it.
 void ReportFailure(const char* what, const char* owner, const char* operation);
 
-// Runs operation: a CBaseException it raises is reported, anything else only turns into false.
-bool RunReported(const std::function<void()>& operation);
+// Report "Exception raised: out of memory in <owner>::<operation>." and "Exception raised:
+// unexpected exception in <owner>::<operation>.", built without the heap. failure, when given,
+// keeps CAUSE_OUT_OF_MEMORY or CAUSE_OTHER as the reason of a failed load.
+void ReportOutOfMemory(const char* owner, const char* operation, tag_LOAD_FAILURE* failure);
+void ReportUnexpected(const char* owner, const char* operation, tag_LOAD_FAILURE* failure);
+
+// Runs body as the public operation owner::operation. Nothing escapes: a CBaseException is
+// reported as it stands, memory that runs out and any other exception with a message of their
+// own; each gives false. body is taken as it is, not wrapped in a std::function, whose own
+// allocation would come before the try.
+template <class Body>
+bool RunReported(const char* owner, const char* operation, Body body, tag_LOAD_FAILURE* failure = nullptr)
+{
+    try {
+        body();
+        return true;
+    } catch (const CBaseException& raised) {
+        raised.Report();
+    } catch (const std::bad_alloc&) {
+        ReportOutOfMemory(owner, operation, failure);
+    } catch (...) {
+        ReportUnexpected(owner, operation, failure);
+    }
+    return false;
+}
 
 // What the frame needs of the management table and of every other table. The table classes
 // share no base class, so a file object hands its tables to the frame through CFrameMATOf and
@@ -175,26 +198,13 @@ private:
     void Replace(const char* path, const std::vector<unsigned char>& buffer);
     [[noreturn]] void RaiseTable(const FileTableDescription& description, std::uint32_t sector, const unsigned char* data,
                                  std::size_t size);
-    // Reports a failure that is not a CBaseException: memory that ran out, or anything else.
-    void ReportOutOfMemory(const char* operation);
-    void ReportUnexpected(const char* operation);
-
-    // Runs one load or save. Nothing escapes: a CBaseException is reported as it stands, memory
-    // that runs out and any other exception with a message of their own; each gives false.
+    // Runs one load or save through RunReported. The reason is kept for loads only; a save
+    // leaves the reason of the last load as it was.
     template <class Body>
     bool Run(const char* operation, Body body)
     {
-        try {
-            body();
-            return true;
-        } catch (const CBaseException& failure) {
-            failure.Report();
-        } catch (const std::bad_alloc&) {
-            ReportOutOfMemory(operation);
-        } catch (...) {
-            ReportUnexpected(operation);
-        }
-        return false;
+        const bool load = std::strcmp(operation, "LoadFromFile") == 0;
+        return RunReported(m_Owner, operation, body, load ? &m_Failure : nullptr);
     }
 
     const char* m_Owner;

@@ -132,15 +132,15 @@ void DebugOutput(const char* text) { g_DebugSink(text); }
 bool ListFolder(const char* path, std::vector<std::string>& names)
 {
     names.clear();
-    DIR* folder = ::opendir(path);
-    if (folder == nullptr)
+    // Closed however the loop ends: a name that runs out of memory must not leak the folder.
+    const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(path), &::closedir);
+    if (!folder)
         return false;
-    while (const dirent* entry = ::readdir(folder)) {
+    while (const dirent* entry = ::readdir(folder.get())) {
         const std::string name = entry->d_name;
         if (name != "." && name != "..")
             names.push_back(name);
     }
-    ::closedir(folder);
     return true;
 }
 
@@ -203,14 +203,14 @@ CPendingFile::~CPendingFile()
 
 WriteResult CPendingFile::Write(const char* link, const unsigned char* data, std::size_t size)
 {
-    const std::string replaced = FileToReplace(link);
+    std::string replaced = FileToReplace(link);
     const char* path = replaced.c_str();
     struct stat target;
     const bool targetExists = g_Calls->Stat(path, &target) == 0;
     if (targetExists && S_ISDIR(target.st_mode))
         return WriteResult::CREATE_FAILED;
 
-    const std::string temporary = TemporaryNameBeside(path);
+    std::string temporary = TemporaryNameBeside(path);
     CFileDescriptor file(g_Calls->Open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666));
     if (!file.IsOpen())
         return WriteResult::CREATE_FAILED;
@@ -224,8 +224,9 @@ WriteResult CPendingFile::Write(const char* link, const unsigned char* data, std
         g_Calls->Unlink(temporary.c_str());
         return WriteResult::WRITE_FAILED;
     }
-    m_Temporary = temporary;
-    m_Target = replaced;
+    // Moved, not copied: a copy could run out of memory and leave the new file owned by no one.
+    m_Temporary = std::move(temporary);
+    m_Target = std::move(replaced);
     return WriteResult::OK;
 }
 

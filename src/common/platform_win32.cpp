@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "zerlin/common.h"
@@ -137,17 +138,17 @@ bool ListFolder(const char* path, std::vector<std::string>& names)
 {
     names.clear();
     WIN32_FIND_DATAA entry;
-    const HANDLE search = ::FindFirstFileA((std::string(path) + "\\*").c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE)
+    const HANDLE first = ::FindFirstFileA((std::string(path) + "\\*").c_str(), &entry);
+    if (first == INVALID_HANDLE_VALUE)
         return false;
+    // Closed however the loop ends: a name that runs out of memory must not leak the search.
+    const std::unique_ptr<void, BOOL(WINAPI*)(HANDLE)> search(first, &::FindClose);
     do {
         const std::string name = entry.cFileName;
         if (name != "." && name != "..")
             names.push_back(name);
-    } while (::FindNextFileA(search, &entry));
-    const bool complete = ::GetLastError() == ERROR_NO_MORE_FILES;
-    ::FindClose(search);
-    return complete;
+    } while (::FindNextFileA(search.get(), &entry));
+    return ::GetLastError() == ERROR_NO_MORE_FILES;
 }
 
 bool IsFolder(const char* path)
@@ -198,7 +199,8 @@ WriteResult CPendingFile::Write(const char* path, const unsigned char* data, std
             return WriteResult::CREATE_FAILED;
     }
 
-    const std::string temporary = TemporaryNameBeside(path);
+    std::string target = path;
+    std::string temporary = TemporaryNameBeside(path);
     CFileHandle file(g_Calls->CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL));
     if (!file.IsOpen())
         return WriteResult::CREATE_FAILED;
@@ -210,8 +212,9 @@ WriteResult CPendingFile::Write(const char* path, const unsigned char* data, std
         g_Calls->DeleteFileA(temporary.c_str());
         return WriteResult::WRITE_FAILED;
     }
-    m_Temporary = temporary;
-    m_Target = path;
+    // Moved, not copied: a copy could run out of memory and leave the new file owned by no one.
+    m_Temporary = std::move(temporary);
+    m_Target = std::move(target);
     return WriteResult::OK;
 }
 

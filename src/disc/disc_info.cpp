@@ -123,7 +123,7 @@ bool CDiscInfo::SetVOBFile(int vts, int number, tag_VOB_STATE state, std::uint32
 
 bool CDiscInfo::LoadFromFolder(const char* path)
 {
-    const bool loaded = RunReported([&] {
+    const bool loaded = RunReported(OWNER, "LoadFromFolder", [&] {
         if (path == nullptr || *path == '\0')
             RaiseFailure("Load VIDEO_TS.IFO", OWNER, "LoadFromFolder");
         CFolderSource source(VideoTSFolder(path));
@@ -242,7 +242,7 @@ void CDiscInfo::MakeFiles(std::vector<tag_DISC_FILE>& files, const char* operati
 
 bool CDiscInfo::SaveToFolder(const char* path)
 {
-    return RunReported([&] {
+    return RunReported(OWNER, "SaveToFolder", [&] {
         const std::string target = path ? path : "";
         if (!IsFolder(target.c_str()))
             RaiseFailure("CreateFile()", OWNER, "SaveToFolder");

@@ -1,13 +1,15 @@
-// Memory that runs out in the middle of a load or a save: the file object reports "out of
+// Memory that runs out in the middle of a load or a save: the file object or disc reports "out of
 // memory" on the debug output, returns false and leaks nothing (the sanitizer build checks
 // leaks), whichever allocation is the one refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "disc/disc_test_support.h"
 #include "robust/allocation_counter.h"
 #include "support/bytes.h"
 #include "support/temp_dir.h"
@@ -19,7 +21,7 @@ using namespace ZERLIN;
 
 // A debug output that needs no memory of its own: a refused allocation inside the sink would
 // be the test's fault, not the library's.
-char g_Output[512];
+char g_Output[1024];
 
 void CollectWithoutAllocating(const char* text)
 {
@@ -27,24 +29,45 @@ void CollectWithoutAllocating(const char* text)
     std::strncat(g_Output, text, sizeof g_Output - used - 1);
 }
 
-class OutOfMemory : public TempDirTest {
+class OutOfMemory : public DiscTest {
 protected:
     void SetUp() override
     {
-        TempDirTest::SetUp();
+        DiscTest::SetUp();
         g_Output[0] = '\0';
         SetDebugOutput(&CollectWithoutAllocating);
     }
     void TearDown() override
     {
         SetDebugOutput(nullptr);
-        TempDirTest::TearDown();
+        DiscTest::TearDown();
     }
 };
+
+// The reports of g_Output, one per "[ZERLIN.DLL]<message>\n".
+std::vector<std::string> Reports()
+{
+    std::vector<std::string> reports;
+    const std::string prefix = "[ZERLIN.DLL]";
+    std::string output = g_Output;
+    while (!output.empty()) {
+        const std::size_t end = output.find('\n');
+        if (output.compare(0, prefix.size(), prefix) != 0 || end == std::string::npos) {
+            reports.push_back("unframed: " + output);
+            break;
+        }
+        reports.push_back(output.substr(prefix.size(), end - prefix.size()));
+        output.erase(0, end + 1);
+    }
+    return reports;
+}
 
 struct Operation {
     const char* name;
     std::string message;
+    // What may be reported before message: the out-of-memory message of a file object that the
+    // operation loads through. Nothing else may come first.
+    std::vector<std::string> earlier;
     // Runs the load or save with the file object it makes beforehand; true when it succeeded.
     std::function<bool(const std::function<bool(const std::function<bool()>&)>& refusing)> run;
 };
@@ -56,9 +79,11 @@ TEST_F(OutOfMemory, EveryRefusedAllocationOfALoadOrSaveGivesFalseAndTheMessage)
     const std::string vtsPath = FixturePath("menus/VIDEO_TS/VTS_01_0.IFO");
     const std::string vmgPath = FixturePath("menus/VIDEO_TS/VIDEO_TS.IFO");
     const std::string target = Path("OUT.IFO");
+    const std::string twosets = DiscFixture("twosets");
+    const std::string savedDisc = CopyDisc("twosets");
     using Refusing = std::function<bool(const std::function<bool()>&)>;
     const std::vector<Operation> operations = {
-        {"CVTSInfo::LoadFromFile", "Exception raised: out of memory in CVTSInfo::LoadFromFile.",
+        {"CVTSInfo::LoadFromFile", "Exception raised: out of memory in CVTSInfo::LoadFromFile.", {},
          [&](const Refusing& refusing) {
              CVTSInfo info;
              const bool loaded = refusing([&] { return info.LoadFromFile(vtsPath.c_str(), CVTSInfo::LOAD_ALL); });
@@ -67,7 +92,7 @@ TEST_F(OutOfMemory, EveryRefusedAllocationOfALoadOrSaveGivesFalseAndTheMessage)
              }
              return loaded;
          }},
-        {"CVMGInfo::LoadFromFile", "Exception raised: out of memory in CVMGInfo::LoadFromFile.",
+        {"CVMGInfo::LoadFromFile", "Exception raised: out of memory in CVMGInfo::LoadFromFile.", {},
          [&](const Refusing& refusing) {
              CVMGInfo info;
              const bool loaded =
@@ -77,7 +102,7 @@ TEST_F(OutOfMemory, EveryRefusedAllocationOfALoadOrSaveGivesFalseAndTheMessage)
              }
              return loaded;
          }},
-        {"CVRMInfo::LoadFromBuffer", "Exception raised: out of memory in CVRMInfo::LoadFromFile.",
+        {"CVRMInfo::LoadFromBuffer", "Exception raised: out of memory in CVRMInfo::LoadFromFile.", {},
          [&](const Refusing& refusing) {
              CVRMInfo source;
              for (int i = 0; i < 3; ++i)
@@ -88,12 +113,58 @@ TEST_F(OutOfMemory, EveryRefusedAllocationOfALoadOrSaveGivesFalseAndTheMessage)
              CVRMInfo info;
              return refusing([&] { return info.LoadFromBuffer(file.data(), file.size(), 0x03); });
          }},
-        {"CVTSInfo::SaveToFile", "Exception raised: out of memory in CVTSInfo::SaveToFile.",
+        {"CVTSInfo::SaveToFile", "Exception raised: out of memory in CVTSInfo::SaveToFile.", {},
          [&](const Refusing& refusing) {
              CVTSInfo info;
              EXPECT_TRUE(info.LoadFromFile(vtsPath.c_str(), CVTSInfo::LOAD_ALL));
              info.AutoComplete();
              return refusing([&] { return info.SaveToFile(target.c_str()); });
+         }},
+        {"CDiscInfo::LoadFromFolder", "Exception raised: out of memory in CDiscInfo::LoadFromFolder.",
+         {"Exception raised: out of memory in CVMGInfo::LoadFromFile.",
+          "Exception raised: out of memory in CVTSInfo::LoadFromFile."},
+         [&](const Refusing& refusing) {
+             CDiscInfo disc;
+             const bool loaded = refusing([&] { return disc.LoadFromFolder(twosets.c_str()); });
+             // A failed load leaves the disc empty; a load that succeeds has both title sets.
+             EXPECT_EQ(disc.GetVTSCount(), loaded ? 2 : 0);
+             if (!loaded) {
+                 EXPECT_EQ(disc.GetVMG().GetType(), CVMGInfo::VMG_NONE);
+             }
+             return loaded;
+         }},
+        {"CDiscInfo::SaveToFolder", "Exception raised: out of memory in CDiscInfo::SaveToFolder.", {},
+         [&](const Refusing& refusing) {
+             CDiscInfo disc;
+             EXPECT_TRUE(disc.LoadFromFolder(savedDisc.c_str()));
+             // The saved files differ from the ones in the folder, so a partial save would show.
+             EXPECT_TRUE(disc.SetRegions(0x01));
+             const auto before = FolderFiles(savedDisc + "/VIDEO_TS");
+             const bool saved = refusing([&] { return disc.SaveToFolder(savedDisc.c_str()); });
+             const auto after = FolderFiles(savedDisc + "/VIDEO_TS");
+             if (saved) {
+                 EXPECT_NE(after.at("VIDEO_TS.IFO"), before.at("VIDEO_TS.IFO"));
+                 EXPECT_EQ(after.at("VIDEO_TS.BUP"), after.at("VIDEO_TS.IFO"));
+             } else {
+                 // Every file as it was, and no new file left beside them.
+                 std::string names;
+                 for (const auto& file : after)
+                     names += " " + file.first + (before.count(file.first) && before.at(file.first) == file.second ? "" : "*");
+                 EXPECT_TRUE(after == before) << "the folder holds" << names;
+             }
+             return saved;
+         }},
+        {"CDiscInfo::SetFirstPlay", "Exception raised: out of memory in CDiscInfo::SetFirstPlay.", {},
+         [&](const Refusing& refusing) {
+             CDiscInfo disc;
+             EXPECT_TRUE(disc.LoadFromFolder(twosets.c_str()));
+             return refusing([&] { return disc.SetFirstPlay(CDiscInfo::FIRST_PLAY_TITLE, 2); });
+         }},
+        {"CDiscInfo::SetDefaultStreams", "Exception raised: out of memory in CDiscInfo::SetDefaultStreams.", {},
+         [&](const Refusing& refusing) {
+             CDiscInfo disc;
+             EXPECT_TRUE(disc.LoadFromFolder(twosets.c_str()));
+             return refusing([&] { return disc.SetDefaultStreams(1, 0, CDiscInfo::NO_SUBPICTURE); });
          }},
     };
     for (const Operation& operation : operations) {
@@ -113,7 +184,14 @@ TEST_F(OutOfMemory, EveryRefusedAllocationOfALoadOrSaveGivesFalseAndTheMessage)
             });
             if (!succeeded) {
                 ASSERT_TRUE(refused) << "only a refused allocation makes it fail, after " << allowed;
-                ASSERT_EQ(std::string(g_Output), "[ZERLIN.DLL]" + operation.message + "\n") << "after " << allowed;
+                const std::vector<std::string> reports = Reports();
+                ASSERT_FALSE(reports.empty()) << "after " << allowed;
+                ASSERT_EQ(reports.back(), operation.message) << "after " << allowed;
+                for (std::size_t i = 0; i + 1 < reports.size(); ++i) {
+                    ASSERT_NE(std::find(operation.earlier.begin(), operation.earlier.end(), reports[i]),
+                              operation.earlier.end())
+                        << reports[i] << ", after " << allowed;
+                }
             }
         }
         EXPECT_TRUE(succeeded);
