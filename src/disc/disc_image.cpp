@@ -25,7 +25,7 @@ std::string UpperCase(std::string text)
 
 bool CDiscInfo::LoadFromImage(const char* path)
 {
-    const bool loaded = RunReported([&] {
+    const bool loaded = RunReported(OWNER, "LoadFromImage", [&] {
         CUDFImage image;
         if (!image.Open(path ? path : "", false))
             RaiseFailure(image.GetError().c_str(), OWNER, "LoadFromImage");
@@ -56,7 +56,7 @@ bool CDiscInfo::GetImageFile(const char* name, std::uint64_t& size, std::uint32_
 bool CDiscInfo::ReadImageFile(const char* name, std::vector<unsigned char>& bytes) const
 {
     bytes.clear();
-    return RunReported([&] {
+    return RunReported(OWNER, "ReadImageFile", [&] {
         if (m_ImagePath.empty())
             RaiseFailure("no image (the disc was not loaded from one)", OWNER, "ReadImageFile");
         CUDFImage image;
@@ -74,7 +74,7 @@ bool CDiscInfo::ReadImageFile(const char* name, std::vector<unsigned char>& byte
 
 bool CDiscInfo::SaveToImage()
 {
-    return RunReported([&] {
+    return RunReported(OWNER, "SaveToImage", [&] {
         if (m_ImagePath.empty())
             RaiseFailure("no image (the disc was not loaded from one)", OWNER, "SaveToImage");
         CUDFImage image;
