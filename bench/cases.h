@@ -27,8 +27,7 @@ public:
     virtual std::unique_ptr<FileModel> Copy() const = 0;
 };
 
-template <class Info, class Load>
-class FileModelOf : public FileModel {
+template <class Info, class Load> class FileModelOf : public FileModel {
 public:
     FileModelOf() = default;
     explicit FileModelOf(const Info& info) : m_Info(info) {}
@@ -49,31 +48,31 @@ private:
 };
 
 struct FileCase {
-    std::string key;      // the names of its benchmarks begin with it
-    std::string family;   // the report section it belongs to
-    std::string column;   // its column in that section ("99 titles")
-    std::string shape;    // what it holds, in words
-    std::string folder;   // disc folder, holds VIDEO_TS/
-    std::string path;     // the information file in it
-    std::string kind;     // "vts", "vmg" or "vrm": which file object loads it
+    std::string key;        // the names of its benchmarks begin with it
+    std::string family;     // the report section it belongs to
+    std::string column;     // its column in that section ("99 titles")
+    std::string shape;      // what it holds, in words
+    std::string folder;     // disc folder, holds VIDEO_TS/
+    std::string path;       // the information file in it
+    std::string kind;       // "vts", "vmg" or "vrm": which file object loads it
     int dvdreadTitle = -1;  // ifoOpen's title number (0: video manager); -1: libdvdread cannot read it
     long entries = 0;       // records in all its tables; 0 when not counted
     bool generated = false; // made by the benchmark (its round trip must be exact)
     std::vector<unsigned char> bytes;
-    std::function<std::unique_ptr<FileModel>()> newModel;  // empty: the library has no loader yet
-    std::map<std::string, long> expected;  // what libdvdread must count in it
+    std::function<std::unique_ptr<FileModel>()> newModel; // empty: the library has no loader yet
+    std::map<std::string, long> expected;                 // what libdvdread must count in it
 
     // Filled by CheckFileCase before anything is timed.
-    bool usable = false;            // every check passed: its benchmarks are registered
-    bool roundTripExact = false;    // load, complete and write gave back the same bytes
-    bool dvdreadRead = false;       // ifoOpen read it without a message
-    long loadAllocations = 0;       // heap allocations of one LoadFromBuffer into a new object
-    long heldBytes = 0;             // heap bytes the loaded object holds
+    bool usable = false;         // every check passed: its benchmarks are registered
+    bool roundTripExact = false; // load, complete and write gave back the same bytes
+    bool dvdreadRead = false;    // ifoOpen read it without a message
+    long loadAllocations = 0;    // heap allocations of one LoadFromBuffer into a new object
+    long heldBytes = 0;          // heap bytes the loaded object holds
 
     // One load in a fresh process, by measurement name: the median of the page faults (minor
     // faults) that the timed part of each sample took.
     std::map<std::string, long> freshFaults;
-    std::string problems;           // what failed, for the report
+    std::string problems; // what failed, for the report
 };
 
 } // namespace zerlin_bench

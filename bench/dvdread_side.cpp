@@ -76,8 +76,7 @@ void CollectMessage(void* collector, dvd_logger_level_t, const char* format, va_
 }
 
 // Runs read with standard error caught in a temporary file; returns what was printed.
-template <class Read>
-std::string CatchStandardError(Read read)
+template <class Read> std::string CatchStandardError(Read read)
 {
     std::fflush(stderr);
     std::FILE* caught = std::tmpfile();
@@ -116,7 +115,10 @@ void CountPGCs(const pgcit_t* pgcit, const std::string& prefix, std::map<std::st
     }
 }
 
-long CellAddresses(const c_adt_t* c_adt) { return c_adt ? static_cast<long>((c_adt->last_byte + 1 - C_ADT_SIZE) / sizeof(cell_adr_t)) : 0; }
+long CellAddresses(const c_adt_t* c_adt)
+{
+    return c_adt ? static_cast<long>((c_adt->last_byte + 1 - C_ADT_SIZE) / sizeof(cell_adr_t)) : 0;
+}
 long VOBUEntries(const vobu_admap_t* map) { return map ? static_cast<long>((map->last_byte + 1 - VOBU_ADMAP_SIZE) / 4) : 0; }
 
 } // namespace

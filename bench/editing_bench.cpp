@@ -25,7 +25,7 @@ using ZERLIN::tag_C_INFO;
 
 const int FULL_MAP = 65535;
 const int FULL_CELLS = 255;
-const int FILM_CELLS = 4000;  // the cell pieces of the largest film input
+const int FILM_CELLS = 4000; // the cell pieces of the largest film input
 const int MAP_SIZES[] = {4096, 16384, FULL_MAP};
 
 // The file image of a VOBU map of count entries: end address, then the sectors 16 x i.
@@ -82,7 +82,7 @@ struct MemoryRow {
     int discSize = 0;
     std::int64_t heldBytes = 0;
     std::int64_t allocations = 0;
-    double tightLimit = 0;  // bytes per entry that a parsed table must stay within; 0: none
+    double tightLimit = 0; // bytes per entry that a parsed table must stay within; 0: none
 };
 
 std::vector<MemoryRow> g_Memory;
@@ -99,8 +99,7 @@ struct FrontEdit {
 
 std::vector<FrontEdit> g_FrontEdits;
 
-template <class Table, class Fill>
-MemoryRow Measure(const char* table, const char* how, int entries, int discSize, Fill fill)
+template <class Table, class Fill> MemoryRow Measure(const char* table, const char* how, int entries, int discSize, Fill fill)
 {
     MemoryRow row;
     row.table = table;
@@ -157,15 +156,14 @@ void PrepareEditing()
     g_Memory.push_back(Measure<CCellAddrTable>("cell address table (C_ADT)", "`Parse` of the file image", FILM_CELLS, 12,
                                                [&](CCellAddrTable& t) { t.Parse(pieces.data(), pieces.size()); }));
     g_Memory.back().tightLimit = 14;
-    g_Memory.push_back(Measure<CVOBUAddrMap>("VOBU address map", "`AddNode()` one at a time", FULL_MAP, 4,
-                                             [&](CVOBUAddrMap& t) {
-                                                 for (int i = 0; i < FULL_MAP; ++i)
-                                                     *t.AddNode() = 16u * static_cast<std::uint32_t>(i);
-                                             }));
-    g_Memory.push_back(Measure<CPGCCellTable>("cell table (C_PBIT + C_POSIT)", "`Parse` of the file image", FULL_CELLS,
-                                              28, [&](CPGCCellTable& t) { t.Parse(cells.data(), cells.size(), FULL_CELLS); }));
-    g_Memory.push_back(Measure<CPGCCellTable>("cell table (C_PBIT + C_POSIT)", "`AddNode()` one at a time", FULL_CELLS,
-                                              28, [&](CPGCCellTable& t) {
+    g_Memory.push_back(Measure<CVOBUAddrMap>("VOBU address map", "`AddNode()` one at a time", FULL_MAP, 4, [&](CVOBUAddrMap& t) {
+        for (int i = 0; i < FULL_MAP; ++i)
+            *t.AddNode() = 16u * static_cast<std::uint32_t>(i);
+    }));
+    g_Memory.push_back(Measure<CPGCCellTable>("cell table (C_PBIT + C_POSIT)", "`Parse` of the file image", FULL_CELLS, 28,
+                                              [&](CPGCCellTable& t) { t.Parse(cells.data(), cells.size(), FULL_CELLS); }));
+    g_Memory.push_back(Measure<CPGCCellTable>("cell table (C_PBIT + C_POSIT)", "`AddNode()` one at a time", FULL_CELLS, 28,
+                                              [&](CPGCCellTable& t) {
                                                   for (int i = 0; i < FULL_CELLS; ++i)
                                                       t.AddNode()->C_CELL_IDN = static_cast<unsigned char>(i + 1);
                                               }));
@@ -192,11 +190,12 @@ const char* const RUNS = "runs";
 const char* const POINTER_INDEX = "pointer-index";
 
 // Front edits on a list of FULL_MAP entries filled at once, timed one by one like those of the map.
-template <class List>
-void RegisterListEdits(const char* layout)
+template <class List> void RegisterListEdits(const char* layout)
 {
     auto fill = [](List& list) {
-        list.AddRun(FULL_MAP, [](std::uint32_t* slot, std::size_t k) { return new (slot) std::uint32_t(16u * static_cast<std::uint32_t>(k)); });
+        list.AddRun(FULL_MAP, [](std::uint32_t* slot, std::size_t k) {
+            return new (slot) std::uint32_t(16u * static_cast<std::uint32_t>(k));
+        });
     };
     benchmark::RegisterBenchmark(ListName(layout, INSERT_FRONT).c_str(), [fill](benchmark::State& state) {
         List list;
@@ -293,8 +292,8 @@ std::vector<Verdict> EditingTargets(const Results& results)
         Verdict v;
         v.target = "an edit at the front moves no entry contents";
         v.subject = std::string(edit.what) + ", VOBU map of 65535 entries";
-        v.measured = std::to_string(edit.moved) + " of " + std::to_string(edit.checked) +
-                     " entries changed address, " + std::to_string(edit.changed) + " changed value";
+        v.measured = std::to_string(edit.moved) + " of " + std::to_string(edit.checked) + " entries changed address, " +
+                     std::to_string(edit.changed) + " changed value";
         v.met = edit.moved == 0 && edit.changed == 0;
         v.known = true;
         verdicts.push_back(v);
@@ -317,9 +316,8 @@ std::vector<Verdict> EditingTargets(const Results& results)
         v.target = "an edit at the front costs no more with runs than with one pointer per entry (the layout before)";
         v.subject = std::string("`") + what + "`, list of 65535 entries filled at once";
         v.known = now >= 0 && before > 0;
-        v.measured = v.known ? Duration(now) + " vs " + Duration(before) + ": " + Ratio(now, before) +
-                                   " (spread " + Fixed(100 * results.Cv(runs), 1) + " % / " +
-                                   Fixed(100 * results.Cv(index), 1) + " %)"
+        v.measured = v.known ? Duration(now) + " vs " + Duration(before) + ": " + Ratio(now, before) + " (spread " +
+                                   Fixed(100 * results.Cv(runs), 1) + " % / " + Fixed(100 * results.Cv(index), 1) + " %)"
                              : "not measured";
         v.met = v.known && now <= before;
         v.noisy = results.Cv(runs) > 0.20 || results.Cv(index) > 0.20;
@@ -331,7 +329,8 @@ std::vector<Verdict> EditingTargets(const Results& results)
         const double perEntry = static_cast<double>(row.heldBytes) / row.entries;
         Verdict v;
         v.target = "bytes held per entry of a parsed table ≤ " + Fixed(row.tightLimit, 0);
-        v.subject = row.table + ", " + Grouped(row.entries) + " entries of " + std::to_string(row.discSize) + " bytes, " + row.how;
+        v.subject =
+            row.table + ", " + Grouped(row.entries) + " entries of " + std::to_string(row.discSize) + " bytes, " + row.how;
         v.measured = Fixed(perEntry, 2) + " ≤ " + Fixed(row.tightLimit, 0);
         v.met = perEntry <= row.tightLimit;
         v.known = true;
@@ -363,9 +362,9 @@ void ReportMemory(std::ostream& out)
         const double perEntry = static_cast<double>(row.heldBytes) / row.entries;
         const double limit = 2.0 * row.discSize + sizeof(void*);
         const bool within = perEntry <= limit;
-        out << "| " << row.table << " | " << row.how << " | " << Grouped(row.entries) << " | " << Grouped(row.heldBytes)
-            << " | " << Fixed(perEntry, 2) << " | " << Grouped(row.allocations) << " | " << Fixed(limit, 0) << " (2 × "
-            << row.discSize << " + " << sizeof(void*) << ")"
+        out << "| " << row.table << " | " << row.how << " | " << Grouped(row.entries) << " | " << Grouped(row.heldBytes) << " | "
+            << Fixed(perEntry, 2) << " | " << Grouped(row.allocations) << " | " << Fixed(limit, 0) << " (2 × " << row.discSize
+            << " + " << sizeof(void*) << ")"
             << (row.tightLimit > 0 ? "; a parsed table: " + Fixed(row.tightLimit, 0) : std::string()) << " | "
             << (within && (row.tightLimit <= 0 || perEntry <= row.tightLimit) ? "yes" : "**no**") << " |\n";
     }
@@ -419,12 +418,11 @@ void ReportEditing(const Results& results, const std::string& copyName, const st
         out << "| `" << what << "` | " << Duration(now) << " | " << Duration(before) << " | " << Ratio(now, before) << " |\n";
     }
     const double cells = results.Ns(APPEND_CELLS);
-    out << "\nAppending " << FULL_CELLS << " cells to a new cell table with `AddNode()` (and destroying it): "
-        << Duration(cells) << ", " << Duration(cells >= 0 ? cells / FULL_CELLS : -1) << " per cell.\n";
+    out << "\nAppending " << FULL_CELLS << " cells to a new cell table with `AddNode()` (and destroying it): " << Duration(cells)
+        << ", " << Duration(cells >= 0 ? cells / FULL_CELLS : -1) << " per cell.\n";
     const double copy = results.Ns(copyName);
-    out << "\nCopying the largest title set object (`" << copyName << "`, copy construction and destruction): "
-        << Duration(copy) << ", " << Ratio(copy, results.Ns(floorName))
-        << " the copy with byte swap of its file's bytes.\n";
+    out << "\nCopying the largest title set object (`" << copyName << "`, copy construction and destruction): " << Duration(copy)
+        << ", " << Ratio(copy, results.Ns(floorName)) << " the copy with byte swap of its file's bytes.\n";
 }
 
 } // namespace zerlin_bench

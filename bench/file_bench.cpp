@@ -86,18 +86,15 @@ void Register(const FileCase& c, const char* operation, Body body)
     benchmark::RegisterBenchmark(Name(c, operation).c_str(), std::move(body))->Unit(benchmark::kMicrosecond);
 }
 
-void Fail(benchmark::State& state, const char* what)
-{
-    state.SkipWithError(what);
-}
+void Fail(benchmark::State& state, const char* what) { state.SkipWithError(what); }
 
 } // namespace
 
 void RegisterFileCase(const std::shared_ptr<FileCase>& fileCase, const std::string& scratch)
 {
     const FileCase& c = *fileCase;
-    const std::string savePath = scratch + "/" + c.key.substr(0, c.key.find('/')) + "-" +
-                                 std::to_string(std::hash<std::string>()(c.key)) + ".IFO";
+    const std::string savePath =
+        scratch + "/" + c.key.substr(0, c.key.find('/')) + "-" + std::to_string(std::hash<std::string>()(c.key)) + ".IFO";
     if (c.newModel) {
         Register(c, op::LOAD_FROM_BUFFER, [fileCase](benchmark::State& state) {
             std::unique_ptr<FileModel> model = fileCase->newModel();
@@ -212,7 +209,7 @@ namespace {
 struct Row {
     const char* operation;
     const char* label;
-    const char* floor;  // the floor it is set against
+    const char* floor; // the floor it is set against
 };
 
 const Row ROWS[] = {
@@ -253,10 +250,9 @@ void ReportFileCases(const CaseList& cases, const Results& results, std::ostream
             if (c->entries > 0)
                 out << ", " << Grouped(c->entries) << " entries";
             if (c->newModel)
-                out << "; written back " << (c->roundTripExact ? "byte for byte" : "with differences")
-                    << "; a load makes " << Grouped(c->loadAllocations) << " heap allocations and holds "
-                    << Grouped(c->heldBytes) << " bytes (" << Ratio(static_cast<double>(c->heldBytes), static_cast<double>(c->bytes.size()))
-                    << " the file)";
+                out << "; written back " << (c->roundTripExact ? "byte for byte" : "with differences") << "; a load makes "
+                    << Grouped(c->loadAllocations) << " heap allocations and holds " << Grouped(c->heldBytes) << " bytes ("
+                    << Ratio(static_cast<double>(c->heldBytes), static_cast<double>(c->bytes.size())) << " the file)";
             if (!c->problems.empty())
                 out << ". **Not measured: " << c->problems << "**";
             out << "\n";
@@ -279,16 +275,17 @@ void ReportFileCases(const CaseList& cases, const Results& results, std::ostream
                 continue;
             out << "| " << row.label;
             if (row.floor)
-                out << " (÷ " << (std::strcmp(row.floor, op::COPY_FLOOR) == 0   ? "copy floor"
-                                  : std::strcmp(row.floor, op::FILE_FLOOR) == 0 ? "file floor"
-                                                                                : "write floor")
+                out << " (÷ "
+                    << (std::strcmp(row.floor, op::COPY_FLOOR) == 0   ? "copy floor"
+                        : std::strcmp(row.floor, op::FILE_FLOOR) == 0 ? "file floor"
+                                                                      : "write floor")
                     << ")";
             out << " |";
             for (const FileCase* c : columns) {
                 const double ns = results.Ns(Name(*c, row.operation));
                 out << " " << Duration(ns);
-                const bool isDvdread = std::strcmp(row.operation, op::IFO_OPEN) == 0 ||
-                                       std::strcmp(row.operation, op::DVD_OPEN_IFO_OPEN) == 0;
+                const bool isDvdread =
+                    std::strcmp(row.operation, op::IFO_OPEN) == 0 || std::strcmp(row.operation, op::DVD_OPEN_IFO_OPEN) == 0;
                 if (ns >= 0 && row.floor) {
                     if (!isDvdread)
                         out << " · " << Ratio(ns, results.Ns(Name(*c, op::IFO_OPEN)));
@@ -324,8 +321,8 @@ std::vector<std::vector<const FileCase*>> GeneratedFamilies(const CaseList& case
     return families;
 }
 
-const char* const GROWTH_OPERATIONS[] = {op::LOAD_FROM_BUFFER, op::AUTO_COMPLETE, op::GET_DATA, op::ROUND_TRIP,
-                                         op::LOAD_FROM_FILE, op::LOAD_FROM_FILE_FRESH, op::COPY};
+const char* const GROWTH_OPERATIONS[] = {op::LOAD_FROM_BUFFER, op::AUTO_COMPLETE,        op::GET_DATA, op::ROUND_TRIP,
+                                         op::LOAD_FROM_FILE,   op::LOAD_FROM_FILE_FRESH, op::COPY};
 
 // Linear cost: the time per entry at the largest size is at most this many times that at the
 // smallest.
@@ -432,8 +429,8 @@ std::vector<Verdict> FileTargets(const CaseList& cases, const Results& results)
             const double b = results.Ns(Name(large, operation)) / large.entries;
             Verdict v;
             v.target = "cost grows linearly with the entries (ns per entry, largest ÷ smallest ≤ 1.5)";
-            v.subject = small.family.substr(0, small.family.find(" (")) + ", `" + operation + "`, " + small.column +
-                        " → " + large.column;
+            v.subject =
+                small.family.substr(0, small.family.find(" (")) + ", `" + operation + "`, " + small.column + " → " + large.column;
             v.known = a > 0 && b > 0;
             v.measured = v.known ? Fixed(a, 2) + " → " + Fixed(b, 2) + " ns: " + Ratio(b, a) : "not measured";
             v.met = v.known && b <= LINEAR_LIMIT * a;

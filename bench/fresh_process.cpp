@@ -32,8 +32,7 @@ long MinorFaults()
 }
 
 // Times operation once and prints "nanoseconds faults"; false when it failed.
-template <class Operation>
-bool TimeOnce(Operation operation)
+template <class Operation> bool TimeOnce(Operation operation)
 {
     const long faultsBefore = MinorFaults();
     const auto begin = std::chrono::steady_clock::now();
@@ -145,8 +144,7 @@ void MeasureFreshProcesses(const CaseList& cases, int samples, int rounds, Resul
         FileCase& c = *fileCase;
         if (!c.usable || !c.newModel || c.kind.empty())
             continue;
-        std::vector<std::pair<const char*, const char*>> operations = {{"load", op::FRESH_LOAD},
-                                                                       {"floor", op::FRESH_FLOOR}};
+        std::vector<std::pair<const char*, const char*>> operations = {{"load", op::FRESH_LOAD}, {"floor", op::FRESH_FLOOR}};
         if (c.dvdreadTitle >= 0 && c.dvdreadRead)
             operations.push_back({"ifoOpen", op::FRESH_IFO_OPEN});
         double bestSpread = -1;
@@ -209,10 +207,11 @@ std::vector<Verdict> FreshProcessTargets(const CaseList& cases, const Results& r
             continue;
         const std::string load = Name(*c, op::FRESH_LOAD), floor = Name(*c, op::FRESH_FLOOR);
         const double loadNs = results.Ns(load), floorNs = results.Ns(floor);
-        const std::string faults = c->freshFaults.count(op::FRESH_LOAD)
-                                       ? ", page faults " + std::to_string(c->freshFaults.at(op::FRESH_LOAD)) + " vs " +
-                                             std::to_string(c->freshFaults.count(op::FRESH_FLOOR) ? c->freshFaults.at(op::FRESH_FLOOR) : 0)
-                                       : "";
+        const std::string faults =
+            c->freshFaults.count(op::FRESH_LOAD)
+                ? ", page faults " + std::to_string(c->freshFaults.at(op::FRESH_LOAD)) + " vs " +
+                      std::to_string(c->freshFaults.count(op::FRESH_FLOOR) ? c->freshFaults.at(op::FRESH_FLOOR) : 0)
+                : "";
         Verdict f;
         f.target = "one `LoadFromFile` in a fresh process ≤ 1.5 × open+read+copy in a fresh process";
         f.subject = Subject(*c);
@@ -231,8 +230,8 @@ std::vector<Verdict> FreshProcessTargets(const CaseList& cases, const Results& r
         v.target = "one `LoadFromFile` in a fresh process faster than one `ifoOpen` in a fresh process";
         v.subject = Subject(*c);
         v.known = loadNs > 0 && ifoNs >= 0;
-        v.measured = v.known ? Duration(loadNs) + " vs " + Duration(ifoNs) + ": " + Fixed(ifoNs / loadNs, 2) +
-                                   "× faster" + SpreadText(results, load, ifo)
+        v.measured = v.known ? Duration(loadNs) + " vs " + Duration(ifoNs) + ": " + Fixed(ifoNs / loadNs, 2) + "× faster" +
+                                   SpreadText(results, load, ifo)
                              : "not measured";
         v.met = v.known && loadNs < ifoNs;
         v.noisy = results.Cv(load) > NOISY_SPREAD || results.Cv(ifo) > NOISY_SPREAD;
@@ -257,7 +256,8 @@ void ReportFreshProcesses(const CaseList& cases, const Results& results, std::os
         for (const auto& c : cases)
             if (c->family == family && c->newModel)
                 columns.push_back(c.get());
-        out << "\n" << family << ", one sample per process; each cell: median time · ratio to the floor · page faults "
+        out << "\n"
+            << family << ", one sample per process; each cell: median time · ratio to the floor · page faults "
             << "of the timed part · bytes the loaded object holds, in pages of 4096:\n\n| operation |";
         for (const FileCase* c : columns)
             out << " " << c->column << " |";

@@ -15,7 +15,7 @@ struct Generated {
     std::vector<unsigned char> bytes;
     long entries = 0;
     std::map<std::string, long> expected;
-    std::string shape;  // in words, for the report
+    std::string shape; // in words, for the report
 };
 
 // A title set: titles title program chains of cells cells and programs programs each (chapters:

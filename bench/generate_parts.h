@@ -44,8 +44,7 @@ struct SectorRun {
 // programs programs whose entry cells are spread over the cells, a few pre-, post- and cell
 // commands, a playback time, the first audio and sub-picture streams and a palette. The cell
 // pieces are added to addresses when it is given. Returns the records it holds.
-inline long FillChain(CPGCInfo& pgc, int programs, int cells, std::uint16_t vob, SectorRun& sectors,
-                      CCellAddrTable* addresses)
+inline long FillChain(CPGCInfo& pgc, int programs, int cells, std::uint16_t vob, SectorRun& sectors, CCellAddrTable* addresses)
 {
     long records = 0;
     pgc.SetPlayBackTime(FPS_25, 2000u * static_cast<std::uint32_t>(cells));
@@ -58,9 +57,9 @@ inline long FillChain(CPGCInfo& pgc, int programs, int cells, std::uint16_t vob,
     CPGCCmdTable& commands = pgc.GetCmdTable();
     const int cellCommands = cells < 4 ? cells : 4;
     for (int i = 0; i < 4; ++i)
-        *commands.AddNode(PGC_CMD_PRE) = CDVDCommand(Command(0x71, 0x00, static_cast<unsigned char>(i)));  // set gprm
-    *commands.AddNode(PGC_CMD_POST) = CDVDCommand(Command(0x30, 0x02, 1));   // jump to title 1
-    *commands.AddNode(PGC_CMD_POST) = CDVDCommand(Command(0x20, 0x01, 0));   // exit
+        *commands.AddNode(PGC_CMD_PRE) = CDVDCommand(Command(0x71, 0x00, static_cast<unsigned char>(i))); // set gprm
+    *commands.AddNode(PGC_CMD_POST) = CDVDCommand(Command(0x30, 0x02, 1));                                // jump to title 1
+    *commands.AddNode(PGC_CMD_POST) = CDVDCommand(Command(0x20, 0x01, 0));                                // exit
     for (int i = 0; i < cellCommands; ++i)
         *commands.AddNode(PGC_CMD_CELL) = CDVDCommand(Command(0x20, 0x04, static_cast<unsigned char>(i + 1)));
     records += 6 + cellCommands;
@@ -128,18 +127,14 @@ inline long FillVOBUMap(CVOBUAddrMap& map, int count)
 }
 
 // The file image of a completed file object.
-template <class Info>
-std::vector<unsigned char> Image(Info& info)
+template <class Info> std::vector<unsigned char> Image(Info& info)
 {
     std::vector<unsigned char> bytes(info.GetDataSize(), 0);
     info.GetData(bytes.data());
     return bytes;
 }
 
-inline std::string Plural(long n, const char* one, const char* many)
-{
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
+inline std::string Plural(long n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
 
 } // namespace parts
 } // namespace zerlin_bench

@@ -19,7 +19,7 @@ Generated GenerateManager(const ManagerShape& s)
     mat.SetMenuAudioAttr(audio);
 
     CPGCCmdTable& firstPlay = mat.GetFirstPlayPGC().GetCmdTable();
-    *firstPlay.AddNode(PGC_CMD_PRE) = CDVDCommand(Command(0x30, 0x02, 1));  // jump to title 1
+    *firstPlay.AddNode(PGC_CMD_PRE) = CDVDCommand(Command(0x30, 0x02, 1)); // jump to title 1
     g.entries += 1;
 
     CVMGTitleSRPTable& titles = vmg.GetTitleSRPTable();
@@ -43,7 +43,7 @@ Generated GenerateManager(const ManagerShape& s)
     parental.SetVTSCount(static_cast<unsigned char>(s.titles));
     for (int c = 0; c < s.countries; ++c) {
         tag_PTL_MA_INFO* country = parental.AddNode();
-        country->CTY_CD = static_cast<std::uint16_t>(0x4141 + ((c / 26) << 8) + c % 26);  // "AA", "AB", ...
+        country->CTY_CD = static_cast<std::uint16_t>(0x4141 + ((c / 26) << 8) + c % 26); // "AA", "AB", ...
         for (int level = 0; level < CParentalMgr::LEVEL_COUNT; ++level) {
             CParentalLevel& masks = country->PTL_MAI.GetLevel(static_cast<CParentalMgr::tag_PARENTAL_LEVEL>(level));
             for (int t = 0; t < s.titles; ++t)
@@ -56,8 +56,8 @@ Generated GenerateManager(const ManagerShape& s)
     for (int t = 0; t < s.titles; ++t) {
         tag_VTS_ATR_DETAIL* detail = attributes.AddNode();
         // The block copies bytes 0x100-0x3FF of the title set's management table.
-        detail->ATR_BLOCK[0x200 - 0x100] = 0x40;  // title video: MPEG-2, PAL
-        detail->ATR_BLOCK[0x203 - 0x100] = 1;     // one title audio stream
+        detail->ATR_BLOCK[0x200 - 0x100] = 0x40; // title video: MPEG-2, PAL
+        detail->ATR_BLOCK[0x203 - 0x100] = 1;    // one title audio stream
     }
     g.entries += s.titles;
 
@@ -72,14 +72,10 @@ Generated GenerateManager(const ManagerShape& s)
     g.bytes = Image(vmg);
 
     long menuCells = static_cast<long>(s.languages) * s.menusPerLanguage * s.menuCells;
-    g.expected = {{"TT_SRPT titles", s.titles},
-                  {"PTL_MAIT countries", s.countries},
-                  {"PTL_MAIT title sets", s.titles},
-                  {"VTS_ATRT title sets", s.titles},
-                  {"PGCI_UT languages", s.languages},
-                  {"PGCI_UT cells", menuCells},
-                  {"menu C_ADT entries", menuCells},
-                  {"menu VOBU_ADMAP entries", static_cast<long>(menuSectors.next / 8)}};
+    g.expected = {{"TT_SRPT titles", s.titles},       {"PTL_MAIT countries", s.countries},
+                  {"PTL_MAIT title sets", s.titles},  {"VTS_ATRT title sets", s.titles},
+                  {"PGCI_UT languages", s.languages}, {"PGCI_UT cells", menuCells},
+                  {"menu C_ADT entries", menuCells},  {"menu VOBU_ADMAP entries", static_cast<long>(menuSectors.next / 8)}};
     // The country blocks are placed with 16-bit offsets: with 99 title sets, 40 countries are the
     // most whose table ends within 65536 bytes.
     const long countryBlock = 8L * 2 * (s.titles + 1);

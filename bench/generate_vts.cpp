@@ -13,7 +13,7 @@ Generated GenerateTitleSet(const TitleSetShape& s)
     mat.SetID("DVDVIDEO-VTS");
     mat.SetVersion(0x11);
     tag_VIDEO_ATR video{};
-    video.ATTR[0] = 0x40;  // MPEG-2, PAL
+    video.ATTR[0] = 0x40; // MPEG-2, PAL
     mat.SetVideoAttr(video);
     mat.SetMenuVideoAttr(video);
     tag_AUDIO_ATR audio{};
@@ -82,10 +82,9 @@ Generated GenerateTitleSet(const TitleSetShape& s)
                   {"VOBU_ADMAP entries", s.vobus}};
     g.shape = Plural(s.titles, "title", "titles") + " of " + std::to_string(s.cells) + " cells and " +
               std::to_string(s.programs) + " programs (" + std::to_string(chapters) + " chapters), menus in " +
-              Plural(s.languages, "language", "languages") + " (" + std::to_string(s.menusPerLanguage) +
-              " menus of " + std::to_string(s.menuCells) + " cells), VOBU map of " + std::to_string(s.vobus) +
-              " entries, " + std::to_string(s.titles) + " time maps of " + std::to_string(s.tmapEntries) +
-              " entries in all";
+              Plural(s.languages, "language", "languages") + " (" + std::to_string(s.menusPerLanguage) + " menus of " +
+              std::to_string(s.menuCells) + " cells), VOBU map of " + std::to_string(s.vobus) + " entries, " +
+              std::to_string(s.titles) + " time maps of " + std::to_string(s.tmapEntries) + " entries in all";
     return g;
 }
 

@@ -54,8 +54,7 @@ void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes
 }
 
 // A generated file saved as name in a disc folder of its own.
-std::shared_ptr<FileCase> Saved(const std::string& work, const std::string& key, const std::string& name,
-                                Generated generated)
+std::shared_ptr<FileCase> Saved(const std::string& work, const std::string& key, const std::string& name, Generated generated)
 {
     auto c = std::make_shared<FileCase>();
     c->key = key;
@@ -113,10 +112,7 @@ struct LoadTitleSet {
     {
         return info.LoadFromBuffer(data, size, ZERLIN::CVTSInfo::LOAD_ALL);
     }
-    static bool FromFile(ZERLIN::CVTSInfo& info, const char* path)
-    {
-        return info.LoadFromFile(path, ZERLIN::CVTSInfo::LOAD_ALL);
-    }
+    static bool FromFile(ZERLIN::CVTSInfo& info, const char* path) { return info.LoadFromFile(path, ZERLIN::CVTSInfo::LOAD_ALL); }
 };
 
 std::unique_ptr<FileModel> NewTitleSet() { return std::make_unique<FileModelOf<ZERLIN::CVTSInfo, LoadTitleSet>>(); }

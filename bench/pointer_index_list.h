@@ -12,8 +12,7 @@
 
 namespace zerlin_bench {
 
-template <class T>
-class PointerIndexList {
+template <class T> class PointerIndexList {
 public:
     PointerIndexList() = default;
     PointerIndexList(const PointerIndexList& other) { Append(other); }
@@ -66,8 +65,7 @@ public:
 
     // The same, entry k constructed by make(slot, k), which places it in slot (a parse converts
     // the record k of the file there).
-    template <class Make>
-    T* AddRun(int count, Make make)
+    template <class Make> T* AddRun(int count, Make make)
     {
         if (count < 1)
             return nullptr;
@@ -259,8 +257,7 @@ private:
     // block, else in a new block that adds half the slots there are (at least FIRST_BLOCK, at
     // most LARGEST_BLOCK at once), so that a list filled one entry at a time holds at most half
     // again the slots it uses. The slot is taken only once the entry is constructed.
-    template <class Make>
-    T* Emplace(Make make)
+    template <class Make> T* Emplace(Make make)
     {
         if (!m_Free.empty()) {
             T* node = make(m_Free.back());
@@ -329,10 +326,10 @@ private:
         std::swap(m_BlockEnd, other.m_BlockEnd);
     }
 
-    T** m_Index = nullptr;           // the entries in order, at m_Begin .. m_Begin + m_Count - 1
-    bool m_IndexInBlock = false;     // the index lies in the first block, not in its own allocation
-    std::size_t m_Capacity = 0;      // pointers the index has room for
-    std::size_t m_Begin = 0;         // free room before the first entry
+    T** m_Index = nullptr;       // the entries in order, at m_Begin .. m_Begin + m_Count - 1
+    bool m_IndexInBlock = false; // the index lies in the first block, not in its own allocation
+    std::size_t m_Capacity = 0;  // pointers the index has room for
+    std::size_t m_Begin = 0;     // free room before the first entry
     std::size_t m_Count = 0;
     std::vector<T*> m_Free;          // slots of deleted entries, reused first
     BlockHeader* m_Blocks = nullptr; // the storage, the last block first

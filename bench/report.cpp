@@ -36,8 +36,8 @@ std::string LoadAverage()
     return text;
 }
 
-void WriteReport(const CaseList& cases, const Results& results, const std::string& command,
-                 const std::string& loadBefore, std::ostream& out)
+void WriteReport(const CaseList& cases, const Results& results, const std::string& command, const std::string& loadBefore,
+                 std::ostream& out)
 {
     char date[64];
     const std::time_t now = std::time(nullptr);
@@ -67,7 +67,8 @@ void WriteReport(const CaseList& cases, const Results& results, const std::strin
            "- `LoadFromBuffer` / `LoadFromFile`: every table (mask 0xFF for title sets and video managers, 0x03 "
            "for the DVD+VR file) into one file object that is reused, so each call also clears the previous "
            "load; `LoadFromFile` into a new file object each time constructs, loads and destroys one per call, "
-           "as a host that opens a disc does. Round trip: `LoadFromBuffer`, `AutoComplete()`, a zero-filled buffer of `GetDataSize()` bytes "
+           "as a host that opens a disc does. Round trip: `LoadFromBuffer`, `AutoComplete()`, a zero-filled buffer of "
+           "`GetDataSize()` bytes "
            "(as `AllocData()` gives), `GetData()`.\n"
            "- libdvdread: `ifoOpen` + `ifoClose` of the same file on a disc opened once with `DVDOpen` (its "
            "messages off); and the whole `DVDOpen` + `ifoOpen` + `ifoClose` + `DVDClose`.\n"
@@ -93,15 +94,19 @@ void WriteReport(const CaseList& cases, const Results& results, const std::strin
         (v.met ? met : missed) += 1;
         uncertain += v.noisy ? 1 : 0;
     }
-    out << "\n## Targets\n\n" << met << " met, " << missed << " missed"
-        << (met + missed < static_cast<int>(verdicts.size()) ? ", the rest not measured in this run" : "") << "; "
-        << uncertain << " of the verdicts compare medians whose repetitions spread more than 20 % (marked "
+    out << "\n## Targets\n\n"
+        << met << " met, " << missed << " missed"
+        << (met + missed < static_cast<int>(verdicts.size()) ? ", the rest not measured in this run" : "") << "; " << uncertain
+        << " of the verdicts compare medians whose repetitions spread more than 20 % (marked "
         << "\"uncertain\": a calmer run may turn them). The spread is the coefficient of variation of each side's "
            "repetitions.\n\n";
     out << "| target | input | measured | met |\n|---|---|---|---|\n";
     for (const Verdict& v : verdicts)
         out << "| " << v.target << " | " << v.subject << " | " << v.measured << " | "
-            << (!v.known ? "—" : v.met ? "yes" : "**no**") << (v.known && v.noisy ? ", uncertain" : "") << " |\n";
+            << (!v.known ? "—"
+                : v.met  ? "yes"
+                         : "**no**")
+            << (v.known && v.noisy ? ", uncertain" : "") << " |\n";
 
     out << "\n## Whole files\n";
     ReportFileCases(cases, results, out);

@@ -13,8 +13,8 @@ namespace zerlin_bench {
 // The first three numbers of /proc/loadavg: how busy the machine was.
 std::string LoadAverage();
 
-void WriteReport(const CaseList& cases, const Results& results, const std::string& command,
-                 const std::string& loadBefore, std::ostream& out);
+void WriteReport(const CaseList& cases, const Results& results, const std::string& command, const std::string& loadBefore,
+                 std::ostream& out);
 
 } // namespace zerlin_bench
 

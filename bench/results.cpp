@@ -33,7 +33,7 @@ void CollectingReporter::ReportRuns(const std::vector<Run>& runs)
             continue;
         }
         if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "cv") {
-            m_Results.StoreCv(name, run.real_accumulated_time);  // a fraction, not a time
+            m_Results.StoreCv(name, run.real_accumulated_time); // a fraction, not a time
             continue;
         }
         const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";

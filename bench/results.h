@@ -38,8 +38,8 @@ struct Verdict {
     std::string subject;
     std::string measured;
     bool met = false;
-    bool known = false;  // false when the run did not measure it
-    bool noisy = false;  // a compared median comes from repetitions that spread more than 20 %
+    bool known = false; // false when the run did not measure it
+    bool noisy = false; // a compared median comes from repetitions that spread more than 20 %
 };
 
 // Prints what the console reporter prints and keeps the medians (the single run when there are no

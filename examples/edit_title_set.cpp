@@ -21,7 +21,7 @@ int main(int argc, char** argv)
     }
     CDiscInfo disc;
     if (!disc.LoadFromFolder(argv[1]))
-        return 1;   // the library has said why on standard error
+        return 1; // the library has said why on standard error
 
     // Title 1 of the disc, wherever its title set keeps it.
     const tag_TT_SRP* entry = disc.GetVMG().GetTitleSRPTable().GetNode(0);
@@ -53,8 +53,8 @@ int main(int argc, char** argv)
     disc.AutoComplete();
     if (!disc.SaveToFolder(argv[1]))
         return 1;
-    std::printf("%s: title 1 now has %d chapters (%u in the video manager); PGC %u has %d programs over %d cells\n",
-                argv[1], title->GetCount(), disc.GetVMG().GetTitleSRPTable().GetNode(0)->PTT_Ns, chapter.PGCN,
+    std::printf("%s: title 1 now has %d chapters (%u in the video manager); PGC %u has %d programs over %d cells\n", argv[1],
+                title->GetCount(), disc.GetVMG().GetTitleSRPTable().GetNode(0)->PTT_Ns, chapter.PGCN,
                 pgc->GetProgramMap().GetCount(), pgc->GetCellTable().GetCount());
     return 0;
 }

@@ -27,7 +27,7 @@ int main(int argc, char** argv)
     mat.SetVolumeID(1, 1, 1);
     mat.SetVTSCount(1);
     mat.SetVMG_EA(63);
-    const tag_VIDEO_ATR menuVideo = {{0x40, 0x00}};   // MPEG-2 NTSC 4:3
+    const tag_VIDEO_ATR menuVideo = {{0x40, 0x00}}; // MPEG-2 NTSC 4:3
     mat.SetMenuVideoAttr(menuVideo);
 
     // First play: jump to title 1, through the placeholder chain of a DVD+VR disc.

@@ -16,9 +16,9 @@ int main(int argc, char** argv)
     mat.SetVTS_EA(2047);
     mat.SetVTSI_EA(17);
 
-    ZERLIN::tag_VIDEO_ATR video = {{0x4D, 0x00}};  // MPEG-2, PAL, 16:9
+    ZERLIN::tag_VIDEO_ATR video = {{0x4D, 0x00}}; // MPEG-2, PAL, 16:9
     mat.SetVideoAttr(video);
-    ZERLIN::tag_AUDIO_ATR audio = {{0x04, 0x00}, ('e' << 8) | 'n', {0, 0, 0, 0}};  // AC-3 stereo, English
+    ZERLIN::tag_AUDIO_ATR audio = {{0x04, 0x00}, ('e' << 8) | 'n', {0, 0, 0, 0}}; // AC-3 stereo, English
     mat.SetAudioAttr(0, audio);
     mat.SetAudioStreamCount(1);
     mat.AutoComplete();
@@ -38,7 +38,7 @@ int main(int argc, char** argv)
     std::printf("  version       %u.%u\n", header.VERN[1] >> 4, header.VERN[1] & 0x0F);
     std::printf("  VTSI_MAT_EA   %u\n", static_cast<unsigned>(header.VTSI_MAT_EA));
     std::printf("  VTSTT_VOBS_SA %u\n", static_cast<unsigned>(header.VTSTT_VOBS_SA));
-    std::printf("  audio streams %u, first in %c%c\n", header.VTS_AST_Ns[1] & 0x0F,
-                header.VTS_AST_ATRT[0].LANG_CODE >> 8, header.VTS_AST_ATRT[0].LANG_CODE & 0xFF);
+    std::printf("  audio streams %u, first in %c%c\n", header.VTS_AST_Ns[1] & 0x0F, header.VTS_AST_ATRT[0].LANG_CODE >> 8,
+                header.VTS_AST_ATRT[0].LANG_CODE & 0xFF);
     return 0;
 }

@@ -105,8 +105,7 @@ inline std::size_t SharedUnitCopies(CMenuPGCIUnitTable& table)
 
 // What GetData writes, into a buffer of exactly GetDataSize() bytes so that a write past its end
 // is caught.
-template <class T>
-std::vector<unsigned char> Image(T& object)
+template <class T> std::vector<unsigned char> Image(T& object)
 {
     std::vector<unsigned char> image(object.GetDataSize());
     object.GetData(image.data());
@@ -158,8 +157,7 @@ void CheckLoad(const unsigned char* data, std::size_t size, const Load& load, co
 }
 
 // AllocData() of a file object gives GetDataSize() zero bytes.
-template <class Info>
-void CheckAllocData(Info& info)
+template <class Info> void CheckAllocData(Info& info)
 {
     const std::size_t size = info.GetDataSize();
     unsigned char* buffer = info.AllocData();

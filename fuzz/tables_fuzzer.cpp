@@ -10,20 +10,16 @@ namespace {
 using namespace ZERLIN;
 using namespace zerlin_fuzz;
 
-template <class Table>
-void Check(const unsigned char* data, std::size_t size)
+template <class Table> void Check(const unsigned char* data, std::size_t size)
 {
     CheckLoad<Table>(
-        data, size, [](Table& t, const unsigned char* d, std::size_t n) { return t.Parse(d, n); },
-        NoCopies);
+        data, size, [](Table& t, const unsigned char* d, std::size_t n) { return t.Parse(d, n); }, NoCopies);
 }
 
-template <class Search>
-void CheckSearchTable(const unsigned char* data, std::size_t size)
+template <class Search> void CheckSearchTable(const unsigned char* data, std::size_t size)
 {
     CheckLoad<Search>(
-        data, size, [](Search& t, const unsigned char* d, std::size_t n) { return t.Parse(d, n); },
-        NoCopies);
+        data, size, [](Search& t, const unsigned char* d, std::size_t n) { return t.Parse(d, n); }, NoCopies);
 }
 
 void CheckMenuTable(const unsigned char* data, std::size_t size)

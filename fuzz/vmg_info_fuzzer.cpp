@@ -21,13 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const unsigned char mask = data[0];
     const CVMGInfo::tag_VMG_TYPE kinds[] = {CVMGInfo::VMG_NONE, CVMGInfo::VMG_DVD_VIDEO, CVMGInfo::VMG_DVD_VR,
-                                           static_cast<CVMGInfo::tag_VMG_TYPE>(0)};
+                                            static_cast<CVMGInfo::tag_VMG_TYPE>(0)};
     const CVMGInfo::tag_VMG_TYPE kind = kinds[((mask >> 4) & 1) | ((mask >> 6) & 2)];
     CheckLoad<CVMGInfo>(
         data + 1, size - 1,
-        [mask, kind](CVMGInfo& info, const unsigned char* d, std::size_t n) {
-            return info.LoadFromBuffer(d, n, kind, mask);
-        },
+        [mask, kind](CVMGInfo& info, const unsigned char* d, std::size_t n) { return info.LoadFromBuffer(d, n, kind, mask); },
         [](CVMGInfo* info) { return SharedUnitCopies(info->GetMenuPGCIUnitTable()); });
     return 0;
 }

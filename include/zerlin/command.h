@@ -9,6 +9,8 @@
 namespace ZERLIN {
 
 #pragma pack(push, 1)
+// The records keep their field comments in one column, as a table of the disc layout reads.
+// clang-format off
 
 // One navigation command (pre-, post- or cell command) of a program chain, in file order: bytes[0]
 // is the first byte on disc, bits 7-5 of it the command type. Never byte-swapped.
@@ -16,6 +18,7 @@ union tag_NV_CMD {
     unsigned char bytes[8];
 };
 
+// clang-format on
 #pragma pack(pop)
 
 static_assert(sizeof(tag_NV_CMD) == 8, "a navigation command is 8 bytes");
@@ -56,23 +59,23 @@ public:
     void NOP();
 
     // Simple commands.
-    bool COMM_GoTo(CGotoObj& command);             // type 0
-    bool COMM_Jump(CJumpObj& command);             // type 1, jump
-    bool COMM_Link(CLinkObj& command);             // type 1, link
-    bool COMM_SetSystem(CSetSystemObj& command);   // type 2
-    bool COMM_Set(CSetObj& command);               // type 3
+    bool COMM_GoTo(CGotoObj& command);           // type 0
+    bool COMM_Jump(CJumpObj& command);           // type 1, jump
+    bool COMM_Link(CLinkObj& command);           // type 1, link
+    bool COMM_SetSystem(CSetSystemObj& command); // type 2
+    bool COMM_Set(CSetObj& command);             // type 3
 
     // Compound commands.
-    bool COMM_CompareGoto(CCompareGotoObj& command);                 // type 0
-    bool COMM_CompareJump(CCompareJumpObj& command);                 // type 1, jump
-    bool COMM_CompareLink(CCompareLinkObj& command);                 // type 1, link
-    bool COMM_CompareSetsystem(CCompareSetSystemObj& command);       // type 2
-    bool COMM_SetSystemLink(CSetSystemLinkObj& command);             // type 2
-    bool COMM_CompareSet(CCompareSetObj& command);                   // type 3
-    bool COMM_SetLink(CSetLinkObj& command);                         // type 3
-    bool COMM_SetCompareLink(CSetCompareLinkInsObj& command);        // type 4
-    bool COMM_CompareThenSetLink(CCompareThenSetLinkObj& command);   // type 5
-    bool COMM_CompareSetThenLink(CCompareSetThenLinkObj& command);   // type 6
+    bool COMM_CompareGoto(CCompareGotoObj& command);               // type 0
+    bool COMM_CompareJump(CCompareJumpObj& command);               // type 1, jump
+    bool COMM_CompareLink(CCompareLinkObj& command);               // type 1, link
+    bool COMM_CompareSetsystem(CCompareSetSystemObj& command);     // type 2
+    bool COMM_SetSystemLink(CSetSystemLinkObj& command);           // type 2
+    bool COMM_CompareSet(CCompareSetObj& command);                 // type 3
+    bool COMM_SetLink(CSetLinkObj& command);                       // type 3
+    bool COMM_SetCompareLink(CSetCompareLinkInsObj& command);      // type 4
+    bool COMM_CompareThenSetLink(CCompareThenSetLinkObj& command); // type 5
+    bool COMM_CompareSetThenLink(CCompareSetThenLinkObj& command); // type 6
 
 private:
     void Assign(const CDVDCommand& other);
@@ -93,9 +96,9 @@ public:
     // Kind of a second operand.
     enum Parameter : std::int32_t {
         PARAM_NONE = 0,
-        PARAM_GPRM = 1,    // general register 0-15
-        PARAM_SPRM = 2,    // system register 0-23
-        PARAM_VALUE = 3,   // 16-bit immediate value
+        PARAM_GPRM = 1,  // general register 0-15
+        PARAM_SPRM = 2,  // system register 0-23
+        PARAM_VALUE = 3, // 16-bit immediate value
     };
 
     CCommandOBJ() {}
@@ -117,7 +120,7 @@ public:
         GOTO_NOP = 0,
         GOTO_LINE = 1,
         GOTO_BREAK = 2,
-        GOTO_SETTMPPML = 3,   // set the temporary parental level, then go to a line
+        GOTO_SETTMPPML = 3, // set the temporary parental level, then go to a line
     };
 
     CGotoObj(GOTOOPTION option, unsigned char line, unsigned char level);
@@ -130,8 +133,8 @@ public:
 
 private:
     GOTOOPTION m_Option;
-    std::uint8_t m_Line;    // command line to continue at
-    std::uint8_t m_Level;   // parental level
+    std::uint8_t m_Line;  // command line to continue at
+    std::uint8_t m_Level; // parental level
 };
 
 // Jumps and calls between domains (type 1 with the jump bit 4 set).
@@ -147,23 +150,23 @@ public:
         JUMP_TT = 2,
         JUMP_VTS_TT = 3,
         JUMP_VTS_PTT = 5,
-        JUMP_SS = 6,       // jump to system space
-        JUMP_CALLSS = 8,   // call system space, resuming at a cell on return
+        JUMP_SS = 6,     // jump to system space
+        JUMP_CALLSS = 8, // call system space, resuming at a cell on return
     };
     enum DOMAINID : std::int32_t {
-        DOMAIN_FP = 0,         // first-play PGC
-        DOMAIN_VMGM = 1,       // video manager menu
-        DOMAIN_VTSM = 2,       // title set menu
-        DOMAIN_VMGM_PGC = 3,   // video manager PGC by number
+        DOMAIN_FP = 0,       // first-play PGC
+        DOMAIN_VMGM = 1,     // video manager menu
+        DOMAIN_VTSM = 2,     // title set menu
+        DOMAIN_VMGM_PGC = 3, // video manager PGC by number
     };
     enum MENUID : std::int32_t {
         MENU_NONE = 0,
-        MENU_TITLE = 2,        // the video manager's title menu
-        MENU_ROOT = 3,         // title set menus from here on
+        MENU_TITLE = 2, // the video manager's title menu
+        MENU_ROOT = 3,  // title set menus from here on
         MENU_SUBPICTURE = 4,
         MENU_AUDIO = 5,
         MENU_ANGLE = 6,
-        MENU_PTT = 7,          // part-of-title (chapter) menu
+        MENU_PTT = 7, // part-of-title (chapter) menu
     };
 
     CJumpObj(JUMPOPTION option, unsigned char number, unsigned short subNumber, DOMAINID domain, MENUID menu);
@@ -186,7 +189,7 @@ private:
 class ZERLIN_API CLinkObj : public CCommandOBJ {
 public:
     enum LINKOPTION : std::int32_t {
-        LINK_SUBINS = 1,   // link sub-instruction, with a button to highlight
+        LINK_SUBINS = 1, // link sub-instruction, with a button to highlight
         LINK_PGCN = 4,
         LINK_PTTN = 5,
         LINK_PGN = 6,
@@ -206,7 +209,7 @@ public:
         LinkPrevPGC = 11,
         LinkGoUpPGC = 12,
         LinkTailPGC = 13,
-        LinkRSM = 16,      // resume after a call
+        LinkRSM = 16, // resume after a call
     };
 
     CLinkObj(LINKOPTION option, LINKSubs subIns, unsigned short target, unsigned char button);
@@ -225,8 +228,8 @@ public:
 private:
     LINKOPTION m_Option;
     LINKSubs m_SubIns;
-    std::uint16_t m_Target;   // PGC, part-of-title, program or cell number
-    std::uint8_t m_Button;    // button to highlight, 0 for none
+    std::uint16_t m_Target; // PGC, part-of-title, program or cell number
+    std::uint8_t m_Button;  // button to highlight, 0 for none
 };
 
 // Register arithmetic (type 3) and the set part of compound commands.
@@ -269,8 +272,8 @@ private:
 
     SET m_Op;
     CCommandOBJ::Parameter m_ParamType;
-    std::uint8_t m_Register;   // destination general register
-    std::uint16_t m_Source;    // source register number or immediate value
+    std::uint8_t m_Register; // destination general register
+    std::uint16_t m_Source;  // source register number or immediate value
 };
 
 // A comparison; encoded only as part of a compound command.
@@ -278,7 +281,7 @@ class ZERLIN_API CCompareObj : public CCommandOBJ {
 public:
     enum CMP : std::int32_t {
         CMP_NONE = 0,
-        CMP_BC = 1,   // bitwise and is non-zero
+        CMP_BC = 1, // bitwise and is non-zero
         CMP_EQ = 2,
         CMP_NE = 3,
         CMP_GE = 4,
@@ -311,55 +314,55 @@ private:
 
     CMP m_Op;
     CCommandOBJ::Parameter m_ParamType;
-    std::uint8_t m_Register;    // left operand, a general register
-    std::uint16_t m_Operand;    // right operand, register number or immediate value
+    std::uint8_t m_Register; // left operand, a general register
+    std::uint16_t m_Operand; // right operand, register number or immediate value
 };
 
 // Setting system parameters (type 2).
 class ZERLIN_API CSetSystemObj : public CCommandOBJ {
 public:
     enum SETSYSTEMOPTION : std::int32_t {
-        SETSYS_STN = 1,       // audio, sub-picture and angle stream numbers
-        SETSYS_NVTMR = 2,     // navigation timer and the PGC played when it runs out
-        SETSYS_GPRMMD = 3,    // general register mode and value
-        SETSYS_AMXMD = 4,     // audio mixing mode
-        SETSYS_HL_BTNN = 6,   // highlighted button
+        SETSYS_STN = 1,     // audio, sub-picture and angle stream numbers
+        SETSYS_NVTMR = 2,   // navigation timer and the PGC played when it runs out
+        SETSYS_GPRMMD = 3,  // general register mode and value
+        SETSYS_AMXMD = 4,   // audio mixing mode
+        SETSYS_HL_BTNN = 6, // highlighted button
     };
 
     // Operands of each option. Immediate, the first field of each, is non-zero when the operands
     // are values and 0 when they are general register numbers.
     struct tag_STN_PARAMS {
         std::uint32_t Immediate;
-        std::uint8_t AudioOn;       // 1: set the audio stream
+        std::uint8_t AudioOn; // 1: set the audio stream
         std::uint8_t Audio;
-        std::uint8_t SubpOn;        // 1: set the sub-picture stream
-        std::uint8_t SubpDisplay;   // 1: sub-picture display on
+        std::uint8_t SubpOn;      // 1: set the sub-picture stream
+        std::uint8_t SubpDisplay; // 1: sub-picture display on
         std::uint8_t Subp;
-        std::uint8_t AngleOn;       // 1: set the angle
+        std::uint8_t AngleOn; // 1: set the angle
         std::uint8_t Angle;
     };
     struct tag_NVTMR_PARAMS {
         std::uint32_t Immediate;
-        std::uint16_t Timer;        // seconds, or a register number
-        std::uint16_t PGCN;         // PGC played when the timer runs out
+        std::uint16_t Timer; // seconds, or a register number
+        std::uint16_t PGCN;  // PGC played when the timer runs out
     };
     struct tag_GPRMMD_PARAMS {
         std::uint32_t Immediate;
-        std::uint16_t Value;        // value or register number
-        std::int32_t CounterMode;   // 1: counter mode, 0: register mode
-        std::uint8_t Register;      // general register to set
+        std::uint16_t Value;      // value or register number
+        std::int32_t CounterMode; // 1: counter mode, 0: register mode
+        std::uint8_t Register;    // general register to set
     };
     struct tag_AMXMD_PARAMS {
         std::uint32_t Immediate;
-        std::uint8_t Mix[6];        // mixing flags
+        std::uint8_t Mix[6]; // mixing flags
         std::uint8_t Register;
     };
     struct tag_HL_BTNN_PARAMS {
         std::uint32_t Immediate;
-        std::uint8_t Button;        // button number, or a register number
+        std::uint8_t Button; // button number, or a register number
     };
     union PARAMLIST {
-        PARAMLIST();   // all zero
+        PARAMLIST(); // all zero
         tag_STN_PARAMS STN;
         tag_NVTMR_PARAMS NVTMR;
         tag_GPRMMD_PARAMS GPRMMD;
@@ -381,8 +384,8 @@ private:
 };
 
 static_assert(sizeof(CGotoObj::GOTOOPTION) == 4 && sizeof(CJumpObj::MENUID) == 4 && sizeof(CLinkObj::LINKSubs) == 4 &&
-                  sizeof(CSetObj::SET) == 4 && sizeof(CCompareObj::CMP) == 4 &&
-                  sizeof(CSetSystemObj::SETSYSTEMOPTION) == 4 && sizeof(CCommandOBJ::Parameter) == 4,
+                  sizeof(CSetObj::SET) == 4 && sizeof(CCompareObj::CMP) == 4 && sizeof(CSetSystemObj::SETSYSTEMOPTION) == 4 &&
+                  sizeof(CCommandOBJ::Parameter) == 4,
               "command enumerations are 32 bits wide");
 
 // ---------------------------------------------------------------------------------------------

@@ -18,22 +18,22 @@ namespace ZERLIN {
 // The instruction group of a command: the command type in bits 7-5 of byte 0, with type 1 split
 // by its jump bit.
 enum CMD_GROUP : std::int32_t {
-    CMD_RESERVED = -1,          // a reserved code or bit: the word names no instruction
-    CMD_SPECIAL = 0,            // type 0: [if] NOP, Goto, Break, SetTmpPML
-    CMD_LINK = 1,               // type 1, jump bit clear: [if] link
-    CMD_JUMP = 2,               // type 1, jump bit set: [if] Exit, JumpTT ... CallSS
-    CMD_SET_SYSTEM = 3,         // type 2: [if] set-system, or set-system; link
-    CMD_SET = 4,                // type 3: [if] set, or set; link
-    CMD_SET_COMPARE_LINK = 5,   // type 4: set; [if] link sub-instruction
-    CMD_COMPARE_SET_LINK = 6,   // type 5: [if] { set; link sub-instruction }
-    CMD_COMPARE_SET_THEN_LINK = 7,   // type 6: [if] { set }; link sub-instruction
+    CMD_RESERVED = -1,             // a reserved code or bit: the word names no instruction
+    CMD_SPECIAL = 0,               // type 0: [if] NOP, Goto, Break, SetTmpPML
+    CMD_LINK = 1,                  // type 1, jump bit clear: [if] link
+    CMD_JUMP = 2,                  // type 1, jump bit set: [if] Exit, JumpTT ... CallSS
+    CMD_SET_SYSTEM = 3,            // type 2: [if] set-system, or set-system; link
+    CMD_SET = 4,                   // type 3: [if] set, or set; link
+    CMD_SET_COMPARE_LINK = 5,      // type 4: set; [if] link sub-instruction
+    CMD_COMPARE_SET_LINK = 6,      // type 5: [if] { set; link sub-instruction }
+    CMD_COMPARE_SET_THEN_LINK = 7, // type 6: [if] { set }; link sub-instruction
 };
 
 // One operand. Kind is PARAM_GPRM (general register 0-15), PARAM_SPRM (system register 0-23),
 // PARAM_VALUE (an immediate number) or PARAM_NONE (no operand).
 struct tag_CMD_OPERAND {
     CCommandOBJ::Parameter Kind;
-    std::uint16_t Value;   // register number or immediate value
+    std::uint16_t Value; // register number or immediate value
 };
 
 // A comparison; Op is CMP_NONE when the command is not guarded.
@@ -46,15 +46,15 @@ struct tag_CMD_CONDITION {
 // A special instruction (type 0).
 struct tag_CMD_SPECIAL {
     CGotoObj::GOTOOPTION Option;
-    std::uint8_t Line;    // Goto and SetTmpPML
-    std::uint8_t Level;   // SetTmpPML
+    std::uint8_t Line;  // Goto and SetTmpPML
+    std::uint8_t Level; // SetTmpPML
 };
 
 // A link: Option 0 when the command holds none. For LINK_SUBINS, SubIns names the
 // sub-instruction; Target is the PGC, part-of-title, program or cell number; Button is the button
 // to highlight (0 for none).
 struct tag_CMD_LINK {
-    std::int32_t Option;   // CLinkObj::LINKOPTION, or 0
+    std::int32_t Option; // CLinkObj::LINKOPTION, or 0
     CLinkObj::LINKSubs SubIns;
     std::uint16_t Target;
     std::uint8_t Button;
@@ -67,8 +67,8 @@ struct tag_CMD_JUMP {
     CJumpObj::JUMPOPTION Option;
     std::uint8_t Number;
     std::uint16_t SubNumber;
-    CJumpObj::DOMAINID Domain;   // JumpSS and CallSS
-    CJumpObj::MENUID Menu;       // JumpSS and CallSS
+    CJumpObj::DOMAINID Domain; // JumpSS and CallSS
+    CJumpObj::MENUID Menu;     // JumpSS and CallSS
 };
 
 // A set-system instruction. Operands are numbers or general registers (PARAM_VALUE or PARAM_GPRM,
@@ -93,7 +93,7 @@ struct tag_CMD_SET_SYSTEM {
 // A register set: Op SET_NONE for no operation (Source is then PARAM_NONE).
 struct tag_CMD_SET {
     CSetObj::SET Op;
-    std::uint8_t Destination;   // general register
+    std::uint8_t Destination; // general register
     tag_CMD_OPERAND Source;
 };
 
@@ -101,13 +101,13 @@ struct tag_CMD_SET {
 // leaves the others zero, and a description built by hand starts from tag_CMD_DESCRIPTION{}.
 struct tag_CMD_DESCRIPTION {
     CMD_GROUP Group;
-    tag_NV_CMD Command;   // the word that was decoded (shown by FormatCommand when reserved)
+    tag_NV_CMD Command; // the word that was decoded (shown by FormatCommand when reserved)
     tag_CMD_CONDITION Condition;
     tag_CMD_SPECIAL Special;
     tag_CMD_JUMP Jump;
     tag_CMD_SET_SYSTEM SetSystem;
     tag_CMD_SET Set;
-    tag_CMD_LINK Link;   // CMD_LINK, and the link of groups set-system, set and 5-7
+    tag_CMD_LINK Link; // CMD_LINK, and the link of groups set-system, set and 5-7
 };
 
 // Describes a word. Returns false, with Group CMD_RESERVED, when a bit is set outside the fields

@@ -37,14 +37,13 @@ const std::uint32_t DVD_SECTOR_SIZE = 2048;
 //
 // Clear() keeps the largest block for the next fill, so that loading a file object again reuses
 // the memory of the previous load instead of returning it and asking for it anew.
-template <class T>
-class CNodeList {
+template <class T> class CNodeList {
     // A list holds at most INT_MAX entries, so counts and starts fit 32 bits; starts wrap around
     // with the origin and are only ever compared as differences.
     struct Run {
-        T* first;             // count entries side by side from here
+        T* first; // count entries side by side from here
         std::uint32_t count;
-        std::uint32_t start;  // index of first, plus the origin: the start of the first run
+        std::uint32_t start; // index of first, plus the origin: the start of the first run
     };
 
 public:
@@ -129,8 +128,7 @@ public:
     Iterator end() const { return Iterator(FirstRun() + m_RunCount, FirstRun() + m_RunCount); }
 
     // visit(first, count) for each run in order: count entries side by side from first.
-    template <class Visit>
-    void ForEachRun(Visit visit) const
+    template <class Visit> void ForEachRun(Visit visit) const
     {
         const Run* runs = FirstRun();
         for (std::size_t r = 0; r < m_RunCount; ++r)
@@ -158,8 +156,7 @@ public:
 
     // The same, entry k constructed by make(slot, k), which places it in slot (a parse converts
     // the record k of the file there).
-    template <class Make>
-    T* AddRun(int count, Make make)
+    template <class Make> T* AddRun(int count, Make make)
     {
         if (count < 1)
             return nullptr;
@@ -454,9 +451,9 @@ private:
 
         const std::ptrdiff_t d = kind == EditKind::INSERTED ? 1 : kind == EditKind::DELETED ? -1 : 0;
         const std::size_t m = b - a + 1;
-        const std::size_t tail = m_RunCount - 1 - b;  // runs after the region
+        const std::size_t tail = m_RunCount - 1 - b; // runs after the region
         const std::uint32_t origin = runs[0].start;
-        const std::uint32_t shift = static_cast<std::uint32_t>(d);  // -1 wraps around, as starts do
+        const std::uint32_t shift = static_cast<std::uint32_t>(d); // -1 wraps around, as starts do
         std::uint32_t base = origin;
         if (FrontIsShorter(a, b)) {
             // The runs before the region move by the change in the number of runs and all run
@@ -529,10 +526,7 @@ private:
         return node;
     }
 
-    static std::size_t SlotOffset()
-    {
-        return (sizeof(BlockHeader) + alignof(T) - 1) / alignof(T) * alignof(T);
-    }
+    static std::size_t SlotOffset() { return (sizeof(BlockHeader) + alignof(T) - 1) / alignof(T) * alignof(T); }
 
     // A block of at least capacity slots: the block Clear() kept when it is large enough, else a
     // new one.
@@ -611,17 +605,17 @@ private:
         other.m_Runs = &other.m_InlineRun;
     }
 
-    Run m_InlineRun{};                // the array of runs while one run is all it needs
-    Run* m_Runs = &m_InlineRun;       // the runs in order, at m_RunBegin .. m_RunBegin + m_RunCount - 1
-    std::size_t m_RunCapacity = 1;    // runs the array has room for
-    std::size_t m_RunBegin = 0;       // free room before the first run
+    Run m_InlineRun{};             // the array of runs while one run is all it needs
+    Run* m_Runs = &m_InlineRun;    // the runs in order, at m_RunBegin .. m_RunBegin + m_RunCount - 1
+    std::size_t m_RunCapacity = 1; // runs the array has room for
+    std::size_t m_RunBegin = 0;    // free room before the first run
     std::size_t m_RunCount = 0;
-    std::size_t m_Count = 0;          // entries in all runs
-    std::vector<T*> m_Free;           // slots of deleted entries, reused first by Insert
-    BlockHeader* m_Blocks = nullptr;  // the storage, the last block first
-    BlockHeader* m_Spare = nullptr;   // the block Clear() kept for the next fill
-    std::size_t m_SlotCount = 0;      // slots in all blocks
-    T* m_BlockNext = nullptr;         // the unused slots of the last block, taken from both ends
+    std::size_t m_Count = 0;         // entries in all runs
+    std::vector<T*> m_Free;          // slots of deleted entries, reused first by Insert
+    BlockHeader* m_Blocks = nullptr; // the storage, the last block first
+    BlockHeader* m_Spare = nullptr;  // the block Clear() kept for the next fill
+    std::size_t m_SlotCount = 0;     // slots in all blocks
+    T* m_BlockNext = nullptr;        // the unused slots of the last block, taken from both ends
     T* m_BlockEnd = nullptr;
 };
 
@@ -630,6 +624,8 @@ private:
 // stored; only the language code of title audio and title sub-picture attributes of a VTSI
 // management table is held in host order (a 16-bit number, first ISO 639 letter in the high byte).
 #pragma pack(push, 1)
+// The records keep their field comments in one column, as a table of the disc layout reads.
+// clang-format off
 
 // Video attribute, 2 bytes: coding mode, standard, aspect, display modes, resolution.
 struct tag_VIDEO_ATR {
@@ -664,6 +660,7 @@ struct tag_PRESENT_TIME {
     unsigned char FRAME;
 };
 
+// clang-format on
 #pragma pack(pop)
 
 static_assert(sizeof(tag_VIDEO_ATR) == 2, "tag_VIDEO_ATR is 2 bytes");
@@ -675,10 +672,7 @@ static_assert(sizeof(tag_VTS_MU_AST_ATR) == 24, "tag_VTS_MU_AST_ATR is 24 bytes"
 static_assert(sizeof(tag_PRESENT_TIME) == 4, "tag_PRESENT_TIME is 4 bytes");
 
 // Frame rate of a playback time; the value is the frame-rate code of FRAME bits 7-6.
-enum VIDEO_FPS {
-    FPS_25 = 1,
-    FPS_30 = 3
-};
+enum VIDEO_FPS { FPS_25 = 1, FPS_30 = 3 };
 
 // Rewrites all four bytes of time from a duration in milliseconds; the fraction of the second
 // becomes a frame number rounded to the nearest frame and held below the frame rate.

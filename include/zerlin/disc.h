@@ -36,9 +36,9 @@ public:
 
     // What LoadFromFolder found of one VOB file.
     enum tag_VOB_STATE {
-        VOB_ABSENT = 0,      // no such file
-        VOB_PRESENT = 1,     // a file of a known size
-        VOB_UNREADABLE = 2   // a file whose size cannot be read: the fields that need it are unknown
+        VOB_ABSENT = 0,    // no such file
+        VOB_PRESENT = 1,   // a file of a known size
+        VOB_UNREADABLE = 2 // a file whose size cannot be read: the fields that need it are unknown
     };
 
     CDiscInfo();
@@ -154,9 +154,9 @@ public:
     bool RemoveUserOperations(std::uint32_t mask = UOP_ALL, const char* vobFolder = nullptr);
 
     enum tag_FIRST_PLAY {
-        FIRST_PLAY_TITLE = 0,        // title number of the disc: JumpTT number
-        FIRST_PLAY_TITLE_MENU = 1,   // the video manager's title menu: JumpSS VMGM menu 2
-        FIRST_PLAY_ROOT_MENU = 2     // root menu of title set number: JumpSS VTSM vts number, menu 3
+        FIRST_PLAY_TITLE = 0,      // title number of the disc: JumpTT number
+        FIRST_PLAY_TITLE_MENU = 1, // the video manager's title menu: JumpSS VMGM menu 2
+        FIRST_PLAY_ROOT_MENU = 2   // root menu of title set number: JumpSS VTSM vts number, menu 3
     };
     // The first-play chain's commands become the one jump to target, so that the disc starts
     // there; nothing else of the chain changes. False when the title, the title menu, the title
@@ -193,11 +193,11 @@ private:
 
     CVMGInfo m_VMG;
     std::vector<std::unique_ptr<CVTSInfo>> m_VTS;
-    std::vector<tag_SET_FILES> m_Files;  // [0] the video manager, [n] title set n
+    std::vector<tag_SET_FILES> m_Files; // [0] the video manager, [n] title set n
 
     // Where the files of VIDEO_TS lay in the image the disc was loaded from.
     struct tag_IMAGE_FILE {
-        std::string name;  // upper case
+        std::string name; // upper case
         std::uint64_t size;
         std::uint32_t sector;
     };

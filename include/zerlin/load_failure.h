@@ -11,15 +11,15 @@ namespace ZERLIN {
 // named; a field that does not apply to the cause is 0 or an empty text.
 struct tag_LOAD_FAILURE {
     enum tag_CAUSE {
-        CAUSE_NONE = 0,       // the last load succeeded, or no load has run
-        CAUSE_OPEN,           // the file could not be opened
-        CAUSE_READ,           // the file could not be read to its last byte
-        CAUSE_OUT_OF_MEMORY,  // memory ran out while the file was read or parsed
-        CAUSE_KIND,           // a video manager of the other kind than the one asked for
-        CAUSE_START,          // the table starts at or past the end of the file
-        CAUSE_TRUNCATED,      // the table claims more bytes than the file holds from its start
-        CAUSE_CONTENTS,       // the table fits the file, but what its header lists does not fit it
-        CAUSE_OTHER           // an exception the library did not expect
+        CAUSE_NONE = 0,      // the last load succeeded, or no load has run
+        CAUSE_OPEN,          // the file could not be opened
+        CAUSE_READ,          // the file could not be read to its last byte
+        CAUSE_OUT_OF_MEMORY, // memory ran out while the file was read or parsed
+        CAUSE_KIND,          // a video manager of the other kind than the one asked for
+        CAUSE_START,         // the table starts at or past the end of the file
+        CAUSE_TRUNCATED,     // the table claims more bytes than the file holds from its start
+        CAUSE_CONTENTS,      // the table fits the file, but what its header lists does not fit it
+        CAUSE_OTHER          // an exception the library did not expect
     };
 
     tag_CAUSE CAUSE;

@@ -11,6 +11,8 @@
 namespace ZERLIN {
 
 #pragma pack(push, 1)
+// The records keep their field comments in one column, as a table of the disc layout reads.
+// clang-format off
 
 // C_ADT header, 8 bytes: the number of video objects of the set and the table's end address.
 struct tag_C_ADT_HEADER {
@@ -65,6 +67,7 @@ union tag_MAP_EN {
     } BITS;
 };
 
+// clang-format on
 #pragma pack(pop)
 
 static_assert(sizeof(tag_C_ADT_HEADER) == 8, "C_ADT header is 8 bytes");
@@ -246,7 +249,7 @@ private:
     int GetOffsetCount() const { return static_cast<int>(m_Offsets.size()); }
 
     tag_VTS_TMAPT_HEADER m_Header;
-    std::vector<std::uint32_t> m_Offsets;  // VTS_TMAP_SA of each map, from the table's first byte
+    std::vector<std::uint32_t> m_Offsets; // VTS_TMAP_SA of each map, from the table's first byte
     CNodeList<CVTSTimeMap> m_Maps;
 };
 

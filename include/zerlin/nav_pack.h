@@ -42,8 +42,8 @@ public:
     bool Plan(const CDiscInfo& disc, const char* folder, std::uint32_t mask, bool writable);
     // One video object set whose VOBUs the map gives, held by files one after the other; name
     // says which set it is in findings and messages. The same checks and results as Plan().
-    bool PlanSet(const char* name, const CVOBUAddrMap& map, const std::vector<std::string>& files,
-                 std::uint32_t mask, bool writable);
+    bool PlanSet(const char* name, const CVOBUAddrMap& map, const std::vector<std::string>& files, std::uint32_t mask,
+                 bool writable);
 
     // Navigation packs read, and of them those whose operation bytes change.
     int GetPackCount() const;
@@ -60,8 +60,7 @@ public:
 private:
     struct CPlan;
     // Plans the set of the files m_Plan holds from firstFile on, which are not open yet.
-    bool PlanOpened(const char* name, const CVOBUAddrMap& map, std::size_t firstFile, std::uint32_t mask,
-                    bool writable);
+    bool PlanOpened(const char* name, const CVOBUAddrMap& map, std::size_t firstFile, std::uint32_t mask, bool writable);
 
     std::unique_ptr<CPlan> m_Plan;
 };

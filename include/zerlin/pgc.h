@@ -14,6 +14,8 @@
 namespace ZERLIN {
 
 #pragma pack(push, 1)
+// The records keep their field comments in one column, as a table of the disc layout reads.
+// clang-format off
 
 // User operation control of a program chain: the 32 prohibition bits, bytes[0] holding bits 31-24.
 // A set bit forbids the operation while the chain plays; the navigation pack of every video object
@@ -170,6 +172,7 @@ struct tag_MENU_LU_SRP {
     std::uint32_t PGCI_LU_SA;            // offset of the language unit from the table's first byte
 };
 
+// clang-format on
 #pragma pack(pop)
 
 static_assert(sizeof(tag_PGC_UOP_CTL) == 4, "tag_PGC_UOP_CTL is 4 bytes");
@@ -273,7 +276,7 @@ private:
     const CNodeList<CDVDCommand>* List(unsigned char kind) const;
 
     tag_PGC_CMDT_HEADER m_Header;
-    CNodeList<CDVDCommand> m_Lists[3];  // indexed by kind
+    CNodeList<CDVDCommand> m_Lists[3]; // indexed by kind
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -386,11 +389,10 @@ public:
     bool SetAudioStreamState(int index, bool available, unsigned char stream);
     // Sub-picture stream control entry index (0-31): bit 7 of byte 0 available, bits 4-0 of bytes
     // 0-3 the streams for 4:3, wide, letterbox and pan-scan display; other bits kept.
-    bool SetSubPicStreamState(int index, bool available, unsigned char a, unsigned char b, unsigned char c,
-                              unsigned char d);
+    bool SetSubPicStreamState(int index, bool available, unsigned char a, unsigned char b, unsigned char c, unsigned char d);
     // Each argument that is not null is copied into its field.
-    void SetNVCtrl(const std::uint16_t* next, const std::uint16_t* prev, const std::uint16_t* goUp,
-                   const unsigned char* mode, const unsigned char* still);
+    void SetNVCtrl(const std::uint16_t* next, const std::uint16_t* prev, const std::uint16_t* goUp, const unsigned char* mode,
+                   const unsigned char* still);
     // Palette entry index (0-15): each argument that is not null becomes byte 1, 2 or 3.
     bool SetSubPicPalette(int index, const unsigned char* y, const unsigned char* cr, const unsigned char* cb);
 
@@ -452,8 +454,7 @@ private:
 // does not renumber the indices; re-point search pointers with SetPGCIndexOfSRP().
 // Every member is defined in the library, none inline: a DLL built by MinGW does not export the
 // inline members of an explicitly instantiated template, so a host would find no definition.
-template <class SRP>
-class ZERLIN_API CPGCSearchTable {
+template <class SRP> class ZERLIN_API CPGCSearchTable {
 public:
     CPGCSearchTable();
     CPGCSearchTable(const CPGCSearchTable& other);

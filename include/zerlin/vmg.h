@@ -16,6 +16,8 @@ class CDiscInfo;
 class CInfoFrame;
 
 #pragma pack(push, 1)
+// The records keep their field comments in one column, as a table of the disc layout reads.
+// clang-format off
 
 // The region mask of a video manager: one bit per region, 0 when the disc plays in every region.
 struct tag_REGION {
@@ -104,6 +106,7 @@ struct tag_VTS_ATR_DETAIL {
     unsigned char ATR_BLOCK[768];
 };
 
+// clang-format on
 #pragma pack(pop)
 
 // The two user operations that TT_PB_TY of a DVD-Video title forbids for the whole title, as the
@@ -347,9 +350,9 @@ private:
 // One country of the parental management table: its search pointer (country code and offset in
 // host order, reserved bytes as stored) and its levels.
 struct tag_PTL_MA_INFO {
-    std::uint16_t CTY_CD = 0;            // two letters, the first in the high byte
+    std::uint16_t CTY_CD = 0; // two letters, the first in the high byte
     unsigned char RESERVED_2[2] = {0, 0};
-    std::uint16_t PTL_MAI_SA = 0;        // offset of the country block from the table's first byte
+    std::uint16_t PTL_MAI_SA = 0; // offset of the country block from the table's first byte
     unsigned char RESERVED_6[2] = {0, 0};
     CParentalMgr PTL_MAI;
 };
@@ -432,11 +435,14 @@ public:
 
 private:
 #pragma pack(push, 1)
+    // The records keep their field comments in one column, as a table of the disc layout reads.
+    // clang-format off
     // One attribute entry as the table holds it: its end address (host order) and its detail.
     struct tag_VTS_ATR {
         std::uint32_t VTS_ATR_EA;
         tag_VTS_ATR_DETAIL DETAIL;
     };
+// clang-format on
 #pragma pack(pop)
     static_assert(sizeof(tag_VTS_ATR) == 776, "VTS_ATR is 776 bytes");
 
@@ -445,7 +451,7 @@ private:
     void SwapHLBytes();
 
     tag_VTS_ATRT_HEADER m_Header;
-    std::vector<std::uint32_t> m_Offsets;  // VTS_ATR_SA of every entry
+    std::vector<std::uint32_t> m_Offsets; // VTS_ATR_SA of every entry
     CNodeList<tag_VTS_ATR> m_Nodes;
 };
 
@@ -455,9 +461,9 @@ private:
 class ZERLIN_API CVMGInfo {
 public:
     enum tag_VMG_TYPE {
-        VMG_NONE = -1,       // the management table does not identify a video manager
+        VMG_NONE = -1, // the management table does not identify a video manager
         VMG_DVD_VIDEO = 1,
-        VMG_DVD_VR = 2       // the video manager of a DVD+VR disc
+        VMG_DVD_VR = 2 // the video manager of a DVD+VR disc
     };
 
     CVMGInfo();

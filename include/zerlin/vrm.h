@@ -21,6 +21,8 @@ namespace ZERLIN {
 class CInfoFrame;
 
 #pragma pack(push, 1)
+// The records keep their field comments in one column, as a table of the disc layout reads.
+// clang-format off
 
 // How a name and its alternative name are stored, 4 bytes: bytes 1 and 3 are the lengths in bytes
 // of the name and of the alternative name; bytes 0 and 2 are carried as stored.
@@ -105,6 +107,7 @@ struct tag_VRCHPIT_HEADER {
     unsigned char RESERVED_01[31];
 };
 
+// clang-format on
 #pragma pack(pop)
 
 static_assert(sizeof(tag_VRM_NAME_FORMAT) == 4, "tag_VRM_NAME_FORMAT is 4 bytes");
@@ -213,30 +216,23 @@ class ZERLIN_API CVRMRecording {
 public:
     // The status byte. Only these three values change more than REC_STS when set.
     enum tag_REC_STATUS : int {
-        REC_EMPTY = 0,   // the whole record is cleared; such a record ends the table on reading
-        REC_VALID = 1,   // only REC_STS changes
-        REC_SPACE = 2    // everything but REC_STS and REC_EA is cleared
+        REC_EMPTY = 0, // the whole record is cleared; such a record ends the table on reading
+        REC_VALID = 1, // only REC_STS changes
+        REC_SPACE = 2  // everything but REC_STS and REC_EA is cleared
     };
     // Quality, written into REC_QUALITY as its code byte; any other value leaves it unchanged.
     enum tag_VRM_QUALITY : int {
-        VRM_QUALITY_0 = 0,  // 0x00
-        VRM_QUALITY_1 = 1,  // 0x21
-        VRM_QUALITY_2 = 2,  // 0x85
-        VRM_QUALITY_3 = 3,  // 0x89
-        VRM_QUALITY_4 = 4   // 0x8D
+        VRM_QUALITY_0 = 0, // 0x00
+        VRM_QUALITY_1 = 1, // 0x21
+        VRM_QUALITY_2 = 2, // 0x85
+        VRM_QUALITY_3 = 3, // 0x89
+        VRM_QUALITY_4 = 4  // 0x8D
     };
     // Playlist match code, two bits, stored in bits 7-6 of REC_MODE2.
-    enum tag_PL_MATCH : int {
-        PL_MATCH_0 = 0,
-        PL_MATCH_1 = 1,
-        PL_MATCH_2 = 2,
-        PL_MATCH_3 = 3
-    };
+    enum tag_PL_MATCH : int { PL_MATCH_0 = 0, PL_MATCH_1 = 1, PL_MATCH_2 = 2, PL_MATCH_3 = 3 };
     // Source code of the recording, stored whole (its low 8 bits) in REC_SOURCE; the recorder
     // chooses the values, the library does not interpret them.
-    enum tag_VRM_SOURCE : int {
-        VRM_SOURCE_0 = 0
-    };
+    enum tag_VRM_SOURCE : int { VRM_SOURCE_0 = 0 };
 
     CVRMRecording();
     CVRMRecording(const CVRMRecording& other);

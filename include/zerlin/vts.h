@@ -16,6 +16,8 @@ class CDiscInfo;
 class CInfoFrame;
 
 #pragma pack(push, 1)
+// The records keep their field comments in one column, as a table of the disc layout reads.
+// clang-format off
 
 // VTSI_MAT: the management table, the whole first sector (2048 bytes) of the file. The 32-bit
 // fields and the title audio and sub-picture language codes are in host order, every other byte
@@ -73,6 +75,7 @@ struct tag_PTT_SRP {
     unsigned char PGN;                   // program number, as stored
 };
 
+// clang-format on
 #pragma pack(pop)
 
 static_assert(sizeof(tag_VTSI_MAT_HEADER) == 2048, "VTSI_MAT is one sector");
@@ -243,7 +246,7 @@ private:
     int GetOffsetCount() const { return static_cast<int>(m_Offsets.size()); }
 
     tag_VTS_PTT_SRPT_HEADER m_Header;
-    std::vector<std::uint32_t> m_Offsets;  // TTU_SA of each unit, from the table's first byte
+    std::vector<std::uint32_t> m_Offsets; // TTU_SA of each unit, from the table's first byte
     CNodeList<CTitleUnit> m_Units;
 };
 

@@ -130,8 +130,7 @@ private:
     }
 
     // A number for a field of at most `limit`.
-    template <class T>
-    bool Field(T& out, unsigned limit, const char* what)
+    template <class T> bool Field(T& out, unsigned limit, const char* what)
     {
         const int column = Column();
         unsigned value = 0;
@@ -183,8 +182,7 @@ private:
         const char* name = SystemRegisterName(n);
         SkipSpaces();
         const char* close = std::strchr(m_Text + m_At, ')');
-        if (name == nullptr || close == nullptr ||
-            std::string(m_Text + m_At, close) != name) {
+        if (name == nullptr || close == nullptr || std::string(m_Text + m_At, close) != name) {
             m_At = before;
             return Fail(name ? "SPRM" + std::to_string(n) + " is the " + name
                              : "SPRM" + std::to_string(n) + " is reserved and has no name");
@@ -343,8 +341,7 @@ private:
         }
         TakeWord("SetTmpPML");
         s.Option = CGotoObj::GOTO_SETTMPPML;
-        return Field(s.Level, 15, "parental level") && ExpectSymbol(",") && ExpectWord("Goto") &&
-               Field(s.Line, 255, "line");
+        return Field(s.Level, 15, "parental level") && ExpectSymbol(",") && ExpectWord("Goto") && Field(s.Line, 255, "line");
     }
 
     static bool IsLink(const std::string& word)

@@ -57,7 +57,10 @@ public:
     {
         bool named = false;
         switch (m_Bits.Bits(63, 3)) {
-        case 0: m_Out.Group = CMD_SPECIAL; named = Special(); break;
+        case 0:
+            m_Out.Group = CMD_SPECIAL;
+            named = Special();
+            break;
         case 1:
             if (m_Bits.Peek(60, 1)) {
                 m_Out.Group = CMD_JUMP;
@@ -67,11 +70,26 @@ public:
                 named = ConditionOne() && LinkInstruction(m_Bits.Bits(51, 4));
             }
             break;
-        case 2: m_Out.Group = CMD_SET_SYSTEM; named = SetSystemAndLink(); break;
-        case 3: m_Out.Group = CMD_SET; named = SetAndLink(); break;
-        case 4: m_Out.Group = CMD_SET_COMPARE_LINK; named = SetCompareLinkSub(); break;
-        case 5: m_Out.Group = CMD_COMPARE_SET_LINK; named = CompareSetLinkSub(); break;
-        case 6: m_Out.Group = CMD_COMPARE_SET_THEN_LINK; named = CompareSetLinkSub(); break;
+        case 2:
+            m_Out.Group = CMD_SET_SYSTEM;
+            named = SetSystemAndLink();
+            break;
+        case 3:
+            m_Out.Group = CMD_SET;
+            named = SetAndLink();
+            break;
+        case 4:
+            m_Out.Group = CMD_SET_COMPARE_LINK;
+            named = SetCompareLinkSub();
+            break;
+        case 5:
+            m_Out.Group = CMD_COMPARE_SET_LINK;
+            named = CompareSetLinkSub();
+            break;
+        case 6:
+            m_Out.Group = CMD_COMPARE_SET_THEN_LINK;
+            named = CompareSetLinkSub();
+            break;
         default: break;
         }
         return named && m_Bits.OnlyFieldsSet();

@@ -99,9 +99,7 @@ public:
         bool written = false;
         switch (m_D.Group) {
         case CMD_SPECIAL: written = m_W.Put(63, 3, 0, PART_WHOLE, "type") && ConditionOne() && Special(); break;
-        case CMD_LINK:
-            written = m_W.Put(63, 4, 2, PART_WHOLE, "type") && ConditionOne() && Link(true);
-            break;
+        case CMD_LINK: written = m_W.Put(63, 4, 2, PART_WHOLE, "type") && ConditionOne() && Link(true); break;
         case CMD_JUMP: written = m_W.Put(63, 4, 3, PART_WHOLE, "type") && ConditionTwo() && Jump(); break;
         case CMD_SET_SYSTEM: written = m_W.Put(63, 3, 2, PART_WHOLE, "type") && SetSystemAndLink(); break;
         case CMD_SET: written = m_W.Put(63, 3, 3, PART_WHOLE, "type") && SetAndLink(); break;
@@ -151,9 +149,8 @@ private:
     {
         if (!Compared())
             return true;
-        return RegistersOnly("a jump or a set-system instruction can only compare two registers") &&
-               CompareOperation(false) && m_W.RegisterByte(15, Condition().Left, PART_LEFT) &&
-               m_W.RegisterByte(7, Condition().Right, PART_RIGHT);
+        return RegistersOnly("a jump or a set-system instruction can only compare two registers") && CompareOperation(false) &&
+               m_W.RegisterByte(15, Condition().Left, PART_LEFT) && m_W.RegisterByte(7, Condition().Right, PART_RIGHT);
     }
 
     bool Special()
@@ -202,12 +199,12 @@ private:
                        m_W.Put(15, 6, link.Button, PART_BUTTON, "button");
             break;
         case CLinkObj::LINK_PGN:
-            operands = m_W.Put(6, 7, link.Target, PART_TARGET, "program number") &&
-                       m_W.Put(15, 6, link.Button, PART_BUTTON, "button");
+            operands =
+                m_W.Put(6, 7, link.Target, PART_TARGET, "program number") && m_W.Put(15, 6, link.Button, PART_BUTTON, "button");
             break;
         case CLinkObj::LINK_CN:
-            operands = m_W.Put(7, 8, link.Target, PART_TARGET, "cell number") &&
-                       m_W.Put(15, 6, link.Button, PART_BUTTON, "button");
+            operands =
+                m_W.Put(7, 8, link.Target, PART_TARGET, "cell number") && m_W.Put(15, 6, link.Button, PART_BUTTON, "button");
             break;
         default: return m_W.Fail(PART_LINK, "undefined link instruction");
         }
@@ -274,8 +271,7 @@ private:
 
     // A set-system operand: a number of count bits at start, or a general register in the byte
     // whose lowest bit is registerLow.
-    bool SystemOperand(const tag_CMD_OPERAND& operand, int start, int count, int registerLow, CMD_PART part,
-                       const char* what)
+    bool SystemOperand(const tag_CMD_OPERAND& operand, int start, int count, int registerLow, CMD_PART part, const char* what)
     {
         if (!SystemFlag(operand, part))
             return false;
@@ -286,8 +282,8 @@ private:
 
     // One stream of SetSTN: its flag bit, then a number in valueBits bits from valueStart or a
     // register in the low 4 bits of the byte.
-    bool Stream(const tag_CMD_OPERAND& operand, int flagBit, int valueStart, int valueBits, bool immediate,
-                CMD_PART part, const char* what)
+    bool Stream(const tag_CMD_OPERAND& operand, int flagBit, int valueStart, int valueBits, bool immediate, CMD_PART part,
+                const char* what)
     {
         if (operand.Kind == P::PARAM_NONE)
             return true;
@@ -325,8 +321,8 @@ private:
         switch (s.Option) {
         case CSetSystemObj::SETSYS_STN: operands = SetSTN(); break;
         case CSetSystemObj::SETSYS_NVTMR:
-            operands = SystemOperand(s.Value, 47, 16, 32, PART_SOURCE, "timer") &&
-                       m_W.Put(30, 15, s.PGCN, PART_NUMBER, "PGC number");
+            operands =
+                SystemOperand(s.Value, 47, 16, 32, PART_SOURCE, "timer") && m_W.Put(30, 15, s.PGCN, PART_NUMBER, "PGC number");
             break;
         case CSetSystemObj::SETSYS_GPRMMD:
             operands = SystemOperand(s.Value, 47, 16, 32, PART_SOURCE, "value") &&

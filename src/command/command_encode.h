@@ -11,20 +11,20 @@ namespace ZERLIN {
 
 // The parts of a description that an encoding fault can point at.
 enum CMD_PART {
-    PART_WHOLE,        // the command as a whole
-    PART_CONDITION,    // the comparison
-    PART_LEFT,         // its left operand
-    PART_RIGHT,        // its right operand
-    PART_ACTION,       // the instruction (goto, jump, set-system or set)
-    PART_NUMBER,       // the first number of the instruction
-    PART_SUB_NUMBER,   // its second number
-    PART_SOURCE,       // the source of a set, the value of a set-system instruction
-    PART_AUDIO,        // SetSTN operands
+    PART_WHOLE,      // the command as a whole
+    PART_CONDITION,  // the comparison
+    PART_LEFT,       // its left operand
+    PART_RIGHT,      // its right operand
+    PART_ACTION,     // the instruction (goto, jump, set-system or set)
+    PART_NUMBER,     // the first number of the instruction
+    PART_SUB_NUMBER, // its second number
+    PART_SOURCE,     // the source of a set, the value of a set-system instruction
+    PART_AUDIO,      // SetSTN operands
     PART_SUBPICTURE,
     PART_ANGLE,
-    PART_LINK,         // the link
-    PART_TARGET,       // its target number
-    PART_BUTTON,       // its button
+    PART_LINK,   // the link
+    PART_TARGET, // its target number
+    PART_BUTTON, // its button
     PART_COUNT
 };
 

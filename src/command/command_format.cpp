@@ -9,10 +9,9 @@ namespace ZERLIN {
 
 const char* LinkSubName(std::int32_t sub)
 {
-    static const char* const names[17] = {
-        "LinkNoLink", "LinkTopC",   "LinkNextC",   "LinkPrevC",   nullptr,       "LinkTopPG",
-        "LinkNextPG", "LinkPrevPG", nullptr,       "LinkTopPGC",  "LinkNextPGC", "LinkPrevPGC",
-        "LinkGoUpPGC", "LinkTailPGC", nullptr,     nullptr,       "RSM"};
+    static const char* const names[17] = {"LinkNoLink",  "LinkTopC",    "LinkNextC", "LinkPrevC",  nullptr,       "LinkTopPG",
+                                          "LinkNextPG",  "LinkPrevPG",  nullptr,     "LinkTopPGC", "LinkNextPGC", "LinkPrevPGC",
+                                          "LinkGoUpPGC", "LinkTailPGC", nullptr,     nullptr,      "RSM"};
     return sub >= 0 && sub < 17 ? names[sub] : nullptr;
 }
 
@@ -36,15 +35,30 @@ const char* CompareOperatorText(std::int32_t op)
 
 const char* SystemRegisterName(unsigned sprm)
 {
-    static const char* const names[LAST_SPRM + 1] = {
-        "menu language",         "audio stream",          "subpicture stream",
-        "angle",                 "title",                 "title in title set",
-        "title PGC",             "part of title",         "highlighted button",
-        "navigation timer",      "timer PGC",             "audio mixing mode",
-        "parental country",      "parental level",        "video preference",
-        "audio capabilities",    "audio language",        "audio language extension",
-        "subpicture language",   "subpicture language extension", "region",
-        nullptr,                 nullptr,                 nullptr};
+    static const char* const names[LAST_SPRM + 1] = {"menu language",
+                                                     "audio stream",
+                                                     "subpicture stream",
+                                                     "angle",
+                                                     "title",
+                                                     "title in title set",
+                                                     "title PGC",
+                                                     "part of title",
+                                                     "highlighted button",
+                                                     "navigation timer",
+                                                     "timer PGC",
+                                                     "audio mixing mode",
+                                                     "parental country",
+                                                     "parental level",
+                                                     "video preference",
+                                                     "audio capabilities",
+                                                     "audio language",
+                                                     "audio language extension",
+                                                     "subpicture language",
+                                                     "subpicture language extension",
+                                                     "region",
+                                                     nullptr,
+                                                     nullptr,
+                                                     nullptr};
     return sprm <= LAST_SPRM ? names[sprm] : nullptr;
 }
 
@@ -202,8 +216,7 @@ std::string FormatCommand(const tag_CMD_DESCRIPTION& d)
     case CMD_SET_SYSTEM: return condition + SetSystemText(d.SetSystem) + link;
     case CMD_SET: return condition + SetText(d.Set) + link;
     // Without a comparison the word still differs from a type 3 set and link: "if (true)" says so.
-    case CMD_SET_COMPARE_LINK:
-        return SetText(d.Set) + "; " + (condition.empty() ? "if (true) " : condition) + LinkText(d.Link);
+    case CMD_SET_COMPARE_LINK: return SetText(d.Set) + "; " + (condition.empty() ? "if (true) " : condition) + LinkText(d.Link);
     case CMD_COMPARE_SET_LINK: return condition + "{ " + SetText(d.Set) + "; " + LinkText(d.Link) + " }";
     case CMD_COMPARE_SET_THEN_LINK: return condition + "{ " + SetText(d.Set) + " }; " + LinkText(d.Link);
     default: return Raw(d.Command);

@@ -19,15 +19,15 @@ struct CompareLayout {
     bool noneAsRegister;
 };
 
-const CompareLayout IN_BYTES_3_TO_5 = {3, 5, 4, true, true};     // types 0 and 1 link
-const CompareLayout IN_BYTES_6_AND_7 = {6, 7, NOWHERE, false, false};   // jumps, set-system
-const CompareLayout BESIDE_A_SET = {2, 7, 6, true, false};        // type 3
-const CompareLayout AFTER_A_SET = {1, 5, 4, true, false};         // type 4
-const CompareLayout AFTER_A_VALUE_SET = {4, 5, NOWHERE, false, false};   // types 5, 6
-const CompareLayout AFTER_A_REGISTER_SET = {3, 5, 4, true, false};       // types 5, 6
+const CompareLayout IN_BYTES_3_TO_5 = {3, 5, 4, true, true};           // types 0 and 1 link
+const CompareLayout IN_BYTES_6_AND_7 = {6, 7, NOWHERE, false, false};  // jumps, set-system
+const CompareLayout BESIDE_A_SET = {2, 7, 6, true, false};             // type 3
+const CompareLayout AFTER_A_SET = {1, 5, 4, true, false};              // type 4
+const CompareLayout AFTER_A_VALUE_SET = {4, 5, NOWHERE, false, false}; // types 5, 6
+const CompareLayout AFTER_A_REGISTER_SET = {3, 5, 4, true, false};     // types 5, 6
 
-bool EncodeCompare(tag_NV_CMD* command, const CompareLayout& at, std::int32_t op, std::int32_t paramType,
-                   std::uint8_t left, std::uint16_t right)
+bool EncodeCompare(tag_NV_CMD* command, const CompareLayout& at, std::int32_t op, std::int32_t paramType, std::uint8_t left,
+                   std::uint16_t right)
 {
     unsigned char* b = command->bytes;
     if (paramType == CCommandOBJ::PARAM_NONE) {
@@ -42,17 +42,10 @@ bool EncodeCompare(tag_NV_CMD* command, const CompareLayout& at, std::int32_t op
     if (at.flag)
         SetBits(b[1], 7, 1, paramType == CCommandOBJ::PARAM_VALUE ? 1 : 0);
     switch (paramType) {
-    case CCommandOBJ::PARAM_GPRM:
-        SetGeneralRegister(b[at.rightRegister], 4, right);
-        break;
-    case CCommandOBJ::PARAM_SPRM:
-        SetSystemRegister(b[at.rightRegister], right);
-        break;
-    case CCommandOBJ::PARAM_VALUE:
-        SetValue(&b[at.rightValue], right);
-        break;
-    default:
-        return true;   // an unknown kind of operand: only the operation is written
+    case CCommandOBJ::PARAM_GPRM: SetGeneralRegister(b[at.rightRegister], 4, right); break;
+    case CCommandOBJ::PARAM_SPRM: SetSystemRegister(b[at.rightRegister], right); break;
+    case CCommandOBJ::PARAM_VALUE: SetValue(&b[at.rightValue], right); break;
+    default: return true; // an unknown kind of operand: only the operation is written
     }
     SetBits(b[at.left], 0, 4, left);
     return true;

@@ -13,7 +13,7 @@ CCompareGotoObj::~CCompareGotoObj() {}
 bool CCompareGotoObj::IsValid() const { return m_Compare.IsValid() && m_Goto.IsValid(); }
 bool CCompareGotoObj::SetCommand(tag_NV_CMD* command) const
 {
-    return m_Compare.SetCommand(command) && m_Goto.SetCommand(command);   // type 0: nothing to set
+    return m_Compare.SetCommand(command) && m_Goto.SetCommand(command); // type 0: nothing to set
 }
 
 CCompareLinkObj::CCompareLinkObj(CCompareObj& compare, CLinkObj& link) : m_Compare(compare), m_Link(link) {}
@@ -36,7 +36,7 @@ bool CCompareJumpObj::SetCommand(tag_NV_CMD* command) const
 {
     if (!m_Compare.SetCommandOne(command) || !m_Jump.SetCommand(command))
         return false;
-    SetCommandType(command, 1);   // the jump bit 4 stays
+    SetCommandType(command, 1); // the jump bit 4 stays
     return true;
 }
 

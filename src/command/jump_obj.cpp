@@ -21,14 +21,10 @@ bool MenuFitsDomain(std::int32_t domain, std::int32_t menu)
 {
     switch (domain) {
     case CJumpObj::DOMAIN_FP:
-    case CJumpObj::DOMAIN_VMGM_PGC:
-        return menu == CJumpObj::MENU_NONE;
-    case CJumpObj::DOMAIN_VTSM:
-        return menu >= CJumpObj::MENU_ROOT && menu <= CJumpObj::MENU_PTT;
-    case CJumpObj::DOMAIN_VMGM:
-        return menu == CJumpObj::MENU_TITLE;
-    default:
-        return false;
+    case CJumpObj::DOMAIN_VMGM_PGC: return menu == CJumpObj::MENU_NONE;
+    case CJumpObj::DOMAIN_VTSM: return menu >= CJumpObj::MENU_ROOT && menu <= CJumpObj::MENU_PTT;
+    case CJumpObj::DOMAIN_VMGM: return menu == CJumpObj::MENU_TITLE;
+    default: return false;
     }
 }
 
@@ -37,13 +33,10 @@ bool MenuFitsDomain(std::int32_t domain, std::int32_t menu)
 bool CJumpObj::IsValid() const
 {
     switch (static_cast<std::int32_t>(m_Option)) {
-    case JUMP_EXIT:
-        return true;
+    case JUMP_EXIT: return true;
     case JUMP_TT:
-    case JUMP_VTS_TT:
-        return m_Number <= 99;
-    case JUMP_VTS_PTT:
-        return m_Number <= 99 && m_SubNumber <= 999;
+    case JUMP_VTS_TT: return m_Number <= 99;
+    case JUMP_VTS_PTT: return m_Number <= 99 && m_SubNumber <= 999;
     case JUMP_SS:
         if (!MenuFitsDomain(m_Domain, m_Menu))
             return false;
@@ -57,8 +50,7 @@ bool CJumpObj::IsValid() const
         return m_SubNumber == 0;
     case JUMP_CALLSS:
         // Only a call of a video manager PGC names a PGC number.
-        return MenuFitsDomain(m_Domain, m_Menu) &&
-               (m_Domain == DOMAIN_VMGM_PGC ? m_SubNumber <= 32767 : m_SubNumber == 0);
+        return MenuFitsDomain(m_Domain, m_Menu) && (m_Domain == DOMAIN_VMGM_PGC ? m_SubNumber <= 32767 : m_SubNumber == 0);
     default:
         // 0, 4, 7 and above 8 are reserved jump codes.
         return false;
@@ -70,9 +62,7 @@ bool CJumpObj::SetCommand(tag_NV_CMD* command) const
     unsigned char* b = command->bytes;
     switch (static_cast<std::int32_t>(m_Option)) {
     case JUMP_TT:
-    case JUMP_VTS_TT:
-        b[5] = m_Number;
-        break;
+    case JUMP_VTS_TT: b[5] = m_Number; break;
     case JUMP_VTS_PTT:
         SetBits(b[2], 0, 2, m_SubNumber >> 8);
         b[3] = static_cast<unsigned char>(m_SubNumber);
@@ -94,11 +84,10 @@ bool CJumpObj::SetCommand(tag_NV_CMD* command) const
         SetBits(b[5], 6, 2, static_cast<std::uint32_t>(m_Domain));
         SetBits(b[5], 0, 4, static_cast<std::uint32_t>(m_Menu));
         break;
-    default:
-        break;
+    default: break;
     }
     SetBits(b[1], 0, 4, static_cast<std::uint32_t>(m_Option));
-    SetBits(b[0], 4, 4, 0x3);   // type 1 with the jump bit
+    SetBits(b[0], 4, 4, 0x3); // type 1 with the jump bit
     return true;
 }
 

@@ -20,19 +20,13 @@ bool CLinkObj::IsValid() const
     if (m_Option != LINK_PGCN && m_Button > 36)
         return false;
     switch (static_cast<std::int32_t>(m_Option)) {
-    case 0:
-        return true;
-    case LINK_SUBINS:
-        return IsLinkSubInstruction();
-    case LINK_PGCN:
-        return m_Target <= 32767;
+    case 0: return true;
+    case LINK_SUBINS: return IsLinkSubInstruction();
+    case LINK_PGCN: return m_Target <= 32767;
     case LINK_PTTN:
-    case LINK_PGN:
-        return m_Target <= 99;
-    case LINK_CN:
-        return m_Target <= 255;
-    default:
-        return false;
+    case LINK_PGN: return m_Target <= 99;
+    case LINK_CN: return m_Target <= 255;
+    default: return false;
     }
 }
 
@@ -51,10 +45,8 @@ bool CLinkObj::IsLinkSubInstruction() const
     case LinkPrevPGC:
     case LinkGoUpPGC:
     case LinkTailPGC:
-    case LinkRSM:
-        return m_Option == LINK_SUBINS;
-    default:
-        return false;
+    case LinkRSM: return m_Option == LINK_SUBINS;
+    default: return false;
     }
 }
 
@@ -71,8 +63,7 @@ bool CLinkObj::SetCommandOne(tag_NV_CMD* command) const
 {
     unsigned char* b = command->bytes;
     switch (static_cast<std::int32_t>(m_Option)) {
-    case 0:
-        return false;   // no link instruction has code 0
+    case 0: return false; // no link instruction has code 0
     case LINK_SUBINS:
         SetBits(b[6], 2, 6, m_Button);
         b[7] = static_cast<unsigned char>(m_SubIns);
@@ -88,8 +79,7 @@ bool CLinkObj::SetCommandOne(tag_NV_CMD* command) const
         b[7] = static_cast<unsigned char>(m_Target);
         SetBits(b[6], 2, 6, m_Button);
         return true;
-    default:
-        return true;
+    default: return true;
     }
 }
 

@@ -56,26 +56,21 @@ bool CSetObj::IsValid() const
     if (m_Op == SET_SWP && m_ParamType != PARAM_GPRM)
         return false;
     switch (m_ParamType) {
-    case PARAM_GPRM:
-        return m_Register <= 15 && m_Source <= 15;
-    case PARAM_SPRM:
-        return m_Register <= 15 && m_Source <= 23;
-    case PARAM_VALUE:
-        return m_Register <= 15;
-    default:
-        return false;
+    case PARAM_GPRM: return m_Register <= 15 && m_Source <= 15;
+    case PARAM_SPRM: return m_Register <= 15 && m_Source <= 23;
+    case PARAM_VALUE: return m_Register <= 15;
+    default: return false;
     }
 }
 
 namespace {
 
-bool EncodeSet(tag_NV_CMD* command, const SetLayout& at, std::int32_t op, std::int32_t paramType,
-               std::uint8_t destination, std::uint16_t source)
+bool EncodeSet(tag_NV_CMD* command, const SetLayout& at, std::int32_t op, std::int32_t paramType, std::uint8_t destination,
+               std::uint16_t source)
 {
     unsigned char* b = command->bytes;
     switch (paramType) {
-    case CCommandOBJ::PARAM_NONE:
-        return false;
+    case CCommandOBJ::PARAM_NONE: return false;
     case CCommandOBJ::PARAM_GPRM:
     case CCommandOBJ::PARAM_SPRM:
         if (at.sourceRegister == NOWHERE)
@@ -104,10 +99,7 @@ bool EncodeSet(tag_NV_CMD* command, const SetLayout& at, std::int32_t op, std::i
 
 } // namespace
 
-bool CSetObj::SetCommand(tag_NV_CMD* command) const
-{
-    return EncodeSet(command, TYPE3, m_Op, m_ParamType, m_Register, m_Source);
-}
+bool CSetObj::SetCommand(tag_NV_CMD* command) const { return EncodeSet(command, TYPE3, m_Op, m_ParamType, m_Register, m_Source); }
 
 bool CSetObj::SetCommandOne(tag_NV_CMD* command) const
 {

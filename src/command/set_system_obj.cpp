@@ -21,10 +21,10 @@ bool CSetSystemObj::IsValid() const
         if (p.AudioOn > 1 || p.SubpOn > 1 || p.AngleOn > 1)
             return false;
         // A stream that is not set has no number, and setting nothing has no kind of operand.
-        if ((!p.AudioOn && p.Audio != 0) || (!p.SubpOn && (p.Subp != 0 || p.SubpDisplay != 0)) ||
-            (!p.AngleOn && p.Angle != 0) || (!p.AudioOn && !p.SubpOn && !p.AngleOn && p.Immediate != 0))
+        if ((!p.AudioOn && p.Audio != 0) || (!p.SubpOn && (p.Subp != 0 || p.SubpDisplay != 0)) || (!p.AngleOn && p.Angle != 0) ||
+            (!p.AudioOn && !p.SubpOn && !p.AngleOn && p.Immediate != 0))
             return false;
-        if (p.Immediate == 0)   // register numbers; the display flag is part of the register's value
+        if (p.Immediate == 0) // register numbers; the display flag is part of the register's value
             return p.Audio <= 15 && p.Subp <= 15 && p.Angle <= 15 && p.SubpDisplay == 0;
         // Audio streams 0-7 and sub-picture streams 0-31 (63: the dummy stream), angles 1-9.
         return p.SubpDisplay <= 1 && p.Audio <= 15 && (p.Subp <= 31 || p.Subp == 63) && p.Angle <= 15;
@@ -46,8 +46,7 @@ bool CSetSystemObj::IsValid() const
                 return false;
         return true;
     }
-    case SETSYS_HL_BTNN:
-        return m_Params.HL_BTNN.Button <= (m_Params.HL_BTNN.Immediate != 0 ? 37 : 15);
+    case SETSYS_HL_BTNN: return m_Params.HL_BTNN.Button <= (m_Params.HL_BTNN.Immediate != 0 ? 37 : 15);
     default:
         // 5 and the codes outside 1-6 are reserved.
         return false;
@@ -97,9 +96,7 @@ bool CSetSystemObj::SetCommand(tag_NV_CMD* command) const
         else
             b[5] = m_Params.HL_BTNN.Button;
         break;
-    default:
-        hasOperands = false;
-        break;
+    default: hasOperands = false; break;
     }
     // The immediate flag follows the same test that chose the operand layout above.
     if (hasOperands)

@@ -8,10 +8,7 @@
 
 namespace ZERLIN {
 
-inline std::uint16_t LoadBE16(const unsigned char* p)
-{
-    return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
-}
+inline std::uint16_t LoadBE16(const unsigned char* p) { return static_cast<std::uint16_t>((p[0] << 8) | p[1]); }
 
 inline std::uint32_t LoadBE32(const unsigned char* p)
 {

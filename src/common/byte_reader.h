@@ -26,10 +26,7 @@ public:
     void Fail() { m_Ok = false; }
 
     // True when the length bytes at offset lie inside the buffer.
-    bool Fits(std::size_t offset, std::size_t length) const
-    {
-        return offset <= m_Size && length <= m_Size - offset;
-    }
+    bool Fits(std::size_t offset, std::size_t length) const { return offset <= m_Size && length <= m_Size - offset; }
 
     // True when count entries of entrySize bytes each, starting at offset, lie inside the buffer.
     // Checked before entries are allocated, so a count in a hostile file cannot make a parse

@@ -13,8 +13,7 @@ constexpr std::uint64_t SECTOR_SIZE = 2048;
 
 // Where byte offset of a file made of extents lies in its image, and how many bytes from there on
 // lie in the same extent; false when the offset is past the last extent.
-bool LocateInExtents(const std::vector<SImageExtent>& extents, std::uint64_t offset, std::uint64_t& at,
-                     std::uint64_t& run)
+bool LocateInExtents(const std::vector<SImageExtent>& extents, std::uint64_t offset, std::uint64_t& at, std::uint64_t& run)
 {
     std::uint64_t start = 0;
     for (const SImageExtent& extent : extents) {
@@ -31,8 +30,7 @@ bool LocateInExtents(const std::vector<SImageExtent>& extents, std::uint64_t off
 
 } // namespace
 
-bool CFileInPlace::OpenInImage(const char* path, const std::vector<SImageExtent>& extents, std::uint64_t size,
-                               bool writable)
+bool CFileInPlace::OpenInImage(const char* path, const std::vector<SImageExtent>& extents, std::uint64_t size, bool writable)
 {
     if (Open(path, writable) != ReadResult::OK)
         return false;
@@ -90,8 +88,8 @@ bool CFileInPlace::ReadInExtents(const std::vector<SImageExtent>& extents, std::
     return true;
 }
 
-bool CFileInPlace::WriteInExtents(const std::vector<SImageExtent>& extents, std::uint64_t offset,
-                                  const unsigned char* data, std::size_t size)
+bool CFileInPlace::WriteInExtents(const std::vector<SImageExtent>& extents, std::uint64_t offset, const unsigned char* data,
+                                  std::size_t size)
 {
     while (size > 0) {
         std::uint64_t at = 0;

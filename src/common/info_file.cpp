@@ -70,8 +70,7 @@ void CInfoFrame::Read(const char* path, FileBytes& bytes)
     case ReadResult::READ_FAILED:
         SetCause(m_Failure, tag_LOAD_FAILURE::CAUSE_READ);
         RaiseFailure("ReadFile()", m_Owner, "LoadFromFile");
-    case ReadResult::OK:
-        break;
+    case ReadResult::OK: break;
     }
     m_Failure.FILE_SIZE = bytes.size();
 }
@@ -79,12 +78,9 @@ void CInfoFrame::Read(const char* path, FileBytes& bytes)
 void CInfoFrame::Replace(const char* path, const std::vector<unsigned char>& buffer)
 {
     switch (ReplaceWholeFile(path, buffer.data(), buffer.size())) {
-    case WriteResult::CREATE_FAILED:
-        RaiseFailure("CreateFile()", m_Owner, "SaveToFile");
-    case WriteResult::WRITE_FAILED:
-        RaiseFailure("WriteFile()", m_Owner, "SaveToFile");
-    case WriteResult::OK:
-        break;
+    case WriteResult::CREATE_FAILED: RaiseFailure("CreateFile()", m_Owner, "SaveToFile");
+    case WriteResult::WRITE_FAILED: RaiseFailure("WriteFile()", m_Owner, "SaveToFile");
+    case WriteResult::OK: break;
     }
 }
 
@@ -139,8 +135,8 @@ void CInfoFrame::RaiseTable(const FileTableDescription& description, std::uint32
             CopyName(m_Failure.FIELD, description.sizeField);
             const std::uint64_t fieldEnd = std::uint64_t(description.sizeFieldOffset) + 4;
             // A header cut before its end address claims at least the bytes up to that field.
-            m_Failure.CLAIMED = held < fieldEnd ? fieldEnd
-                                                : std::uint64_t(LoadBE32(data + offset + description.sizeFieldOffset)) + 1;
+            m_Failure.CLAIMED =
+                held < fieldEnd ? fieldEnd : std::uint64_t(LoadBE32(data + offset + description.sizeFieldOffset)) + 1;
         }
         if (m_Failure.CLAIMED > held)
             m_Failure.CAUSE = tag_LOAD_FAILURE::CAUSE_TRUNCATED;

@@ -38,8 +38,7 @@ void ReportUnexpected(const char* owner, const char* operation, tag_LOAD_FAILURE
 // reported as it stands, memory that runs out and any other exception with a message of their
 // own; each gives false. body is taken as it is, not wrapped in a std::function, whose own
 // allocation would come before the try.
-template <class Body>
-bool RunReported(const char* owner, const char* operation, Body body, tag_LOAD_FAILURE* failure = nullptr)
+template <class Body> bool RunReported(const char* owner, const char* operation, Body body, tag_LOAD_FAILURE* failure = nullptr)
 {
     try {
         body();
@@ -76,8 +75,7 @@ protected:
     ~CFrameTable() = default;
 };
 
-template <class MAT>
-class CFrameMATOf final : public CFrameMAT {
+template <class MAT> class CFrameMATOf final : public CFrameMAT {
 public:
     explicit CFrameMATOf(MAT& mat) : m_MAT(mat) {}
     bool Parse(const unsigned char* data, std::size_t size) override { return m_MAT.Parse(data, size); }
@@ -88,8 +86,7 @@ private:
     MAT& m_MAT;
 };
 
-template <class Table>
-class CFrameTableOf final : public CFrameTable {
+template <class Table> class CFrameTableOf final : public CFrameTable {
 public:
     explicit CFrameTableOf(Table& table) : m_Table(table) {}
     bool Parse(const unsigned char* data, std::size_t size) override { return m_Table.Parse(data, size); }
@@ -104,12 +101,12 @@ private:
 
 // How a file object describes one of its tables, once, in file order.
 struct FileTableDescription {
-    const char* name;            // the standard abbreviation; "Parse <name>" when it is refused
-    unsigned char bit;           // its bit in the load mask
-    const char* sectorField;     // the management table field of its start sector; null when the
-                                 // table stands at a fixed position
-    const char* sizeField;       // the 32-bit end address in the table's header; null for a
-                                 // structure of fixedSize bytes
+    const char* name;        // the standard abbreviation; "Parse <name>" when it is refused
+    unsigned char bit;       // its bit in the load mask
+    const char* sectorField; // the management table field of its start sector; null when the
+                             // table stands at a fixed position
+    const char* sizeField;   // the 32-bit end address in the table's header; null for a
+                             // structure of fixedSize bytes
     std::uint32_t sizeFieldOffset;
     std::uint32_t fixedSize;
 };
@@ -127,10 +124,9 @@ struct FileTable {
 
 // The management table: it always stands at byte 0 and is always read.
 struct ManagementTable {
-    std::uint32_t headerSize;    // the bytes it needs in the file
+    std::uint32_t headerSize; // the bytes it needs in the file
     CFrameMAT& table;
 };
-
 
 class CInfoFrame {
 public:
@@ -140,8 +136,7 @@ public:
     // LoadFromFile: reads path whole, then parse(data, size), which raises on the first table it
     // rejects. Raises "CreateFile()" or "ReadFile()" when the file cannot be opened or read.
     // Reports and returns false on any failure.
-    template <class Parse>
-    bool Load(const char* path, Parse parse)
+    template <class Parse> bool Load(const char* path, Parse parse)
     {
         Begin(0);
         return Run("LoadFromFile", [&] {
@@ -151,8 +146,7 @@ public:
         });
     }
     // The same frame for bytes that are already in memory; failures name LoadFromFile.
-    template <class Parse>
-    bool Load(const unsigned char* data, std::size_t size, Parse parse)
+    template <class Parse> bool Load(const unsigned char* data, std::size_t size, Parse parse)
     {
         Begin(size);
         return Run("LoadFromFile", [&] { parse(data, size); });
@@ -165,8 +159,7 @@ public:
     // Parses each table whose mask bit is set and whose start sector is not 0, in order, from its
     // start sector; raises its "Parse <name>" when it starts past the end of the file or its Parse
     // refuses it.
-    void ParseTables(const FileTable* tables, std::size_t count, const unsigned char* data, std::size_t size,
-                     unsigned char mask);
+    void ParseTables(const FileTable* tables, std::size_t count, const unsigned char* data, std::size_t size, unsigned char mask);
 
     // SaveToFile: lays the file out in a zero-filled buffer of size bytes with WriteTables and
     // replaces the file at path with it. Raises "WriteFile()" when WriteTables finds a table
@@ -176,8 +169,7 @@ public:
     bool Save(const char* path, std::uint32_t size, const ManagementTable& mat, const FileTable* tables, std::size_t count);
     // The same with any layout: write(buffer of size zero bytes), "WriteFile()" when it returns
     // false.
-    template <class Write>
-    bool Save(const char* path, std::uint32_t size, Write write)
+    template <class Write> bool Save(const char* path, std::uint32_t size, Write write)
     {
         return Run("SaveToFile", [&] {
             std::vector<unsigned char> buffer(size, 0);
@@ -200,8 +192,7 @@ private:
                                  std::size_t size);
     // Runs one load or save through RunReported. The reason is kept for loads only; a save
     // leaves the reason of the last load as it was.
-    template <class Body>
-    bool Run(const char* operation, Body body)
+    template <class Body> bool Run(const char* operation, Body body)
     {
         const bool load = std::strcmp(operation, "LoadFromFile") == 0;
         return RunReported(m_Owner, operation, body, load ? &m_Failure : nullptr);

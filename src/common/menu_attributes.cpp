@@ -4,10 +4,7 @@
 
 namespace ZERLIN {
 
-void SetMenuVideoAttr(unsigned char* header, const tag_VIDEO_ATR& attr)
-{
-    std::memcpy(header + MENU_V_ATR, &attr, sizeof attr);
-}
+void SetMenuVideoAttr(unsigned char* header, const tag_VIDEO_ATR& attr) { std::memcpy(header + MENU_V_ATR, &attr, sizeof attr); }
 
 void DeleteMenuVideoAttr(unsigned char* header) { std::memset(header + MENU_V_ATR, 0, sizeof(tag_VIDEO_ATR)); }
 

@@ -34,8 +34,7 @@ inline bool ReadUnitOffsets(const CByteReader& table, std::size_t count, std::ve
 
 // The offsets of count units placed back to back after the header and the list, unit i taking
 // sizeOf(i) bytes; returns the table's end address (the offset of its last byte).
-template <class SizeOf>
-std::uint32_t LayOutUnits(std::vector<std::uint32_t>& offsets, std::size_t count, SizeOf sizeOf)
+template <class SizeOf> std::uint32_t LayOutUnits(std::vector<std::uint32_t>& offsets, std::size_t count, SizeOf sizeOf)
 {
     offsets.clear();
     offsets.reserve(count);

@@ -73,22 +73,14 @@ enum class ReadResult { OK, OPEN_FAILED, READ_FAILED };
 
 // Allocates like std::allocator but leaves new bytes uninitialised, so that sizing a buffer that
 // a read fills at once does not first write zeros over the whole file's length.
-template <class T>
-struct CUninitialisedAllocator : std::allocator<T> {
-    template <class U>
-    struct rebind {
+template <class T> struct CUninitialisedAllocator : std::allocator<T> {
+    template <class U> struct rebind {
         using other = CUninitialisedAllocator<U>;
     };
     CUninitialisedAllocator() = default;
-    template <class U>
-    CUninitialisedAllocator(const CUninitialisedAllocator<U>&) noexcept {}
-    template <class U>
-    void construct(U* p) noexcept
-    {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <class U, class... Args>
-    void construct(U* p, Args&&... args)
+    template <class U> CUninitialisedAllocator(const CUninitialisedAllocator<U>&) noexcept {}
+    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... Args> void construct(U* p, Args&&... args)
     {
         ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
     }
@@ -138,7 +130,7 @@ public:
     bool Commit();
 
 private:
-    std::string m_Temporary;  // empty when there is nothing to remove
+    std::string m_Temporary; // empty when there is nothing to remove
     std::string m_Target;
 };
 
@@ -186,8 +178,7 @@ public:
     // For a whole image opened with Open: reads or writes exactly size bytes at byte offset of a
     // file stored in the image in extents; false when they reach past the last extent or the image
     // cannot give or take them.
-    bool ReadInExtents(const std::vector<SImageExtent>& extents, std::uint64_t offset, unsigned char* out,
-                       std::size_t size);
+    bool ReadInExtents(const std::vector<SImageExtent>& extents, std::uint64_t offset, unsigned char* out, std::size_t size);
     bool WriteInExtents(const std::vector<SImageExtent>& extents, std::uint64_t offset, const unsigned char* data,
                         std::size_t size);
     // Flushes what was written so far to the disk.

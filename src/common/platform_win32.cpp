@@ -166,8 +166,8 @@ SizeResult SizeOfFile(const char* path, unsigned long long& size)
         return SizeResult::MISSING;
     CFileHandle file(g_Calls->CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
     LARGE_INTEGER length;
-    if (!file.IsOpen() || g_Calls->GetFileType(file.Get()) != FILE_TYPE_DISK ||
-        !g_Calls->GetFileSizeEx(file.Get(), &length) || length.QuadPart < 0)
+    if (!file.IsOpen() || g_Calls->GetFileType(file.Get()) != FILE_TYPE_DISK || !g_Calls->GetFileSizeEx(file.Get(), &length) ||
+        length.QuadPart < 0)
         return SizeResult::UNREADABLE;
     size = static_cast<unsigned long long>(length.QuadPart);
     return SizeResult::OK;
@@ -222,8 +222,8 @@ bool CPendingFile::Commit()
 {
     if (m_Temporary.empty())
         return false;
-    const bool moved = g_Calls->MoveFileExA(m_Temporary.c_str(), m_Target.c_str(),
-                                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+    const bool moved =
+        g_Calls->MoveFileExA(m_Temporary.c_str(), m_Target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
     if (!moved)
         g_Calls->DeleteFileA(m_Temporary.c_str());
     m_Temporary.clear();

@@ -7,9 +7,6 @@ namespace ZERLIN {
 
 int GetVersionNumber() { return ZERLIN_VERSION_NUMBER; }
 
-const char* GetVersionString()
-{
-    return ZERLIN_VERSION_TEXT(ZERLIN_VERSION_MAJOR, ZERLIN_VERSION_MINOR, ZERLIN_VERSION_PATCH);
-}
+const char* GetVersionString() { return ZERLIN_VERSION_TEXT(ZERLIN_VERSION_MAJOR, ZERLIN_VERSION_MINOR, ZERLIN_VERSION_PATCH); }
 
 } // namespace ZERLIN

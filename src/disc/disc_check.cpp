@@ -18,8 +18,8 @@ std::string Number(std::uint32_t value) { return std::to_string(value); }
 std::string Count(long count, const char* thing) { return std::to_string(count) + " " + thing + (count == 1 ? "" : "s"); }
 
 // "<file>: <field> is <stored>, the files give <expected>" when a known value differs.
-void CompareField(std::vector<std::string>& findings, const std::string& file, const char* field,
-                  std::uint32_t stored, const CSector& expected)
+void CompareField(std::vector<std::string>& findings, const std::string& file, const char* field, std::uint32_t stored,
+                  const CSector& expected)
 {
     if (expected.known && stored != expected.value)
         findings.push_back(file + ": " + field + " is " + Number(stored) + ", the file sizes give " + Number(expected.value));
@@ -28,20 +28,19 @@ void CompareField(std::vector<std::string>& findings, const std::string& file, c
 // The start sector of a video object set (video names it: "menu", "title"). One at a sector of
 // its own information file, whose last sector infoEnd is, is a finding of its own; any other is
 // compared with the sector the file sizes give.
-void CheckVideoStart(std::vector<std::string>& findings, const std::string& file, const char* video,
-                     const char* field, std::uint32_t start, const char* endField, std::uint32_t infoEnd,
-                     const CSector& expected)
+void CheckVideoStart(std::vector<std::string>& findings, const std::string& file, const char* video, const char* field,
+                     std::uint32_t start, const char* endField, std::uint32_t infoEnd, const CSector& expected)
 {
     if (start != 0 && start <= infoEnd)
-        findings.push_back(file + ": the " + video + " video starts inside the information file (" + field + " " +
-                           Number(start) + ", " + endField + " " + Number(infoEnd) + ")");
+        findings.push_back(file + ": the " + video + " video starts inside the information file (" + field + " " + Number(start) +
+                           ", " + endField + " " + Number(infoEnd) + ")");
     else
         CompareField(findings, file, field, start, expected);
 }
 
 // Cells whose last sector lies past the sectors of the VOB files they play from.
-void CheckCells(std::vector<std::string>& findings, const std::string& file, const std::string& chain,
-                const CPGCInfo& pgc, const CSector& vobSectors, const std::string& vobFiles)
+void CheckCells(std::vector<std::string>& findings, const std::string& file, const std::string& chain, const CPGCInfo& pgc,
+                const CSector& vobSectors, const std::string& vobFiles)
 {
     if (!vobSectors.known)
         return;
@@ -50,8 +49,7 @@ void CheckCells(std::vector<std::string>& findings, const std::string& file, con
         const tag_C_INFO& cell = *cells.GetNode(c);
         if (cell.C_LVOBU_EA >= vobSectors.value)
             findings.push_back(file + ": " + chain + " cell " + std::to_string(c + 1) + " ends at sector " +
-                               Number(cell.C_LVOBU_EA) + ", past the " + Number(vobSectors.value) + " sectors of " +
-                               vobFiles);
+                               Number(cell.C_LVOBU_EA) + ", past the " + Number(vobSectors.value) + " sectors of " + vobFiles);
     }
 }
 
@@ -81,7 +79,8 @@ bool CDiscInfo::Check(std::vector<std::string>& findings) const
         case BACKUP_DIFFERS: findings.push_back(InfoFileName(vts, false) + ": differs from " + InfoFileName(vts, true)); break;
         case BACKUP_MISSING: findings.push_back(InfoFileName(vts, true) + ": missing or unreadable"); break;
         case BACKUP_LOADED:
-            findings.push_back(InfoFileName(vts, false) + ": could not be loaded; " + InfoFileName(vts, true) + " was loaded in its place");
+            findings.push_back(InfoFileName(vts, false) + ": could not be loaded; " + InfoFileName(vts, true) +
+                               " was loaded in its place");
             break;
         }
         const int last = vts == 0 ? 0 : VOB_FILES_PER_SET - 1;
@@ -97,8 +96,7 @@ bool CDiscInfo::Check(std::vector<std::string>& findings) const
     const tag_VMGI_MAT_HEADER& vmgi = m_VMG.GetMAT().GetHeader();
     if (vmgi.VTS_Ns[1] != count)
         findings.push_back(vmgFile + ": VTS_Ns is " + Number(vmgi.VTS_Ns[1]) + ", the disc has " + Count(count, "title set"));
-    CheckVideoStart(findings, vmgFile, "menu", "VMGM_VOBS_SA", vmgi.VMGM_VOBS_SA, "VMGI_EA", vmgi.VMGI_EA,
-                    layout.VMGM_VOBS_SA);
+    CheckVideoStart(findings, vmgFile, "menu", "VMGM_VOBS_SA", vmgi.VMGM_VOBS_SA, "VMGI_EA", vmgi.VMGI_EA, layout.VMGM_VOBS_SA);
     CompareField(findings, vmgFile, "VMG_EA", vmgi.VMG_EA, layout.VMG_EA);
 
     const CVTSAttrTable& attributes = m_VMG.GetVTSAttrTable();
@@ -121,8 +119,8 @@ bool CDiscInfo::Check(std::vector<std::string>& findings) const
         else
             std::snprintf(where, sizeof where, "the attributes from VTSI_MAT byte 0x%03zX on",
                           first - sizeof expected.VTS_CAT + 0x100);
-        findings.push_back(vmgFile + ": VTS_ATRT entry " + std::to_string(n) + " differs from " + InfoFileName(n, false) + " in " +
-                           where);
+        findings.push_back(vmgFile + ": VTS_ATRT entry " + std::to_string(n) + " differs from " + InfoFileName(n, false) +
+                           " in " + where);
     }
 
     std::vector<bool> reached(static_cast<std::size_t>(count) + 1, false);
@@ -139,13 +137,13 @@ bool CDiscInfo::Check(std::vector<std::string>& findings) const
         const CVTSTitleSRPTable& units = vts->GetTitleSRPTable();
         const CTitleUnit* unit = units.GetNode(title.VTS_TTN - 1);
         if (unit == nullptr) {
-            findings.push_back(name + " is title " + Number(title.VTS_TTN) + " of " + SetName(title.VTSN) +
-                               ", which has " + Count(units.GetCount(), "title"));
+            findings.push_back(name + " is title " + Number(title.VTS_TTN) + " of " + SetName(title.VTSN) + ", which has " +
+                               Count(units.GetCount(), "title"));
             continue;
         }
         if (title.PTT_Ns != unit->GetCount())
-            findings.push_back(name + ": PTT_Ns is " + Number(title.PTT_Ns) + ", but title " + Number(title.VTS_TTN) +
-                               " of " + InfoFileName(title.VTSN, false) + " has " + Count(unit->GetCount(), "chapter"));
+            findings.push_back(name + ": PTT_Ns is " + Number(title.PTT_Ns) + ", but title " + Number(title.VTS_TTN) + " of " +
+                               InfoFileName(title.VTSN, false) + " has " + Count(unit->GetCount(), "chapter"));
         CompareField(findings, name, "VTS_SA", title.VTS_SA, layout.sets[title.VTSN - 1u].VTS_SA);
     }
     for (int n = 1; n <= count; ++n) {
@@ -160,10 +158,8 @@ bool CDiscInfo::Check(std::vector<std::string>& findings) const
         const CSetLayout& set = layout.sets[static_cast<std::size_t>(n - 1)];
         const std::string file = InfoFileName(n, false);
         const tag_VTSI_MAT_HEADER& vtsi = vts.GetMAT().GetHeader();
-        CheckVideoStart(findings, file, "menu", "VTSM_VOBS_SA", vtsi.VTSM_VOBS_SA, "VTSI_EA", vtsi.VTSI_EA,
-                        set.VTSM_VOBS_SA);
-        CheckVideoStart(findings, file, "title", "VTSTT_VOBS_SA", vtsi.VTSTT_VOBS_SA, "VTSI_EA", vtsi.VTSI_EA,
-                        set.VTSTT_VOBS_SA);
+        CheckVideoStart(findings, file, "menu", "VTSM_VOBS_SA", vtsi.VTSM_VOBS_SA, "VTSI_EA", vtsi.VTSI_EA, set.VTSM_VOBS_SA);
+        CheckVideoStart(findings, file, "title", "VTSTT_VOBS_SA", vtsi.VTSTT_VOBS_SA, "VTSI_EA", vtsi.VTSI_EA, set.VTSTT_VOBS_SA);
         CompareField(findings, file, "VTS_EA", vtsi.VTS_EA, set.VTS_EA);
 
         const CPGCInfoTable& chains = vts.GetPGCTable();

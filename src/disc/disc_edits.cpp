@@ -145,8 +145,7 @@ bool SetStreamsCommand(CPGCInfo& chain, int audio, int subpicture, std::string& 
     }
     for (const auto& entry : renumbered)
         *commands.GetNode(PGC_CMD_PRE, entry.first) = CDVDCommand(entry.second);
-    CDVDCommand* inserted = commands.GetPreCmdCount() == 0 ? commands.AddNode(PGC_CMD_PRE)
-                                                          : commands.InsertNode(PGC_CMD_PRE, 0);
+    CDVDCommand* inserted = commands.GetPreCmdCount() == 0 ? commands.AddNode(PGC_CMD_PRE) : commands.InsertNode(PGC_CMD_PRE, 0);
     *inserted = CDVDCommand(word);
     return true;
 }

@@ -69,10 +69,7 @@ void CDiscInfo::Clear()
 
 CVTSInfo* CDiscInfo::GetVTS(int n) { return n >= 1 && n <= GetVTSCount() ? m_VTS[n - 1].get() : nullptr; }
 
-const CVTSInfo* CDiscInfo::GetVTS(int n) const
-{
-    return n >= 1 && n <= GetVTSCount() ? m_VTS[n - 1].get() : nullptr;
-}
+const CVTSInfo* CDiscInfo::GetVTS(int n) const { return n >= 1 && n <= GetVTSCount() ? m_VTS[n - 1].get() : nullptr; }
 
 CVTSInfo* CDiscInfo::AddVTS()
 {
@@ -257,12 +254,9 @@ bool CDiscInfo::SaveToFolder(const char* path)
         for (std::size_t i = 0; i < files.size(); ++i) {
             const std::string file = destination.PathOf(files[i].name);
             switch (pending[i].Write(file.c_str(), files[i].bytes.data(), files[i].bytes.size())) {
-            case WriteResult::CREATE_FAILED:
-                RaiseFailure(("CreateFile() of " + files[i].name).c_str(), OWNER, "SaveToFolder");
-            case WriteResult::WRITE_FAILED:
-                RaiseFailure(("WriteFile() of " + files[i].name).c_str(), OWNER, "SaveToFolder");
-            case WriteResult::OK:
-                break;
+            case WriteResult::CREATE_FAILED: RaiseFailure(("CreateFile() of " + files[i].name).c_str(), OWNER, "SaveToFolder");
+            case WriteResult::WRITE_FAILED: RaiseFailure(("WriteFile() of " + files[i].name).c_str(), OWNER, "SaveToFolder");
+            case WriteResult::OK: break;
             }
         }
         // Every file is written and flushed; only now does any of them replace a file.

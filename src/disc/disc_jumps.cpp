@@ -52,8 +52,8 @@ public:
         const int counts[] = {table.GetPreCmdCount(), table.GetPostCmdCount(), table.GetCellCmdCount()};
         for (unsigned char kind = PGC_CMD_PRE; kind <= PGC_CMD_CELL; ++kind) {
             for (int i = 0; i < counts[kind]; ++i)
-                Command(where + " " + LISTS[kind] + " command " + std::to_string(i + 1),
-                        table.GetNode(kind, i)->GetCommand(), vts);
+                Command(where + " " + LISTS[kind] + " command " + std::to_string(i + 1), table.GetNode(kind, i)->GetCommand(),
+                        vts);
         }
     }
 
@@ -85,7 +85,8 @@ private:
             const unsigned part = jump.SubNumber;
             const CTitleUnit* unit = set ? set->GetTitleSRPTable().GetNode(int(title) - 1) : nullptr;
             if (set && unit == nullptr)
-                Found(where, "JumpVTS_PTT title " + std::to_string(title) + ", but the title set has " + Count(setTitles, "title"));
+                Found(where,
+                      "JumpVTS_PTT title " + std::to_string(title) + ", but the title set has " + Count(setTitles, "title"));
             else if (unit && (part < 1 || part > unsigned(unit->GetCount())))
                 Found(where, "JumpVTS_PTT title " + std::to_string(title) + " part " + std::to_string(part) +
                                  ", but the title has " + Count(unit->GetCount(), "chapter"));
@@ -118,7 +119,8 @@ private:
             const int target = call ? vts : jump.Number;
             const CVTSInfo* set = m_Disc.GetVTS(target);
             if (!call && set == nullptr)
-                Found(where, name + " VTSM vts " + std::to_string(target) + ", but the disc has " + Count(m_Disc.GetVTSCount(), "title set"));
+                Found(where, name + " VTSM vts " + std::to_string(target) + ", but the disc has " +
+                                 Count(m_Disc.GetVTSCount(), "title set"));
             else if (set && !HasMenu(set->GetMenuPGCIUnitTable(), jump.Menu))
                 Found(where, name + " VTSM menu " + VTSMenuName(jump.Menu) + ", but " + SetName(target) + " has no such menu");
             break;
@@ -127,7 +129,8 @@ private:
             const unsigned chain = jump.SubNumber;
             const int chains = MenuChains(vmg.GetMenuPGCIUnitTable());
             if (chain < 1 || chain > unsigned(chains))
-                Found(where, name + " VMGM PGC " + std::to_string(chain) + ", but the video manager menus have " + Count(chains, "chain"));
+                Found(where, name + " VMGM PGC " + std::to_string(chain) + ", but the video manager menus have " +
+                                 Count(chains, "chain"));
             break;
         }
         }

@@ -29,10 +29,7 @@ CSector Extent(std::uint32_t infoSectors, CSector vobSectors, std::uint32_t reco
     return Known(std::max(needed, std::uint64_t(recordedEnd) + 1));
 }
 
-CSector Sum(CSector a, CSector b)
-{
-    return a.known && b.known ? Known(std::uint64_t(a.value) + b.value) : UNKNOWN;
-}
+CSector Sum(CSector a, CSector b) { return a.known && b.known ? Known(std::uint64_t(a.value) + b.value) : UNKNOWN; }
 
 CSector EndAddress(CSector extent) { return extent.known && extent.value > 0 ? Known(extent.value - 1) : UNKNOWN; }
 
@@ -60,8 +57,7 @@ CDiscLayout LayOutDisc(const CDiscInfo& disc)
             set.titleVOBSectors = Sum(set.titleVOBSectors, VOBSectors(disc, n, number));
         set.VTSM_VOBS_SA = Known(disc.GetVOBState(n, 0) == CDiscInfo::VOB_ABSENT ? 0 : info);
         set.VTSTT_VOBS_SA = Sum(Known(info), set.menuVOBSectors);
-        const CSector extent =
-            Extent(info, Sum(set.menuVOBSectors, set.titleVOBSectors), vts.GetMAT().GetHeader().VTS_EA);
+        const CSector extent = Extent(info, Sum(set.menuVOBSectors, set.titleVOBSectors), vts.GetMAT().GetHeader().VTS_EA);
         set.VTS_EA = EndAddress(extent);
         next = Sum(next, extent);
         layout.sets.push_back(set);

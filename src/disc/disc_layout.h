@@ -17,19 +17,19 @@ struct CSector {
 };
 
 struct CSetLayout {
-    CSector VTS_SA;         // first sector of the title set, counted from VIDEO_TS.IFO
+    CSector VTS_SA; // first sector of the title set, counted from VIDEO_TS.IFO
     CSector VTS_EA;
     CSector VTSM_VOBS_SA;
     CSector VTSTT_VOBS_SA;
-    CSector menuVOBSectors;   // VTS_nn_0.VOB
-    CSector titleVOBSectors;  // VTS_nn_1.VOB .. VTS_nn_9.VOB together
+    CSector menuVOBSectors;  // VTS_nn_0.VOB
+    CSector titleVOBSectors; // VTS_nn_1.VOB .. VTS_nn_9.VOB together
 };
 
 struct CDiscLayout {
     CSector VMG_EA;
     CSector VMGM_VOBS_SA;
-    CSector menuVOBSectors;   // VIDEO_TS.VOB
-    std::vector<CSetLayout> sets;  // [n - 1] title set n
+    CSector menuVOBSectors;       // VIDEO_TS.VOB
+    std::vector<CSetLayout> sets; // [n - 1] title set n
 };
 
 // The layout the information files, as they stand, and the VOB files give.

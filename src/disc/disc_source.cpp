@@ -25,10 +25,7 @@ std::string SetName(int vts)
     return name;
 }
 
-std::string InfoFileName(int vts, bool backup)
-{
-    return SetName(vts) + (vts == 0 ? "" : "_0") + (backup ? ".BUP" : ".IFO");
-}
+std::string InfoFileName(int vts, bool backup) { return SetName(vts) + (vts == 0 ? "" : "_0") + (backup ? ".BUP" : ".IFO"); }
 
 std::string VOBFileName(int vts, int number)
 {
@@ -80,10 +77,7 @@ std::string CFolderSource::PathOf(const std::string& name) const
     return m_Folder + "/" + (found == m_Names.end() ? name : found->second);
 }
 
-ReadResult CFolderSource::Read(const std::string& name, FileBytes& bytes)
-{
-    return ReadWholeFile(PathOf(name).c_str(), bytes);
-}
+ReadResult CFolderSource::Read(const std::string& name, FileBytes& bytes) { return ReadWholeFile(PathOf(name).c_str(), bytes); }
 
 SizeResult CFolderSource::Size(const std::string& name, unsigned long long& bytes)
 {

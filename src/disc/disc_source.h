@@ -18,9 +18,9 @@ struct tag_DISC_FILE {
 };
 
 // Names of the files of a disc; vts 0 is the video manager.
-std::string SetName(int vts);                          // "VTS_01", "VIDEO_TS"
-std::string InfoFileName(int vts, bool backup);        // "VTS_01_0.IFO", "VIDEO_TS.BUP"
-std::string VOBFileName(int vts, int number);          // "VTS_01_1.VOB", "VIDEO_TS.VOB"
+std::string SetName(int vts);                   // "VTS_01", "VIDEO_TS"
+std::string InfoFileName(int vts, bool backup); // "VTS_01_0.IFO", "VIDEO_TS.BUP"
+std::string VOBFileName(int vts, int number);   // "VTS_01_1.VOB", "VIDEO_TS.VOB"
 
 class CDiscSource {
 public:
@@ -51,7 +51,7 @@ public:
 
 private:
     std::string m_Folder;
-    std::map<std::string, std::string> m_Names;  // upper-case name -> name in the folder
+    std::map<std::string, std::string> m_Names; // upper-case name -> name in the folder
 };
 
 } // namespace ZERLIN

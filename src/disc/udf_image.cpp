@@ -37,9 +37,9 @@ int ReadImageBlocks(udfread_block_input* input, std::uint32_t lba, void* buffer,
         return 0;
     const std::uint64_t available = self->sectors - lba;
     const std::uint32_t blocks = static_cast<std::uint32_t>(std::min<std::uint64_t>(count, available));
-    const bool read = self->image->ReadAt(static_cast<std::uint64_t>(lba) * IMAGE_SECTOR_SIZE,
-                                          static_cast<unsigned char*>(buffer),
-                                          static_cast<std::size_t>(blocks) * IMAGE_SECTOR_SIZE);
+    const bool read =
+        self->image->ReadAt(static_cast<std::uint64_t>(lba) * IMAGE_SECTOR_SIZE, static_cast<unsigned char*>(buffer),
+                            static_cast<std::size_t>(blocks) * IMAGE_SECTOR_SIZE);
     return read ? static_cast<int>(blocks) : 0;
 }
 
@@ -195,8 +195,7 @@ bool CUDFImage::ReadSectors(const SImageFile& file, std::uint64_t first, std::ui
 {
     if (first > file.SectorCount() || count > file.SectorCount() - first)
         return Fail("ReadFile() (sectors past the end of " + file.name + ")");
-    if (!m_Image.ReadInExtents(file.extents, first * IMAGE_SECTOR_SIZE, out,
-                       static_cast<std::size_t>(count) * IMAGE_SECTOR_SIZE))
+    if (!m_Image.ReadInExtents(file.extents, first * IMAGE_SECTOR_SIZE, out, static_cast<std::size_t>(count) * IMAGE_SECTOR_SIZE))
         return Fail("ReadFile()");
     return true;
 }
@@ -210,10 +209,7 @@ bool CUDFImage::WriteBytes(const SImageFile& file, std::uint64_t offset, const u
     return true;
 }
 
-bool CUDFImage::Flush()
-{
-    return m_Image.Flush() || Fail("WriteFile() (flushing the image)");
-}
+bool CUDFImage::Flush() { return m_Image.Flush() || Fail("WriteFile() (flushing the image)"); }
 
 bool CUDFImage::WriteInfoFiles(const std::vector<SImageWrite>& writes)
 {
@@ -229,8 +225,8 @@ bool CUDFImage::WriteInfoFiles(const std::vector<SImageWrite>& writes)
             return Fail(write.file->name + " needs " + std::to_string(has - needs) +
                         " sector(s) fewer than it occupies in the image; files in an image keep their size");
         if (write.size != write.file->size)
-            return Fail(write.file->name + " is " + std::to_string(write.file->size) +
-                        " bytes in the image and would become " + std::to_string(write.size));
+            return Fail(write.file->name + " is " + std::to_string(write.file->size) + " bytes in the image and would become " +
+                        std::to_string(write.size));
     }
     for (const SImageWrite& write : writes) {
         if (!WriteBytes(*write.file, 0, write.data, write.size) || !Flush())

@@ -65,7 +65,7 @@ bool CCellAddrTable::Parse(const unsigned char* data, std::size_t size)
         Clear();
         return false;
     }
-    SwapHeader(&m_Header);  // there are no entries yet
+    SwapHeader(&m_Header); // there are no entries yet
     // The records are made side by side without a first value, copied at once and turned to host
     // order.
     tag_CPI* entries = m_Entries.AddRun(static_cast<int>(count), [](tag_CPI* slot, std::size_t) { return new (slot) tag_CPI; });

@@ -52,10 +52,11 @@ bool CVTSTimeMap::Parse(const unsigned char* data, std::size_t size)
         Clear();
         return false;
     }
-    SwapHLBytes();  // the header: there are no entries yet
+    SwapHLBytes(); // the header: there are no entries yet
     // The entries are made side by side without a first value, then filled in host order in one
     // pass.
-    tag_MAP_EN* entries = m_Entries.AddRun(static_cast<int>(count), [](tag_MAP_EN* slot, std::size_t) { return new (slot) tag_MAP_EN; });
+    tag_MAP_EN* entries =
+        m_Entries.AddRun(static_cast<int>(count), [](tag_MAP_EN* slot, std::size_t) { return new (slot) tag_MAP_EN; });
     CopySwapped32(reinterpret_cast<unsigned char*>(entries), in.Data() + MAP_HEADER_SIZE, count);
     return true;
 }
@@ -158,10 +159,7 @@ void CVTSTimeMapTable::AutoComplete()
 
 std::uint32_t CVTSTimeMapTable::GetDataSize() const { return IsEmpty() ? 0 : SectorRoundedSizeFromEA(m_Header.VTS_TMAPT_EA); }
 
-void CVTSTimeMapTable::GetData(unsigned char* out)
-{
-    WriteCountedOffsetTable(out, GetDataSize(), m_Header, m_Offsets, m_Maps);
-}
+void CVTSTimeMapTable::GetData(unsigned char* out) { WriteCountedOffsetTable(out, GetDataSize(), m_Header, m_Offsets, m_Maps); }
 
 void CVTSTimeMapTable::Clear()
 {
@@ -170,9 +168,6 @@ void CVTSTimeMapTable::Clear()
     m_Maps.Clear();
 }
 
-void CVTSTimeMapTable::SwapHLBytes()
-{
-    SwapCountedHeader(&m_Header);
-}
+void CVTSTimeMapTable::SwapHLBytes() { SwapCountedHeader(&m_Header); }
 
 } // namespace ZERLIN

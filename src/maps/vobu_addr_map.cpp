@@ -49,10 +49,11 @@ bool CVOBUAddrMap::Parse(const unsigned char* data, std::size_t size)
         Clear();
         return false;
     }
-    SwapHLBytes();  // the header: there are no entries yet
+    SwapHLBytes(); // the header: there are no entries yet
     // The entries are made side by side without a first value, then filled in host order in one
     // pass.
-    std::uint32_t* entries = m_Entries.AddRun(static_cast<int>(count), [](std::uint32_t* slot, std::size_t) { return new (slot) std::uint32_t; });
+    std::uint32_t* entries =
+        m_Entries.AddRun(static_cast<int>(count), [](std::uint32_t* slot, std::size_t) { return new (slot) std::uint32_t; });
     CopySwapped32(reinterpret_cast<unsigned char*>(entries), map.Data() + HEADER_SIZE, count);
     return true;
 }

@@ -14,7 +14,6 @@ namespace {
 const std::size_t LU_SRP_SIZE = sizeof(tag_MENU_LU_SRP);
 const std::size_t SHARED_UNIT_COPIES = 64;
 
-
 // The numeric fields of the header and of one language unit's search record, in the table or in
 // their written copies.
 void SwapHeader(tag_PGCI_UT_HEADER& header)
@@ -91,8 +90,7 @@ bool CMenuPGCIUnitTable::Parse(const unsigned char* data, std::size_t size)
         const std::uint32_t offset = unit->PGCI_LU_SA;
         if (offset >= firstUnit && offset == emptyUnitAt)
             continue;
-        ok = offset >= firstUnit && offset <= endAddress &&
-             unit->languageUnit.Parse(data + offset, in.Size() - offset);
+        ok = offset >= firstUnit && offset <= endAddress && unit->languageUnit.Parse(data + offset, in.Size() - offset);
         const std::size_t claimed = std::max<std::size_t>(unit->languageUnit.GetDataSize(), sizeof(tag_PGCIT_HEADER));
         if (ok && distinct.insert(offset).second) {
             ok = claimed <= room;
@@ -125,10 +123,7 @@ void CMenuPGCIUnitTable::AutoComplete()
             m_Units.Get(i)->PGCI_LU_SA = position;
 }
 
-std::uint32_t CMenuPGCIUnitTable::GetDataSize() const
-{
-    return IsEmpty() ? 0 : SectorRoundedSizeFromEA(m_Header.PGCI_UT_EA);
-}
+std::uint32_t CMenuPGCIUnitTable::GetDataSize() const { return IsEmpty() ? 0 : SectorRoundedSizeFromEA(m_Header.PGCI_UT_EA); }
 
 void CMenuPGCIUnitTable::GetData(unsigned char* out)
 {

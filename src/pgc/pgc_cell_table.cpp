@@ -26,10 +26,7 @@ void SwapPlayback(unsigned char* playback)
     SwapHL32(playback + offsetof(tag_C_INFO, C_LVOBU_EA));
 }
 
-void SwapPosition(unsigned char* position)
-{
-    SwapHL16(position + offsetof(tag_C_INFO, C_VOB_IDN) - PLAYBACK_SIZE);
-}
+void SwapPosition(unsigned char* position) { SwapHL16(position + offsetof(tag_C_INFO, C_VOB_IDN) - PLAYBACK_SIZE); }
 
 } // namespace
 

@@ -12,7 +12,6 @@ namespace {
 
 const std::size_t COMMAND_SIZE = sizeof(tag_NV_CMD);
 
-
 // The four counts of the header, in the table or in its written copy.
 void SwapHeader(tag_PGC_CMDT_HEADER& header)
 {
@@ -126,10 +125,7 @@ void CPGCCmdTable::AutoComplete()
     m_Header.PGC_CMDT_EA = static_cast<std::uint16_t>(COMMAND_SIZE * total + sizeof m_Header - 1);
 }
 
-std::uint32_t CPGCCmdTable::GetDataSize() const
-{
-    return IsEmpty() ? 0 : std::uint32_t(m_Header.PGC_CMDT_EA) + 1;
-}
+std::uint32_t CPGCCmdTable::GetDataSize() const { return IsEmpty() ? 0 : std::uint32_t(m_Header.PGC_CMDT_EA) + 1; }
 
 void CPGCCmdTable::GetData(unsigned char* out)
 {

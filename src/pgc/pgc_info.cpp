@@ -73,8 +73,7 @@ bool CPGCInfo::SetAudioStreamState(int index, bool available, unsigned char stre
     return true;
 }
 
-bool CPGCInfo::SetSubPicStreamState(int index, bool available, unsigned char a, unsigned char b, unsigned char c,
-                                    unsigned char d)
+bool CPGCInfo::SetSubPicStreamState(int index, bool available, unsigned char a, unsigned char b, unsigned char c, unsigned char d)
 {
     if (index < 0 || index >= 32)
         return false;
@@ -144,8 +143,7 @@ void CPGCInfo::AutoComplete()
     m_CmdTable.AutoComplete();
     m_ProgramMap.AutoComplete();
     m_CellTable.AutoComplete();
-    m_Header.PG_Ns = static_cast<unsigned char>((m_Header.PG_Ns & PG_Ns_BIT7) |
-                                                (m_ProgramMap.GetCount() & PG_Ns_COUNT));
+    m_Header.PG_Ns = static_cast<unsigned char>((m_Header.PG_Ns & PG_Ns_BIT7) | (m_ProgramMap.GetCount() & PG_Ns_COUNT));
     m_Header.C_Ns = static_cast<unsigned char>(m_CellTable.GetCount());
     const std::uint32_t cmdSize = m_CmdTable.GetDataSize();
     const std::uint32_t mapSize = m_ProgramMap.GetDataSize();
@@ -170,8 +168,7 @@ std::uint32_t CPGCInfo::GetDataSize() const
 namespace {
 
 // Writes a table at its stored offset when it is there and fits the chain's extent.
-template <class Table>
-void WriteTableAt(Table& table, std::uint32_t offset, unsigned char* out, std::uint32_t chainSize)
+template <class Table> void WriteTableAt(Table& table, std::uint32_t offset, unsigned char* out, std::uint32_t chainSize)
 {
     if (!table.IsEmpty() && offset != 0 && table.GetDataSize() <= chainSize && offset <= chainSize - table.GetDataSize())
         table.GetData(out + offset);
@@ -205,8 +202,8 @@ void CPGCInfo::AsEmptyVRPGC(unsigned char rate, const CDVDCommand& command)
     // One second: 30 frames per second when rate is 0, else 25.
     const tag_PRESENT_TIME second = {0x00, 0x00, 0x01, static_cast<unsigned char>(rate == 0 ? 0xC0 : 0x40)};
     m_Header.PGC_PB_TM = second;
-    m_Header.PGC_AST_CTL[0][0] = PGC_STREAM_AVAILABLE;   // audio stream 0
-    m_Header.PGC_SPST_CTL[0][0] = PGC_STREAM_AVAILABLE;  // sub-picture stream 0
+    m_Header.PGC_AST_CTL[0][0] = PGC_STREAM_AVAILABLE;  // audio stream 0
+    m_Header.PGC_SPST_CTL[0][0] = PGC_STREAM_AVAILABLE; // sub-picture stream 0
     const tag_PGC_UOP_CTL prohibited = {{0x01, 0xFF, 0xFF, 0xE7}};
     m_Header.PGC_UOP_CTL = prohibited;
     for (unsigned char* colour : m_Header.PGC_SP_PLT) {

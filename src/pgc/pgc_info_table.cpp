@@ -32,9 +32,6 @@ bool CPGCInfoTable::Parse(unsigned char* const data) { return Parse(data, CByteR
 
 bool CPGCInfoTable::Parse(const unsigned char* data, std::size_t size) { return m_Table.Parse(data, size); }
 
-std::uint32_t CPGCInfoTable::GetDataSize() const
-{
-    return SectorRoundedSize(m_Table.GetDataSize());
-}
+std::uint32_t CPGCInfoTable::GetDataSize() const { return SectorRoundedSize(m_Table.GetDataSize()); }
 
 } // namespace ZERLIN

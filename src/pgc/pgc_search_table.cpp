@@ -14,7 +14,6 @@ namespace {
 
 const std::size_t SRP_SIZE = 8;
 
-
 // The numeric fields of the header and of one search pointer, in the table or in their written
 // copies.
 void SwapHeader(tag_PGCIT_HEADER& header)
@@ -23,39 +22,27 @@ void SwapHeader(tag_PGCIT_HEADER& header)
     SwapHL32(&header.PGCIT_EA);
 }
 
-template <class SRP>
-void SwapPointer(SRP& record)
+template <class SRP> void SwapPointer(SRP& record)
 {
     SwapHL16(&record.PTL_ID_FLD);
     SwapHL32(&record.PGCI_SA);
 }
 } // namespace
 
-template <class SRP>
-CPGCSearchTable<SRP>::CPGCSearchTable()
-{
-    Clear();
-}
+template <class SRP> CPGCSearchTable<SRP>::CPGCSearchTable() { Clear(); }
 
-template <class SRP>
-CPGCSearchTable<SRP>::CPGCSearchTable(const CPGCSearchTable& other)
-{
-    Assign(other);
-}
+template <class SRP> CPGCSearchTable<SRP>::CPGCSearchTable(const CPGCSearchTable& other) { Assign(other); }
 
-template <class SRP>
-CPGCSearchTable<SRP>& CPGCSearchTable<SRP>::operator=(const CPGCSearchTable& other)
+template <class SRP> CPGCSearchTable<SRP>& CPGCSearchTable<SRP>::operator=(const CPGCSearchTable& other)
 {
     if (this != &other)
         Assign(other);
     return *this;
 }
 
-template <class SRP>
-CPGCSearchTable<SRP>::~CPGCSearchTable() = default;
+template <class SRP> CPGCSearchTable<SRP>::~CPGCSearchTable() = default;
 
-template <class SRP>
-void CPGCSearchTable<SRP>::Assign(const CPGCSearchTable& other)
+template <class SRP> void CPGCSearchTable<SRP>::Assign(const CPGCSearchTable& other)
 {
     Clear();
     m_Header = other.m_Header;
@@ -63,96 +50,48 @@ void CPGCSearchTable<SRP>::Assign(const CPGCSearchTable& other)
     m_Chains = other.m_Chains;
 }
 
-template <class SRP>
-void CPGCSearchTable<SRP>::Clear()
+template <class SRP> void CPGCSearchTable<SRP>::Clear()
 {
     std::memset(&m_Header, 0, sizeof m_Header);
     m_Pointers.Clear();
     m_Chains.Clear();
 }
 
-template <class SRP>
-const tag_PGCIT_HEADER& CPGCSearchTable<SRP>::GetHeader() const
-{
-    return m_Header;
-}
+template <class SRP> const tag_PGCIT_HEADER& CPGCSearchTable<SRP>::GetHeader() const { return m_Header; }
 
-template <class SRP>
-bool CPGCSearchTable<SRP>::IsEmpty() const
-{
-    return m_Pointers.IsEmpty();
-}
+template <class SRP> bool CPGCSearchTable<SRP>::IsEmpty() const { return m_Pointers.IsEmpty(); }
 
-template <class SRP>
-int CPGCSearchTable<SRP>::GetSRPCount() const
-{
-    return m_Pointers.GetCount();
-}
+template <class SRP> int CPGCSearchTable<SRP>::GetSRPCount() const { return m_Pointers.GetCount(); }
 
-template <class SRP>
-int CPGCSearchTable<SRP>::GetPGCCount() const
-{
-    return m_Chains.GetCount();
-}
+template <class SRP> int CPGCSearchTable<SRP>::GetPGCCount() const { return m_Chains.GetCount(); }
 
-template <class SRP>
-CPGCInfo* CPGCSearchTable<SRP>::AddPGC()
-{
-    return m_Chains.Add();
-}
+template <class SRP> CPGCInfo* CPGCSearchTable<SRP>::AddPGC() { return m_Chains.Add(); }
 
-template <class SRP>
-CPGCInfo* CPGCSearchTable<SRP>::GetPGC(int index)
-{
-    return m_Chains.Get(index);
-}
+template <class SRP> CPGCInfo* CPGCSearchTable<SRP>::GetPGC(int index) { return m_Chains.Get(index); }
 
-template <class SRP>
-const CPGCInfo* CPGCSearchTable<SRP>::GetPGC(int index) const
-{
-    return m_Chains.Get(index);
-}
+template <class SRP> const CPGCInfo* CPGCSearchTable<SRP>::GetPGC(int index) const { return m_Chains.Get(index); }
 
-template <class SRP>
-CPGCInfo* CPGCSearchTable<SRP>::InsertPGC(int index)
-{
-    return m_Chains.Insert(index);
-}
+template <class SRP> CPGCInfo* CPGCSearchTable<SRP>::InsertPGC(int index) { return m_Chains.Insert(index); }
 
-template <class SRP>
-bool CPGCSearchTable<SRP>::DeletePGC(int index)
-{
-    return m_Chains.Delete(index);
-}
+template <class SRP> bool CPGCSearchTable<SRP>::DeletePGC(int index) { return m_Chains.Delete(index); }
 
-template <class SRP>
-bool CPGCSearchTable<SRP>::SwapPGC(int a, int b)
-{
-    return m_Chains.Swap(a, b);
-}
+template <class SRP> bool CPGCSearchTable<SRP>::SwapPGC(int a, int b) { return m_Chains.Swap(a, b); }
 
-template <class SRP>
-bool CPGCSearchTable<SRP>::DeleteSRP(int index)
-{
-    return m_Pointers.Delete(index);
-}
+template <class SRP> bool CPGCSearchTable<SRP>::DeleteSRP(int index) { return m_Pointers.Delete(index); }
 
-template <class SRP>
-SRP* CPGCSearchTable<SRP>::AddSRP()
+template <class SRP> SRP* CPGCSearchTable<SRP>::AddSRP()
 {
     Pointer* pointer = m_Pointers.Add();
     pointer->pgcIndex = -1;
     return &pointer->record;
 }
 
-template <class SRP>
-SRP* CPGCSearchTable<SRP>::GetSRP(int index, int* pgcIndex)
+template <class SRP> SRP* CPGCSearchTable<SRP>::GetSRP(int index, int* pgcIndex)
 {
     return const_cast<SRP*>(static_cast<const CPGCSearchTable&>(*this).GetSRP(index, pgcIndex));
 }
 
-template <class SRP>
-const SRP* CPGCSearchTable<SRP>::GetSRP(int index, int* pgcIndex) const
+template <class SRP> const SRP* CPGCSearchTable<SRP>::GetSRP(int index, int* pgcIndex) const
 {
     const Pointer* pointer = m_Pointers.Get(index);
     if (!pointer)
@@ -162,8 +101,7 @@ const SRP* CPGCSearchTable<SRP>::GetSRP(int index, int* pgcIndex) const
     return &pointer->record;
 }
 
-template <class SRP>
-SRP* CPGCSearchTable<SRP>::InsertSRP(int index)
+template <class SRP> SRP* CPGCSearchTable<SRP>::InsertSRP(int index)
 {
     Pointer* pointer = m_Pointers.Insert(index);
     if (!pointer)
@@ -172,8 +110,7 @@ SRP* CPGCSearchTable<SRP>::InsertSRP(int index)
     return &pointer->record;
 }
 
-template <class SRP>
-bool CPGCSearchTable<SRP>::SetPGCIndexOfSRP(int index, int pgcIndex)
+template <class SRP> bool CPGCSearchTable<SRP>::SetPGCIndexOfSRP(int index, int pgcIndex)
 {
     Pointer* pointer = m_Pointers.Get(index);
     if (!pointer || !m_Chains.IsIndex(pgcIndex))
@@ -182,8 +119,7 @@ bool CPGCSearchTable<SRP>::SetPGCIndexOfSRP(int index, int pgcIndex)
     return true;
 }
 
-template <class SRP>
-bool CPGCSearchTable<SRP>::Parse(const unsigned char* data, std::size_t size)
+template <class SRP> bool CPGCSearchTable<SRP>::Parse(const unsigned char* data, std::size_t size)
 {
     Clear();
     CByteReader in(data, size);
@@ -217,8 +153,8 @@ bool CPGCSearchTable<SRP>::Parse(const unsigned char* data, std::size_t size)
         offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
         for (int i = 0; i < m_Pointers.GetCount(); ++i) {
             Pointer* pointer = m_Pointers.Get(i);
-            pointer->pgcIndex = static_cast<int>(
-                std::lower_bound(offsets.begin(), offsets.end(), pointer->record.PGCI_SA) - offsets.begin());
+            pointer->pgcIndex =
+                static_cast<int>(std::lower_bound(offsets.begin(), offsets.end(), pointer->record.PGCI_SA) - offsets.begin());
         }
         // Distinct chains occupy bytes of their own: together they cannot claim more than the
         // bytes behind the search pointers, each at least its header. Chains that overlap would
@@ -244,8 +180,7 @@ bool CPGCSearchTable<SRP>::Parse(const unsigned char* data, std::size_t size)
     return ok;
 }
 
-template <class SRP>
-void CPGCSearchTable<SRP>::AutoComplete()
+template <class SRP> void CPGCSearchTable<SRP>::AutoComplete()
 {
     m_Header.PGCI_SRP_Ns = static_cast<std::uint16_t>(m_Pointers.GetCount());
     std::vector<std::uint32_t> offsets(static_cast<std::size_t>(m_Chains.GetCount()));
@@ -272,8 +207,7 @@ void CPGCSearchTable<SRP>::AutoComplete()
     }
 }
 
-template <class SRP>
-std::uint32_t CPGCSearchTable<SRP>::GetDataSize() const
+template <class SRP> std::uint32_t CPGCSearchTable<SRP>::GetDataSize() const
 {
     if (IsEmpty())
         return 0;
@@ -283,8 +217,7 @@ std::uint32_t CPGCSearchTable<SRP>::GetDataSize() const
     return size;
 }
 
-template <class SRP>
-void CPGCSearchTable<SRP>::GetData(unsigned char* out)
+template <class SRP> void CPGCSearchTable<SRP>::GetData(unsigned char* out)
 {
     if (IsEmpty())
         return;
@@ -306,8 +239,7 @@ void CPGCSearchTable<SRP>::GetData(unsigned char* out)
     }
 }
 
-template <class SRP>
-void CPGCSearchTable<SRP>::SwapHLBytes()
+template <class SRP> void CPGCSearchTable<SRP>::SwapHLBytes()
 {
     SwapHeader(m_Header);
     for (int i = 0; i < m_Pointers.GetCount(); ++i)

@@ -44,10 +44,10 @@ struct CVMGInfo::FrameView {
     explicit FrameView(CVMGInfo& info)
         : m_MAT(info.m_MAT), m_TitleSRPTable(info.m_TitleSRPTable), m_MenuPGCIUnitTable(info.m_MenuPGCIUnitTable),
           m_ParentalMgrTable(info.m_ParentalMgrTable), m_VTSAttrTable(info.m_VTSAttrTable),
-          m_MenuCellAddrTable(info.m_MenuCellAddrTable), m_MenuVOBUAddrMap(info.m_MenuVOBUAddrMap),
-          mat{sizeof(tag_VMGI_MAT_HEADER), m_MAT},
-          tables{{TABLES[0], Sector(info, 0), m_TitleSRPTable},    {TABLES[1], Sector(info, 1), m_MenuPGCIUnitTable},
-                 {TABLES[2], Sector(info, 2), m_ParentalMgrTable}, {TABLES[3], Sector(info, 3), m_VTSAttrTable},
+          m_MenuCellAddrTable(info.m_MenuCellAddrTable),
+          m_MenuVOBUAddrMap(info.m_MenuVOBUAddrMap), mat{sizeof(tag_VMGI_MAT_HEADER), m_MAT},
+          tables{{TABLES[0], Sector(info, 0), m_TitleSRPTable},     {TABLES[1], Sector(info, 1), m_MenuPGCIUnitTable},
+                 {TABLES[2], Sector(info, 2), m_ParentalMgrTable},  {TABLES[3], Sector(info, 3), m_VTSAttrTable},
                  {TABLES[4], Sector(info, 4), m_MenuCellAddrTable}, {TABLES[5], Sector(info, 5), m_MenuVOBUAddrMap}}
     {
     }
@@ -129,8 +129,7 @@ bool CVMGInfo::LoadFromBuffer(const unsigned char* data, std::size_t size, tag_V
                       [&](const unsigned char* bytes, std::size_t length) { ParseFile(frame, bytes, length, type, mask); });
 }
 
-void CVMGInfo::ParseFile(CInfoFrame& frame, const unsigned char* data, std::size_t size, tag_VMG_TYPE type,
-                         unsigned char mask)
+void CVMGInfo::ParseFile(CInfoFrame& frame, const unsigned char* data, std::size_t size, tag_VMG_TYPE type, unsigned char mask)
 {
     frame.ParseManagementTable(FrameView(*this).mat, data, size);
     if (type == VMG_DVD_VR && GetType() != VMG_DVD_VR)

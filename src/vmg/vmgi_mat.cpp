@@ -135,10 +135,7 @@ void CVMGI_MAT::AutoComplete()
     m_Header.FP_PGCI_SA = m_FirstPlayPGC.IsEmpty() ? 0 : HEADER_SIZE;
 }
 
-std::uint32_t CVMGI_MAT::GetDataSize() const
-{
-    return SectorRoundedSize(m_FirstPlayPGC.GetDataSize() + HEADER_SIZE);
-}
+std::uint32_t CVMGI_MAT::GetDataSize() const { return SectorRoundedSize(m_FirstPlayPGC.GetDataSize() + HEADER_SIZE); }
 
 // The first-play chain goes to byte 1024, where AutoComplete() puts it, whatever FP_PGCI_SA holds.
 void CVMGI_MAT::GetData(unsigned char* out)

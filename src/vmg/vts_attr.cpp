@@ -91,10 +91,11 @@ void CVTSAttrTable::GetData(unsigned char* out)
     WriteUnitOffsets(out, limit, m_Offsets);
     const std::size_t entries = HEADER_SIZE + OFFSET_SIZE * static_cast<std::size_t>(offsets);
     for (int i = 0; i < offsets && i < GetCount(); ++i) {
-        unsigned char* entry = WriteRecordWithin(out, limit, entries + ENTRY_SIZE * static_cast<std::size_t>(i), m_Nodes.Get(i), ENTRY_SIZE);
+        unsigned char* entry =
+            WriteRecordWithin(out, limit, entries + ENTRY_SIZE * static_cast<std::size_t>(i), m_Nodes.Get(i), ENTRY_SIZE);
         if (entry == nullptr)
             break;
-        SwapHL32(entry);  // VTS_ATR_EA, the entry's first field
+        SwapHL32(entry); // VTS_ATR_EA, the entry's first field
     }
 }
 

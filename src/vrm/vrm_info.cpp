@@ -22,8 +22,8 @@ const std::uint32_t RECORDING_TABLE_SECTOR = 3;
 // The structures of the file as the load and write frame sees them.
 struct CVRMInfo::FrameView {
     explicit FrameView(CVRMInfo& info)
-        : m_MAT(info.m_MAT), m_ChapterTable(info.m_ChapterTable), m_RecInfoTable(info.m_RecInfoTable),
-          mat{sizeof(tag_VRMI_MAT_HEADER), m_MAT},
+        : m_MAT(info.m_MAT), m_ChapterTable(info.m_ChapterTable),
+          m_RecInfoTable(info.m_RecInfoTable), mat{sizeof(tag_VRMI_MAT_HEADER), m_MAT},
           tables{{TABLES[0], CHAPTER_TABLE_SECTOR, m_ChapterTable}, {TABLES[1], RECORDING_TABLE_SECTOR, m_RecInfoTable}}
     {
     }

@@ -17,7 +17,6 @@ void SetNameField(unsigned char* field, std::size_t width, unsigned char& length
     length = static_cast<unsigned char>(SetTextField(field, width, name));
 }
 
-
 // The numeric fields of the record, in the object or in its written copy.
 void SwapRecord(tag_VRMI_RECI& record)
 {
@@ -87,7 +86,10 @@ void CVRMRecording::SetRecTime(int hour, int minute, int second) { SetBCDTime(m_
 
 void CVRMRecording::SetPlayBackTime(const tag_PRESENT_TIME& time) { m_Record.REC_PB_TM = time; }
 
-void CVRMRecording::SetPlayBackTime(VIDEO_FPS fps, std::uint32_t milliseconds) { SetPresentTime(m_Record.REC_PB_TM, fps, milliseconds); }
+void CVRMRecording::SetPlayBackTime(VIDEO_FPS fps, std::uint32_t milliseconds)
+{
+    SetPresentTime(m_Record.REC_PB_TM, fps, milliseconds);
+}
 
 void CVRMRecording::SetEndAddress(std::uint32_t address) { m_Record.REC_EA = address; }
 

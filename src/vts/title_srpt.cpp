@@ -53,7 +53,10 @@ bool CTitleUnit::Parse(const unsigned char* data, std::size_t size, int count)
     return true;
 }
 
-std::uint32_t CTitleUnit::GetDataSize() const { return static_cast<std::uint32_t>(ENTRY_SIZE * static_cast<std::size_t>(GetCount())); }
+std::uint32_t CTitleUnit::GetDataSize() const
+{
+    return static_cast<std::uint32_t>(ENTRY_SIZE * static_cast<std::size_t>(GetCount()));
+}
 
 // Each pointer is copied and turned to disc order where it is written.
 void CTitleUnit::GetData(unsigned char* out)
@@ -113,8 +116,8 @@ bool CVTSTitleSRPTable::Parse(const unsigned char* data, std::size_t size)
     for (std::size_t i = 0; i < m_Offsets.size(); ++i) {
         const std::size_t begin = m_Offsets[i];
         const std::size_t end = i + 1 < m_Offsets.size() ? m_Offsets[i + 1] : table.Size();
-        if (begin > end || !table.Fits(begin, end - begin)
-            || !m_Units.Add()->Parse(table.Data() + begin, end - begin, static_cast<int>((end - begin) / ENTRY_SIZE))) {
+        if (begin > end || !table.Fits(begin, end - begin) ||
+            !m_Units.Add()->Parse(table.Data() + begin, end - begin, static_cast<int>((end - begin) / ENTRY_SIZE))) {
             Clear();
             return false;
         }
@@ -131,10 +134,7 @@ void CVTSTitleSRPTable::AutoComplete()
 
 std::uint32_t CVTSTitleSRPTable::GetDataSize() const { return IsEmpty() ? 0 : SectorRoundedSizeFromEA(m_Header.VTS_PTT_SRPT_EA); }
 
-void CVTSTitleSRPTable::GetData(unsigned char* out)
-{
-    WriteCountedOffsetTable(out, GetDataSize(), m_Header, m_Offsets, m_Units);
-}
+void CVTSTitleSRPTable::GetData(unsigned char* out) { WriteCountedOffsetTable(out, GetDataSize(), m_Header, m_Offsets, m_Units); }
 
 void CVTSTitleSRPTable::Clear()
 {
@@ -143,9 +143,6 @@ void CVTSTitleSRPTable::Clear()
     m_Units.Clear();
 }
 
-void CVTSTitleSRPTable::SwapHLBytes()
-{
-    SwapCountedHeader(&m_Header);
-}
+void CVTSTitleSRPTable::SwapHLBytes() { SwapCountedHeader(&m_Header); }
 
 } // namespace ZERLIN

@@ -48,8 +48,7 @@ struct CVTSInfo::FrameView {
         : m_MAT(info.m_MAT), m_TitleSRPTable(info.m_TitleSRPTable), m_PGCTable(info.m_PGCTable),
           m_MenuPGCIUnitTable(info.m_MenuPGCIUnitTable), m_TimeMapTable(info.m_TimeMapTable),
           m_MenuCellAddrTable(info.m_MenuCellAddrTable), m_MenuVOBUAddrMap(info.m_MenuVOBUAddrMap),
-          m_CellAddrTable(info.m_CellAddrTable), m_VOBUAddrMap(info.m_VOBUAddrMap),
-          mat{sizeof(tag_VTSI_MAT_HEADER), m_MAT},
+          m_CellAddrTable(info.m_CellAddrTable), m_VOBUAddrMap(info.m_VOBUAddrMap), mat{sizeof(tag_VTSI_MAT_HEADER), m_MAT},
           tables{{TABLES[0], Sector(info, 0), m_TitleSRPTable},     {TABLES[1], Sector(info, 1), m_PGCTable},
                  {TABLES[2], Sector(info, 2), m_MenuPGCIUnitTable}, {TABLES[3], Sector(info, 3), m_TimeMapTable},
                  {TABLES[4], Sector(info, 4), m_MenuCellAddrTable}, {TABLES[5], Sector(info, 5), m_MenuVOBUAddrMap},
@@ -152,9 +151,9 @@ void CVTSInfo::AutoComplete()
 
 std::uint32_t CVTSInfo::GetDataSize() const
 {
-    return m_MAT.GetDataSize() + m_TitleSRPTable.GetDataSize() + m_PGCTable.GetDataSize() + m_MenuPGCIUnitTable.GetDataSize()
-        + m_TimeMapTable.GetDataSize() + m_MenuCellAddrTable.GetDataSize() + m_MenuVOBUAddrMap.GetDataSize()
-        + m_CellAddrTable.GetDataSize() + m_VOBUAddrMap.GetDataSize();
+    return m_MAT.GetDataSize() + m_TitleSRPTable.GetDataSize() + m_PGCTable.GetDataSize() + m_MenuPGCIUnitTable.GetDataSize() +
+           m_TimeMapTable.GetDataSize() + m_MenuCellAddrTable.GetDataSize() + m_MenuVOBUAddrMap.GetDataSize() +
+           m_CellAddrTable.GetDataSize() + m_VOBUAddrMap.GetDataSize();
 }
 
 void CVTSInfo::GetData(unsigned char* out) { WriteTables(out, GetDataSize()); }

@@ -27,76 +27,164 @@ const char* const NOP_WORD = "00 00 00 00 00 00 00 00";
 const std::vector<Case>& SimpleCases()
 {
     static const std::vector<Case> cases = {
-        {"goto line 5", [](CDVDCommand& c) { G o(G::GOTO_LINE, 5, 0); return c.COMM_GoTo(o); }, true,
-         "00 01 00 00 00 00 00 05"},
+        {"goto line 5",
+         [](CDVDCommand& c) {
+             G o(G::GOTO_LINE, 5, 0);
+             return c.COMM_GoTo(o);
+         },
+         true, "00 01 00 00 00 00 00 05"},
         {"set temporary parental level 4, goto line 10",
-         [](CDVDCommand& c) { G o(G::GOTO_SETTMPPML, 10, 4); return c.COMM_GoTo(o); }, true,
-         "00 03 00 00 00 00 04 0A"},
-        {"break ignores line and level", [](CDVDCommand& c) { G o(G::GOTO_BREAK, 7, 3); return c.COMM_GoTo(o); },
+         [](CDVDCommand& c) {
+             G o(G::GOTO_SETTMPPML, 10, 4);
+             return c.COMM_GoTo(o);
+         },
+         true, "00 03 00 00 00 00 04 0A"},
+        {"break ignores line and level",
+         [](CDVDCommand& c) {
+             G o(G::GOTO_BREAK, 7, 3);
+             return c.COMM_GoTo(o);
+         },
          true, "00 02 00 00 00 00 00 00"},
-        {"goto line 200 is invalid", [](CDVDCommand& c) { G o(G::GOTO_LINE, 200, 0); return c.COMM_GoTo(o); },
+        {"goto line 200 is invalid",
+         [](CDVDCommand& c) {
+             G o(G::GOTO_LINE, 200, 0);
+             return c.COMM_GoTo(o);
+         },
          false, NOP_WORD},
         {"call video manager PGC 2, resume at cell 1",
-         [](CDVDCommand& c) { J o(J::JUMP_CALLSS, 1, 2, J::DOMAIN_VMGM_PGC, J::MENU_NONE); return c.COMM_Jump(o); },
+         [](CDVDCommand& c) {
+             J o(J::JUMP_CALLSS, 1, 2, J::DOMAIN_VMGM_PGC, J::MENU_NONE);
+             return c.COMM_Jump(o);
+         },
          true, "30 08 00 02 01 C0 00 00"},
         {"jump title 1 part 513",
-         [](CDVDCommand& c) { J o(J::JUMP_VTS_PTT, 1, 513, J::DOMAIN_FP, J::MENU_NONE); return c.COMM_Jump(o); },
+         [](CDVDCommand& c) {
+             J o(J::JUMP_VTS_PTT, 1, 513, J::DOMAIN_FP, J::MENU_NONE);
+             return c.COMM_Jump(o);
+         },
          true, "30 05 02 01 00 01 00 00"},
         {"jump video manager title menu",
-         [](CDVDCommand& c) { J o(J::JUMP_SS, 0, 0, J::DOMAIN_VMGM, J::MENU_TITLE); return c.COMM_Jump(o); }, true,
-         "30 06 00 00 00 42 00 00"},
+         [](CDVDCommand& c) {
+             J o(J::JUMP_SS, 0, 0, J::DOMAIN_VMGM, J::MENU_TITLE);
+             return c.COMM_Jump(o);
+         },
+         true, "30 06 00 00 00 42 00 00"},
         {"jump video manager with a title set menu code is invalid",
-         [](CDVDCommand& c) { J o(J::JUMP_SS, 0, 0, J::DOMAIN_VMGM, J::MENU_ROOT); return c.COMM_Jump(o); }, false,
-         NOP_WORD},
+         [](CDVDCommand& c) {
+             J o(J::JUMP_SS, 0, 0, J::DOMAIN_VMGM, J::MENU_ROOT);
+             return c.COMM_Jump(o);
+         },
+         false, NOP_WORD},
         {"jump option 0 is invalid",
-         [](CDVDCommand& c) { J o(J::JUMPOPTION(0), 1, 1, J::DOMAIN_FP, J::MENU_NONE); return c.COMM_Jump(o); },
+         [](CDVDCommand& c) {
+             J o(J::JUMPOPTION(0), 1, 1, J::DOMAIN_FP, J::MENU_NONE);
+             return c.COMM_Jump(o);
+         },
          false, NOP_WORD},
         // Reserved jump codes would give words that name no instruction: refused.
         {"jump option 4 is reserved",
-         [](CDVDCommand& c) { J o(J::JUMPOPTION(4), 9, 9, J::DOMAIN_VTSM, J::MENU_PTT); return c.COMM_Jump(o); },
+         [](CDVDCommand& c) {
+             J o(J::JUMPOPTION(4), 9, 9, J::DOMAIN_VTSM, J::MENU_PTT);
+             return c.COMM_Jump(o);
+         },
          false, NOP_WORD},
         {"jump option 7 is reserved",
-         [](CDVDCommand& c) { J o(J::JUMPOPTION(7), 9, 9, J::DOMAIN_VTSM, J::MENU_PTT); return c.COMM_Jump(o); },
+         [](CDVDCommand& c) {
+             J o(J::JUMPOPTION(7), 9, 9, J::DOMAIN_VTSM, J::MENU_PTT);
+             return c.COMM_Jump(o);
+         },
          false, NOP_WORD},
         {"jump to title set 1 root menu of title 1",
-         [](CDVDCommand& c) { J o(J::JUMP_SS, 1, 1, J::DOMAIN_VTSM, J::MENU_ROOT); return c.COMM_Jump(o); }, true,
-         "30 06 00 01 01 83 00 00"},
-        {"link PGC 3", [](CDVDCommand& c) { L o(L::LINK_PGCN, L::LinkNoLink, 3, 0); return c.COMM_Link(o); }, true,
-         "20 04 00 00 00 00 00 03"},
+         [](CDVDCommand& c) {
+             J o(J::JUMP_SS, 1, 1, J::DOMAIN_VTSM, J::MENU_ROOT);
+             return c.COMM_Jump(o);
+         },
+         true, "30 06 00 01 01 83 00 00"},
+        {"link PGC 3",
+         [](CDVDCommand& c) {
+             L o(L::LINK_PGCN, L::LinkNoLink, 3, 0);
+             return c.COMM_Link(o);
+         },
+         true, "20 04 00 00 00 00 00 03"},
         {"link PGC 3 carries no button",
-         [](CDVDCommand& c) { L o(L::LINK_PGCN, L::LinkNoLink, 3, 50); return c.COMM_Link(o); }, true,
-         "20 04 00 00 00 00 00 03"},
+         [](CDVDCommand& c) {
+             L o(L::LINK_PGCN, L::LinkNoLink, 3, 50);
+             return c.COMM_Link(o);
+         },
+         true, "20 04 00 00 00 00 00 03"},
         {"link cell with button 37 is invalid",
-         [](CDVDCommand& c) { L o(L::LINK_CN, L::LinkNoLink, 1, 37); return c.COMM_Link(o); }, false, NOP_WORD},
+         [](CDVDCommand& c) {
+             L o(L::LINK_CN, L::LinkNoLink, 1, 37);
+             return c.COMM_Link(o);
+         },
+         false, NOP_WORD},
         {"link top cell, highlight button 2",
-         [](CDVDCommand& c) { L o(L::LINK_SUBINS, L::LinkTopC, 0, 2); return c.COMM_Link(o); }, true,
-         "20 01 00 00 00 00 08 01"},
+         [](CDVDCommand& c) {
+             L o(L::LINK_SUBINS, L::LinkTopC, 0, 2);
+             return c.COMM_Link(o);
+         },
+         true, "20 01 00 00 00 00 08 01"},
         {"link cell 3 with button 1",
-         [](CDVDCommand& c) { L o(L::LINK_CN, L::LinkNoLink, 3, 1); return c.COMM_Link(o); }, true,
-         "20 07 00 00 00 00 04 03"},
+         [](CDVDCommand& c) {
+             L o(L::LINK_CN, L::LinkNoLink, 3, 1);
+             return c.COMM_Link(o);
+         },
+         true, "20 07 00 00 00 00 04 03"},
         {"link option 0 is valid but has no encoding",
-         [](CDVDCommand& c) { L o(L::LINKOPTION(0), L::LinkNoLink, 0, 0); return c.COMM_Link(o); }, false,
-         NOP_WORD},
-        {"g0 = 258", [](CDVDCommand& c) { S o(S::SET_MOV, P::PARAM_VALUE, 0, 258); return c.COMM_Set(o); }, true,
-         "71 00 00 00 01 02 00 00"},
-        {"g2 = s20", [](CDVDCommand& c) { S o(S::SET_MOV, P::PARAM_SPRM, 2, 20); return c.COMM_Set(o); }, true,
-         "61 00 00 02 00 94 00 00"},
+         [](CDVDCommand& c) {
+             L o(L::LINKOPTION(0), L::LinkNoLink, 0, 0);
+             return c.COMM_Link(o);
+         },
+         false, NOP_WORD},
+        {"g0 = 258",
+         [](CDVDCommand& c) {
+             S o(S::SET_MOV, P::PARAM_VALUE, 0, 258);
+             return c.COMM_Set(o);
+         },
+         true, "71 00 00 00 01 02 00 00"},
+        {"g2 = s20",
+         [](CDVDCommand& c) {
+             S o(S::SET_MOV, P::PARAM_SPRM, 2, 20);
+             return c.COMM_Set(o);
+         },
+         true, "61 00 00 02 00 94 00 00"},
         {"set without a source kind is invalid",
-         [](CDVDCommand& c) { S o(S::SET_MOV, P::PARAM_NONE, 2, 2); return c.COMM_Set(o); }, false, NOP_WORD},
+         [](CDVDCommand& c) {
+             S o(S::SET_MOV, P::PARAM_NONE, 2, 2);
+             return c.COMM_Set(o);
+         },
+         false, NOP_WORD},
         // 0x13 would be written as its low four bits, 3: an addition the object does not ask for.
         {"set operation 0x13 is undefined",
-         [](CDVDCommand& c) { S o(S::SET(0x13), P::PARAM_GPRM, 1, 2); return c.COMM_Set(o); }, false, NOP_WORD},
-        {"button 3", [](CDVDCommand& c) { SS o(SS::SETSYS_HL_BTNN, HlBtnn(1, 3)); return c.COMM_SetSystem(o); }, true,
-         "56 00 00 00 0C 00 00 00"},
+         [](CDVDCommand& c) {
+             S o(S::SET(0x13), P::PARAM_GPRM, 1, 2);
+             return c.COMM_Set(o);
+         },
+         false, NOP_WORD},
+        {"button 3",
+         [](CDVDCommand& c) {
+             SS o(SS::SETSYS_HL_BTNN, HlBtnn(1, 3));
+             return c.COMM_SetSystem(o);
+         },
+         true, "56 00 00 00 0C 00 00 00"},
         {"audio stream 1",
-         [](CDVDCommand& c) { SS o(SS::SETSYS_STN, Stn(1, 1, 1, 0, 0, 0, 0, 0)); return c.COMM_SetSystem(o); }, true,
-         "51 00 00 81 00 00 00 00"},
+         [](CDVDCommand& c) {
+             SS o(SS::SETSYS_STN, Stn(1, 1, 1, 0, 0, 0, 0, 0));
+             return c.COMM_SetSystem(o);
+         },
+         true, "51 00 00 81 00 00 00 00"},
         {"sub-picture stream 32 is invalid",
-         [](CDVDCommand& c) { SS o(SS::SETSYS_STN, Stn(1, 0, 0, 1, 0, 32, 0, 0)); return c.COMM_SetSystem(o); },
+         [](CDVDCommand& c) {
+             SS o(SS::SETSYS_STN, Stn(1, 0, 0, 1, 0, 32, 0, 0));
+             return c.COMM_SetSystem(o);
+         },
          false, NOP_WORD},
         {"set-system option 5 is reserved",
-         [](CDVDCommand& c) { SS o(SS::SETSYSTEMOPTION(5), HlBtnn(1, 3)); return c.COMM_SetSystem(o); }, false,
-         NOP_WORD},
+         [](CDVDCommand& c) {
+             SS o(SS::SETSYSTEMOPTION(5), HlBtnn(1, 3));
+             return c.COMM_SetSystem(o);
+         },
+         false, NOP_WORD},
     };
     return cases;
 }

@@ -87,11 +87,10 @@ bool SameDescription(const tag_CMD_DESCRIPTION& a, const tag_CMD_DESCRIPTION& b)
 {
     const tag_CMD_CONDITION &c = a.Condition, &d = b.Condition;
     const tag_CMD_SET_SYSTEM &s = a.SetSystem, &t = b.SetSystem;
-    return a.Group == b.Group && c.Op == d.Op && c.Left == d.Left && c.Right == d.Right &&
-           a.Special.Option == b.Special.Option && a.Special.Line == b.Special.Line &&
-           a.Special.Level == b.Special.Level && a.Jump.Option == b.Jump.Option && a.Jump.Number == b.Jump.Number &&
-           a.Jump.SubNumber == b.Jump.SubNumber && a.Jump.Domain == b.Jump.Domain && a.Jump.Menu == b.Jump.Menu &&
-           s.Option == t.Option && s.Audio == t.Audio && s.Subpicture == t.Subpicture &&
+    return a.Group == b.Group && c.Op == d.Op && c.Left == d.Left && c.Right == d.Right && a.Special.Option == b.Special.Option &&
+           a.Special.Line == b.Special.Line && a.Special.Level == b.Special.Level && a.Jump.Option == b.Jump.Option &&
+           a.Jump.Number == b.Jump.Number && a.Jump.SubNumber == b.Jump.SubNumber && a.Jump.Domain == b.Jump.Domain &&
+           a.Jump.Menu == b.Jump.Menu && s.Option == t.Option && s.Audio == t.Audio && s.Subpicture == t.Subpicture &&
            s.SubpDisplay == t.SubpDisplay && s.Angle == t.Angle && s.Value == t.Value && s.PGCN == t.PGCN &&
            s.Register == t.Register && s.CounterMode == t.CounterMode && a.Set.Op == b.Set.Op &&
            a.Set.Destination == b.Set.Destination && a.Set.Source == b.Set.Source && a.Link.Option == b.Link.Option &&
@@ -108,8 +107,8 @@ struct JumpArgs {
     int option, number, sub, domain, menu;
     J Make() const
     {
-        return J(J::JUMPOPTION(option), static_cast<unsigned char>(number), static_cast<unsigned short>(sub),
-                 J::DOMAINID(domain), J::MENUID(menu));
+        return J(J::JUMPOPTION(option), static_cast<unsigned char>(number), static_cast<unsigned short>(sub), J::DOMAINID(domain),
+                 J::MENUID(menu));
     }
 };
 struct LinkArgs {
@@ -254,10 +253,10 @@ tag_CMD_JUMP Meaning(const JumpArgs& j)
         if (j.domain == J::DOMAIN_VMGM_PGC)
             m.SubNumber = sub;
         if (j.option == J::JUMP_CALLSS)
-            m.Number = number;   // the resume cell
+            m.Number = number; // the resume cell
         else if (j.domain == J::DOMAIN_VTSM) {
-            m.Number = number;   // title set
-            m.SubNumber = sub;   // title within it
+            m.Number = number; // title set
+            m.SubNumber = sub; // title within it
         }
         break;
     default: break;
@@ -348,11 +347,31 @@ Encoded EncodeRandom(int which, CRandomArgs& r)
     C c = ca.Make();
     SS y = ya.Make();
     switch (which) {
-    case 0: e.valid = word.COMM_GoTo(g); m.Group = CMD_SPECIAL; m.Special = Meaning(ga); break;
-    case 1: e.valid = word.COMM_Jump(j); m.Group = CMD_JUMP; m.Jump = Meaning(ja); break;
-    case 2: e.valid = word.COMM_Link(l); m.Group = CMD_LINK; m.Link = Meaning(la); break;
-    case 3: e.valid = word.COMM_SetSystem(y); m.Group = CMD_SET_SYSTEM; m.SetSystem = Meaning(ya); break;
-    case 4: e.valid = word.COMM_Set(s); m.Group = CMD_SET; m.Set = Meaning(sa); break;
+    case 0:
+        e.valid = word.COMM_GoTo(g);
+        m.Group = CMD_SPECIAL;
+        m.Special = Meaning(ga);
+        break;
+    case 1:
+        e.valid = word.COMM_Jump(j);
+        m.Group = CMD_JUMP;
+        m.Jump = Meaning(ja);
+        break;
+    case 2:
+        e.valid = word.COMM_Link(l);
+        m.Group = CMD_LINK;
+        m.Link = Meaning(la);
+        break;
+    case 3:
+        e.valid = word.COMM_SetSystem(y);
+        m.Group = CMD_SET_SYSTEM;
+        m.SetSystem = Meaning(ya);
+        break;
+    case 4:
+        e.valid = word.COMM_Set(s);
+        m.Group = CMD_SET;
+        m.Set = Meaning(sa);
+        break;
     case 5: {
         CCompareGotoObj o(c, g);
         e.valid = word.COMM_CompareGoto(o);
@@ -454,12 +473,10 @@ TEST(CommandRoundTrip, EveryValidObjectIsNamedAsWhatItAsksFor)
         ++valid[which];
         ++total;
         tag_CMD_DESCRIPTION decoded;
-        ASSERT_TRUE(DecodeCommand(e.word, decoded))
-            << "encoding " << which << " wrote " << Hex(e.word) << ", which names nothing; it should be "
-            << FormatCommand(e.meaning);
-        ASSERT_TRUE(SameDescription(decoded, e.meaning))
-            << "encoding " << which << " wrote " << Hex(e.word) << " = " << Disassemble(e.word) << ", asked for "
-            << FormatCommand(e.meaning);
+        ASSERT_TRUE(DecodeCommand(e.word, decoded)) << "encoding " << which << " wrote " << Hex(e.word)
+                                                    << ", which names nothing; it should be " << FormatCommand(e.meaning);
+        ASSERT_TRUE(SameDescription(decoded, e.meaning)) << "encoding " << which << " wrote " << Hex(e.word) << " = "
+                                                         << Disassemble(e.word) << ", asked for " << FormatCommand(e.meaning);
         tag_NV_CMD back;
         std::string error;
         ASSERT_TRUE(Assemble(Disassemble(e.word).c_str(), back, &error)) << error;

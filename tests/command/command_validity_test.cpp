@@ -20,9 +20,15 @@ TEST(CommandValidity, Goto)
         bool valid;
     };
     const std::vector<Case> cases = {
-        {G::GOTO_LINE, 128, 8, true},       {G::GOTO_LINE, 129, 0, false},      {G::GOTO_LINE, 0, 9, false},
-        {G::GOTO_SETTMPPML, 128, 8, true},  {G::GOTO_SETTMPPML, 128, 9, false}, {G::GOTO_NOP, 129, 0, false},
-        {G::GOTO_BREAK, 0, 9, false},       {4, 128, 8, false},                 {9, 255, 255, false},
+        {G::GOTO_LINE, 128, 8, true},
+        {G::GOTO_LINE, 129, 0, false},
+        {G::GOTO_LINE, 0, 9, false},
+        {G::GOTO_SETTMPPML, 128, 8, true},
+        {G::GOTO_SETTMPPML, 128, 9, false},
+        {G::GOTO_NOP, 129, 0, false},
+        {G::GOTO_BREAK, 0, 9, false},
+        {4, 128, 8, false},
+        {9, 255, 255, false},
         {-1, 0, 0, false},
     };
     for (const Case& c : cases) {
@@ -96,10 +102,9 @@ TEST(CommandValidity, Jump)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("option " + std::to_string(c.option) + " number " + std::to_string(c.number) + " sub " +
-                     std::to_string(c.subNumber) + " domain " + std::to_string(c.domain) + " menu " +
-                     std::to_string(c.menu));
-        const J jump(J::JUMPOPTION(c.option), static_cast<unsigned char>(c.number),
-                     static_cast<unsigned short>(c.subNumber), J::DOMAINID(c.domain), J::MENUID(c.menu));
+                     std::to_string(c.subNumber) + " domain " + std::to_string(c.domain) + " menu " + std::to_string(c.menu));
+        const J jump(J::JUMPOPTION(c.option), static_cast<unsigned char>(c.number), static_cast<unsigned short>(c.subNumber),
+                     J::DOMAINID(c.domain), J::MENUID(c.menu));
         EXPECT_EQ(jump.IsValid(), c.valid);
     }
 }
@@ -111,17 +116,32 @@ TEST(CommandValidity, Link)
         bool valid;
     };
     const std::vector<Case> cases = {
-        {L::LINK_PGCN, 0x7FFF, 32767, 255, true}, {L::LINK_PGCN, 0, 32768, 0, false},
-        {L::LINK_PTTN, 0x7FFF, 99, 36, true},     {L::LINK_PTTN, 0, 100, 0, false},    {L::LINK_PTTN, 0, 1, 37, false},
-        {L::LINK_PGN, 0, 99, 36, true},           {L::LINK_PGN, 0, 100, 0, false},     {L::LINK_PGN, 0, 1, 37, false},
-        {L::LINK_CN, 0, 255, 36, true},           {L::LINK_CN, 0, 256, 0, false},      {L::LINK_CN, 0, 1, 37, false},
-        {L::LINK_SUBINS, L::LinkRSM, 65535, 36, true}, {L::LINK_SUBINS, 0, 0, 37, false},
+        {L::LINK_PGCN, 0x7FFF, 32767, 255, true},
+        {L::LINK_PGCN, 0, 32768, 0, false},
+        {L::LINK_PTTN, 0x7FFF, 99, 36, true},
+        {L::LINK_PTTN, 0, 100, 0, false},
+        {L::LINK_PTTN, 0, 1, 37, false},
+        {L::LINK_PGN, 0, 99, 36, true},
+        {L::LINK_PGN, 0, 100, 0, false},
+        {L::LINK_PGN, 0, 1, 37, false},
+        {L::LINK_CN, 0, 255, 36, true},
+        {L::LINK_CN, 0, 256, 0, false},
+        {L::LINK_CN, 0, 1, 37, false},
+        {L::LINK_SUBINS, L::LinkRSM, 65535, 36, true},
+        {L::LINK_SUBINS, 0, 0, 37, false},
         // Only a sub-instruction link reads its code: the undefined ones are refused.
-        {L::LINK_SUBINS, 4, 0, 0, false},         {L::LINK_SUBINS, 14, 0, 0, false},   {L::LINK_SUBINS, 17, 0, 0, false},
-        {L::LINK_SUBINS, 0x7FFF, 0, 0, false},    {L::LINK_SUBINS, L::LinkTailPGC, 0, 0, true},
+        {L::LINK_SUBINS, 4, 0, 0, false},
+        {L::LINK_SUBINS, 14, 0, 0, false},
+        {L::LINK_SUBINS, 17, 0, 0, false},
+        {L::LINK_SUBINS, 0x7FFF, 0, 0, false},
+        {L::LINK_SUBINS, L::LinkTailPGC, 0, 0, true},
         // Code 0 has no encoding (SetCommand fails); 2, 3 and above 7 are reserved.
-        {0, 0x7FFF, 65535, 36, true},             {0, 0, 0, 37, false},                {2, 0, 0, 0, false},
-        {3, 0, 0, 0, false},                      {8, 0, 0, 0, false},                 {-1, 0, 0, 0, false},
+        {0, 0x7FFF, 65535, 36, true},
+        {0, 0, 0, 37, false},
+        {2, 0, 0, 0, false},
+        {3, 0, 0, 0, false},
+        {8, 0, 0, 0, false},
+        {-1, 0, 0, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("option " + std::to_string(c.option) + " sub-instruction " + std::to_string(c.subIns) + " target " +
@@ -139,23 +159,26 @@ TEST(CommandValidity, SetAndCompare)
         bool setValid, compareValid;
     };
     const std::vector<Case> cases = {
-        {P::PARAM_NONE, 0, 0, false, true},     {P::PARAM_NONE, 15, 15, false, true},
-        {P::PARAM_NONE, 0, 16, false, false},   // compared as a general register
+        {P::PARAM_NONE, 0, 0, false, true},
+        {P::PARAM_NONE, 15, 15, false, true},
+        {P::PARAM_NONE, 0, 16, false, false}, // compared as a general register
         {P::PARAM_NONE, 16, 0, false, false},
-        {P::PARAM_GPRM, 15, 15, true, true},    {P::PARAM_GPRM, 16, 0, false, false},
+        {P::PARAM_GPRM, 15, 15, true, true},
+        {P::PARAM_GPRM, 16, 0, false, false},
         {P::PARAM_GPRM, 0, 16, false, false},
-        {P::PARAM_SPRM, 15, 23, true, true},    {P::PARAM_SPRM, 16, 0, false, false},
+        {P::PARAM_SPRM, 15, 23, true, true},
+        {P::PARAM_SPRM, 16, 0, false, false},
         {P::PARAM_SPRM, 0, 24, false, false},
-        {P::PARAM_VALUE, 15, 65535, true, true}, {P::PARAM_VALUE, 16, 0, false, false},
-        {4, 15, 0, false, false},               {-1, 0, 0, false, false},
+        {P::PARAM_VALUE, 15, 65535, true, true},
+        {P::PARAM_VALUE, 16, 0, false, false},
+        {4, 15, 0, false, false},
+        {-1, 0, 0, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("param " + std::to_string(c.param) + " register " + std::to_string(c.reg) + " operand " +
                      std::to_string(c.operand));
-        const S set(S::SET_ADD, P::Parameter(c.param), static_cast<unsigned char>(c.reg),
-                    static_cast<unsigned short>(c.operand));
-        const C cmp(C::CMP_BC, P::Parameter(c.param), static_cast<unsigned char>(c.reg),
-                    static_cast<unsigned short>(c.operand));
+        const S set(S::SET_ADD, P::Parameter(c.param), static_cast<unsigned char>(c.reg), static_cast<unsigned short>(c.operand));
+        const C cmp(C::CMP_BC, P::Parameter(c.param), static_cast<unsigned char>(c.reg), static_cast<unsigned short>(c.operand));
         EXPECT_EQ(set.IsValid(), c.setValid);
         EXPECT_EQ(cmp.IsValid(), c.compareValid);
     }
@@ -170,25 +193,25 @@ TEST(CommandValidity, SetAndCompareOperations)
         bool valid;
     };
     const std::vector<Case> sets = {
-        {S::SET_XOR, P::PARAM_GPRM, 1, 2, true},  {12, P::PARAM_GPRM, 1, 2, false},
-        {0x13, P::PARAM_GPRM, 1, 2, false},       {-1, P::PARAM_GPRM, 1, 2, false},
-        {S::SET_NONE, P::PARAM_GPRM, 0, 0, true}, {S::SET_NONE, P::PARAM_GPRM, 1, 0, false},
+        {S::SET_XOR, P::PARAM_GPRM, 1, 2, true},   {12, P::PARAM_GPRM, 1, 2, false},
+        {0x13, P::PARAM_GPRM, 1, 2, false},        {-1, P::PARAM_GPRM, 1, 2, false},
+        {S::SET_NONE, P::PARAM_GPRM, 0, 0, true},  {S::SET_NONE, P::PARAM_GPRM, 1, 0, false},
         {S::SET_NONE, P::PARAM_GPRM, 0, 1, false}, {S::SET_NONE, P::PARAM_VALUE, 0, 0, false},
         {S::SET_NONE, P::PARAM_SPRM, 0, 0, false}, {S::SET_SWP, P::PARAM_GPRM, 14, 15, true},
         {S::SET_SWP, P::PARAM_VALUE, 1, 2, false}, {S::SET_SWP, P::PARAM_SPRM, 1, 2, false},
         {S::SET_RND, P::PARAM_SPRM, 1, 2, true},
     };
     for (const Case& c : sets) {
-        SCOPED_TRACE("set " + std::to_string(c.op) + " param " + std::to_string(c.param) + " register " +
-                     std::to_string(c.reg) + " source " + std::to_string(c.operand));
+        SCOPED_TRACE("set " + std::to_string(c.op) + " param " + std::to_string(c.param) + " register " + std::to_string(c.reg) +
+                     " source " + std::to_string(c.operand));
         const S set(S::SET(c.op), P::Parameter(c.param), static_cast<unsigned char>(c.reg),
                     static_cast<unsigned short>(c.operand));
         EXPECT_EQ(set.IsValid(), c.valid);
     }
     const std::vector<Case> compares = {
-        {C::CMP_LT, P::PARAM_VALUE, 1, 2, true},  {8, P::PARAM_VALUE, 1, 2, false},
-        {-1, P::PARAM_GPRM, 1, 2, false},         {C::CMP_NONE, P::PARAM_GPRM, 0, 0, true},
-        {C::CMP_NONE, P::PARAM_NONE, 0, 0, true}, {C::CMP_NONE, P::PARAM_GPRM, 3, 0, false},
+        {C::CMP_LT, P::PARAM_VALUE, 1, 2, true},   {8, P::PARAM_VALUE, 1, 2, false},
+        {-1, P::PARAM_GPRM, 1, 2, false},          {C::CMP_NONE, P::PARAM_GPRM, 0, 0, true},
+        {C::CMP_NONE, P::PARAM_NONE, 0, 0, true},  {C::CMP_NONE, P::PARAM_GPRM, 3, 0, false},
         {C::CMP_NONE, P::PARAM_GPRM, 0, 3, false}, {C::CMP_NONE, P::PARAM_VALUE, 0, 0, false},
         {C::CMP_NONE, P::PARAM_SPRM, 0, 0, false},
     };
@@ -290,15 +313,12 @@ TEST(CommandValidity, Compounds)
 
     struct Case {
         const char* what;
-        bool c, g, l, j, s, y;   // which parts are the valid ones
+        bool c, g, l, j, s, y; // which parts are the valid ones
     };
     const std::vector<Case> cases = {
-        {"all parts valid", true, true, true, true, true, true},
-        {"compare invalid", false, true, true, true, true, true},
-        {"goto invalid", true, false, true, true, true, true},
-        {"link invalid", true, true, false, true, true, true},
-        {"jump invalid", true, true, true, false, true, true},
-        {"set invalid", true, true, true, true, false, true},
+        {"all parts valid", true, true, true, true, true, true},     {"compare invalid", false, true, true, true, true, true},
+        {"goto invalid", true, false, true, true, true, true},       {"link invalid", true, true, false, true, true, true},
+        {"jump invalid", true, true, true, false, true, true},       {"set invalid", true, true, true, true, false, true},
         {"set-system invalid", true, true, true, true, true, false},
     };
     for (const Case& k : cases) {

@@ -42,9 +42,8 @@ inline ZERLIN::tag_NV_CMD Filled(unsigned char value)
 
 using ZERLIN::CSetSystemObj;
 
-inline CSetSystemObj::PARAMLIST Stn(std::uint32_t immediate, std::uint8_t audioOn, std::uint8_t audio,
-                                    std::uint8_t subpOn, std::uint8_t subpDisplay, std::uint8_t subp,
-                                    std::uint8_t angleOn, std::uint8_t angle)
+inline CSetSystemObj::PARAMLIST Stn(std::uint32_t immediate, std::uint8_t audioOn, std::uint8_t audio, std::uint8_t subpOn,
+                                    std::uint8_t subpDisplay, std::uint8_t subp, std::uint8_t angleOn, std::uint8_t angle)
 {
     CSetSystemObj::PARAMLIST p;
     p.STN = {immediate, audioOn, audio, subpOn, subpDisplay, subp, angleOn, angle};
@@ -58,8 +57,7 @@ inline CSetSystemObj::PARAMLIST Nvtmr(std::uint32_t immediate, std::uint16_t tim
     return p;
 }
 
-inline CSetSystemObj::PARAMLIST Gprmmd(std::uint32_t immediate, std::uint16_t value, std::int32_t counterMode,
-                                       std::uint8_t reg)
+inline CSetSystemObj::PARAMLIST Gprmmd(std::uint32_t immediate, std::uint16_t value, std::int32_t counterMode, std::uint8_t reg)
 {
     CSetSystemObj::PARAMLIST p;
     p.GPRMMD = {immediate, value, counterMode, reg};

@@ -67,7 +67,7 @@ TEST(CompoundObjects, SetCommandStopsAtTheFirstPartWithoutEncoding)
     struct Case {
         const char* what;
         const CCommandOBJ& command;
-        const char* word;   // from a word of 0xEE bytes
+        const char* word; // from a word of 0xEE bytes
     };
     const CCompareJumpObj jumpFirstFails(valueCompare, jump);
     const CCompareLinkObj linkFails(valueCompare, noLink);

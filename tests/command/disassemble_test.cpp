@@ -198,8 +198,7 @@ tag_CMD_DESCRIPTION GotoDescription(unsigned line)
 }
 
 tag_CMD_DESCRIPTION JumpDescription(CJumpObj::JUMPOPTION option, unsigned number, unsigned sub,
-                                    CJumpObj::DOMAINID domain = CJumpObj::DOMAIN_FP,
-                                    CJumpObj::MENUID menu = CJumpObj::MENU_NONE)
+                                    CJumpObj::DOMAINID domain = CJumpObj::DOMAIN_FP, CJumpObj::MENUID menu = CJumpObj::MENU_NONE)
 {
     tag_CMD_DESCRIPTION d{};
     d.Group = CMD_JUMP;
@@ -262,11 +261,13 @@ TEST(Disassemble, CompiledFixtureWordsDecodeToTheirStatements)
         {"VIDEO_TS.IFO menu en PGC 2 pre 11", Guarded(CMP::CMP_EQ, 1, Gprm(2), GotoDescription(13))},
         {"VTS_01_0.IFO menu en PGC 1 post 1",
          Guarded(CMP::CMP_EQ, 5, Value(3), LinkDescription(LNK::LINK_SUBINS, LNK::LinkRSM, 0))},
-        {"VTS_01_0.IFO menu en PGC 1 post 2", Guarded(CMP::CMP_LT, 4, Value(5), LinkDescription(LNK::LINK_CN, LNK::LinkNoLink, 1))},
+        {"VTS_01_0.IFO menu en PGC 1 post 2",
+         Guarded(CMP::CMP_LT, 4, Value(5), LinkDescription(LNK::LINK_CN, LNK::LinkNoLink, 1))},
         {"VTS_01_0.IFO menu en PGC 1 post 5", JumpDescription(JMP::JUMP_VTS_PTT, 1, 2)},
         {"VTS_01_0.IFO menu en PGC 1 post 7", JumpDescription(JMP::JUMP_SS, 0, 0, JMP::DOMAIN_VMGM, JMP::MENU_TITLE)},
         {"VTS_01_0.IFO menu en PGC 2 pre 2", SetDescription(SET::SET_MOV, 12, Sprm(7))},
-        {"VTS_01_0.IFO title PGC 1 post 3", Guarded(CMP::CMP_GT, 10, Value(3), LinkDescription(LNK::LINK_PTTN, LNK::LinkNoLink, 3))},
+        {"VTS_01_0.IFO title PGC 1 post 3",
+         Guarded(CMP::CMP_GT, 10, Value(3), LinkDescription(LNK::LINK_PTTN, LNK::LinkNoLink, 3))},
         {"VTS_01_0.IFO title PGC 1 post 4", JumpDescription(JMP::JUMP_CALLSS, 1, 0, JMP::DOMAIN_VMGM, JMP::MENU_TITLE)},
         {"VTS_01_0.IFO title PGC 2 post 2", JumpDescription(JMP::JUMP_EXIT, 0, 0)},
         {"VTS_01_0.IFO title PGC 2 post 3", JumpDescription(JMP::JUMP_CALLSS, 2, 0, JMP::DOMAIN_VTSM, JMP::MENU_ROOT)},
@@ -354,46 +355,46 @@ TEST(Disassemble, EveryCommandTypeAndForm)
 
 // Words that name no instruction: reserved codes and bits, and combined forms whose parts overlap.
 const std::vector<Bytes> kUnnamedWords = {
-    {0xE0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},   // type 7
-    {0x00, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},   // special instruction 4
-    {0x00, 0x81, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01},   // immediate flag without a comparison
-    {0x00, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x01},   // reserved byte 2 of a goto
-    {0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01},   // reserved low bits of byte 0
-    {0x20, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03},   // link instruction 0
-    {0x20, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03},   // link instruction 2
-    {0x20, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x04},   // link sub-instruction 4
-    {0x20, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x11},   // link sub-instruction 17
-    {0x20, 0x06, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80},   // program number beyond 7 bits
-    {0x20, 0x04, 0x00, 0x00, 0x00, 0x00, 0x80, 0x01},   // reserved bit above the PGC number
-    {0x20, 0xA4, 0x00, 0x10, 0x00, 0x00, 0x00, 0x01},   // left operand 16 is no register
-    {0x20, 0x24, 0x00, 0x01, 0x00, 0x98, 0x00, 0x01},   // system register 24
-    {0x30, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},   // jump instruction 0
-    {0x30, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},   // jump instruction 4
-    {0x30, 0x07, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},   // jump instruction 7
-    {0x30, 0x09, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},   // jump instruction 9
-    {0x30, 0xA2, 0x00, 0x00, 0x00, 0x01, 0x01, 0x02},   // immediate comparison in a jump
-    {0x30, 0x06, 0x00, 0x00, 0x00, 0x43, 0x00, 0x00},   // video manager menu 3
-    {0x30, 0x06, 0x00, 0x01, 0x01, 0x82, 0x00, 0x00},   // title set menu 2
-    {0x30, 0x08, 0x00, 0x00, 0x01, 0x88, 0x00, 0x00},   // title set menu 8
-    {0x30, 0x06, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00},   // reserved bits 5-4 of byte 5
-    {0x30, 0x06, 0x00, 0x05, 0x00, 0x00, 0x00, 0x00},   // a PGC number with the first-play domain
-    {0x45, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},   // set-system instruction 5
-    {0x47, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},   // set-system instruction 7
-    {0x51, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00},   // audio stream without its flag
-    {0x41, 0x00, 0x00, 0x90, 0x00, 0x00, 0x00, 0x00},   // audio register beyond 4 bits
-    {0x56, 0x00, 0x00, 0x00, 0x0D, 0x00, 0x00, 0x00},   // reserved low bits under the button
-    {0x46, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00},   // button register 16
-    {0x56, 0x24, 0x00, 0x00, 0x0C, 0x00, 0x01, 0x02},   // comparison and link share bytes 6-7
-    {0x71, 0x24, 0x01, 0x04, 0x00, 0x01, 0x00, 0x02},   // comparison and link share bytes 6-7
-    {0x6C, 0x00, 0x00, 0x01, 0x00, 0x02, 0x00, 0x00},   // set operation 12
-    {0x72, 0x00, 0x00, 0x01, 0x00, 0x02, 0x00, 0x00},   // exchange with a constant
-    {0x62, 0x00, 0x00, 0x01, 0x00, 0x81, 0x00, 0x00},   // exchange with a system register
-    {0x61, 0x00, 0x00, 0x11, 0x00, 0x02, 0x00, 0x00},   // destination register beyond 4 bits
-    {0x61, 0x00, 0x00, 0x01, 0x01, 0x02, 0x00, 0x00},   // register source with a high byte
-    {0x70, 0x00, 0x00, 0x01, 0x00, 0x02, 0x00, 0x00},   // operands without a set operation
-    {0x91, 0x23, 0x00, 0x07, 0x00, 0x04, 0x04, 0x04},   // link sub-instruction 4 in type 4
-    {0xB1, 0x82, 0x00, 0x00, 0x01, 0x02, 0x00, 0x01},   // immediate comparison beside an immediate set
-    {0xB0, 0x20, 0x00, 0x00, 0x01, 0x02, 0x00, 0x01},   // immediate flag of a set that does nothing
+    {0xE0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, // type 7
+    {0x00, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, // special instruction 4
+    {0x00, 0x81, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01}, // immediate flag without a comparison
+    {0x00, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x01}, // reserved byte 2 of a goto
+    {0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01}, // reserved low bits of byte 0
+    {0x20, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03}, // link instruction 0
+    {0x20, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03}, // link instruction 2
+    {0x20, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x04}, // link sub-instruction 4
+    {0x20, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x11}, // link sub-instruction 17
+    {0x20, 0x06, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80}, // program number beyond 7 bits
+    {0x20, 0x04, 0x00, 0x00, 0x00, 0x00, 0x80, 0x01}, // reserved bit above the PGC number
+    {0x20, 0xA4, 0x00, 0x10, 0x00, 0x00, 0x00, 0x01}, // left operand 16 is no register
+    {0x20, 0x24, 0x00, 0x01, 0x00, 0x98, 0x00, 0x01}, // system register 24
+    {0x30, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, // jump instruction 0
+    {0x30, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, // jump instruction 4
+    {0x30, 0x07, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, // jump instruction 7
+    {0x30, 0x09, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, // jump instruction 9
+    {0x30, 0xA2, 0x00, 0x00, 0x00, 0x01, 0x01, 0x02}, // immediate comparison in a jump
+    {0x30, 0x06, 0x00, 0x00, 0x00, 0x43, 0x00, 0x00}, // video manager menu 3
+    {0x30, 0x06, 0x00, 0x01, 0x01, 0x82, 0x00, 0x00}, // title set menu 2
+    {0x30, 0x08, 0x00, 0x00, 0x01, 0x88, 0x00, 0x00}, // title set menu 8
+    {0x30, 0x06, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00}, // reserved bits 5-4 of byte 5
+    {0x30, 0x06, 0x00, 0x05, 0x00, 0x00, 0x00, 0x00}, // a PGC number with the first-play domain
+    {0x45, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, // set-system instruction 5
+    {0x47, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, // set-system instruction 7
+    {0x51, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00}, // audio stream without its flag
+    {0x41, 0x00, 0x00, 0x90, 0x00, 0x00, 0x00, 0x00}, // audio register beyond 4 bits
+    {0x56, 0x00, 0x00, 0x00, 0x0D, 0x00, 0x00, 0x00}, // reserved low bits under the button
+    {0x46, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00}, // button register 16
+    {0x56, 0x24, 0x00, 0x00, 0x0C, 0x00, 0x01, 0x02}, // comparison and link share bytes 6-7
+    {0x71, 0x24, 0x01, 0x04, 0x00, 0x01, 0x00, 0x02}, // comparison and link share bytes 6-7
+    {0x6C, 0x00, 0x00, 0x01, 0x00, 0x02, 0x00, 0x00}, // set operation 12
+    {0x72, 0x00, 0x00, 0x01, 0x00, 0x02, 0x00, 0x00}, // exchange with a constant
+    {0x62, 0x00, 0x00, 0x01, 0x00, 0x81, 0x00, 0x00}, // exchange with a system register
+    {0x61, 0x00, 0x00, 0x11, 0x00, 0x02, 0x00, 0x00}, // destination register beyond 4 bits
+    {0x61, 0x00, 0x00, 0x01, 0x01, 0x02, 0x00, 0x00}, // register source with a high byte
+    {0x70, 0x00, 0x00, 0x01, 0x00, 0x02, 0x00, 0x00}, // operands without a set operation
+    {0x91, 0x23, 0x00, 0x07, 0x00, 0x04, 0x04, 0x04}, // link sub-instruction 4 in type 4
+    {0xB1, 0x82, 0x00, 0x00, 0x01, 0x02, 0x00, 0x01}, // immediate comparison beside an immediate set
+    {0xB0, 0x20, 0x00, 0x00, 0x01, 0x02, 0x00, 0x01}, // immediate flag of a set that does nothing
 };
 
 TEST(Disassemble, WordsItCannotNameComeOutAsTheirBytes)
@@ -452,9 +453,8 @@ TEST(Disassemble, RandomWordsAreNamedCompletelyOrShownRaw)
             ASSERT_NE(Disassemble(flipped), text) << Hex(word) << " bit " << 63 - bit;
         }
     }
-    EXPECT_GT(named, 500);   // the sweep reaches many named forms, not only raw words
+    EXPECT_GT(named, 500); // the sweep reaches many named forms, not only raw words
 }
-
 
 using Encode = std::function<bool(CDVDCommand&)>;
 
@@ -491,12 +491,30 @@ std::vector<EncodedCase> EncodedCases()
 {
     using C = CCommandOBJ;
     return {
-        {"goto", [](CDVDCommand& w) { CGotoObj g(CGotoObj::GOTO_LINE, 5, 0); return w.COMM_GoTo(g); }, "Goto 5"},
+        {"goto",
+         [](CDVDCommand& w) {
+             CGotoObj g(CGotoObj::GOTO_LINE, 5, 0);
+             return w.COMM_GoTo(g);
+         },
+         "Goto 5"},
         {"set temporary level",
-         [](CDVDCommand& w) { CGotoObj g(CGotoObj::GOTO_SETTMPPML, 10, 4); return w.COMM_GoTo(g); },
+         [](CDVDCommand& w) {
+             CGotoObj g(CGotoObj::GOTO_SETTMPPML, 10, 4);
+             return w.COMM_GoTo(g);
+         },
          "SetTmpPML 4, Goto 10"},
-        {"break", [](CDVDCommand& w) { CGotoObj g(CGotoObj::GOTO_BREAK, 0, 0); return w.COMM_GoTo(g); }, "Break"},
-        {"nop", [](CDVDCommand& w) { CGotoObj g(CGotoObj::GOTO_NOP, 0, 0); return w.COMM_GoTo(g); }, "NOP"},
+        {"break",
+         [](CDVDCommand& w) {
+             CGotoObj g(CGotoObj::GOTO_BREAK, 0, 0);
+             return w.COMM_GoTo(g);
+         },
+         "Break"},
+        {"nop",
+         [](CDVDCommand& w) {
+             CGotoObj g(CGotoObj::GOTO_NOP, 0, 0);
+             return w.COMM_GoTo(g);
+         },
+         "NOP"},
         {"exit",
          [](CDVDCommand& w) {
              CJumpObj j(CJumpObj::JUMP_EXIT, 0, 0, CJumpObj::DOMAIN_FP, CJumpObj::MENU_NONE);
@@ -564,28 +582,52 @@ std::vector<EncodedCase> EncodedCases()
          },
          "CallSS VMGM menu title (resume cell 1)"},
         {"link PGC",
-         [](CDVDCommand& w) { CLinkObj l(CLinkObj::LINK_PGCN, CLinkObj::LinkNoLink, 3, 0); return w.COMM_Link(l); },
+         [](CDVDCommand& w) {
+             CLinkObj l(CLinkObj::LINK_PGCN, CLinkObj::LinkNoLink, 3, 0);
+             return w.COMM_Link(l);
+         },
          "LinkPGCN 3"},
         {"link sub-instruction",
-         [](CDVDCommand& w) { CLinkObj l(CLinkObj::LINK_SUBINS, CLinkObj::LinkTopC, 0, 2); return w.COMM_Link(l); },
+         [](CDVDCommand& w) {
+             CLinkObj l(CLinkObj::LINK_SUBINS, CLinkObj::LinkTopC, 0, 2);
+             return w.COMM_Link(l);
+         },
          "LinkTopC (button 2)"},
         {"resume",
-         [](CDVDCommand& w) { CLinkObj l(CLinkObj::LINK_SUBINS, CLinkObj::LinkRSM, 0, 0); return w.COMM_Link(l); },
+         [](CDVDCommand& w) {
+             CLinkObj l(CLinkObj::LINK_SUBINS, CLinkObj::LinkRSM, 0, 0);
+             return w.COMM_Link(l);
+         },
          "RSM"},
         {"link part of title",
-         [](CDVDCommand& w) { CLinkObj l(CLinkObj::LINK_PTTN, CLinkObj::LinkNoLink, 7, 1); return w.COMM_Link(l); },
+         [](CDVDCommand& w) {
+             CLinkObj l(CLinkObj::LINK_PTTN, CLinkObj::LinkNoLink, 7, 1);
+             return w.COMM_Link(l);
+         },
          "LinkPTTN 7 (button 1)"},
         {"link program",
-         [](CDVDCommand& w) { CLinkObj l(CLinkObj::LINK_PGN, CLinkObj::LinkNoLink, 12, 0); return w.COMM_Link(l); },
+         [](CDVDCommand& w) {
+             CLinkObj l(CLinkObj::LINK_PGN, CLinkObj::LinkNoLink, 12, 0);
+             return w.COMM_Link(l);
+         },
          "LinkPGN 12"},
         {"link cell",
-         [](CDVDCommand& w) { CLinkObj l(CLinkObj::LINK_CN, CLinkObj::LinkNoLink, 200, 36); return w.COMM_Link(l); },
+         [](CDVDCommand& w) {
+             CLinkObj l(CLinkObj::LINK_CN, CLinkObj::LinkNoLink, 200, 36);
+             return w.COMM_Link(l);
+         },
          "LinkCN 200 (button 36)"},
         {"highlight button",
-         [](CDVDCommand& w) { CSetSystemObj s(CSetSystemObj::SETSYS_HL_BTNN, Buttons(1, 3)); return w.COMM_SetSystem(s); },
+         [](CDVDCommand& w) {
+             CSetSystemObj s(CSetSystemObj::SETSYS_HL_BTNN, Buttons(1, 3));
+             return w.COMM_SetSystem(s);
+         },
          "SetHL_BTNN 3"},
         {"highlight button from a register",
-         [](CDVDCommand& w) { CSetSystemObj s(CSetSystemObj::SETSYS_HL_BTNN, Buttons(0, 9)); return w.COMM_SetSystem(s); },
+         [](CDVDCommand& w) {
+             CSetSystemObj s(CSetSystemObj::SETSYS_HL_BTNN, Buttons(0, 9));
+             return w.COMM_SetSystem(s);
+         },
          "SetHL_BTNN GPRM9"},
         {"streams",
          [](CDVDCommand& w) {
@@ -648,19 +690,34 @@ std::vector<EncodedCase> EncodedCases()
          },
          "SetAMXMD GPRM7"},
         {"set value",
-         [](CDVDCommand& w) { CSetObj s(CSetObj::SET_MOV, C::PARAM_VALUE, 0, 258); return w.COMM_Set(s); },
+         [](CDVDCommand& w) {
+             CSetObj s(CSetObj::SET_MOV, C::PARAM_VALUE, 0, 258);
+             return w.COMM_Set(s);
+         },
          "GPRM0 = 258"},
         {"set from a system register",
-         [](CDVDCommand& w) { CSetObj s(CSetObj::SET_MOV, C::PARAM_SPRM, 2, 20); return w.COMM_Set(s); },
+         [](CDVDCommand& w) {
+             CSetObj s(CSetObj::SET_MOV, C::PARAM_SPRM, 2, 20);
+             return w.COMM_Set(s);
+         },
          "GPRM2 = SPRM20 (region)"},
         {"random",
-         [](CDVDCommand& w) { CSetObj s(CSetObj::SET_RND, C::PARAM_VALUE, 3, 6); return w.COMM_Set(s); },
+         [](CDVDCommand& w) {
+             CSetObj s(CSetObj::SET_RND, C::PARAM_VALUE, 3, 6);
+             return w.COMM_Set(s);
+         },
          "GPRM3 = rnd(6)"},
         {"exchange",
-         [](CDVDCommand& w) { CSetObj s(CSetObj::SET_SWP, C::PARAM_GPRM, 14, 15); return w.COMM_Set(s); },
+         [](CDVDCommand& w) {
+             CSetObj s(CSetObj::SET_SWP, C::PARAM_GPRM, 14, 15);
+             return w.COMM_Set(s);
+         },
          "GPRM14 <-> GPRM15"},
         {"exclusive or",
-         [](CDVDCommand& w) { CSetObj s(CSetObj::SET_XOR, C::PARAM_GPRM, 1, 2); return w.COMM_Set(s); },
+         [](CDVDCommand& w) {
+             CSetObj s(CSetObj::SET_XOR, C::PARAM_GPRM, 1, 2);
+             return w.COMM_Set(s);
+         },
          "GPRM1 ^= GPRM2"},
         {"compare goto",
          [](CDVDCommand& w) {
@@ -799,7 +856,10 @@ TEST(Disassemble, ObjectsWhoseWordsWouldNotMeanThemAreRefused)
             CSetSystemObj s(static_cast<CSetSystemObj::SETSYSTEMOPTION>(5), Buttons(1, 0));
             return w.COMM_SetSystem(s);
         },
-        [](CDVDCommand& w) { CSetObj s(CSetObj::SET_MOV, C::PARAM_SPRM, 1, 24); return w.COMM_Set(s); },
+        [](CDVDCommand& w) {
+            CSetObj s(CSetObj::SET_MOV, C::PARAM_SPRM, 1, 24);
+            return w.COMM_Set(s);
+        },
         [](CDVDCommand& w) {
             CLinkObj l(CLinkObj::LINK_SUBINS, static_cast<CLinkObj::LINKSubs>(4), 0, 0);
             return w.COMM_Link(l);
@@ -812,7 +872,10 @@ TEST(Disassemble, ObjectsWhoseWordsWouldNotMeanThemAreRefused)
             CCompareSetThenLinkObj o(c, s, l);
             return w.COMM_CompareSetThenLink(o);
         },
-        [](CDVDCommand& w) { CSetObj s(CSetObj::SET_SWP, C::PARAM_VALUE, 1, 2); return w.COMM_Set(s); },
+        [](CDVDCommand& w) {
+            CSetObj s(CSetObj::SET_SWP, C::PARAM_VALUE, 1, 2);
+            return w.COMM_Set(s);
+        },
         [](CDVDCommand& w) {
             CJumpObj j(CJumpObj::JUMP_CALLSS, 1, 5, CJumpObj::DOMAIN_VTSM, CJumpObj::MENU_ROOT);
             return w.COMM_Jump(j);

@@ -26,7 +26,7 @@ enum class Block { Pre, Post, Cell };
 // A program chain: the first-play PGC of VIDEO_TS.IFO, menu PGC `pgc` of language unit `unit`, or
 // title PGC `pgc` of a title set.
 struct ChainSite {
-    std::string file;   // "menus/VIDEO_TS/VTS_01_0.IFO"
+    std::string file; // "menus/VIDEO_TS/VTS_01_0.IFO"
     Chain chain;
     int unit;
     int pgc;
@@ -47,12 +47,10 @@ std::size_t PgcOffset(const Bytes& ifo, const ChainSite& s)
 {
     const bool manager = std::string(ifo.begin(), ifo.begin() + 12) == "DVDVIDEO-VMG";
     switch (s.chain) {
-    case Chain::FirstPlay:
-        return U32(ifo, 0x84);   // FP_PGC_SA, a byte offset
-    case Chain::Title:
-        return PgcIn(ifo, U32(ifo, 0xCC) * 2048u, s.pgc);   // VTS_PGCIT_SA
+    case Chain::FirstPlay: return U32(ifo, 0x84);                        // FP_PGC_SA, a byte offset
+    case Chain::Title: return PgcIn(ifo, U32(ifo, 0xCC) * 2048u, s.pgc); // VTS_PGCIT_SA
     case Chain::Menu: {
-        const std::size_t ut = U32(ifo, manager ? 0xC8 : 0xD0) * 2048u;   // VMGM_ / VTSM_PGCI_UT_SA
+        const std::size_t ut = U32(ifo, manager ? 0xC8 : 0xD0) * 2048u; // VMGM_ / VTSM_PGCI_UT_SA
         const std::size_t unit = ut + U32(ifo, ut + 8 + 8 * (s.unit - 1) + 4);
         return PgcIn(ifo, unit, s.pgc);
     }
@@ -145,7 +143,7 @@ Encode IfLink(C::CMP op, int reg, int value, L::LINKOPTION option, L::LINKSubs s
 
 struct Case {
     ChainSite chain;
-    int index;   // from 1
+    int index; // from 1
     const char* statement;
     Encode encode;
 };

@@ -62,8 +62,7 @@ TEST(ByteReader, FitChecksDoNotOverflow)
         bool fits;
     };
     const Case cases[] = {
-        {0, 16, true}, {16, 0, true}, {15, 1, true}, {15, 2, false}, {17, 0, false},
-        {1, SIZE_MAX, false}, {SIZE_MAX, 1, false},
+        {0, 16, true}, {16, 0, true}, {15, 1, true}, {15, 2, false}, {17, 0, false}, {1, SIZE_MAX, false}, {SIZE_MAX, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.offset);

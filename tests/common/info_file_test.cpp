@@ -65,7 +65,8 @@ TEST_F(InfoFileFrame, MissingFileReportsCreateFile)
 {
     DebugCapture debug;
     bool parsed = false;
-    EXPECT_FALSE(LoadInfoFile("CVTSInfo", Path("missing.IFO").c_str(), [&](const unsigned char*, std::size_t) { parsed = true; }));
+    EXPECT_FALSE(
+        LoadInfoFile("CVTSInfo", Path("missing.IFO").c_str(), [&](const unsigned char*, std::size_t) { parsed = true; }));
     EXPECT_FALSE(parsed);
     EXPECT_EQ(debug.Get(), DebugCapture::Report("Exception raised: CreateFile() in CVTSInfo::LoadFromFile."));
 }
@@ -74,8 +75,8 @@ TEST_F(InfoFileFrame, ADirectoryCannotBeReadAsAFile)
 {
     DebugCapture debug;
     EXPECT_FALSE(LoadInfoFile("CVMGInfo", m_Dir.c_str(), [](const unsigned char*, std::size_t) {}));
-    EXPECT_EQ(debug.Get(), DebugCapture::Report(std::string("Exception raised: ") + FOLDER_LOAD_FAILURE +
-                                                " in CVMGInfo::LoadFromFile."));
+    EXPECT_EQ(debug.Get(),
+              DebugCapture::Report(std::string("Exception raised: ") + FOLDER_LOAD_FAILURE + " in CVMGInfo::LoadFromFile."));
 }
 
 TEST_F(InfoFileFrame, LoadHandsTheWholeFileToTheParserAndReportsWhatItRaises)
@@ -83,9 +84,8 @@ TEST_F(InfoFileFrame, LoadHandsTheWholeFileToTheParserAndReportsWhatItRaises)
     const Bytes content = {1, 2, 3, 4, 5};
     WriteFileBytes(Path("a.IFO"), content);
     Bytes seen;
-    EXPECT_TRUE(LoadInfoFile("CVTSInfo", Path("a.IFO").c_str(), [&](const unsigned char* data, std::size_t size) {
-        seen.assign(data, data + size);
-    }));
+    EXPECT_TRUE(LoadInfoFile("CVTSInfo", Path("a.IFO").c_str(),
+                             [&](const unsigned char* data, std::size_t size) { seen.assign(data, data + size); }));
     EXPECT_EQ(seen, content);
 
     DebugCapture debug;
@@ -177,8 +177,8 @@ TEST_F(InfoFileFrame, AFileOpenElsewhereLoadsOnlyWhenItIsSharedForReading)
     WriteFileBytes(Path("VTS_01_0.IFO"), content);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const HANDLE other = CreateFileA(Path("VTS_01_0.IFO").c_str(), c.access, c.share, nullptr, OPEN_EXISTING,
-                                         FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE other =
+            CreateFileA(Path("VTS_01_0.IFO").c_str(), c.access, c.share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(other, INVALID_HANDLE_VALUE);
         DebugCapture debug;
         Bytes seen;
@@ -250,8 +250,7 @@ TEST_F(InfoFileFrame, ReportsGoToStandardErrorByDefault)
     SetDebugOutput(nullptr);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(LoadInfoFile("CVTSInfo", Path("missing.IFO").c_str(), [](const unsigned char*, std::size_t) {}));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "[ZERLIN.DLL]Exception raised: CreateFile() in CVTSInfo::LoadFromFile.\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[ZERLIN.DLL]Exception raised: CreateFile() in CVTSInfo::LoadFromFile.\n");
 }
 #endif
 

@@ -56,7 +56,7 @@ TEST(NodeList, EntriesKeepTheirAddressesWhileOthersComeAndGo)
     *a = 1;
     *b = 2;
     *c = 3;
-    for (int i = 0; i < 1000; ++i)  // enough to make the index grow several times
+    for (int i = 0; i < 1000; ++i) // enough to make the index grow several times
         *list.Insert(1) = 100 + i;
     EXPECT_TRUE(list.Delete(2));
     EXPECT_EQ(list.Get(0), a);
@@ -165,7 +165,7 @@ TEST(NodeList, EntriesAddedAfterReserveStayInPlace)
     for (int i = 0; i < 100; ++i)
         list.Delete(0);
     for (int i = 0; i < 100; ++i)
-        *list.Insert(0) = 7;  // the freed slots are used again
+        *list.Insert(0) = 7; // the freed slots are used again
     EXPECT_EQ(list.GetCount(), 65535);
     EXPECT_EQ(*list.Get(100), 100u);
     EXPECT_EQ(*list.Get(65534), 65534u);
@@ -254,14 +254,13 @@ TEST(NodeList, ARunIsConsecutiveEntriesThatBehaveLikeOthers)
         ASSERT_EQ(run[k], 0u);
         run[k] = static_cast<std::uint32_t>(k);
     }
-    std::uint32_t* made = list.AddRun(3, [](std::uint32_t* slot, std::size_t k) {
-        return new (slot) std::uint32_t(static_cast<std::uint32_t>(1000 + k));
-    });
+    std::uint32_t* made = list.AddRun(
+        3, [](std::uint32_t* slot, std::size_t k) { return new (slot) std::uint32_t(static_cast<std::uint32_t>(1000 + k)); });
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(*list.Get(101), 1000u);
     EXPECT_EQ(*list.Get(103), 1002u);
     ASSERT_TRUE(list.Delete(50));
-    *list.Insert(0) = 9;  // may take the deleted slot
+    *list.Insert(0) = 9; // may take the deleted slot
     EXPECT_EQ(*list.Get(0), 9u);
     EXPECT_EQ(*list.Get(1), 7u);
     EXPECT_EQ(*list.Get(50), 48u);
@@ -328,7 +327,8 @@ namespace {
 // A list of count entries filled by one run, entry k holding k.
 void FillOneRun(CNodeList<std::uint32_t>& list, int count)
 {
-    list.AddRun(count, [](std::uint32_t* slot, std::size_t k) { return new (slot) std::uint32_t(static_cast<std::uint32_t>(k)); });
+    list.AddRun(count,
+                [](std::uint32_t* slot, std::size_t k) { return new (slot) std::uint32_t(static_cast<std::uint32_t>(k)); });
 }
 
 TEST(NodeListRuns, AParsedTableIsOneRunOfSideBySideEntries)
@@ -360,8 +360,8 @@ TEST(NodeListRuns, EditsSplitTheRunAndMoveNoEntry)
     struct Case {
         const char* name;
         std::function<void(CNodeList<std::uint32_t>&)> edit;
-        int runs;                          // runs after the edit
-        std::vector<std::uint32_t> front;  // the values of the first entries afterwards
+        int runs;                         // runs after the edit
+        std::vector<std::uint32_t> front; // the values of the first entries afterwards
     };
     const std::vector<Case> cases = {
         {"insert in the middle", [](CNodeList<std::uint32_t>& l) { *l.Insert(3) = 99; }, 3, {0, 1, 2, 99, 3, 4}},
@@ -371,18 +371,25 @@ TEST(NodeListRuns, EditsSplitTheRunAndMoveNoEntry)
              for (int i = 0; i < 100; ++i)
                  *l.Insert(0) = 99;
          },
-         2, {99, 99, 99, 99, 99, 99}},
+         2,
+         {99, 99, 99, 99, 99, 99}},
         {"100 inserts at one index in the middle",
          [](CNodeList<std::uint32_t>& l) {
              for (int i = 0; i < 100; ++i)
                  *l.Insert(2) = 99;
          },
-         3, {0, 1, 99, 99, 99, 99}},
+         3,
+         {0, 1, 99, 99, 99, 99}},
         {"delete in the middle", [](CNodeList<std::uint32_t>& l) { l.Delete(3); }, 2, {0, 1, 2, 4, 5, 6}},
         {"delete at the front", [](CNodeList<std::uint32_t>& l) { l.Delete(0); }, 1, {1, 2, 3, 4, 5, 6}},
         {"delete a range", [](CNodeList<std::uint32_t>& l) { l.Delete(2, 5); }, 2, {0, 1, 6, 7, 8, 9}},
         {"swap two entries", [](CNodeList<std::uint32_t>& l) { l.Swap(1, 4); }, 5, {0, 4, 2, 3, 1, 5}},
-        {"delete, then insert where it was", [](CNodeList<std::uint32_t>& l) { l.Delete(3); *l.Insert(3) = 3; }, 1,
+        {"delete, then insert where it was",
+         [](CNodeList<std::uint32_t>& l) {
+             l.Delete(3);
+             *l.Insert(3) = 3;
+         },
+         1,
          {0, 1, 2, 3, 4, 5}},
     };
     for (const Case& c : cases) {
@@ -462,7 +469,7 @@ TEST(NodeListRuns, AListFilledAgainAfterClearUsesTheSameMemory)
     EXPECT_EQ(*list.Get(39999), 39999u);
     CNodeList<std::uint32_t> larger;
     FillOneRun(larger, 70000);
-    list = larger;  // an assignment clears and fills too
+    list = larger; // an assignment clears and fills too
     EXPECT_EQ(list.GetCount(), 70000);
     EXPECT_EQ(*list.Get(69999), 69999u);
     EXPECT_EQ(list.GetRunCount(), 1);

@@ -17,21 +17,21 @@ TEST(PresentTime, EncodesHoursToFramesWithRoundedHeldFrames)
         std::array<unsigned char, 4> bytes;
     };
     const Case cases[] = {
-        {FPS_25, 3723480, {0x01, 0x02, 0x03, 0x52}},       // 1 h 02 min 03 s, 12 frames
-        {FPS_30, 999, {0x00, 0x00, 0x00, 0xE9}},           // 29.97 rounds to 30, held at 29
-        {FPS_25, 980, {0x00, 0x00, 0x00, 0x64}},           // 24.5 rounds to 25, held at 24
-        {FPS_25, 20, {0x00, 0x00, 0x00, 0x41}},            // half a frame rounds up
+        {FPS_25, 3723480, {0x01, 0x02, 0x03, 0x52}}, // 1 h 02 min 03 s, 12 frames
+        {FPS_30, 999, {0x00, 0x00, 0x00, 0xE9}},     // 29.97 rounds to 30, held at 29
+        {FPS_25, 980, {0x00, 0x00, 0x00, 0x64}},     // 24.5 rounds to 25, held at 24
+        {FPS_25, 20, {0x00, 0x00, 0x00, 0x41}},      // half a frame rounds up
         {FPS_25, 19, {0x00, 0x00, 0x00, 0x40}},
         {FPS_25, 359999999, {0x99, 0x59, 0x59, 0x64}},
         {FPS_30, 1000, {0x00, 0x00, 0x01, 0xC0}},
-        {FPS_25, 360000000, {0x00, 0x00, 0x00, 0x40}},     // 100 h: the hours byte is no valid BCD
+        {FPS_25, 360000000, {0x00, 0x00, 0x00, 0x40}}, // 100 h: the hours byte is no valid BCD
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ms);
         tag_PRESENT_TIME time = {0xAA, 0xAA, 0xAA, 0xFF};
         SetPresentTime(time, c.fps, c.ms);
         if (c.ms == 360000000) {
-            EXPECT_EQ(time.HOUR, 0xA0);  // tens digit 10 written as (100 / 10) mod 16
+            EXPECT_EQ(time.HOUR, 0xA0); // tens digit 10 written as (100 / 10) mod 16
             continue;
         }
         EXPECT_EQ(time.HOUR, c.bytes[0]);
@@ -54,10 +54,9 @@ TEST(BCDDate, WritesDigitsWeekdayAndKeepsTheHighBitsOfTheDay)
         {2000, 2, 29, 0x00, {0x20, 0x00, 0x42, 0x29, 0xFF}},  // Tuesday, a leap day
         {1900, 3, 1, 0x00, {0x19, 0x00, 0x83, 0x01, 0xFF}},   // Thursday: 1900 is no leap year
         {2004, 12, 25, 0x00, {0x20, 0x04, 0xD2, 0x25, 0xFF}}, // Saturday
-        {-1, -1, -1, 0x00, {0xFF, 0xFF, 0xFF, 0x3F, 0xFF}},
-        {2004, 7, 4, 0xC0, {0x20, 0x04, 0x07, 0xC4, 0xFF}},
-        {2004, -1, 4, 0x00, {0x20, 0x04, 0xFF, 0x04, 0xFF}},  // a date given in part has weekday 7
-        {2004, 13, 4, 0x00, {0x20, 0x04, 0xF3, 0x04, 0xFF}},  // so has a month outside 1 to 12
+        {-1, -1, -1, 0x00, {0xFF, 0xFF, 0xFF, 0x3F, 0xFF}},   {2004, 7, 4, 0xC0, {0x20, 0x04, 0x07, 0xC4, 0xFF}},
+        {2004, -1, 4, 0x00, {0x20, 0x04, 0xFF, 0x04, 0xFF}}, // a date given in part has weekday 7
+        {2004, 13, 4, 0x00, {0x20, 0x04, 0xF3, 0x04, 0xFF}}, // so has a month outside 1 to 12
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day);

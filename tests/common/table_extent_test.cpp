@@ -18,12 +18,8 @@ TEST(TableExtent, SizesRoundUpToWholeSectors)
         std::uint32_t fromEA;
     };
     const std::vector<Case> cases = {
-        {0, 0, 2048},
-        {1, 2048, 2048},
-        {2047, 2048, 2048},
-        {2048, 2048, 4096},
-        {2049, 4096, 4096},
-        {0xFFFFF7FFu, 0xFFFFF800u, 0xFFFFF800u},
+        {0, 0, 2048},       {1, 2048, 2048},    {2047, 2048, 2048},
+        {2048, 2048, 4096}, {2049, 4096, 4096}, {0xFFFFF7FFu, 0xFFFFF800u, 0xFFFFF800u},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);

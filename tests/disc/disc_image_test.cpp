@@ -126,7 +126,7 @@ TEST_F(DiscImageTest, BadImagesFailWithTheirMessageAndLeaveTheDiscEmpty)
 {
     const std::string good = ImageOf("twosets");
     fs::copy_file(good, Path("cut.iso"));
-    fs::resize_file(Path("cut.iso"), 320 * IMAGE_SECTOR_SIZE);  // before VTS_01_0.BUP
+    fs::resize_file(Path("cut.iso"), 320 * IMAGE_SECTOR_SIZE); // before VTS_01_0.BUP
     struct Case {
         std::string path;
         std::string message;
@@ -135,8 +135,9 @@ TEST_F(DiscImageTest, BadImagesFailWithTheirMessageAndLeaveTheDiscEmpty)
         {Path("none.iso"), "Exception raised: CreateFile() in CDiscInfo::LoadFromImage."},
         {FixturePath("discs/twosets/VIDEO_TS/VIDEO_TS.IFO"),
          "Exception raised: no UDF file system in the image in CDiscInfo::LoadFromImage."},
-        {Path("cut.iso"), "Exception raised: VTS_01_0.BUP has sectors past the end of the image or not recorded in it "
-                          "in CDiscInfo::LoadFromImage."},
+        {Path("cut.iso"),
+         "Exception raised: VTS_01_0.BUP has sectors past the end of the image or not recorded in it "
+         "in CDiscInfo::LoadFromImage."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -182,8 +183,7 @@ std::vector<Edit> Edits()
         return control;
     }();
     return {
-        {"play in regions 1 and 2 only",
-         [](CDiscInfo& disc) { disc.GetVMG().GetMAT().SetRegion(tag_REGION{0xFC}); }, 0,
+        {"play in regions 1 and 2 only", [](CDiscInfo& disc) { disc.GetVMG().GetMAT().SetRegion(tag_REGION{0xFC}); }, 0,
 #ifdef ZERLIN_HAVE_DVDREAD
          [](DvdRead& dvd) {
              ifo_handle_t* vmg = dvd.Open(0);
@@ -253,8 +253,8 @@ TEST_F(DiscImageTest, EditsSavedIntoTheImageChangeOnlyItsInformationFilesAndRead
             EXPECT_FALSE(changed.empty());
             const auto ranges = InfoFileBytes(image);
             for (std::uint64_t at : changed) {
-                const bool inside = std::any_of(ranges.begin(), ranges.end(),
-                                                [at](const auto& r) { return at >= r.first && at < r.second; });
+                const bool inside =
+                    std::any_of(ranges.begin(), ranges.end(), [at](const auto& r) { return at >= r.first && at < r.second; });
                 EXPECT_TRUE(inside) << "byte " << at << " outside the information files";
             }
             EXPECT_EQ(IsoListing(image), listedBefore);
@@ -308,10 +308,10 @@ TEST_F(DiscImageTest, AFileThatWouldGrowFailsTheSaveAndTheImageStaysAsItWas)
 
     DebugCapture capture;
     EXPECT_FALSE(disc.SaveToImage());
-    EXPECT_EQ(capture.Get(), DebugCapture::Report("Exception raised: VTS_01_0.BUP needs " +
-                                                  std::to_string(sectors - size / IMAGE_SECTOR_SIZE) +
-                                                  " more sector(s) than it occupies in the image in "
-                                                  "CDiscInfo::SaveToImage."));
+    EXPECT_EQ(capture.Get(),
+              DebugCapture::Report("Exception raised: VTS_01_0.BUP needs " + std::to_string(sectors - size / IMAGE_SECTOR_SIZE) +
+                                   " more sector(s) than it occupies in the image in "
+                                   "CDiscInfo::SaveToImage."));
     EXPECT_TRUE(DifferingOffsets(Path("before.iso"), image).empty());
 }
 
@@ -359,11 +359,11 @@ TEST_F(DiscImageTest, NavigationPacksInsideTheImageLoseTheirOperationsAndNothing
         const std::vector<std::uint64_t> changed = DifferingOffsets(Path(name + ".before.iso"), image);
         std::size_t inPacks = 0;
         for (std::uint64_t at : changed) {
-            const bool inside = std::any_of(allowed.begin(), allowed.end(),
-                                            [at](const auto& r) { return at >= r.first && at < r.second; });
+            const bool inside =
+                std::any_of(allowed.begin(), allowed.end(), [at](const auto& r) { return at >= r.first && at < r.second; });
             EXPECT_TRUE(inside) << "byte " << at;
-            inPacks += std::none_of(infoFiles.begin(), infoFiles.end(),
-                                    [at](const auto& r) { return at >= r.first && at < r.second; });
+            inPacks +=
+                std::none_of(infoFiles.begin(), infoFiles.end(), [at](const auto& r) { return at >= r.first && at < r.second; });
         }
         EXPECT_GT(inPacks, 0u);
         EXPECT_EQ(IsoListing(image), IsoListing(Path(name + ".before.iso")));
@@ -460,16 +460,15 @@ TEST_F(DiscImageTest, AFailureBetweenTheBackupAndTheFileLeavesAnImageLibdvdreadR
         DebugCapture capture;
         EXPECT_FALSE(disc.SaveToImage());
         SetSystemCallsForTesting(nullptr);
-        EXPECT_EQ(capture.Get(), DebugCapture::Report(std::string("Exception raised: WriteFile() (") + file +
-                                                      ") in CDiscInfo::SaveToImage."));
+        EXPECT_EQ(capture.Get(),
+                  DebugCapture::Report(std::string("Exception raised: WriteFile() (") + file + ") in CDiscInfo::SaveToImage."));
 
         CDiscInfo reread;
         ASSERT_TRUE(reread.LoadFromImage(image.c_str()));
         std::vector<std::string> findings;
         reread.Check(findings);
         // The failed file and its backup now differ: the check says so.
-        EXPECT_NE(std::find_if(findings.begin(), findings.end(),
-                               [&](const std::string& f) { return f.rfind(file, 0) == 0; }),
+        EXPECT_NE(std::find_if(findings.begin(), findings.end(), [&](const std::string& f) { return f.rfind(file, 0) == 0; }),
                   findings.end());
 #ifdef ZERLIN_HAVE_DVDREAD
         DvdRead dvd(image);

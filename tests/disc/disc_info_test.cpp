@@ -247,7 +247,7 @@ TEST_F(DiscFolderTest, AVOBFileThatCannotBeReadHasAnUnknownSizeAndLeavesItsField
 class FailingCall : public CSystemCalls {
 public:
     enum Kind { OPEN, WRITE, RENAME } kind = OPEN;
-    int after = 0;  // calls of that kind that pass first
+    int after = 0; // calls of that kind that pass first
 #ifdef _WIN32
     HANDLE CreateFileA(const char* path, DWORD access, DWORD share, DWORD disposition, DWORD flags) override
     {
@@ -361,7 +361,7 @@ TEST_F(DiscFolderTest, AMoveThatFailsAfterOthersLeavesWholeFilesOnly)
     disc.GetVTS(1)->GetMAT().SetVersion(0x77);
     FailingCall calls;
     calls.kind = FailingCall::RENAME;
-    calls.after = 2;  // VIDEO_TS.IFO and VIDEO_TS.BUP move; VTS_01_0.IFO does not
+    calls.after = 2; // VIDEO_TS.IFO and VIDEO_TS.BUP move; VTS_01_0.IFO does not
     SetSystemCallsForTesting(&calls);
     bool saved = true;
     {
@@ -421,28 +421,42 @@ TEST(DiscInfo, JumpsToTitlesSetsAndMenusTheDiscDoesNotHaveAreFound)
     struct Case {
         const char* disc;
         tag_NV_CMD word;
-        const char* text;     // as the disassembler reads the word
-        const char* finding;  // "" when the target exists
+        const char* text;    // as the disassembler reads the word
+        const char* finding; // "" when the target exists
     };
     const std::vector<Case> cases = {
         {"menus", {{0x30, 0x02, 0, 0, 0, 0x02, 0, 0}}, "JumpTT 2", ""},
         {"menus", {{0x30, 0x02, 0, 0, 0, 0x05, 0, 0}}, "JumpTT 5", "JumpTT 5, but the disc has 2 titles"},
         {"menus", {{0x30, 0x03, 0, 0, 0, 0x03, 0, 0}}, "JumpVTS_TT 3", "JumpVTS_TT 3, but the title set has 2 titles"},
         {"menus", {{0x30, 0x05, 0, 0x03, 0, 0x01, 0, 0}}, "JumpVTS_PTT title 1 part 3", ""},
-        {"menus", {{0x30, 0x05, 0, 0x09, 0, 0x01, 0, 0}}, "JumpVTS_PTT title 1 part 9",
+        {"menus",
+         {{0x30, 0x05, 0, 0x09, 0, 0x01, 0, 0}},
+         "JumpVTS_PTT title 1 part 9",
          "JumpVTS_PTT title 1 part 9, but the title has 3 chapters"},
-        {"twosets", {{0x30, 0x06, 0, 0x01, 0x02, 0x83, 0, 0}}, "JumpSS VTSM vts 2 title 1 menu root",
+        {"twosets",
+         {{0x30, 0x06, 0, 0x01, 0x02, 0x83, 0, 0}},
+         "JumpSS VTSM vts 2 title 1 menu root",
          "JumpSS VTSM menu root, but VTS_02 has no such menu"},
-        {"twosets", {{0x30, 0x06, 0, 0x01, 0x04, 0x83, 0, 0}}, "JumpSS VTSM vts 4 title 1 menu root",
+        {"twosets",
+         {{0x30, 0x06, 0, 0x01, 0x04, 0x83, 0, 0}},
+         "JumpSS VTSM vts 4 title 1 menu root",
          "JumpSS VTSM vts 4, but the disc has 2 title sets"},
         {"menus", {{0x30, 0x08, 0, 0, 0x01, 0x83, 0, 0}}, "CallSS VTSM menu root (resume cell 1)", ""},
-        {"twosets", {{0x30, 0x08, 0, 0, 0x01, 0x83, 0, 0}}, "CallSS VTSM menu root (resume cell 1)",
+        {"twosets",
+         {{0x30, 0x08, 0, 0, 0x01, 0x83, 0, 0}},
+         "CallSS VTSM menu root (resume cell 1)",
          "CallSS VTSM menu root, but VTS_01 has no such menu"},
-        {"twosets", {{0x30, 0x06, 0, 0, 0, 0x42, 0, 0}}, "JumpSS VMGM menu title",
+        {"twosets",
+         {{0x30, 0x06, 0, 0, 0, 0x42, 0, 0}},
+         "JumpSS VMGM menu title",
          "JumpSS VMGM menu title, but the video manager has no such menu"},
-        {"menus", {{0x30, 0x06, 0, 0x05, 0, 0xC0, 0, 0}}, "JumpSS VMGM PGC 5",
+        {"menus",
+         {{0x30, 0x06, 0, 0x05, 0, 0xC0, 0, 0}},
+         "JumpSS VMGM PGC 5",
          "JumpSS VMGM PGC 5, but the video manager menus have 1 chain"},
-        {"menus", {{0x30, 0x22, 0, 0, 0, 0x05, 0x01, 0x02}}, "if (GPRM1 == GPRM2) JumpTT 5",
+        {"menus",
+         {{0x30, 0x22, 0, 0, 0, 0x05, 0x01, 0x02}},
+         "if (GPRM1 == GPRM2) JumpTT 5",
          "JumpTT 5, but the disc has 2 titles"},
         {"menus", {{0x30, 0x02, 0, 0, 0, 0x05, 0, 0x01}}, "raw 30 02 00 00 00 05 00 01", ""},
         {"twosets", {{0x30, 0x06, 0, 0, 0, 0x43, 0, 0}}, "raw 30 06 00 00 00 43 00 00", ""},
@@ -471,10 +485,10 @@ TEST(DiscInfo, TitlesAndTitleSetsThatDoNotMeetAreFound)
     CDiscInfo disc;
     ASSERT_TRUE(disc.LoadFromFolder(DiscFixture("twosets").c_str()));
     CVMGTitleSRPTable& titles = disc.GetVMG().GetTitleSRPTable();
-    titles.GetNode(1)->VTSN = 3;        // title 2 in a set the disc does not have; VTS_02 unreached
+    titles.GetNode(1)->VTSN = 3; // title 2 in a set the disc does not have; VTS_02 unreached
     *titles.AddNode() = *titles.GetNode(0);
-    titles.GetNode(2)->VTS_TTN = 2;     // title 3 as a second title of VTS_01, which has one
-    titles.GetNode(0)->VTS_SA = 40;     // title 1 starting where VTS_01 does not
+    titles.GetNode(2)->VTS_TTN = 2; // title 3 as a second title of VTS_01, which has one
+    titles.GetNode(0)->VTS_SA = 40; // title 1 starting where VTS_01 does not
     std::vector<std::string> findings;
     EXPECT_FALSE(disc.Check(findings));
     const std::vector<std::string> expected = {

@@ -70,21 +70,30 @@ TEST(SetStreamsCommand, PutsOneSetSTNInFrontOrChangesTheOneThere)
     };
     const std::vector<Case> cases = {
         {"no pre-commands, sub-pictures off", {}, 0, -1, {{0x51, 0, 0, 0x80, 0x80, 0, 0, 0}}},
-        {"audio 1 and sub-picture 2 before a register set", {{0x71, 0, 0, 1, 0, 5, 0, 0}}, 1, 2,
+        {"audio 1 and sub-picture 2 before a register set",
+         {{0x71, 0, 0, 1, 0, 5, 0, 0}},
+         1,
+         2,
          {{0x51, 0, 0, 0x81, 0xC2, 0, 0, 0}, {0x71, 0, 0, 1, 0, 5, 0, 0}}},
         // Goto line 2, if (GPRM1 == 2) goto line 3, SetTmpPML 4 goto line 10 all move down a line.
         {"go-to lines renumbered",
          {{0x00, 0x01, 0, 0, 0, 0, 0, 0x02}, {0x00, 0xA1, 0, 0x01, 0, 0x02, 0, 0x03}, {0x00, 0x03, 0, 0, 0, 0, 0x04, 0x0A}},
-         0, 0,
+         0,
+         0,
          {{0x51, 0, 0, 0x80, 0xC0, 0, 0, 0},
           {0x00, 0x01, 0, 0, 0, 0, 0, 0x03},
           {0x00, 0xA1, 0, 0x01, 0, 0x02, 0, 0x04},
           {0x00, 0x03, 0, 0, 0, 0, 0x04, 0x0B}}},
-        {"an immediate SetSTN changed, its angle kept", {{0x51, 0, 0, 0x81, 0, 0x83, 0, 0}, NOP}, 0, 1,
+        {"an immediate SetSTN changed, its angle kept",
+         {{0x51, 0, 0, 0x81, 0, 0x83, 0, 0}, NOP},
+         0,
+         1,
          {{0x51, 0, 0, 0x80, 0xC1, 0x83, 0, 0}, NOP}},
-        {"a SetSTN of registers replaced", {{0x41, 0, 0, 0x81, 0x82, 0x83, 0, 0}}, 2, -1,
-         {{0x51, 0, 0, 0x82, 0x80, 0, 0, 0}}},
-        {"a SetSTN that also links is no SetSTN alone", {{0x51, 0x01, 0, 0x81, 0, 0, 0, 0x02}}, 0, -1,
+        {"a SetSTN of registers replaced", {{0x41, 0, 0, 0x81, 0x82, 0x83, 0, 0}}, 2, -1, {{0x51, 0, 0, 0x82, 0x80, 0, 0, 0}}},
+        {"a SetSTN that also links is no SetSTN alone",
+         {{0x51, 0x01, 0, 0x81, 0, 0, 0, 0x02}},
+         0,
+         -1,
          {{0x51, 0, 0, 0x80, 0x80, 0, 0, 0}, {0x51, 0x01, 0, 0x81, 0, 0, 0, 0x02}}},
     };
     for (const Case& c : cases) {
@@ -127,8 +136,7 @@ TEST(SetStreamsCommand, ReservedWordsAreNeitherGotoNorSetSTN)
         std::string reason;
         EXPECT_TRUE(SetStreamsCommand(chain, 1, -1, reason)) << reason;
         // The valid goto beside it still moves down a line.
-        const std::vector<Word> expected = {
-            {0x51, 0, 0, 0x81, 0x80, 0, 0, 0}, c.reserved, {0x00, 0x01, 0, 0, 0, 0, 0, 0x03}};
+        const std::vector<Word> expected = {{0x51, 0, 0, 0x81, 0x80, 0, 0, 0}, c.reserved, {0x00, 0x01, 0, 0, 0, 0, 0, 0x03}};
         EXPECT_EQ(PreCommands(chain), expected);
     }
 }
@@ -143,7 +151,8 @@ TEST(SetStreamsCommand, AGotoLineThatCannotMoveDownRefusesTheEdit)
         const char* reason;
     };
     const std::vector<Case> cases = {
-        {"goto line 255", {{0x00, 0x01, 0, 0, 0, 0, 0, 0xFF}},
+        {"goto line 255",
+         {{0x00, 0x01, 0, 0, 0, 0, 0, 0xFF}},
          "has pre-command 1 going to line 255, which cannot move down a line"},
         {"SetTmpPML 2 goto line 255 after a goto line 2",
          {{0x00, 0x01, 0, 0, 0, 0, 0, 0x02}, {0x00, 0x03, 0, 0, 0, 0, 0x02, 0xFF}},
@@ -339,8 +348,8 @@ TEST(DiscEdits, DefaultStreamsMustBeAvailableInTheTitlesChain)
     {
         DebugCapture debug;
         EXPECT_FALSE(disc.SetDefaultStreams(1, 0, 0));
-        EXPECT_EQ(debug.Get(), DebugCapture::Report(
-                                   "SetDefaultStreams: title 1 has no sub-picture stream 0 (2 sub-picture streams)"));
+        EXPECT_EQ(debug.Get(),
+                  DebugCapture::Report("SetDefaultStreams: title 1 has no sub-picture stream 0 (2 sub-picture streams)"));
     }
     ASSERT_TRUE(disc.SetDefaultStreams(1, 0, 1));
     EXPECT_EQ(PreCommands(chain)[0], (Word{0x51, 0, 0, 0x80, 0xC1, 0, 0, 0}));
@@ -373,7 +382,7 @@ TEST_F(EverydayEditTest, RegionAndFirstPlayChangeOnlyTheBytesTheyName)
         const char* name;
         const char* disc;
         std::function<bool(CDiscInfo&)> edit;
-        std::size_t first;  // the bytes of VIDEO_TS.IFO that may change: first .. first + length - 1
+        std::size_t first; // the bytes of VIDEO_TS.IFO that may change: first .. first + length - 1
         std::size_t length;
     };
     // The first-play chain of both fixtures has only commands: its command table follows its
@@ -382,12 +391,12 @@ TEST_F(EverydayEditTest, RegionAndFirstPlayChangeOnlyTheBytesTheyName)
     const std::vector<Case> cases = {
         {"allow region 2", "menus", [](CDiscInfo& d) { return d.SetRegions(0x02); }, 0x23, 1},
         {"allow regions 1, 2 and 4", "twosets", [](CDiscInfo& d) { return d.SetRegions(0x0B); }, 0x23, 1},
-        {"start title 2", "menus", [](CDiscInfo& d) { return d.SetFirstPlay(CDiscInfo::FIRST_PLAY_TITLE, 2); },
+        {"start title 2", "menus", [](CDiscInfo& d) { return d.SetFirstPlay(CDiscInfo::FIRST_PLAY_TITLE, 2); }, firstPreCommand,
+         8},
+        {"start the root menu", "menus", [](CDiscInfo& d) { return d.SetFirstPlay(CDiscInfo::FIRST_PLAY_ROOT_MENU, 1); },
          firstPreCommand, 8},
-        {"start the root menu", "menus",
-         [](CDiscInfo& d) { return d.SetFirstPlay(CDiscInfo::FIRST_PLAY_ROOT_MENU, 1); }, firstPreCommand, 8},
-        {"start title 2", "twosets", [](CDiscInfo& d) { return d.SetFirstPlay(CDiscInfo::FIRST_PLAY_TITLE, 2); },
-         firstPreCommand, 8},
+        {"start title 2", "twosets", [](CDiscInfo& d) { return d.SetFirstPlay(CDiscInfo::FIRST_PLAY_TITLE, 2); }, firstPreCommand,
+         8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.disc) + ": " + c.name);
@@ -526,8 +535,7 @@ TEST_F(ProhibitedDiscTest, AVobShorterThanItsMapFailsTheEditBeforeAnythingChange
         DebugCapture debug;
         EXPECT_FALSE(disc.RemoveUserOperations(UOP_ALL, root.c_str()));
         ASSERT_EQ(debug.Get().size(), 3u);
-        EXPECT_NE(debug.Get()[1].find("VTS_01_1.VOB: the VOBU address map of VTS_01 titles names sector"),
-                  std::string::npos);
+        EXPECT_NE(debug.Get()[1].find("VTS_01_1.VOB: the VOBU address map of VTS_01 titles names sector"), std::string::npos);
     }
     EXPECT_TRUE(FolderFiles(root + "/VIDEO_TS") == before);
     EXPECT_EQ(GetUserOperations(disc.GetVTS(1)->GetPGCTable().GetPGC(0)->GetHeader().PGC_UOP_CTL), UOP_ALL);
@@ -589,8 +597,7 @@ std::vector<std::pair<std::string, const pgc_t*>> Chains(DvdRead& dvd, int sets)
     std::vector<std::pair<std::string, const pgc_t*>> chains;
     auto menus = [&](const std::string& file, const pgci_ut_t* ut) {
         for (int u = 0; ut && u < ut->nr_of_lus; ++u)
-            for (int c = 0; c < ut->lu[u].pgcit->nr_of_pgci_srp; ++c)
-            {
+            for (int c = 0; c < ut->lu[u].pgcit->nr_of_pgci_srp; ++c) {
                 const pgc_t* chain = ut->lu[u].pgcit->pgci_srp[c].pgc;
                 chains.emplace_back(file + " menu " + std::to_string(c + 1), chain);
             }
@@ -686,8 +693,7 @@ TEST_F(EverydayEditTest, LibdvdreadReadsEachEditWithoutAComplaint)
              EXPECT_EQ(Word(commands->pre_cmds[0].bytes, commands->pre_cmds[0].bytes + 8),
                        (Word{0x30, 0x02, 0, 0, 0, 0x02, 0, 0}));
          }},
-        {"first play title menu", "menus",
-         [](CDiscInfo& d) { return d.SetFirstPlay(CDiscInfo::FIRST_PLAY_TITLE_MENU, 0); },
+        {"first play title menu", "menus", [](CDiscInfo& d) { return d.SetFirstPlay(CDiscInfo::FIRST_PLAY_TITLE_MENU, 0); },
          [](DvdRead& dvd) {
              const pgc_command_tbl_t* commands = dvd.Open(0)->first_play_pgc->command_tbl;
              ASSERT_EQ(commands->nr_of_pre, 1);
@@ -752,8 +758,8 @@ TEST_F(EverydayEditTest, LibdvdnavStartsTheTitleFirstPlayNames)
 {
     struct Case {
         const char* disc;
-        int title;          // 0: the fixture as it is
-        int firstPlayed;    // the title of the first block; 0 in a menu
+        int title;       // 0: the fixture as it is
+        int firstPlayed; // the title of the first block; 0 in a menu
     };
     const std::vector<Case> cases = {
         {"menus", 0, 0}, {"menus", 1, 1}, {"menus", 2, 2}, {"twosets", 0, 1}, {"twosets", 2, 2},

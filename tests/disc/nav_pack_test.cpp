@@ -138,17 +138,36 @@ TEST(UserOperations, EachNamedBitIsTheFieldOfThatNameForLibdvdread)
         const char* name;
         unsigned (*get)(const user_ops_t&);
     };
-#define ZERLIN_FIELD(f) {#f, [](const user_ops_t& u) { return unsigned(u.f); }}
+#define ZERLIN_FIELD(f)                                                                                                          \
+    {                                                                                                                            \
+#f, [](const user_ops_t& u) { return unsigned(u.f); }                                                                    \
+    }
     const std::vector<Field> fields = {
-        ZERLIN_FIELD(title_or_time_play), ZERLIN_FIELD(chapter_search_or_play), ZERLIN_FIELD(title_play),
-        ZERLIN_FIELD(stop), ZERLIN_FIELD(go_up), ZERLIN_FIELD(time_or_chapter_search),
-        ZERLIN_FIELD(prev_or_top_pg_search), ZERLIN_FIELD(next_pg_search), ZERLIN_FIELD(forward_scan),
-        ZERLIN_FIELD(backward_scan), ZERLIN_FIELD(title_menu_call), ZERLIN_FIELD(root_menu_call),
-        ZERLIN_FIELD(subpic_menu_call), ZERLIN_FIELD(audio_menu_call), ZERLIN_FIELD(angle_menu_call),
-        ZERLIN_FIELD(chapter_menu_call), ZERLIN_FIELD(resume), ZERLIN_FIELD(button_select_or_activate),
-        ZERLIN_FIELD(still_off), ZERLIN_FIELD(pause_on), ZERLIN_FIELD(audio_stream_change),
-        ZERLIN_FIELD(subpic_stream_change), ZERLIN_FIELD(angle_change),
-        ZERLIN_FIELD(karaoke_audio_pres_mode_change), ZERLIN_FIELD(video_pres_mode_change),
+        ZERLIN_FIELD(title_or_time_play),
+        ZERLIN_FIELD(chapter_search_or_play),
+        ZERLIN_FIELD(title_play),
+        ZERLIN_FIELD(stop),
+        ZERLIN_FIELD(go_up),
+        ZERLIN_FIELD(time_or_chapter_search),
+        ZERLIN_FIELD(prev_or_top_pg_search),
+        ZERLIN_FIELD(next_pg_search),
+        ZERLIN_FIELD(forward_scan),
+        ZERLIN_FIELD(backward_scan),
+        ZERLIN_FIELD(title_menu_call),
+        ZERLIN_FIELD(root_menu_call),
+        ZERLIN_FIELD(subpic_menu_call),
+        ZERLIN_FIELD(audio_menu_call),
+        ZERLIN_FIELD(angle_menu_call),
+        ZERLIN_FIELD(chapter_menu_call),
+        ZERLIN_FIELD(resume),
+        ZERLIN_FIELD(button_select_or_activate),
+        ZERLIN_FIELD(still_off),
+        ZERLIN_FIELD(pause_on),
+        ZERLIN_FIELD(audio_stream_change),
+        ZERLIN_FIELD(subpic_stream_change),
+        ZERLIN_FIELD(angle_change),
+        ZERLIN_FIELD(karaoke_audio_pres_mode_change),
+        ZERLIN_FIELD(video_pres_mode_change),
     };
 #undef ZERLIN_FIELD
     ASSERT_EQ(fields.size(), std::size_t(UOP_COUNT));
@@ -202,8 +221,8 @@ TEST_F(NavPackEditTest, ClearsOnlyTheOperationBytesOfEveryNavigationPack)
         std::uint32_t mask;
         std::uint32_t after;
     };
-    for (const Case& c : std::vector<Case>{{UOP_FORWARD_SCAN | UOP_STOP, UOP_ALL & ~(UOP_FORWARD_SCAN | UOP_STOP)},
-                                           {UOP_ALL, 0}}) {
+    for (const Case& c :
+         std::vector<Case>{{UOP_FORWARD_SCAN | UOP_STOP, UOP_ALL & ~(UOP_FORWARD_SCAN | UOP_STOP)}, {UOP_ALL, 0}}) {
         SCOPED_TRACE(c.mask);
         WriteFileBytes(Path("VTS_01_1.VOB"), m_Before);
         CNavPackEdit edit;
@@ -275,9 +294,9 @@ TEST_F(NavPackEditTest, AVobShorterThanItsMapIsRefusedBeforeAnythingIsWritten)
     DebugCapture capture;
     CNavPackEdit edit;
     EXPECT_FALSE(edit.PlanSet("VTS_01 titles", m_Vts.GetVOBUAddrMap(), TitleFiles(), UOP_ALL, true));
-    EXPECT_EQ(capture.Get(), DebugCapture::Report("VTS_01_1.VOB: the VOBU address map of VTS_01 titles names sector " +
-                                                  std::to_string(last) + ", but its VOB files hold " +
-                                                  std::to_string(last) + " sectors"));
+    EXPECT_EQ(capture.Get(),
+              DebugCapture::Report("VTS_01_1.VOB: the VOBU address map of VTS_01 titles names sector " + std::to_string(last) +
+                                   ", but its VOB files hold " + std::to_string(last) + " sectors"));
     EXPECT_EQ(edit.GetChangeCount(), 0);
     EXPECT_TRUE(edit.Apply());
     EXPECT_TRUE(ReadFileBytes(Path("VTS_01_1.VOB")) == cut);

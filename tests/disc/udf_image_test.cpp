@@ -198,10 +198,8 @@ TEST_F(UDFImageTest, WritesTheBackupFirstAndFlushedThenTheFileOnlyInsideTheirSec
         SetSystemCallsForTesting(nullptr);
         const std::string size = std::to_string(edited.size());
         EXPECT_EQ(disk.events, (std::vector<std::string>{
-                                   "write " + std::to_string(std::uint64_t{bup->FirstSector()} * 2048) + " " + size,
-                                   "flush",
-                                   "write " + std::to_string(std::uint64_t{ifo->FirstSector()} * 2048) + " " + size,
-                                   "flush"}));
+                                   "write " + std::to_string(std::uint64_t{bup->FirstSector()} * 2048) + " " + size, "flush",
+                                   "write " + std::to_string(std::uint64_t{ifo->FirstSector()} * 2048) + " " + size, "flush"}));
 
         // The image changed exactly where each file's new bytes differ from its old ones.
         std::vector<std::uint64_t> expected;
@@ -352,8 +350,7 @@ TEST_F(UDFImageTest, FilesPast2GiBAndImagesPast4GiB)
     const SImageFile* bup = udf.FindFile("VTS_02_0.BUP");
     ASSERT_GT(std::uint64_t{ifo->FirstSector()} * IMAGE_SECTOR_SIZE, 0xFFFFFFFFull);
     const Bytes edited = Edited(ReadFileBytes(FixturePath("discs/twosets/VIDEO_TS/VTS_02_0.IFO")));
-    ASSERT_TRUE(udf.WriteInfoFiles({{bup, edited.data(), edited.size()}, {ifo, edited.data(), edited.size()}}))
-        << udf.GetError();
+    ASSERT_TRUE(udf.WriteInfoFiles({{bup, edited.data(), edited.size()}, {ifo, edited.data(), edited.size()}})) << udf.GetError();
 
     // Read back beside the library, at the offset isoinfo gives.
     std::ifstream in(image, std::ios::binary);

@@ -28,7 +28,7 @@ const std::uint32_t TITLE_VOBS_SECTORS = 3000;
 const std::uint32_t VOBU_SECTORS = 50;
 
 // Cell flags and times.
-const Byte4 SECONDS_20 = {0x00, 0x00, 0x20, 0x40};  // 00:00:20.00 at 25 frames per second
+const Byte4 SECONDS_20 = {0x00, 0x00, 0x20, 0x40}; // 00:00:20.00 at 25 frames per second
 const Byte4 SECONDS_10 = {0x00, 0x00, 0x10, 0x40};
 const unsigned char STC_DISCONTINUITY = 0x02;
 const unsigned char SEAMLESS = 0x08;
@@ -73,17 +73,17 @@ TitleSetModel ExampleTitleSet()
     TitleSetModel model;
     model.id = "DVDVIDEO-VTS";
     model.version = 0x11;
-    model.category = 1;  // karaoke
+    model.category = 1; // karaoke
     StreamAttrModel& s = model.streams;
-    s.menuVideo = {0x51, 0x00};  // MPEG-2, PAL, 4:3, pan-scan only
+    s.menuVideo = {0x51, 0x00}; // MPEG-2, PAL, 4:3, pan-scan only
     s.menuAudioCount = 1;
-    s.menuAudio = {0x04, 0xC1, 'e', 'n', 0x00, 0x00, 0x00, 0x00};  // AC-3 stereo, English
+    s.menuAudio = {0x04, 0xC1, 'e', 'n', 0x00, 0x00, 0x00, 0x00}; // AC-3 stereo, English
     s.menuSubPicCount = 1;
     s.menuSubPic = {0x01, 0x00, 'e', 'n', 0x00, 0x00};
-    s.video = {0x5D, 0x0A};  // MPEG-2, PAL, 16:9, 352x576, letterboxed
+    s.video = {0x5D, 0x0A}; // MPEG-2, PAL, 16:9, 352x576, letterboxed
     s.audioCount = 2;
-    s.audio[0] = {0x15, 0xC5, 'd', 'e', 0x00, 0x01, 0x00, 0x56};  // AC-3 5.1 karaoke, German
-    s.audio[1] = {0x84, 0x51, 'f', 'r', 0x00, 0x03, 0x00, 0x00};  // LPCM 20 bit 96 kHz stereo, French
+    s.audio[0] = {0x15, 0xC5, 'd', 'e', 0x00, 0x01, 0x00, 0x56}; // AC-3 5.1 karaoke, German
+    s.audio[1] = {0x84, 0x51, 'f', 'r', 0x00, 0x03, 0x00, 0x00}; // LPCM 20 bit 96 kHz stereo, French
     s.subPicCount = 3;
     s.subPic[0] = {0x01, 0x00, 'e', 'n', 0x00, 0x01};
     s.subPic[1] = {0x01, 0x00, 'd', 'e', 0x00, 0x05};
@@ -124,8 +124,8 @@ TitleSetModel ExampleTitleSet()
     shared.cells = {Cell({STC_DISCONTINUITY, 0, 0, 0}, SECONDS_10, 2500, 2749, 4, 1),
                     Cell({SEAMLESS, 0, 0, 0}, SECONDS_10, 2750, 2999, 4, 2)};
     model.chains.chains = {first, second, shared};
-    model.chains.pointers = {{{0x81, 0x00}, 0x0001, 0}, {{0x01, 0x00}, 0x0000, 1}, {{0x82, 0x00}, 0x0003, 2},
-                            {{0x83, 0x00}, 0x0004, 2}};
+    model.chains.pointers = {
+        {{0x81, 0x00}, 0x0001, 0}, {{0x01, 0x00}, 0x0000, 1}, {{0x82, 0x00}, 0x0003, 2}, {{0x83, 0x00}, 0x0004, 2}};
 
     ChainModel root;
     root.time = SECONDS_10;
@@ -138,20 +138,24 @@ TitleSetModel ExampleTitleSet()
     root.programs = {1};
     root.cells = {Cell({STC_DISCONTINUITY, 0, 0xFF, 0}, SECONDS_10, 0, 99, 1, 1)};
     ChainModel chapterMenu;
-    chapterMenu.pre = {{0x61, 0x00, 0x00, 0x0B, 0x00, 0x81, 0x00, 0x00},
-                       {0x30, 0x05, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00}};
+    chapterMenu.pre = {{0x61, 0x00, 0x00, 0x0B, 0x00, 0x81, 0x00, 0x00}, {0x30, 0x05, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00}};
     MenuLanguageModel english;
     english.code = 0x656E;
-    english.exists = 0x88;  // root and chapter menus
+    english.exists = 0x88; // root and chapter menus
     english.table.chains = {root, chapterMenu};
     english.table.pointers = {{{0x83, 0x00}, 0, 0}, {{0x87, 0x00}, 0, 1}};
     model.menus = {english};
 
-    model.timeMaps = {{10, {100, 250, 400, 0x80000000u | 550, 700, 850, 1050}}, {10, {2200}}, {5, {2600, 2700, 2800}},
-                     {0, {}}};
+    model.timeMaps = {{10, {100, 250, 400, 0x80000000u | 550, 700, 850, 1050}}, {10, {2200}}, {5, {2600, 2700, 2800}}, {0, {}}};
     model.menuCells = {1, {{1, 1, 0, 99}}};
-    model.titleCells = {4, {{1, 1, 0, 499}, {1, 2, 500, 999}, {2, 1, 1000, 1499}, {2, 2, 1500, 1999},
-                           {3, 1, 2000, 2499}, {4, 1, 2500, 2749}, {4, 2, 2750, 2999}}};
+    model.titleCells = {4,
+                        {{1, 1, 0, 499},
+                         {1, 2, 500, 999},
+                         {2, 1, 1000, 1499},
+                         {2, 2, 1500, 1999},
+                         {3, 1, 2000, 2499},
+                         {4, 1, 2500, 2749},
+                         {4, 2, 2750, 2999}}};
     for (std::uint32_t sector = 0; sector < MENU_VOBS_SECTORS; sector += VOBU_SECTORS)
         model.menuVobus.push_back(sector);
     for (std::uint32_t sector = 0; sector < TITLE_VOBS_SECTORS; sector += VOBU_SECTORS)
@@ -179,7 +183,7 @@ VideoManagerModel ExampleVideoManager(const TitleSetModel& titleSet)
     VideoManagerModel model;
     model.id = "DVDVIDEO-VMG";
     model.version = 0x11;
-    model.category = 0x00FE0000;  // region 1 only
+    model.category = 0x00FE0000; // region 1 only
     model.volumes = 1;
     model.volume = 1;
     model.side = 1;
@@ -194,8 +198,7 @@ VideoManagerModel ExampleVideoManager(const TitleSetModel& titleSet)
     model.titles = {{0x70, 1, 3, 0x0001, 1, 1, 0}, {0x10, 1, 2, 0x0003, 1, 2, 0}, {0x10, 1, 2, 0x0004, 1, 3, 0}};
 
     model.hasFirstPlay = true;
-    model.firstPlay.pre = {{0x71, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
-                          {0x30, 0x06, 0x00, 0x01, 0x00, 0xC0, 0x00, 0x00}};
+    model.firstPlay.pre = {{0x71, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, {0x30, 0x06, 0x00, 0x01, 0x00, 0xC0, 0x00, 0x00}};
 
     ChainModel english;
     english.time = SECONDS_10;
@@ -213,7 +216,7 @@ VideoManagerModel ExampleVideoManager(const TitleSetModel& titleSet)
     commandsOnly.pre = {{0x30, 0x02, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00}};
     MenuLanguageModel en;
     en.code = 0x656E;
-    en.exists = 0x80;  // title menu
+    en.exists = 0x80; // title menu
     en.table.chains = {english, commandsOnly};
     en.table.pointers = {{{0x82, 0x00}, 0, 0}, {{0x00, 0x00}, 0, 1}};
     MenuLanguageModel fr;
@@ -225,7 +228,7 @@ VideoManagerModel ExampleVideoManager(const TitleSetModel& titleSet)
 
     model.parentalTitleSets = 1;
     model.countries = {{0x5553, {{}, {0x0001, 0x0003, 0x0007, 0x000F, 0x001F, 0x003F, 0x007F, 0x00FF}}},
-                      {0x4445, {{}, {0x0000, 0x0000, 0x0001, 0x0001, 0x0003, 0x0003, 0x0007, 0x0007}}}};
+                       {0x4445, {{}, {0x0000, 0x0000, 0x0001, 0x0001, 0x0003, 0x0003, 0x0007, 0x0007}}}};
     model.titleSetAttrs = {{titleSet.category, titleSet.streams}};
     model.menuCells = {1, {{1, 1, 0, 49}, {1, 2, 50, 99}}};
     model.menuVobus = {0, 50};

@@ -101,7 +101,7 @@ TEST_F(DiscEditTest, EditedDiscsAreCompletedIntoDiscsThatPlay)
         const char* name;
         const char* fixture;
         std::function<void(CDiscInfo&, const std::string& folder)> edit;
-        std::function<void(const CDiscInfo&)> expect;  // on the disc as it loads back
+        std::function<void(const CDiscInfo&)> expect; // on the disc as it loads back
     };
     const std::vector<Case> cases = {
         {"merge chapter 2 of title 1 into chapter 1", "menus",
@@ -129,9 +129,7 @@ TEST_F(DiscEditTest, EditedDiscsAreCompletedIntoDiscsThatPlay)
              EXPECT_EQ(title.VTS_SA, disc.GetVMG().GetTitleSRPTable().GetNode(0)->VTS_SA);
          }},
         {"grow VIDEO_TS.IFO by a sector with menu languages", "menus",
-         [](CDiscInfo& disc, const std::string&) {
-             GrowBySector(disc.GetVMG());
-         },
+         [](CDiscInfo& disc, const std::string&) { GrowBySector(disc.GetVMG()); },
          [](const CDiscInfo& disc) {
              const tag_VMGI_MAT_HEADER& vmgi = disc.GetVMG().GetMAT().GetHeader();
              EXPECT_EQ(vmgi.VMGM_VOBS_SA, vmgi.VMGI_EA + 1);
@@ -238,9 +236,9 @@ TEST_F(DiscEditTest, CompletingTheStaleDiscRewritesExactlyItsStaleFields)
     auto be32 = [&](std::size_t at) {
         return std::size_t(vmg[at]) << 24 | std::size_t(vmg[at + 1]) << 16 | std::size_t(vmg[at + 2]) << 8 | vmg[at + 3];
     };
-    const std::size_t chapters = be32(0xC4) * 2048 + 8 + 2 + 1;           // TT_SRPT title 1, PTT_Ns low byte
+    const std::size_t chapters = be32(0xC4) * 2048 + 8 + 2 + 1; // TT_SRPT title 1, PTT_Ns low byte
     const std::size_t atrt = be32(0xD0) * 2048;
-    const std::size_t language = atrt + be32(atrt + 8 + 4) + 8 + 0x106;  // VTS_ATRT entry 2, audio 1 language
+    const std::size_t language = atrt + be32(atrt + 8 + 4) + 8 + 0x106; // VTS_ATRT entry 2, audio 1 language
     std::vector<std::size_t> changed;
     const Bytes& written = after.at("VIDEO_TS.IFO");
     ASSERT_EQ(written.size(), vmg.size());

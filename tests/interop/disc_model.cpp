@@ -17,8 +17,7 @@ std::uint16_t BE16(const unsigned char* p) { return static_cast<std::uint16_t>((
 
 // The menu stream attributes, which the management tables of a title set and of the video manager
 // hold alike.
-template <class Model>
-void ExpectSameMenuStreams(const Model& actual, const Model& expected)
+template <class Model> void ExpectSameMenuStreams(const Model& actual, const Model& expected)
 {
     EXPECT_EQ(actual.menuVideo, expected.menuVideo) << "menu video";
     EXPECT_EQ(actual.menuAudioCount, expected.menuAudioCount) << "menu audio streams";
@@ -297,8 +296,7 @@ void BuildChain(CPGCInfo& chain, const ChainModel& model)
 namespace {
 
 // CPGCInfoTable and CLanguageUnit share the search table's interface.
-template <class Table>
-void BuildSearchTable(Table& table, const ChainTableModel& model)
+template <class Table> void BuildSearchTable(Table& table, const ChainTableModel& model)
 {
     for (const ChainModel& chain : model.chains)
         BuildChain(*table.AddPGC(), chain);
@@ -333,8 +331,7 @@ tag_SUB_PICTURE_ATR TitleSubPic(const Byte6& bytes)
 
 // The menu attributes of either management table; no audio or sub-picture attributes are set
 // for a menu without such streams.
-template <class MAT, class Model>
-void SetMenuStreams(MAT& mat, const Model& model)
+template <class MAT, class Model> void SetMenuStreams(MAT& mat, const Model& model)
 {
     tag_VIDEO_ATR video;
     CopyAttr(&video, model.menuVideo.data(), sizeof video);

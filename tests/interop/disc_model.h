@@ -26,8 +26,8 @@ using Byte24 = std::array<unsigned char, 24>;
 
 // One cell of a program chain: its playback record and its position record.
 struct CellModel {
-    Byte4 category{};           // block mode and type, flags, still time, cell command number
-    Byte4 time{};               // BCD playback time with the frame-rate bits
+    Byte4 category{}; // block mode and type, flags, still time, cell command number
+    Byte4 time{};     // BCD playback time with the frame-rate bits
     std::uint32_t firstSector = 0;
     std::uint32_t firstIlvuEnd = 0;
     std::uint32_t lastVobuStart = 0;
@@ -47,9 +47,9 @@ struct ChainModel {
     std::uint16_t goUp = 0;
     unsigned char mode = 0;
     unsigned char still = 0;
-    std::array<std::uint32_t, 16> palette{};     // 0x00YYCrCb
+    std::array<std::uint32_t, 16> palette{}; // 0x00YYCrCb
     std::vector<Byte8> pre, post, cellCommands;
-    std::vector<unsigned char> programs;         // entry cell of each program
+    std::vector<unsigned char> programs; // entry cell of each program
     std::vector<CellModel> cells;
 };
 
@@ -68,9 +68,9 @@ struct ChainTableModel {
 };
 
 struct MenuLanguageModel {
-    std::uint16_t code = 0;    // two ISO 639 letters, the first in the high byte
+    std::uint16_t code = 0; // two ISO 639 letters, the first in the high byte
     unsigned char extension = 0;
-    unsigned char exists = 0;  // menu existence flags
+    unsigned char exists = 0; // menu existence flags
     ChainTableModel table;
 };
 
@@ -89,7 +89,7 @@ struct CellAddrModel {
 
 struct TimeMapModel {
     unsigned char unit = 0;
-    std::vector<std::uint32_t> entries;  // bit 31 discontinuity, bits 30-0 the VOBU sector
+    std::vector<std::uint32_t> entries; // bit 31 discontinuity, bits 30-0 the VOBU sector
 };
 
 // A chapter: the program chain and program where it begins.
@@ -117,10 +117,10 @@ struct StreamAttrModel {
 // AutoComplete() computes.
 struct TitleSetModel {
     std::string id;
-    std::uint32_t lastSector = 0;  // VTS_EA
+    std::uint32_t lastSector = 0; // VTS_EA
     unsigned char version = 0;
     std::uint32_t category = 0;
-    std::uint32_t menuVobs = 0;    // start sectors of the video object sets
+    std::uint32_t menuVobs = 0; // start sectors of the video object sets
     std::uint32_t titleVobs = 0;
     StreamAttrModel streams;
     std::array<Byte24, 8> multichannel{};
@@ -137,7 +137,7 @@ struct TitleModel {
     unsigned char playbackType = 0;
     unsigned char angles = 0;
     std::uint16_t parts = 0;
-    std::uint16_t parental = 0;  // the two bytes of the parental identifier field, big-endian
+    std::uint16_t parental = 0; // the two bytes of the parental identifier field, big-endian
     unsigned char titleSet = 0;
     unsigned char titleSetTitle = 0;
     std::uint32_t titleSetSector = 0;
@@ -160,9 +160,9 @@ struct TitleSetAttrModel {
 // management table's end address).
 struct VideoManagerModel {
     std::string id;
-    std::uint32_t lastSector = 0;  // VMG_EA
+    std::uint32_t lastSector = 0; // VMG_EA
     unsigned char version = 0;
-    std::uint32_t category = 0;    // the region mask in bits 23-16
+    std::uint32_t category = 0; // the region mask in bits 23-16
     std::uint16_t volumes = 0;
     std::uint16_t volume = 0;
     unsigned char side = 0;
@@ -178,7 +178,7 @@ struct VideoManagerModel {
     bool hasFirstPlay = false;
     ChainModel firstPlay;
     std::vector<MenuLanguageModel> menus;
-    std::uint16_t parentalTitleSets = 0;  // VTS_Ns of the parental management table
+    std::uint16_t parentalTitleSets = 0; // VTS_Ns of the parental management table
     std::vector<CountryModel> countries;
     std::vector<TitleSetAttrModel> titleSetAttrs;
     CellAddrModel menuCells;

@@ -10,21 +10,20 @@
 
 // What libdvdnav played of a disc.
 struct DvdNavPlayback {
-    std::string failure;      // libdvdnav's error and the event it came at; empty when none
-    int blocks = 0;           // blocks of video played
-    int firstTitle = -1;      // the title of the first block: 0 in a menu, -1 without any block
-    int titlePlayed = 0;      // the first title (not a menu) a block played in; 0 without one
-    int titleOneBlocks = 0;   // blocks played in title 1
-    bool restricted = false;  // some block played under a prohibited user operation
-    std::vector<std::string> logged;  // what libdvdnav logged as errors or warnings
+    std::string failure;             // libdvdnav's error and the event it came at; empty when none
+    int blocks = 0;                  // blocks of video played
+    int firstTitle = -1;             // the title of the first block: 0 in a menu, -1 without any block
+    int titlePlayed = 0;             // the first title (not a menu) a block played in; 0 without one
+    int titleOneBlocks = 0;          // blocks played in title 1
+    bool restricted = false;         // some block played under a prohibited user operation
+    std::vector<std::string> logged; // what libdvdnav logged as errors or warnings
 };
 
 // Plays the disc at root (a VIDEO_TS folder, the folder that holds one, or a disc image) for at
 // most maxEvents events, skipping still frames and waits. Stops at the end of the disc, at the first
 // DVDNAV_STATUS_ERR, once untilTitleOneBlocks blocks of title 1 have played (0: no such stop), or
 // with untilATitlePlays at the first block of any title.
-DvdNavPlayback PlayWithDvdNav(const std::string& root, int maxEvents, int untilTitleOneBlocks = 0,
-                              bool untilATitlePlays = false);
+DvdNavPlayback PlayWithDvdNav(const std::string& root, int maxEvents, int untilTitleOneBlocks = 0, bool untilATitlePlays = false);
 
 #endif
 

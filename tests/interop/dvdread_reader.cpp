@@ -16,8 +16,8 @@ unsigned char Bits(unsigned value, int shift) { return static_cast<unsigned char
 
 Byte2 VideoBytes(const video_attr_t& v)
 {
-    return {static_cast<unsigned char>(Bits(v.mpeg_version, 6) | Bits(v.video_format, 4) |
-                                       Bits(v.display_aspect_ratio, 2) | Bits(v.permitted_df, 0)),
+    return {static_cast<unsigned char>(Bits(v.mpeg_version, 6) | Bits(v.video_format, 4) | Bits(v.display_aspect_ratio, 2) |
+                                       Bits(v.permitted_df, 0)),
             static_cast<unsigned char>(Bits(v.line21_cc_1, 7) | Bits(v.line21_cc_2, 6) | Bits(v.unknown1, 5) |
                                        Bits(v.bit_rate, 4) | Bits(v.picture_size, 2) | Bits(v.letterboxed, 1) |
                                        Bits(v.film_mode, 0))};
@@ -25,8 +25,8 @@ Byte2 VideoBytes(const video_attr_t& v)
 
 Byte8 AudioBytes(const audio_attr_t& a)
 {
-    return {static_cast<unsigned char>(Bits(a.audio_format, 5) | Bits(a.multichannel_extension, 4) |
-                                       Bits(a.lang_type, 2) | Bits(a.application_mode, 0)),
+    return {static_cast<unsigned char>(Bits(a.audio_format, 5) | Bits(a.multichannel_extension, 4) | Bits(a.lang_type, 2) |
+                                       Bits(a.application_mode, 0)),
             static_cast<unsigned char>(Bits(a.quantization, 6) | Bits(a.sample_frequency, 4) | Bits(a.unknown1, 3) |
                                        Bits(a.channels, 0)),
             static_cast<unsigned char>(a.lang_code >> 8),
@@ -34,8 +34,7 @@ Byte8 AudioBytes(const audio_attr_t& a)
             a.lang_extension,
             a.code_extension,
             a.unknown3,
-            static_cast<unsigned char>(Bits(a.app_info.karaoke.unknown4, 7) |
-                                       Bits(a.app_info.karaoke.channel_assignment, 4) |
+            static_cast<unsigned char>(Bits(a.app_info.karaoke.unknown4, 7) | Bits(a.app_info.karaoke.channel_assignment, 4) |
                                        Bits(a.app_info.karaoke.version, 2) | Bits(a.app_info.karaoke.mc_intro, 1) |
                                        Bits(a.app_info.karaoke.mode, 0))};
 }
@@ -55,12 +54,12 @@ Byte24 MultichannelBytes(const multichannel_ext_t& m)
     Byte24 bytes{};
     bytes[0] = static_cast<unsigned char>(Bits(m.zero1, 1) | Bits(m.ach0_gme, 0));
     bytes[1] = static_cast<unsigned char>(Bits(m.zero2, 1) | Bits(m.ach1_gme, 0));
-    bytes[2] = static_cast<unsigned char>(Bits(m.zero3, 4) | Bits(m.ach2_gv1e, 3) | Bits(m.ach2_gv2e, 2) |
-                                          Bits(m.ach2_gm1e, 1) | Bits(m.ach2_gm2e, 0));
-    bytes[3] = static_cast<unsigned char>(Bits(m.zero4, 4) | Bits(m.ach3_gv1e, 3) | Bits(m.ach3_gv2e, 2) |
-                                          Bits(m.ach3_gmAe, 1) | Bits(m.ach3_se2e, 0));
-    bytes[4] = static_cast<unsigned char>(Bits(m.zero5, 4) | Bits(m.ach4_gv1e, 3) | Bits(m.ach4_gv2e, 2) |
-                                          Bits(m.ach4_gmBe, 1) | Bits(m.ach4_seBe, 0));
+    bytes[2] = static_cast<unsigned char>(Bits(m.zero3, 4) | Bits(m.ach2_gv1e, 3) | Bits(m.ach2_gv2e, 2) | Bits(m.ach2_gm1e, 1) |
+                                          Bits(m.ach2_gm2e, 0));
+    bytes[3] = static_cast<unsigned char>(Bits(m.zero4, 4) | Bits(m.ach3_gv1e, 3) | Bits(m.ach3_gv2e, 2) | Bits(m.ach3_gmAe, 1) |
+                                          Bits(m.ach3_se2e, 0));
+    bytes[4] = static_cast<unsigned char>(Bits(m.zero5, 4) | Bits(m.ach4_gv1e, 3) | Bits(m.ach4_gv2e, 2) | Bits(m.ach4_gmBe, 1) |
+                                          Bits(m.ach4_seBe, 0));
     for (int i = 0; i < 19; ++i)
         bytes[5 + i] = m.zero6[i];
     return bytes;
@@ -70,12 +69,30 @@ Byte24 MultichannelBytes(const multichannel_ext_t& m)
 // zero.
 std::uint32_t UserOps(const user_ops_t& u)
 {
-    const unsigned bits[] = {u.title_or_time_play, u.chapter_search_or_play, u.title_play, u.stop, u.go_up,
-                             u.time_or_chapter_search, u.prev_or_top_pg_search, u.next_pg_search, u.forward_scan,
-                             u.backward_scan, u.title_menu_call, u.root_menu_call, u.subpic_menu_call,
-                             u.audio_menu_call, u.angle_menu_call, u.chapter_menu_call, u.resume,
-                             u.button_select_or_activate, u.still_off, u.pause_on, u.audio_stream_change,
-                             u.subpic_stream_change, u.angle_change, u.karaoke_audio_pres_mode_change,
+    const unsigned bits[] = {u.title_or_time_play,
+                             u.chapter_search_or_play,
+                             u.title_play,
+                             u.stop,
+                             u.go_up,
+                             u.time_or_chapter_search,
+                             u.prev_or_top_pg_search,
+                             u.next_pg_search,
+                             u.forward_scan,
+                             u.backward_scan,
+                             u.title_menu_call,
+                             u.root_menu_call,
+                             u.subpic_menu_call,
+                             u.audio_menu_call,
+                             u.angle_menu_call,
+                             u.chapter_menu_call,
+                             u.resume,
+                             u.button_select_or_activate,
+                             u.still_off,
+                             u.pause_on,
+                             u.audio_stream_change,
+                             u.subpic_stream_change,
+                             u.angle_change,
+                             u.karaoke_audio_pres_mode_change,
                              u.video_pres_mode_change};
     std::uint32_t value = std::uint32_t(u.zero) << 25;
     for (std::size_t i = 0; i < sizeof bits / sizeof bits[0]; ++i)
@@ -87,13 +104,11 @@ Byte4 TimeBytes(const dvd_time_t& t) { return {t.hour, t.minute, t.second, t.fra
 
 Byte4 CellCategory(const cell_playback_t& c)
 {
-    return {static_cast<unsigned char>(Bits(c.block_mode, 6) | Bits(c.block_type, 4) | Bits(c.seamless_play, 3) |
-                                       Bits(c.interleaved, 2) | Bits(c.stc_discontinuity, 1) |
-                                       Bits(c.seamless_angle, 0)),
-            static_cast<unsigned char>(Bits(c.zero_1, 7) | Bits(c.playback_mode, 6) | Bits(c.restricted, 5) |
-                                       Bits(c.cell_type, 0)),
-            c.still_time,
-            c.cell_cmd_nr};
+    return {
+        static_cast<unsigned char>(Bits(c.block_mode, 6) | Bits(c.block_type, 4) | Bits(c.seamless_play, 3) |
+                                   Bits(c.interleaved, 2) | Bits(c.stc_discontinuity, 1) | Bits(c.seamless_angle, 0)),
+        static_cast<unsigned char>(Bits(c.zero_1, 7) | Bits(c.playback_mode, 6) | Bits(c.restricted, 5) | Bits(c.cell_type, 0)),
+        c.still_time, c.cell_cmd_nr};
 }
 
 unsigned char PlaybackType(const playback_type_t& p)
@@ -182,8 +197,8 @@ ChainTableModel ChainTableFrom(const pgcit_t* pgcit)
     for (int i = 0; i < pgcit->nr_of_pgci_srp; ++i) {
         const pgci_srp_t& srp = pgcit->pgci_srp[i];
         SearchPointerModel pointer;
-        pointer.category = {srp.entry_id, static_cast<unsigned char>(Bits(srp.block_mode, 6) |
-                                                                     Bits(srp.block_type, 4) | Bits(srp.zero_1, 0))};
+        pointer.category = {srp.entry_id,
+                            static_cast<unsigned char>(Bits(srp.block_mode, 6) | Bits(srp.block_type, 4) | Bits(srp.zero_1, 0))};
         pointer.parental = srp.ptl_id_mask;
         if (!srp.pgc) {
             ADD_FAILURE() << "libdvdread could not read the program chain of search pointer " << i + 1;
@@ -325,8 +340,8 @@ VideoManagerModel VideoManagerFrom(const ifo_handle_t& ifo)
     if (const tt_srpt_t* titles = ifo.tt_srpt) {
         for (int i = 0; i < titles->nr_of_srpts; ++i) {
             const title_info_t& t = titles->title[i];
-            model.titles.push_back({PlaybackType(t.pb_ty), t.nr_of_angles, t.nr_of_ptts, t.parental_id, t.title_set_nr,
-                                   t.vts_ttn, t.title_set_sector});
+            model.titles.push_back({PlaybackType(t.pb_ty), t.nr_of_angles, t.nr_of_ptts, t.parental_id, t.title_set_nr, t.vts_ttn,
+                                    t.title_set_sector});
         }
     }
     model.hasFirstPlay = ifo.first_play_pgc != nullptr;
@@ -366,7 +381,7 @@ VideoManagerModel VideoManagerFrom(const ifo_handle_t& ifo)
             for (int k = 0; k < 32; ++k)
                 s.subPic[static_cast<std::size_t>(k)] = SubPicBytes(a.vtstt_subp_attr[k]);
             // Each entry is 4 + 772 bytes: its end address is 775.
-            const std::uint32_t lastByte = a.last_byte;  // a copy: the packed field may be misaligned
+            const std::uint32_t lastByte = a.last_byte; // a copy: the packed field may be misaligned
             EXPECT_EQ(lastByte, 775u) << "end address of VTS_ATR " << i + 1;
             model.titleSetAttrs.push_back(attrs);
         }
@@ -411,8 +426,7 @@ void ExpectTitleSetLayout(const ifo_handle_t& ifo, const ZERLIN::tag_VTSI_MAT_HE
                   {"VTS_VOBU_ADMAP sector", mat->vts_vobu_admap, written.VTS_VOBU_ADMAP_SA}});
 }
 
-void ExpectVideoManagerLayout(const ifo_handle_t& ifo, const ZERLIN::tag_VMGI_MAT_HEADER& written,
-                              std::uintmax_t fileSize)
+void ExpectVideoManagerLayout(const ifo_handle_t& ifo, const ZERLIN::tag_VMGI_MAT_HEADER& written, std::uintmax_t fileSize)
 {
     const vmgi_mat_t* mat = ifo.vmgi_mat;
     ASSERT_NE(mat, nullptr);

@@ -129,18 +129,15 @@ VideoManagerModel VideoManagerFrom(const ifo_handle_t& ifo);
 
 // The layout libdvdread reads from a VTSI management table is the one the library wrote: the same
 // start sectors and last sector, and a last sector that ends the file of fileSize bytes.
-void ExpectTitleSetLayout(const ifo_handle_t& ifo, const ZERLIN::tag_VTSI_MAT_HEADER& written,
-                          std::uintmax_t fileSize);
+void ExpectTitleSetLayout(const ifo_handle_t& ifo, const ZERLIN::tag_VTSI_MAT_HEADER& written, std::uintmax_t fileSize);
 // The same for a VMGI management table; the file has no text data manager.
-void ExpectVideoManagerLayout(const ifo_handle_t& ifo, const ZERLIN::tag_VMGI_MAT_HEADER& written,
-                              std::uintmax_t fileSize);
+void ExpectVideoManagerLayout(const ifo_handle_t& ifo, const ZERLIN::tag_VMGI_MAT_HEADER& written, std::uintmax_t fileSize);
 
 } // namespace interop
 
 #endif
 
 // Tests that need libdvdread report this when it is missing.
-#define ZERLIN_NO_DVDREAD \
-    "libdvdread not found: install libdvdread-dev (pkg-config dvdread) to run the interoperability tests"
+#define ZERLIN_NO_DVDREAD "libdvdread not found: install libdvdread-dev (pkg-config dvdread) to run the interoperability tests"
 
 #endif

@@ -67,7 +67,7 @@ TEST(DvdReadInterop, EditedDiscReadsAsTheOriginalWithTheEdit)
     ASSERT_TRUE(second->GetProgramMap().DeleteNode(2));
     ASSERT_TRUE(second->GetCellTable().DeleteNode(2));
     ASSERT_TRUE(second->GetCmdTable().DeleteNode(PGC_CMD_CELL, 2));
-    second->SetPlayBackTime(tag_PRESENT_TIME{0x00, 0x00, 0x01, 0x45});  // 1 s 5 frames at 25 fps
+    second->SetPlayBackTime(tag_PRESENT_TIME{0x00, 0x00, 0x01, 0x45}); // 1 s 5 frames at 25 fps
     ASSERT_TRUE(vts.GetTimeMapTable().GetNode(1)->DeleteNode(1));
     vmg.GetTitleSRPTable().GetNode(1)->PTT_Ns = 2;
     ChainModel& expectedSecond = expectedVts.chains.chains[1];
@@ -91,7 +91,7 @@ TEST(DvdReadInterop, EditedDiscReadsAsTheOriginalWithTheEdit)
     *added->GetCellTable().AddNode() = *first->GetCellTable().GetNode(1);
     added->SetPlayBackTime(first->GetCellTable().GetNode(1)->C_PBTM);
     tag_VTS_PGC_CAT* pointer = vts.GetPGCTable().AddSRP();
-    pointer->PGC_CAT[0] = 0x83;  // entry chain of title 3
+    pointer->PGC_CAT[0] = 0x83; // entry chain of title 3
     ASSERT_TRUE(vts.GetPGCTable().SetPGCIndexOfSRP(2, vts.GetPGCTable().GetPGCCount() - 1));
     tag_PTT_SRP* chapter = vts.GetTitleSRPTable().AddNode()->AddNode();
     chapter->PGCN = 3;
@@ -132,14 +132,12 @@ TEST(DvdReadInterop, EditedDiscReadsAsTheOriginalWithTheEdit)
     {
         SCOPED_TRACE("VIDEO_TS.IFO");
         ExpectSameVideoManager(VideoManagerFrom(*editedVmg), expectedVmg);
-        ExpectVideoManagerLayout(*editedVmg, vmg.GetMAT().GetHeader(),
-                                 std::filesystem::file_size(folder.File("VIDEO_TS.IFO")));
+        ExpectVideoManagerLayout(*editedVmg, vmg.GetMAT().GetHeader(), std::filesystem::file_size(folder.File("VIDEO_TS.IFO")));
     }
     {
         SCOPED_TRACE("VTS_01_0.IFO");
         ExpectSameTitleSet(TitleSetFrom(*editedVts), expectedVts);
-        ExpectTitleSetLayout(*editedVts, vts.GetMAT().GetHeader(),
-                             std::filesystem::file_size(folder.File("VTS_01_0.IFO")));
+        ExpectTitleSetLayout(*editedVts, vts.GetMAT().GetHeader(), std::filesystem::file_size(folder.File("VTS_01_0.IFO")));
     }
 }
 

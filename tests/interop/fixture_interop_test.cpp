@@ -21,7 +21,7 @@ using namespace interop;
 
 struct TitleSetFile {
     const char* disc;
-    int title;  // nn of VTS_nn_0.IFO
+    int title; // nn of VTS_nn_0.IFO
 };
 
 const TitleSetFile TITLE_SETS[] = {{"simple", 1}, {"menus", 1}, {"twosets", 1}, {"twosets", 2}};
@@ -42,7 +42,7 @@ TEST(DvdReadInterop, LibdvdreadLogsTheChecksAFileFails)
 
     DiscFolder folder;
     Bytes bytes = ReadFileBytes(FixturePath("simple/VIDEO_TS/VTS_01_0.IFO"));
-    bytes[0x10] = 0x01;  // first of the reserved bytes behind VTS_EA
+    bytes[0x10] = 0x01; // first of the reserved bytes behind VTS_EA
     WriteFileBytes(folder.File("VTS_01_0.IFO"), bytes);
     DvdRead broken(folder.Root());
     ASSERT_NE(broken.Open(1), nullptr);
@@ -69,8 +69,7 @@ TEST(DvdReadInterop, VideoManagersLoadedAndSavedReadAsTheOriginals)
         ASSERT_NE(after, nullptr) << rewritten.LogText();
         EXPECT_TRUE(rewritten.Log().empty()) << rewritten.LogText();
         ExpectSameVideoManager(VideoManagerFrom(*after), VideoManagerFrom(*before));
-        ExpectVideoManagerLayout(*after, info.GetMAT().GetHeader(),
-                                 std::filesystem::file_size(folder.File("VIDEO_TS.IFO")));
+        ExpectVideoManagerLayout(*after, info.GetMAT().GetHeader(), std::filesystem::file_size(folder.File("VIDEO_TS.IFO")));
     }
 }
 

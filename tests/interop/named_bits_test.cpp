@@ -54,8 +54,8 @@ struct UopCase {
 unsigned SetFields(const user_ops_t& u)
 {
     return u.title_or_time_play + u.chapter_search_or_play + u.title_play + u.stop + u.go_up + u.time_or_chapter_search +
-           u.prev_or_top_pg_search + u.next_pg_search + u.forward_scan + u.backward_scan + u.title_menu_call +
-           u.root_menu_call + u.subpic_menu_call + u.audio_menu_call + u.angle_menu_call + u.chapter_menu_call + u.resume +
+           u.prev_or_top_pg_search + u.next_pg_search + u.forward_scan + u.backward_scan + u.title_menu_call + u.root_menu_call +
+           u.subpic_menu_call + u.audio_menu_call + u.angle_menu_call + u.chapter_menu_call + u.resume +
            u.button_select_or_activate + u.still_off + u.pause_on + u.audio_stream_change + u.subpic_stream_change +
            u.angle_change + u.karaoke_audio_pres_mode_change + u.video_pres_mode_change;
 }
@@ -64,11 +64,13 @@ TEST(NamedBits, EachUserOperationBitIsTheOperationLibdvdreadNames)
 {
     const std::vector<UopCase> cases = {
         {"UOP_TITLE_OR_TIME_PLAY", UOP_TITLE_OR_TIME_PLAY, [](const user_ops_t& u) -> unsigned { return u.title_or_time_play; }},
-        {"UOP_CHAPTER_SEARCH_OR_PLAY", UOP_CHAPTER_SEARCH_OR_PLAY, [](const user_ops_t& u) -> unsigned { return u.chapter_search_or_play; }},
+        {"UOP_CHAPTER_SEARCH_OR_PLAY", UOP_CHAPTER_SEARCH_OR_PLAY,
+         [](const user_ops_t& u) -> unsigned { return u.chapter_search_or_play; }},
         {"UOP_TITLE_PLAY", UOP_TITLE_PLAY, [](const user_ops_t& u) -> unsigned { return u.title_play; }},
         {"UOP_STOP", UOP_STOP, [](const user_ops_t& u) -> unsigned { return u.stop; }},
         {"UOP_GO_UP", UOP_GO_UP, [](const user_ops_t& u) -> unsigned { return u.go_up; }},
-        {"UOP_TIME_OR_CHAPTER_SEARCH", UOP_TIME_OR_CHAPTER_SEARCH, [](const user_ops_t& u) -> unsigned { return u.time_or_chapter_search; }},
+        {"UOP_TIME_OR_CHAPTER_SEARCH", UOP_TIME_OR_CHAPTER_SEARCH,
+         [](const user_ops_t& u) -> unsigned { return u.time_or_chapter_search; }},
         {"UOP_PREV_OR_TOP_PG_SEARCH", UOP_PREV_OR_TOP_PG_SEARCH,
          [](const user_ops_t& u) -> unsigned { return u.prev_or_top_pg_search; }},
         {"UOP_NEXT_PG_SEARCH", UOP_NEXT_PG_SEARCH, [](const user_ops_t& u) -> unsigned { return u.next_pg_search; }},
@@ -76,22 +78,24 @@ TEST(NamedBits, EachUserOperationBitIsTheOperationLibdvdreadNames)
         {"UOP_BACKWARD_SCAN", UOP_BACKWARD_SCAN, [](const user_ops_t& u) -> unsigned { return u.backward_scan; }},
         {"UOP_TITLE_MENU_CALL", UOP_TITLE_MENU_CALL, [](const user_ops_t& u) -> unsigned { return u.title_menu_call; }},
         {"UOP_ROOT_MENU_CALL", UOP_ROOT_MENU_CALL, [](const user_ops_t& u) -> unsigned { return u.root_menu_call; }},
-        {"UOP_SUBPIC_MENU_CALL", UOP_SUBPIC_MENU_CALL,
-         [](const user_ops_t& u) -> unsigned { return u.subpic_menu_call; }},
+        {"UOP_SUBPIC_MENU_CALL", UOP_SUBPIC_MENU_CALL, [](const user_ops_t& u) -> unsigned { return u.subpic_menu_call; }},
         {"UOP_AUDIO_MENU_CALL", UOP_AUDIO_MENU_CALL, [](const user_ops_t& u) -> unsigned { return u.audio_menu_call; }},
         {"UOP_ANGLE_MENU_CALL", UOP_ANGLE_MENU_CALL, [](const user_ops_t& u) -> unsigned { return u.angle_menu_call; }},
         {"UOP_CHAPTER_MENU_CALL", UOP_CHAPTER_MENU_CALL, [](const user_ops_t& u) -> unsigned { return u.chapter_menu_call; }},
         {"UOP_RESUME", UOP_RESUME, [](const user_ops_t& u) -> unsigned { return u.resume; }},
-        {"UOP_BUTTON_SELECT_OR_ACTIVATE", UOP_BUTTON_SELECT_OR_ACTIVATE, [](const user_ops_t& u) -> unsigned { return u.button_select_or_activate; }},
+        {"UOP_BUTTON_SELECT_OR_ACTIVATE", UOP_BUTTON_SELECT_OR_ACTIVATE,
+         [](const user_ops_t& u) -> unsigned { return u.button_select_or_activate; }},
         {"UOP_STILL_OFF", UOP_STILL_OFF, [](const user_ops_t& u) -> unsigned { return u.still_off; }},
         {"UOP_PAUSE_ON", UOP_PAUSE_ON, [](const user_ops_t& u) -> unsigned { return u.pause_on; }},
-        {"UOP_AUDIO_STREAM_CHANGE", UOP_AUDIO_STREAM_CHANGE, [](const user_ops_t& u) -> unsigned { return u.audio_stream_change; }},
+        {"UOP_AUDIO_STREAM_CHANGE", UOP_AUDIO_STREAM_CHANGE,
+         [](const user_ops_t& u) -> unsigned { return u.audio_stream_change; }},
         {"UOP_SUBPIC_STREAM_CHANGE", UOP_SUBPIC_STREAM_CHANGE,
          [](const user_ops_t& u) -> unsigned { return u.subpic_stream_change; }},
         {"UOP_ANGLE_CHANGE", UOP_ANGLE_CHANGE, [](const user_ops_t& u) -> unsigned { return u.angle_change; }},
         {"UOP_KARAOKE_AUDIO_PRES_MODE_CHANGE", UOP_KARAOKE_AUDIO_PRES_MODE_CHANGE,
          [](const user_ops_t& u) -> unsigned { return u.karaoke_audio_pres_mode_change; }},
-        {"UOP_VIDEO_PRES_MODE_CHANGE", UOP_VIDEO_PRES_MODE_CHANGE, [](const user_ops_t& u) -> unsigned { return u.video_pres_mode_change; }},
+        {"UOP_VIDEO_PRES_MODE_CHANGE", UOP_VIDEO_PRES_MODE_CHANGE,
+         [](const user_ops_t& u) -> unsigned { return u.video_pres_mode_change; }},
     };
     for (const UopCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,7 +116,7 @@ TEST(NamedBits, EachUserOperationBitIsTheOperationLibdvdreadNames)
 struct CellCase {
     const char* name;
     unsigned char byte;
-    unsigned fields;  // how many of libdvdread's fields of the byte are not 0
+    unsigned fields; // how many of libdvdread's fields of the byte are not 0
     std::function<void(const cell_playback_t&)> check;
 };
 
@@ -143,9 +147,8 @@ TEST(NamedBits, EachCellCategoryBitIsTheFieldLibdvdreadNames)
                                  ASSERT_NE(cells, nullptr);
                                  const cell_playback_t& cell = cells[0];
                                  c.check(cell);
-                                 const unsigned set = (cell.block_mode != 0) + (cell.block_type != 0) +
-                                                      cell.seamless_play + cell.interleaved + cell.stc_discontinuity +
-                                                      cell.seamless_angle;
+                                 const unsigned set = (cell.block_mode != 0) + (cell.block_type != 0) + cell.seamless_play +
+                                                      cell.interleaved + cell.stc_discontinuity + cell.seamless_angle;
                                  EXPECT_EQ(set, c.fields) << "no other field is set";
                              });
     }

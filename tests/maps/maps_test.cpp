@@ -99,7 +99,7 @@ TEST(CellAddrTable, ParseReadsTheWholeEntriesBelowTheEndAddress)
 
 TEST(CellAddrTable, EntryFieldsAreReadInHostOrderAndWrittenBackUnchanged)
 {
-    const Bytes image = Image(2048, {0x00, 0x02, 0xAB, 0xCD, 0x00, 0x00, 0x00, 0x13,  // VOB_Ns 2, reserved, EA 19
+    const Bytes image = Image(2048, {0x00, 0x02, 0xAB, 0xCD, 0x00, 0x00, 0x00, 0x13, // VOB_Ns 2, reserved, EA 19
                                      0x00, 0x01, 0x02, 0xEE, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00, 0x2F});
     CCellAddrTable table;
     ASSERT_TRUE(table.Parse(image.data(), image.size()));
@@ -199,7 +199,7 @@ TEST(VTSTimeMapTable, CompletesOffsetsEndAddressAndMapHeaders)
 {
     struct Case {
         const char* name;
-        std::vector<int> entries;      // entries of each map
+        std::vector<int> entries; // entries of each map
         std::vector<std::uint32_t> offsets;
         std::uint32_t ea;
         std::uint32_t size;
@@ -344,7 +344,7 @@ TEST(Maps, GetDataWithoutAutoCompleteStaysInsideTheStoredSize)
 {
     struct Case {
         const char* name;
-        std::function<Bytes()> run;  // parses a small table, grows it, returns what GetData wrote
+        std::function<Bytes()> run; // parses a small table, grows it, returns what GetData wrote
         std::function<void(const Bytes&)> check;
     };
     const Case cases[] = {

@@ -72,8 +72,8 @@ Bytes TwoLanguages(const std::vector<std::uint32_t>& first, const std::vector<st
     for (std::size_t i = 0; i < 2; ++i) {
         table[8 + 8 * i] = static_cast<unsigned char>(codes[i][0]);
         table[8 + 8 * i + 1] = static_cast<unsigned char>(codes[i][1]);
-        table[8 + 8 * i + 2] = static_cast<unsigned char>(0x10 + i);  // LANG_CD_EXT
-        table[8 + 8 * i + 3] = 0x80;                                  // MENU_EXIST_FLAG: title menu
+        table[8 + 8 * i + 2] = static_cast<unsigned char>(0x10 + i); // LANG_CD_EXT
+        table[8 + 8 * i + 3] = 0x80;                                 // MENU_EXIST_FLAG: title menu
         PutBE32(table, 8 + 8 * i + 4, at);
         table.insert(table.end(), units[i].begin(), units[i].end());
         at += static_cast<std::uint32_t>(units[i].size());
@@ -117,7 +117,7 @@ TEST(MenuPGCIUnitTable, ParseReadsEveryLanguageAndWritesItBack)
 TEST(MenuPGCIUnitTable, EntriesThatShareAnOffsetGetTheirOwnCopies)
 {
     Bytes disc = TwoLanguages({0x0010}, {0x0010});
-    PutBE32(disc, 20, 24);  // "fr" points at the "en" unit
+    PutBE32(disc, 20, 24); // "fr" points at the "en" unit
     CMenuPGCIUnitTable table;
     ASSERT_TRUE(table.Parse(disc.data(), disc.size()));
     ASSERT_EQ(table[1]->languageUnit.GetPGCCount(), 1);
@@ -153,13 +153,13 @@ TEST(MenuPGCIUnitTable, ACopyIsIndependent)
 
 TEST(MenuPGCIUnitTable, BoundedParseRefusesTablesThatReachPastTheBytes)
 {
-    const std::size_t whole = TwoLanguages({0x0010}, {0x0010}).size();  // 24 + 2 x 254
+    const std::size_t whole = TwoLanguages({0x0010}, {0x0010}).size(); // 24 + 2 x 254
     struct Case {
         const char* name;
         std::size_t available;
-        std::size_t at;  // a 32-bit field to change, 0 for none
+        std::size_t at; // a 32-bit field to change, 0 for none
         std::uint32_t value;
-        int count;  // LU_Ns when not -1
+        int count; // LU_Ns when not -1
         bool ok;
     };
     const Case cases[] = {
@@ -205,12 +205,9 @@ TEST(MenuPGCIUnitTable, UnitsCannotClaimMoreBytesThanTheTableHolds)
         bool ok;
     };
     const Case cases[] = {
-        {"two entries on one unit", 2, 0, 8, true},
-        {"two overlapping units", 2, 1, 9, false},
-        {"two units side by side", 2, 8, 16, true},
-        {"64 copies of a unit that fills the table", 64, 0, 8, true},
-        {"65 copies of it", 65, 0, 8, false},
-        {"65 copies of a unit in 16 bytes", 65, 0, 16, true},
+        {"two entries on one unit", 2, 0, 8, true}, {"two overlapping units", 2, 1, 9, false},
+        {"two units side by side", 2, 8, 16, true}, {"64 copies of a unit that fills the table", 64, 0, 8, true},
+        {"65 copies of it", 65, 0, 8, false},       {"65 copies of a unit in 16 bytes", 65, 0, 16, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,12 +228,12 @@ TEST(MenuPGCIUnitTable, GetDataWritesNothingPastTheStoredEndAddress)
     CMenuPGCIUnitTable table;
     FillUnit(table.AddNode()->languageUnit, 1000);
     table.AutoComplete();
-    FillUnit(table.AddNode()->languageUnit, 2100);  // added without completing: still one sector
+    FillUnit(table.AddNode()->languageUnit, 2100); // added without completing: still one sector
     ASSERT_EQ(table.GetDataSize(), 2048u);
     Bytes out(8192, 0xEE);
     table.GetData(out.data());
     EXPECT_EQ(out[1], 1) << "the header as stored";
-    EXPECT_EQ(out[2 * 8 + 1 + 4], 0x00);  // the second search record written, as it stands
+    EXPECT_EQ(out[2 * 8 + 1 + 4], 0x00); // the second search record written, as it stands
     EXPECT_NE(out[24 + 8], 0xEE) << "the first unit is written";
     EXPECT_EQ(Bytes(out.begin() + 2048, out.end()), Bytes(8192 - 2048, 0xEE));
 }
@@ -247,17 +244,14 @@ TEST(DiscTables, TablesOfAuthoredDiscsSurviveParseCompleteAndWrite)
 {
     struct Case {
         const char* file;
-        std::size_t sectorField;  // start sector field in the management table
-        bool menus;               // a menu PGCI unit table, else a PGC information table
-        int entries;              // language units, or search pointers
+        std::size_t sectorField; // start sector field in the management table
+        bool menus;              // a menu PGCI unit table, else a PGC information table
+        int entries;             // language units, or search pointers
     };
     const Case cases[] = {
-        {"simple/VIDEO_TS/VTS_01_0.IFO", 0xCC, false, 1},
-        {"menus/VIDEO_TS/VTS_01_0.IFO", 0xCC, false, 2},
-        {"menus/VIDEO_TS/VTS_01_0.IFO", 0xD0, true, 1},
-        {"menus/VIDEO_TS/VIDEO_TS.IFO", 0xC8, true, 1},
-        {"twosets/VIDEO_TS/VTS_01_0.IFO", 0xCC, false, 2},
-        {"twosets/VIDEO_TS/VTS_02_0.IFO", 0xCC, false, 1},
+        {"simple/VIDEO_TS/VTS_01_0.IFO", 0xCC, false, 1},  {"menus/VIDEO_TS/VTS_01_0.IFO", 0xCC, false, 2},
+        {"menus/VIDEO_TS/VTS_01_0.IFO", 0xD0, true, 1},    {"menus/VIDEO_TS/VIDEO_TS.IFO", 0xC8, true, 1},
+        {"twosets/VIDEO_TS/VTS_01_0.IFO", 0xCC, false, 2}, {"twosets/VIDEO_TS/VTS_02_0.IFO", 0xCC, false, 1},
         {"twosets/VIDEO_TS/VIDEO_TS.IFO", 0xC8, true, 2},
     };
     for (const Case& c : cases) {

@@ -29,10 +29,10 @@ const std::size_t MARKED_CHAIN_SIZE = 236 + 2;
 inline Bytes MarkedChainImage(std::uint16_t marker)
 {
     Bytes chain(MARKED_CHAIN_SIZE, 0);
-    chain[0x02] = 1;                                      // PG_Ns
-    PutBE16(chain, 0x9C, marker);                         // NEXT_PGCN
-    PutBE16(chain, 0xE6, 236);                            // PGC_PGMAP_SA
-    chain[236] = static_cast<unsigned char>(marker);      // entry cell of program 1
+    chain[0x02] = 1;                                 // PG_Ns
+    PutBE16(chain, 0x9C, marker);                    // NEXT_PGCN
+    PutBE16(chain, 0xE6, 236);                       // PGC_PGMAP_SA
+    chain[236] = static_cast<unsigned char>(marker); // entry cell of program 1
     return chain;
 }
 
@@ -46,12 +46,12 @@ inline Bytes SearchTableImage(const std::vector<std::uint32_t>& offsets)
         end = std::max(end, offset + static_cast<std::uint32_t>(MARKED_CHAIN_SIZE));
     Bytes table(end, 0);
     PutBE16(table, 0, static_cast<std::uint16_t>(offsets.size()));
-    table[2] = 0x5A;  // reserved, carried
+    table[2] = 0x5A; // reserved, carried
     PutBE32(table, 4, end - 1);
     for (std::size_t i = 0; i < offsets.size(); ++i) {
-        table[8 + 8 * i] = static_cast<unsigned char>(0x80 | (i + 1));             // PGC_CAT
-        PutBE16(table, 8 + 8 * i + 2, static_cast<std::uint16_t>(0xA000 + i));  // PTL_ID_FLD
-        PutBE32(table, 8 + 8 * i + 4, offsets[i]);                               // PGCI_SA
+        table[8 + 8 * i] = static_cast<unsigned char>(0x80 | (i + 1));         // PGC_CAT
+        PutBE16(table, 8 + 8 * i + 2, static_cast<std::uint16_t>(0xA000 + i)); // PTL_ID_FLD
+        PutBE32(table, 8 + 8 * i + 4, offsets[i]);                             // PGCI_SA
         const Bytes chain = MarkedChainImage(static_cast<std::uint16_t>(offsets[i] / 16));
         std::copy(chain.begin(), chain.end(), table.begin() + offsets[i]);
     }

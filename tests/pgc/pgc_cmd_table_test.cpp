@@ -56,10 +56,7 @@ TEST(CmdTable, AutoCompleteCountsTheListsAndWritesPreThenPostThenCellCommands)
         std::uint32_t size;
     };
     const Case cases[] = {
-        {1, 0, 2, 31, 32},
-        {0, 1, 0, 15, 16},
-        {2, 3, 1, 55, 56},
-        {0, 0, 0, 7, 0},  // no commands: empty, whatever the header holds
+        {1, 0, 2, 31, 32}, {0, 1, 0, 15, 16}, {2, 3, 1, 55, 56}, {0, 0, 0, 7, 0}, // no commands: empty, whatever the header holds
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.pre << " pre, " << c.post << " post, " << c.cell << " cell");
@@ -140,12 +137,9 @@ TEST(CmdTable, BoundedParseRefusesHeadersCommandsAndEndAddressesPastTheBytes)
         bool ok;
     };
     const Case cases[] = {
-        {"exactly the table", 32, 1, 1, 1, 31, true},
-        {"more bytes than the table", 64, 1, 1, 1, 31, true},
-        {"no room for the header", 7, 0, 0, 0, 7, false},
-        {"last command one byte short", 31, 1, 1, 1, 30, false},
-        {"cell commands past the end", 32, 1, 1, 2, 31, false},
-        {"hostile count", 32, 0xFFFF, 0xFFFF, 0xFFFF, 31, false},
+        {"exactly the table", 32, 1, 1, 1, 31, true},           {"more bytes than the table", 64, 1, 1, 1, 31, true},
+        {"no room for the header", 7, 0, 0, 0, 7, false},       {"last command one byte short", 31, 1, 1, 1, 30, false},
+        {"cell commands past the end", 32, 1, 1, 2, 31, false}, {"hostile count", 32, 0xFFFF, 0xFFFF, 0xFFFF, 31, false},
         {"end address past the bytes", 32, 1, 1, 1, 32, false},
     };
     for (const Case& c : cases) {
@@ -172,7 +166,7 @@ TEST(CmdTable, GetDataWritesNothingPastTheStoredEndAddress)
     CPGCCmdTable table;
     *table.AddNode(PGC_CMD_PRE) = Command(0, 0);
     table.AutoComplete();
-    *table.AddNode(PGC_CMD_POST) = Command(1, 0);  // added without completing: the size stays 16
+    *table.AddNode(PGC_CMD_POST) = Command(1, 0); // added without completing: the size stays 16
     ASSERT_EQ(table.GetDataSize(), 16u);
     Bytes out(32, 0xEE);
     table.GetData(out.data());

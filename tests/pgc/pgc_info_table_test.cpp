@@ -13,8 +13,8 @@ using namespace ZERLIN;
 
 struct SharedOffsetsCase {
     const char* name;
-    std::vector<std::uint32_t> offsets;  // PGCI_SA of each search pointer, in order
-    std::vector<int> indices;            // the PGC index each one gets
+    std::vector<std::uint32_t> offsets; // PGCI_SA of each search pointer, in order
+    std::vector<int> indices;           // the PGC index each one gets
     int chains;
 };
 
@@ -98,8 +98,8 @@ TEST(PGCInfoTable, SizesEndAddressesAndOffsetsFollowTheContent)
 {
     struct Case {
         const char* name;
-        std::vector<int> chainContents;  // per chain: 0 empty, 1 = 298 bytes, 2 = 380 bytes
-        std::vector<int> pointerChains;  // the chain index of each search pointer
+        std::vector<int> chainContents; // per chain: 0 empty, 1 = 298 bytes, 2 = 380 bytes
+        std::vector<int> pointerChains; // the chain index of each search pointer
         std::vector<std::uint32_t> offsets;
         std::uint32_t endAddress, tableSize, unitSize;
     };
@@ -107,8 +107,13 @@ TEST(PGCInfoTable, SizesEndAddressesAndOffsetsFollowTheContent)
         {"one pointer, one chain of 298", {1}, {0}, {16}, 313, 2048, 314},
         {"two pointers sharing a chain", {1}, {0, 0}, {24, 24}, 321, 2048, 322},
         {"two chains", {2, 1}, {1, 0}, {24 + 380, 24}, 701, 2048, 702},
-        {"an empty chain takes no room, its pointer one past the end", {1, 0, 2}, {2, 1, 0}, {32 + 298, 32 + 298 + 380, 32},
-         32 + 298 + 380 - 1, 2048, 710},
+        {"an empty chain takes no room, its pointer one past the end",
+         {1, 0, 2},
+         {2, 1, 0},
+         {32 + 298, 32 + 298 + 380, 32},
+         32 + 298 + 380 - 1,
+         2048,
+         710},
         {"chains but no pointers", {1}, {}, {}, 8 + 298 - 1, 0, 0},
         {"past one sector", {2, 2, 2, 2, 2, 2}, {0, 5}, {24, 24 + 5 * 380}, 2303, 4096, 2304},
     };
@@ -148,7 +153,7 @@ TEST(PGCInfoTable, APointerThatNamesNoChainReadsBackAsNamingAnEmptyChain)
 {
     struct Case {
         const char* name;
-        bool deleteChain;  // else the pointer keeps the -1 of AddSRP()
+        bool deleteChain; // else the pointer keeps the -1 of AddSRP()
     };
     const Case cases[] = {{"index -1 from AddSRP", false}, {"index left behind by DeletePGC", true}};
     for (const Case& c : cases) {
@@ -222,8 +227,7 @@ TEST(PGCInfoTable, SwappingChainsKeepsThePointersOnTheirPositions)
     EXPECT_EQ(MarkerOf(table.GetPGC(index)), 0x20);
 }
 
-template <class Table>
-void ExpectIndependentCopies()
+template <class Table> void ExpectIndependentCopies()
 {
     const Bytes disc = SearchTableImage({0x0200, 0x0100});
     Table source;
@@ -266,9 +270,9 @@ TEST(PGCInfoTable, BoundedParseRefusesTablesThatReachPastTheBytes)
     struct Case {
         const char* name;
         std::size_t available;
-        std::size_t at;  // a 32-bit field to change (0 for none); 0 with a 16-bit count below
+        std::size_t at; // a 32-bit field to change (0 for none); 0 with a 16-bit count below
         std::uint32_t value;
-        int count;  // PGCI_SRP_Ns when not -1
+        int count; // PGCI_SRP_Ns when not -1
         bool ok;
     };
     const Case cases[] = {
@@ -322,7 +326,7 @@ TEST(PGCInfoTable, DistinctChainsCannotClaimMoreBytesThanTheTableHolds)
     // pointers at eight consecutive offsets would make eight chains out of one chain's bytes.
     struct Case {
         const char* name;
-        std::uint32_t step;  // between the offsets of successive pointers
+        std::uint32_t step; // between the offsets of successive pointers
         bool ok;
     };
     const Case cases[] = {{"all on one chain", 0, true}, {"eight overlapping chains", 1, false}};
@@ -344,7 +348,7 @@ TEST(PGCInfoTable, VRFullTitleCountLooksAtTheMiddleChain)
 {
     struct Case {
         int chains;
-        int placeholder;  // the chain that is the DVD+VR placeholder, -1 for none
+        int placeholder; // the chain that is the DVD+VR placeholder, -1 for none
         int titles;
     };
     const Case cases[] = {
@@ -358,7 +362,7 @@ TEST(PGCInfoTable, VRFullTitleCountLooksAtTheMiddleChain)
             if (k == c.placeholder) {
                 chain->AsEmptyVRPGC(0, CDVDCommand());
             } else {
-                FillChain(*chain, 2, 1, 1);  // one program of one cell, numbered 1
+                FillChain(*chain, 2, 1, 1); // one program of one cell, numbered 1
                 chain->AutoComplete();
             }
         }

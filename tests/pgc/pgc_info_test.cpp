@@ -17,34 +17,34 @@ using namespace ZERLIN;
 Bytes ChainImage()
 {
     Bytes b(328, 0);
-    b[0x00] = 0xAB;  // reserved, carried
+    b[0x00] = 0xAB; // reserved, carried
     b[0x01] = 0xCD;
-    b[0x02] = 0x83;  // PG_Ns: bit 7 carried, 3 programs
-    b[0x03] = 2;     // C_Ns
+    b[0x02] = 0x83; // PG_Ns: bit 7 carried, 3 programs
+    b[0x03] = 2;    // C_Ns
     const unsigned char time[4] = {0x01, 0x02, 0x03, 0x52};
     std::copy(time, time + 4, b.begin() + 0x04);
     const unsigned char uop[4] = {0x01, 0xFF, 0xFF, 0xE7};
     std::copy(uop, uop + 4, b.begin() + 0x08);
-    b[0x0C] = 0x81;  // audio stream 0 available as stream 1
+    b[0x0C] = 0x81; // audio stream 0 available as stream 1
     b[0x0D] = 0x5A;
-    b[0x1C + 4] = 0x80;  // sub-picture stream 1
+    b[0x1C + 4] = 0x80; // sub-picture stream 1
     b[0x1C + 5] = 0x01;
     b[0x1C + 6] = 0x02;
     b[0x1C + 7] = 0x03;
-    PutBE16(b, 0x9C, 0x0102);  // NEXT_PGCN
-    PutBE16(b, 0x9E, 0x0304);  // PREV_PGCN
-    PutBE16(b, 0xA0, 0x0506);  // GOUP_PGCN
-    b[0xA2] = 0x40;            // PG_PB_MODE
-    b[0xA3] = 0xFF;            // PGC_STILL_TM
+    PutBE16(b, 0x9C, 0x0102); // NEXT_PGCN
+    PutBE16(b, 0x9E, 0x0304); // PREV_PGCN
+    PutBE16(b, 0xA0, 0x0506); // GOUP_PGCN
+    b[0xA2] = 0x40;           // PG_PB_MODE
+    b[0xA3] = 0xFF;           // PGC_STILL_TM
     for (std::size_t i = 0; i < 16; ++i) {
         b[0xA4 + 4 * i + 1] = static_cast<unsigned char>(0x10 + i);
         b[0xA4 + 4 * i + 2] = 0x80;
         b[0xA4 + 4 * i + 3] = 0x7F;
     }
-    PutBE16(b, 0xE4, 236);  // PGC_CMDT_SA
-    PutBE16(b, 0xE6, 268);  // PGC_PGMAP_SA
-    PutBE16(b, 0xE8, 272);  // C_PBIT_SA
-    PutBE16(b, 0xEA, 320);  // C_POSIT_SA
+    PutBE16(b, 0xE4, 236); // PGC_CMDT_SA
+    PutBE16(b, 0xE6, 268); // PGC_PGMAP_SA
+    PutBE16(b, 0xE8, 272); // C_PBIT_SA
+    PutBE16(b, 0xEA, 320); // C_POSIT_SA
 
     PutBE16(b, 236 + 0, 1);
     PutBE16(b, 236 + 2, 1);
@@ -56,12 +56,12 @@ Bytes ChainImage()
     b[269] = 2;
     b[270] = 4;
     for (std::size_t i = 0; i < 2; ++i) {
-        b[272 + 24 * i] = 0x02;                                    // C_CAT
-        b[272 + 24 * i + 6] = 0x01;                                // C_PBTM
-        PutBE32(b, 272 + 24 * i + 8, 0x100 * (i + 1));             // C_FVOBU_SA
-        PutBE32(b, 272 + 24 * i + 20, 0x100 * (i + 1) + 0x7F);     // C_LVOBU_EA
-        PutBE16(b, 320 + 4 * i, static_cast<std::uint16_t>(1));    // C_VOB_IDN
-        b[320 + 4 * i + 3] = static_cast<unsigned char>(i + 1);    // C_CELL_IDN
+        b[272 + 24 * i] = 0x02;                                 // C_CAT
+        b[272 + 24 * i + 6] = 0x01;                             // C_PBTM
+        PutBE32(b, 272 + 24 * i + 8, 0x100 * (i + 1));          // C_FVOBU_SA
+        PutBE32(b, 272 + 24 * i + 20, 0x100 * (i + 1) + 0x7F);  // C_LVOBU_EA
+        PutBE16(b, 320 + 4 * i, static_cast<std::uint16_t>(1)); // C_VOB_IDN
+        b[320 + 4 * i + 3] = static_cast<unsigned char>(i + 1); // C_CELL_IDN
     }
     return b;
 }
@@ -153,7 +153,7 @@ TEST(PGCInfo, BoundedParseRefusesTablesThatReachPastTheBytes)
     struct Case {
         const char* name;
         std::size_t available;
-        std::size_t at;  // a 16-bit field to change, 0 for none
+        std::size_t at; // a 16-bit field to change, 0 for none
         std::uint16_t value;
         bool ok;
     };
@@ -194,7 +194,7 @@ TEST(PGCInfo, BoundedParseRefusesTablesThatReachPastTheBytes)
 TEST(PGCInfo, SettersRefuseIndicesOutOfRangeAndChangeOnlyTheirBits)
 {
     Bytes disc = ChainImage();
-    std::fill(disc.begin() + 0x0C, disc.begin() + 0xE4, 0xFF);  // stream controls, navigation, palette
+    std::fill(disc.begin() + 0x0C, disc.begin() + 0xE4, 0xFF); // stream controls, navigation, palette
     CPGCInfo chain;
     ASSERT_TRUE(chain.Parse(disc.data(), disc.size()));
     const tag_PGC_GI before = chain.GetHeader();
@@ -209,7 +209,7 @@ TEST(PGCInfo, SettersRefuseIndicesOutOfRangeAndChangeOnlyTheirBits)
     EXPECT_EQ(std::memcmp(&chain.GetHeader(), &before, sizeof before), 0);
 
     ASSERT_TRUE(chain.SetAudioStreamState(7, false, 0x0D));
-    EXPECT_EQ(chain.GetHeader().PGC_AST_CTL[7][0], 0x7D);  // bits 6-3 kept, stream cut to 3 bits
+    EXPECT_EQ(chain.GetHeader().PGC_AST_CTL[7][0], 0x7D); // bits 6-3 kept, stream cut to 3 bits
     EXPECT_EQ(chain.GetHeader().PGC_AST_CTL[7][1], 0xFF);
     ASSERT_TRUE(chain.SetSubPicStreamState(31, false, 0x21, 0x02, 0x23, 0x1F));
     const unsigned char subPicture[4] = {0x61, 0xE2, 0xE3, 0xFF};
@@ -237,9 +237,9 @@ TEST(PGCInfo, GetDataSkipsTablesWhoseStoredOffsetsNoLongerFitTheChain)
 {
     CPGCInfo chain;
     FillChain(chain, 1, 0, 2);
-    chain.AutoComplete();  // commands at 236, cells at 252, 308 bytes
+    chain.AutoComplete(); // commands at 236, cells at 252, 308 bytes
     chain.ClearCmdTable();
-    chain.GetProgramMap().AddNode();  // a table whose stored offset is still 0
+    chain.GetProgramMap().AddNode(); // a table whose stored offset is still 0
     ASSERT_EQ(chain.GetDataSize(), 236u + 2 + 56);
     Bytes out(400, 0xEE);
     chain.GetData(out.data());
@@ -299,8 +299,8 @@ TEST(PGCInfo, ThePlaceholderIsOneProgramOfOneCellMarked0xFF)
 Bytes PlaceholderImage(unsigned char frame, const unsigned char* firstCommand)
 {
     Bytes b(298, 0);
-    b[0x02] = 1;  // PG_Ns
-    b[0x03] = 1;  // C_Ns
+    b[0x02] = 1; // PG_Ns
+    b[0x03] = 1; // C_Ns
     b[0x06] = 0x01;
     b[0x07] = frame;
     const unsigned char uop[4] = {0x01, 0xFF, 0xFF, 0xE7};
@@ -314,20 +314,20 @@ Bytes PlaceholderImage(unsigned char frame, const unsigned char* firstCommand)
     PutBE16(b, 0xE6, 268);
     PutBE16(b, 0xE8, 270);
     PutBE16(b, 0xEA, 294);
-    PutBE16(b, 236 + 0, 2);   // pre-commands
-    PutBE16(b, 236 + 2, 1);   // post-commands
-    PutBE16(b, 236 + 6, 31);  // end address
+    PutBE16(b, 236 + 0, 2);  // pre-commands
+    PutBE16(b, 236 + 2, 1);  // post-commands
+    PutBE16(b, 236 + 6, 31); // end address
     const unsigned char callMenu2[8] = {0x30, 0x08, 0x00, 0x02, 0x01, 0xC0, 0x00, 0x00};
     std::copy(firstCommand, firstCommand + 8, b.begin() + 244);
     std::copy(callMenu2, callMenu2 + 8, b.begin() + 252);
     std::copy(callMenu2, callMenu2 + 8, b.begin() + 260);
-    b[268] = 1;  // program 1 starts at cell 1
-    b[270 + 6] = 0x01;  // C_PBTM
+    b[268] = 1;        // program 1 starts at cell 1
+    b[270 + 6] = 0x01; // C_PBTM
     b[270 + 7] = frame;
-    PutBE32(b, 270 + 16, 100);  // C_LVOBU_SA
-    PutBE32(b, 270 + 20, 200);  // C_LVOBU_EA
-    PutBE16(b, 294, 1);         // C_VOB_IDN
-    b[297] = 0xFF;              // C_CELL_IDN
+    PutBE32(b, 270 + 16, 100); // C_LVOBU_SA
+    PutBE32(b, 270 + 20, 200); // C_LVOBU_EA
+    PutBE16(b, 294, 1);        // C_VOB_IDN
+    b[297] = 0xFF;             // C_CELL_IDN
     return b;
 }
 
@@ -335,7 +335,7 @@ TEST(PGCInfo, AsEmptyVRPGCBuildsTheDVDPlusVRPlaceholder)
 {
     struct Case {
         unsigned char rate;
-        unsigned char frame;  // FRAME byte of one second at the chosen rate
+        unsigned char frame; // FRAME byte of one second at the chosen rate
     };
     const Case cases[] = {{0, 0xC0}, {1, 0x40}, {0xFF, 0x40}};
     const tag_NV_CMD word = {{0x20, 0xA4, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01}};

@@ -14,8 +14,8 @@ using namespace ZERLIN;
 
 struct EmptyChainCase {
     const char* name;
-    std::vector<int> chains;    // per chain: 0 for an empty chain, else the cells of a full one
-    std::vector<int> pointers;  // the chain each search pointer names
+    std::vector<int> chains;   // per chain: 0 for an empty chain, else the cells of a full one
+    std::vector<int> pointers; // the chain each search pointer names
 };
 
 const EmptyChainCase EMPTY_CHAIN_CASES[] = {
@@ -28,8 +28,7 @@ const EmptyChainCase EMPTY_CHAIN_CASES[] = {
 // Completes and writes a table, reads it back and checks that every search pointer names a
 // chain with the bytes of the one it named before, and that the table writes itself again to the
 // same bytes.
-template <class Table>
-void ExpectEmptyChainsSurviveTheRoundTrip()
+template <class Table> void ExpectEmptyChainsSurviveTheRoundTrip()
 {
     for (const EmptyChainCase& c : EMPTY_CHAIN_CASES) {
         SCOPED_TRACE(c.name);
@@ -76,7 +75,7 @@ TEST(PGCInfoTable, APointerOnePastTheEndAddressNamesAnEmptyChain)
     // Chains at 0x100 and 0x200; the table's last byte is 0x2ED.
     struct Case {
         const char* name;
-        std::uint32_t offset;  // of the second search pointer
+        std::uint32_t offset; // of the second search pointer
         bool ok;
     };
     const Case cases[] = {
@@ -121,7 +120,7 @@ TEST(MenuPGCIUnitTable, EmptyLanguageUnitsSurviveWriteAndRead)
 {
     struct Case {
         const char* name;
-        std::vector<int> units;  // per language: 0 for an empty unit, else the cells of its one chain
+        std::vector<int> units; // per language: 0 for an empty unit, else the cells of its one chain
     };
     const Case cases[] = {
         {"an empty unit last", {2, 3, 0}},
@@ -185,8 +184,7 @@ TEST(PGCTables, ConstTablesHandOutReadOnlyEntries)
     static_assert(std::is_same<decltype(chain.GetCmdTable()), const CPGCCmdTable&>::value, "command table");
     static_assert(std::is_same<decltype(chain.GetProgramMap()), const CPGCProgramMap&>::value, "program map");
     static_assert(std::is_same<decltype(chain.GetCellTable()), const CPGCCellTable&>::value, "cell table");
-    static_assert(std::is_same<decltype(chain.GetCmdTable().GetNode(PGC_CMD_PRE, 0)), const CDVDCommand*>::value,
-                  "commands");
+    static_assert(std::is_same<decltype(chain.GetCmdTable().GetNode(PGC_CMD_PRE, 0)), const CDVDCommand*>::value, "commands");
     static_assert(std::is_same<decltype(chain.GetProgramMap()[0]), const unsigned char*>::value, "programs");
     static_assert(std::is_same<decltype(chain.GetCellTable()[0]), const tag_C_INFO*>::value, "cells");
 

@@ -39,9 +39,8 @@ TEST(ProgramMap, ParseReadsTheCountedEntriesAndRefusesCountsPastTheBytes)
         int entries;
     };
     const Case cases[] = {
-        {3, 3, true, 3}, {4, 3, true, 3},  // the pad byte need not be there
-        {3, 4, false, 0}, {0, 1, false, 0},
-        {4, 0, true, 0}, {4, -1, true, 0},
+        {3, 3, true, 3},  {4, 3, true, 3}, // the pad byte need not be there
+        {3, 4, false, 0}, {0, 1, false, 0}, {4, 0, true, 0}, {4, -1, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.available << " bytes, count " << c.count);
@@ -65,16 +64,16 @@ Bytes TwoCells()
     for (std::size_t i = 0; i < 2; ++i) {
         const std::size_t at = 24 * i;
         std::copy(category[i], category[i] + 4, b.begin() + static_cast<std::ptrdiff_t>(at));
-        b[at + 6] = 0x01;  // C_PBTM 0:00:01, frame 12 at 25 frames per second
+        b[at + 6] = 0x01; // C_PBTM 0:00:01, frame 12 at 25 frames per second
         b[at + 7] = 0x52;
         const std::uint32_t step = 0x10 * static_cast<std::uint32_t>(i);
         PutBE32(b, at + 8, 0x01020304 + step);
         PutBE32(b, at + 12, 0x05060708 + step);
         PutBE32(b, at + 16, 0x090A0B0C + step);
         PutBE32(b, at + 20, 0x0D0E0F10 + step);
-        PutBE16(b, 48 + 4 * i, static_cast<std::uint16_t>(0x0102 + i));  // C_VOB_IDN
-        b[48 + 4 * i + 2] = static_cast<unsigned char>(0xA0 + i);        // reserved
-        b[48 + 4 * i + 3] = static_cast<unsigned char>(1 + i);           // C_CELL_IDN
+        PutBE16(b, 48 + 4 * i, static_cast<std::uint16_t>(0x0102 + i)); // C_VOB_IDN
+        b[48 + 4 * i + 2] = static_cast<unsigned char>(0xA0 + i);       // reserved
+        b[48 + 4 * i + 3] = static_cast<unsigned char>(1 + i);          // C_CELL_IDN
     }
     return b;
 }
@@ -114,8 +113,8 @@ TEST(CellTable, ParseRefusesCellsPastTheBytes)
         bool ok;
     };
     const Case cases[] = {
-        {56, 2, true}, {55, 2, false},  // the last position record is one byte short
-        {56, 3, false}, {28, 1, true}, {24, 1, false}, {0, 255, false}, {0, 0, true},
+        {56, 2, true},  {55, 2, false}, // the last position record is one byte short
+        {56, 3, false}, {28, 1, true},  {24, 1, false}, {0, 255, false}, {0, 0, true},
     };
     const Bytes disc = TwoCells();
     for (const Case& c : cases) {

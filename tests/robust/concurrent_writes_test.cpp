@@ -15,8 +15,7 @@ namespace {
 
 using namespace ZERLIN;
 
-template <class Info>
-void ExpectTwoWritersAgree(Info& info)
+template <class Info> void ExpectTwoWritersAgree(Info& info)
 {
     Bytes expected(info.GetDataSize(), 0);
     info.GetData(expected.data());

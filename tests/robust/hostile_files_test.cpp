@@ -22,8 +22,7 @@ const unsigned char kGuard = 0xA5;
 const std::size_t kGuardSize = 4096;
 
 // GetData into a buffer of GetDataSize() bytes followed by guard bytes that must stay untouched.
-template <class T>
-Bytes WriteGuarded(T& object)
+template <class T> Bytes WriteGuarded(T& object)
 {
     const std::size_t size = object.GetDataSize();
     Bytes buffer(size + kGuardSize, kGuard);
@@ -55,7 +54,7 @@ void ExpectBoundedLoad(const Bytes& input, bool expectLoaded,
     }
     EXPECT_EQ(loaded, expectLoaded);
     EXPECT_LE(allocated, AllocationAllowance(input.size())) << "for " << input.size() << " input bytes";
-    WriteGuarded(first);  // the stored sizes and positions, uncompleted
+    WriteGuarded(first); // the stored sizes and positions, uncompleted
     if (!loaded)
         return;
     first.AutoComplete();
@@ -68,8 +67,7 @@ void ExpectBoundedLoad(const Bytes& input, bool expectLoaded,
     EXPECT_EQ(WriteGuarded(second), image);
 }
 
-template <class Table>
-std::function<bool(Table&, const unsigned char*, std::size_t)> TableParse()
+template <class Table> std::function<bool(Table&, const unsigned char*, std::size_t)> TableParse()
 {
     return [](Table& table, const unsigned char* data, std::size_t size) { return table.Parse(data, size); };
 }
@@ -103,7 +101,7 @@ Bytes ParentalTable(int countries, int vts, bool shareOneBlock)
     PutBE32(b, 4, static_cast<std::uint32_t>(size - 1));
     for (int i = 0; i < countries; ++i) {
         const std::size_t pointer = 8 + 8 * static_cast<std::size_t>(i);
-        PutBE16(b, pointer, static_cast<std::uint16_t>(0x6465 + i));  // "de", "df", ...
+        PutBE16(b, pointer, static_cast<std::uint16_t>(0x6465 + i)); // "de", "df", ...
         PutBE16(b, pointer + 4, static_cast<std::uint16_t>(first + (shareOneBlock ? 0 : block * static_cast<std::size_t>(i))));
     }
     for (std::size_t i = first; i < size; ++i)
@@ -133,8 +131,7 @@ struct HostileTable {
     std::function<void(const Bytes&, bool)> check;
 };
 
-template <class Table>
-std::function<void(const Bytes&, bool)> Check()
+template <class Table> std::function<void(const Bytes&, bool)> Check()
 {
     return [](const Bytes& input, bool loads) { ExpectBoundedLoad<Table>(input, loads, TableParse<Table>()); };
 }
@@ -152,7 +149,7 @@ Bytes TimeMapTable(int maps, int entries, bool shareOneMap)
     for (int i = 0; i < maps; ++i) {
         const std::size_t at = first + (shareOneMap ? 0 : map * static_cast<std::size_t>(i));
         PutBE32(b, 8 + 4 * static_cast<std::size_t>(i), static_cast<std::uint32_t>(at));
-        b[at] = 1;  // time unit
+        b[at] = 1; // time unit
         PutBE16(b, at + 2, static_cast<std::uint16_t>(entries));
         for (int e = 0; e < entries; ++e)
             PutBE32(b, at + 4 + 4 * static_cast<std::size_t>(e), 0x100u * static_cast<std::uint32_t>(e + 1));
@@ -176,8 +173,7 @@ TEST(HostileTables, AreRefusedOrLoadWithinBounds)
         {"PTL_MAIT whose 200 countries share one block", [] { return ParentalTable(200, 40, true); }, false,
          Check<CParentalMgrTable>()},
         {"PTL_MAIT found by fuzzing: 83 countries on one block",
-         [] { return CrashInput("tables_fuzzer/ptl_mait-countries-share-one-block"); }, false,
-         Check<CParentalMgrTable>()},
+         [] { return CrashInput("tables_fuzzer/ptl_mait-countries-share-one-block"); }, false, Check<CParentalMgrTable>()},
         {"PTL_MAIT with a country block past the table",
          [] { return Patched(ParentalTable(2, 3, false), [](Bytes& b) { PutBE16(b, 8 + 8 + 4, 0xFFF0); }); }, false,
          Check<CParentalMgrTable>()},
@@ -197,12 +193,10 @@ TEST(HostileTables, AreRefusedOrLoadWithinBounds)
         {"VTS_PGCIT naming a chain with only its header",
          [] { return CrashInput("tables_fuzzer/pgcit-chain-with-only-its-header"); }, true, Check<CPGCInfoTable>()},
         {"VTSM_PGCI_UT naming a language unit without chains",
-         [] { return CrashInput("tables_fuzzer/pgci_ut-language-unit-without-chains"); }, true,
-         Check<CMenuPGCIUnitTable>()},
+         [] { return CrashInput("tables_fuzzer/pgci_ut-language-unit-without-chains"); }, true, Check<CMenuPGCIUnitTable>()},
         {"VTS_ATRT of the fixture", [&] { return FixtureTable(vmg, VTS_ATRT_SA); }, true, Check<CVTSAttrTable>()},
         {"VTS_ATRT claiming 255 title sets",
-         [&] { return Patched(FixtureTable(vmg, VTS_ATRT_SA), [](Bytes& b) { b[1] = 0xFF; }); }, false,
-         Check<CVTSAttrTable>()},
+         [&] { return Patched(FixtureTable(vmg, VTS_ATRT_SA), [](Bytes& b) { b[1] = 0xFF; }); }, false, Check<CVTSAttrTable>()},
         {"VTS_ATRT with end address 0xFFFFFFFF",
          [&] { return Patched(FixtureTable(vmg, VTS_ATRT_SA), [](Bytes& b) { PutBE32(b, 4, 0xFFFFFFFF); }); }, false,
          Check<CVTSAttrTable>()},
@@ -222,7 +216,7 @@ struct HostileFile {
     const char* name;
     std::function<Bytes()> input;
     unsigned char mask;
-    const char* failure;  // the message of a refused file; null when the file loads
+    const char* failure; // the message of a refused file; null when the file loads
 };
 
 template <class Info>
@@ -237,7 +231,8 @@ void ExpectFiles(const std::vector<HostileFile>& cases,
         ExpectBoundedLoad<Info>(input, c.failure == nullptr, [&](Info& info, const unsigned char* data, std::size_t size) {
             return load(info, data, size, mask);
         });
-        const std::vector<std::string> first3(debug.Get().begin(), debug.Get().begin() + std::min<std::size_t>(3, debug.Get().size()));
+        const std::vector<std::string> first3(debug.Get().begin(),
+                                              debug.Get().begin() + std::min<std::size_t>(3, debug.Get().size()));
         if (c.failure)
             EXPECT_EQ(first3, DebugCapture::Report(c.failure));
         else
@@ -289,11 +284,9 @@ TEST(HostileTitleSetFiles, AreRefusedOrLoadWithinBounds)
          "Exception raised: Parse VTS_PGCIT in CVTSInfo::LoadFromFile."},
         {"VTS_TMAPT start sector 0x200001", Fixture(vts, 0, sector(VTS_TMAPT_SA, 0x200001)), 0xFF,
          "Exception raised: Parse VTS_TMAPT in CVTSInfo::LoadFromFile."},
-        {"the same sectors, not selected by the mask", Fixture(vts, 0, sector(VTS_PGCIT_SA, 0xFFFFFFFF)), 0xFD,
-         nullptr},
-        {"VTS_PGCIT claiming 65535 chains",
-         Fixture(vts, VTS_PGCIT_SA, [](Bytes& b, std::size_t at) { PutBE16(b, at, 0xFFFF); }), 0xFF,
-         "Exception raised: Parse VTS_PGCIT in CVTSInfo::LoadFromFile."},
+        {"the same sectors, not selected by the mask", Fixture(vts, 0, sector(VTS_PGCIT_SA, 0xFFFFFFFF)), 0xFD, nullptr},
+        {"VTS_PGCIT claiming 65535 chains", Fixture(vts, VTS_PGCIT_SA, [](Bytes& b, std::size_t at) { PutBE16(b, at, 0xFFFF); }),
+         0xFF, "Exception raised: Parse VTS_PGCIT in CVTSInfo::LoadFromFile."},
         {"VTS_PGCIT with end address 0xFFFFFFFF",
          Fixture(vts, VTS_PGCIT_SA, [](Bytes& b, std::size_t at) { PutBE32(b, at + 4, 0xFFFFFFFF); }), 0xFF,
          "Exception raised: Parse VTS_PGCIT in CVTSInfo::LoadFromFile."},
@@ -312,16 +305,16 @@ TEST(HostileTitleSetFiles, AreRefusedOrLoadWithinBounds)
         {"PTT_SRPT claiming 65535 titles",
          Fixture(vts, VTS_PTT_SRPT_SA, [](Bytes& b, std::size_t at) { PutBE16(b, at, 0xFFFF); }), 0xFF,
          "Exception raised: Parse PTT_SRPT in CVTSInfo::LoadFromFile."},
-        {"VTS_TMAPT claiming 65535 maps",
-         Fixture(vts, VTS_TMAPT_SA, [](Bytes& b, std::size_t at) { PutBE16(b, at, 0xFFFF); }), 0xFF,
-         "Exception raised: Parse VTS_TMAPT in CVTSInfo::LoadFromFile."},
+        {"VTS_TMAPT claiming 65535 maps", Fixture(vts, VTS_TMAPT_SA, [](Bytes& b, std::size_t at) { PutBE16(b, at, 0xFFFF); }),
+         0xFF, "Exception raised: Parse VTS_TMAPT in CVTSInfo::LoadFromFile."},
         {"VTS_C_ADT with end address 0xFFFFFFFF",
          Fixture(vts, VTS_C_ADT_SA, [](Bytes& b, std::size_t at) { PutBE32(b, at + 4, 0xFFFFFFFF); }), 0xFF,
          "Exception raised: Parse VTS_C_ADT in CVTSInfo::LoadFromFile."},
         {"VTS_VOBU_ADMAP with end address 0xFFFFFFFF",
          Fixture(vts, VTS_VOBU_ADMAP_SA, [](Bytes& b, std::size_t at) { PutBE32(b, at, 0xFFFFFFFF); }), 0xFF,
          "Exception raised: Parse VTS_VOBU_ADMAP in CVTSInfo::LoadFromFile."},
-        {"the file cut after its third sector", [vts] {
+        {"the file cut after its third sector",
+         [vts] {
              Bytes b = ReadFileBytes(FixturePath(vts));
              b.resize(3 * 2048);
              return b;
@@ -356,13 +349,15 @@ TEST(HostileVRFiles, AreRefusedOrLoadWithinBounds)
     const std::vector<HostileFile> cases = {
         {"two chapters, three recordings", [] { return VRFile(2, 3); }, 0x03, nullptr},
         {"every slot used: 254 chapters, 49 recordings", [] { return VRFile(254, 49); }, 0x03, nullptr},
-        {"a chapter count of 255", [=] {
+        {"a chapter count of 255",
+         [=] {
              Bytes b = VRFile(254, 1);
              b[chapterTable] = 255;
              return b;
          },
          0x03, "Exception raised: Parse ChapterTable in CVRMInfo::LoadFromFile."},
-        {"a chapter count of 255 with the chapter table not selected", [=] {
+        {"a chapter count of 255 with the chapter table not selected",
+         [=] {
              Bytes b = VRFile(254, 1);
              b[chapterTable] = 255;
              return b;
@@ -370,19 +365,22 @@ TEST(HostileVRFiles, AreRefusedOrLoadWithinBounds)
          0x02, nullptr},
         {"cut inside the management table", [] { return Bytes(1000, 0); }, 0x00,
          "Exception raised: Parse MAT in CVRMInfo::LoadFromFile."},
-        {"cut inside the chapters", [] {
+        {"cut inside the chapters",
+         [] {
              Bytes b = VRFile(200, 1);
              b.resize(2048 + 32 + 16 * 100);
              return b;
          },
          0x01, "Exception raised: Parse ChapterTable in CVRMInfo::LoadFromFile."},
-        {"cut inside a recording", [] {
+        {"cut inside a recording",
+         [] {
              Bytes b = VRFile(2, 3);
              b.resize(6144 + 512 + 100);
              return b;
          },
          0x02, "Exception raised: Parse RecordingTable in CVRMInfo::LoadFromFile."},
-        {"cut before the recording table", [] {
+        {"cut before the recording table",
+         [] {
              Bytes b = VRFile(2, 3);
              b.resize(6000);
              return b;
@@ -409,9 +407,7 @@ std::function<bool(CVMGInfo&, const unsigned char*, std::size_t, unsigned char)>
 TEST(HostileVideoManagerFiles, AreRefusedOrLoadWithinBounds)
 {
     const std::string vmg = "menus/VIDEO_TS/VIDEO_TS.IFO";
-    const auto field = [](std::size_t at, std::uint32_t value) {
-        return [=](Bytes& b, std::size_t) { PutBE32(b, at, value); };
-    };
+    const auto field = [](std::size_t at, std::uint32_t value) { return [=](Bytes& b, std::size_t) { PutBE32(b, at, value); }; };
     const std::vector<HostileFile> cases = {
         {"the fixture", Fixture(vmg), 0xFF, nullptr},
         {"shorter than the management table", [] { return Bytes(1000, 0); }, 0xFF,
@@ -422,9 +418,8 @@ TEST(HostileVideoManagerFiles, AreRefusedOrLoadWithinBounds)
          "Exception raised: Parse MAT in CVMGInfo::LoadFromFile."},
         {"a first-play chain reaching past the file", Fixture(vmg, 0, field(FP_PGCI_SA, 12288 - 100)), 0x00,
          "Exception raised: Parse MAT in CVMGInfo::LoadFromFile."},
-        {"TT_SRPT claiming 65535 titles",
-         Fixture(vmg, TT_SRPT_SA, [](Bytes& b, std::size_t at) { PutBE16(b, at, 0xFFFF); }), 0xFF,
-         "Exception raised: Parse TT_SRPT in CVMGInfo::LoadFromFile."},
+        {"TT_SRPT claiming 65535 titles", Fixture(vmg, TT_SRPT_SA, [](Bytes& b, std::size_t at) { PutBE16(b, at, 0xFFFF); }),
+         0xFF, "Exception raised: Parse TT_SRPT in CVMGInfo::LoadFromFile."},
         {"TT_SRPT start sector 0x200000", Fixture(vmg, 0, field(TT_SRPT_SA, 0x200000)), 0xFF,
          "Exception raised: Parse TT_SRPT in CVMGInfo::LoadFromFile."},
         {"VMGM_PGCI_UT start sector past the file", Fixture(vmg, 0, field(VMGM_PGCI_UT_SA, 6)), 0xFF,
@@ -432,17 +427,17 @@ TEST(HostileVideoManagerFiles, AreRefusedOrLoadWithinBounds)
         {"VMGM_PGCI_UT with end address 0xFFFFFFFF",
          Fixture(vmg, VMGM_PGCI_UT_SA, [](Bytes& b, std::size_t at) { PutBE32(b, at + 4, 0xFFFFFFFF); }), 0xFF,
          "Exception raised: Parse VMGM_PGCI_UT in CVMGInfo::LoadFromFile."},
-        {"VTS_ATRT claiming 255 title sets",
-         Fixture(vmg, VTS_ATRT_SA, [](Bytes& b, std::size_t at) { b[at + 1] = 0xFF; }), 0xFF,
+        {"VTS_ATRT claiming 255 title sets", Fixture(vmg, VTS_ATRT_SA, [](Bytes& b, std::size_t at) { b[at + 1] = 0xFF; }), 0xFF,
          "Exception raised: Parse VTS_ATRT in CVMGInfo::LoadFromFile."},
         {"VMGM_C_ADT with end address 0xFFFFFFFF",
          Fixture(vmg, VMGM_C_ADT_SA, [](Bytes& b, std::size_t at) { PutBE32(b, at + 4, 0xFFFFFFFF); }), 0xFF,
          "Exception raised: Parse VMGM_C_ADT in CVMGInfo::LoadFromFile."},
         {"the damaged tables, not selected by the mask",
-         Fixture(vmg, VMGM_C_ADT_SA, [](Bytes& b, std::size_t at) {
-             PutBE32(b, at + 4, 0xFFFFFFFF);
-             PutBE32(b, VMGM_PGCI_UT_SA, 6);
-         }),
+         Fixture(vmg, VMGM_C_ADT_SA,
+                 [](Bytes& b, std::size_t at) {
+                     PutBE32(b, at + 4, 0xFFFFFFFF);
+                     PutBE32(b, VMGM_PGCI_UT_SA, 6);
+                 }),
          0x00, nullptr},
     };
     ExpectFiles<CVMGInfo>(cases, LoadVMG(CVMGInfo::VMG_DVD_VIDEO));
@@ -466,7 +461,8 @@ TEST(HostileVideoManagerFiles, TheKindCheckRefusesTheOtherKind)
         const char* failure;
     };
     const Case cases[] = {
-        {"DVD-Video expected as DVD+VR", CVMGInfo::VMG_DVD_VR, Fixture(vmg), "Exception raised: this file is not DVD+VR format in CVMGInfo::LoadFromFile."},
+        {"DVD-Video expected as DVD+VR", CVMGInfo::VMG_DVD_VR, Fixture(vmg),
+         "Exception raised: this file is not DVD+VR format in CVMGInfo::LoadFromFile."},
         {"DVD+VR expected as DVD-Video", CVMGInfo::VMG_DVD_VIDEO, Fixture(vmg, 0, asVR),
          "Exception raised: this file is not DVD-VIDEO format in CVMGInfo::LoadFromFile."},
         {"DVD+VR expected as DVD+VR", CVMGInfo::VMG_DVD_VR, Fixture(vmg, 0, asVR), nullptr},

@@ -12,7 +12,7 @@
 #include <vector>
 
 #ifdef _WIN32
-#include "common/platform.h"  // windows.h
+#include "common/platform.h" // windows.h
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -40,7 +40,7 @@ const Loader kLoaders[] = {
 
 struct SpecialPath {
     std::string path;
-    const char* what;  // in the message: "ReadFile()" or "CreateFile()"
+    const char* what; // in the message: "ReadFile()" or "CreateFile()"
 };
 
 using SpecialFiles = TempDirTest;
@@ -53,8 +53,8 @@ TEST_F(SpecialFiles, AreRefusedAtOnceWithoutWaiting)
     const std::string pipe = "\\\\.\\pipe\\zerlin-test-" + std::to_string(GetCurrentProcessId());
     std::vector<HANDLE> servers;
     for (std::size_t i = 0; i < std::size(kLoaders); ++i) {
-        servers.push_back(CreateNamedPipeA(pipe.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE,
-                                           PIPE_UNLIMITED_INSTANCES, 0, 0, 0, nullptr));
+        servers.push_back(
+            CreateNamedPipeA(pipe.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE, PIPE_UNLIMITED_INSTANCES, 0, 0, 0, nullptr));
         ASSERT_NE(servers.back(), INVALID_HANDLE_VALUE);
     }
     const std::vector<SpecialPath> paths = {{pipe, "ReadFile()"}, {"NUL", "ReadFile()"}, {m_Dir, FOLDER_LOAD_FAILURE}};
@@ -78,15 +78,14 @@ TEST_F(SpecialFiles, AreRefusedAtOnceWithoutWaiting)
         for (const SpecialPath& special : paths) {
             SCOPED_TRACE(std::string(loader.owner) + " on " + special.path);
             DebugCapture debug;
-            std::future<bool> loaded =
-                std::async(std::launch::async, [&] { return loader.load(special.path.c_str()); });
+            std::future<bool> loaded = std::async(std::launch::async, [&] { return loader.load(special.path.c_str()); });
             if (loaded.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
                 release(special.path);
                 ADD_FAILURE() << "the load waited on the path";
             }
             EXPECT_FALSE(loaded.get());
-            EXPECT_EQ(debug.Get(), DebugCapture::Report(std::string("Exception raised: ") + special.what + " in " +
-                                                        loader.owner + "::LoadFromFile."));
+            EXPECT_EQ(debug.Get(), DebugCapture::Report(std::string("Exception raised: ") + special.what + " in " + loader.owner +
+                                                        "::LoadFromFile."));
         }
     }
 #ifdef _WIN32

@@ -83,7 +83,9 @@ TEST_F(OutOfMemory, EveryRefusedAllocationOfALoadOrSaveGivesFalseAndTheMessage)
     const std::string savedDisc = CopyDisc("twosets");
     using Refusing = std::function<bool(const std::function<bool()>&)>;
     const std::vector<Operation> operations = {
-        {"CVTSInfo::LoadFromFile", "Exception raised: out of memory in CVTSInfo::LoadFromFile.", {},
+        {"CVTSInfo::LoadFromFile",
+         "Exception raised: out of memory in CVTSInfo::LoadFromFile.",
+         {},
          [&](const Refusing& refusing) {
              CVTSInfo info;
              const bool loaded = refusing([&] { return info.LoadFromFile(vtsPath.c_str(), CVTSInfo::LOAD_ALL); });
@@ -92,17 +94,20 @@ TEST_F(OutOfMemory, EveryRefusedAllocationOfALoadOrSaveGivesFalseAndTheMessage)
              }
              return loaded;
          }},
-        {"CVMGInfo::LoadFromFile", "Exception raised: out of memory in CVMGInfo::LoadFromFile.", {},
+        {"CVMGInfo::LoadFromFile",
+         "Exception raised: out of memory in CVMGInfo::LoadFromFile.",
+         {},
          [&](const Refusing& refusing) {
              CVMGInfo info;
-             const bool loaded =
-                 refusing([&] { return info.LoadFromFile(vmgPath.c_str(), CVMGInfo::VMG_DVD_VIDEO, 0xFF); });
+             const bool loaded = refusing([&] { return info.LoadFromFile(vmgPath.c_str(), CVMGInfo::VMG_DVD_VIDEO, 0xFF); });
              if (!loaded) {
                  EXPECT_EQ(info.GetLoadFailure().CAUSE, tag_LOAD_FAILURE::CAUSE_OUT_OF_MEMORY);
              }
              return loaded;
          }},
-        {"CVRMInfo::LoadFromBuffer", "Exception raised: out of memory in CVRMInfo::LoadFromFile.", {},
+        {"CVRMInfo::LoadFromBuffer",
+         "Exception raised: out of memory in CVRMInfo::LoadFromFile.",
+         {},
          [&](const Refusing& refusing) {
              CVRMInfo source;
              for (int i = 0; i < 3; ++i)
@@ -113,14 +118,17 @@ TEST_F(OutOfMemory, EveryRefusedAllocationOfALoadOrSaveGivesFalseAndTheMessage)
              CVRMInfo info;
              return refusing([&] { return info.LoadFromBuffer(file.data(), file.size(), 0x03); });
          }},
-        {"CVTSInfo::SaveToFile", "Exception raised: out of memory in CVTSInfo::SaveToFile.", {},
+        {"CVTSInfo::SaveToFile",
+         "Exception raised: out of memory in CVTSInfo::SaveToFile.",
+         {},
          [&](const Refusing& refusing) {
              CVTSInfo info;
              EXPECT_TRUE(info.LoadFromFile(vtsPath.c_str(), CVTSInfo::LOAD_ALL));
              info.AutoComplete();
              return refusing([&] { return info.SaveToFile(target.c_str()); });
          }},
-        {"CDiscInfo::LoadFromFolder", "Exception raised: out of memory in CDiscInfo::LoadFromFolder.",
+        {"CDiscInfo::LoadFromFolder",
+         "Exception raised: out of memory in CDiscInfo::LoadFromFolder.",
          {"Exception raised: out of memory in CVMGInfo::LoadFromFile.",
           "Exception raised: out of memory in CVTSInfo::LoadFromFile."},
          [&](const Refusing& refusing) {
@@ -133,7 +141,9 @@ TEST_F(OutOfMemory, EveryRefusedAllocationOfALoadOrSaveGivesFalseAndTheMessage)
              }
              return loaded;
          }},
-        {"CDiscInfo::SaveToFolder", "Exception raised: out of memory in CDiscInfo::SaveToFolder.", {},
+        {"CDiscInfo::SaveToFolder",
+         "Exception raised: out of memory in CDiscInfo::SaveToFolder.",
+         {},
          [&](const Refusing& refusing) {
              CDiscInfo disc;
              EXPECT_TRUE(disc.LoadFromFolder(savedDisc.c_str()));
@@ -154,13 +164,17 @@ TEST_F(OutOfMemory, EveryRefusedAllocationOfALoadOrSaveGivesFalseAndTheMessage)
              }
              return saved;
          }},
-        {"CDiscInfo::SetFirstPlay", "Exception raised: out of memory in CDiscInfo::SetFirstPlay.", {},
+        {"CDiscInfo::SetFirstPlay",
+         "Exception raised: out of memory in CDiscInfo::SetFirstPlay.",
+         {},
          [&](const Refusing& refusing) {
              CDiscInfo disc;
              EXPECT_TRUE(disc.LoadFromFolder(twosets.c_str()));
              return refusing([&] { return disc.SetFirstPlay(CDiscInfo::FIRST_PLAY_TITLE, 2); });
          }},
-        {"CDiscInfo::SetDefaultStreams", "Exception raised: out of memory in CDiscInfo::SetDefaultStreams.", {},
+        {"CDiscInfo::SetDefaultStreams",
+         "Exception raised: out of memory in CDiscInfo::SetDefaultStreams.",
+         {},
          [&](const Refusing& refusing) {
              CDiscInfo disc;
              EXPECT_TRUE(disc.LoadFromFolder(twosets.c_str()));
@@ -188,8 +202,7 @@ TEST_F(OutOfMemory, EveryRefusedAllocationOfALoadOrSaveGivesFalseAndTheMessage)
                 ASSERT_FALSE(reports.empty()) << "after " << allowed;
                 ASSERT_EQ(reports.back(), operation.message) << "after " << allowed;
                 for (std::size_t i = 0; i + 1 < reports.size(); ++i) {
-                    ASSERT_NE(std::find(operation.earlier.begin(), operation.earlier.end(), reports[i]),
-                              operation.earlier.end())
+                    ASSERT_NE(std::find(operation.earlier.begin(), operation.earlier.end(), reports[i]), operation.earlier.end())
                         << reports[i] << ", after " << allowed;
                 }
             }

@@ -49,8 +49,7 @@ Bytes NewContents()
     return b;
 }
 
-template <class Info>
-Bytes Image(Info& info)
+template <class Info> Bytes Image(Info& info)
 {
     unsigned char* buffer = info.AllocData();
     info.GetData(buffer);
@@ -59,8 +58,7 @@ Bytes Image(Info& info)
     return image;
 }
 
-template <class Info>
-Saver FileObjectSaver(const std::string& name, const char* owner, const std::shared_ptr<Info>& info)
+template <class Info> Saver FileObjectSaver(const std::string& name, const char* owner, const std::shared_ptr<Info>& info)
 {
     info->AutoComplete();
     return {name, owner, [info](const std::string& path) { return info->SaveToFile(path.c_str()); }, Image(*info)};
@@ -73,11 +71,11 @@ std::vector<Saver> Savers()
     savers.push_back({"frame", "CVTSInfo",
                       [content](const std::string& path) {
                           tag_LOAD_FAILURE failure{};
-                          return CInfoFrame("CVTSInfo", failure).Save(path.c_str(), static_cast<std::uint32_t>(content.size()),
-                                                                      [&](unsigned char* out) {
-                                                                          std::memcpy(out, content.data(), content.size());
-                                                                          return true;
-                                                                      });
+                          return CInfoFrame("CVTSInfo", failure)
+                              .Save(path.c_str(), static_cast<std::uint32_t>(content.size()), [&](unsigned char* out) {
+                                  std::memcpy(out, content.data(), content.size());
+                                  return true;
+                              });
                       },
                       content});
 
@@ -131,7 +129,7 @@ struct FaultCase {
     int error;
     std::size_t writableBytes;
     bool writesReturnZero;
-    const char* what;  // "CreateFile()" or "WriteFile()"
+    const char* what; // "CreateFile()" or "WriteFile()"
 };
 
 #ifdef _WIN32
@@ -263,8 +261,8 @@ TEST_F(SaveFaults, AFolderOrAMissingFolderReportsCreateFileAndChangesNothing)
             SCOPED_TRACE(saver.name + ": " + target);
             DebugCapture debug;
             EXPECT_FALSE(saver.save(target));
-            EXPECT_EQ(debug.Get(), DebugCapture::Report(std::string("Exception raised: CreateFile() in ") +
-                                                        saver.owner + "::SaveToFile."));
+            EXPECT_EQ(debug.Get(),
+                      DebugCapture::Report(std::string("Exception raised: CreateFile() in ") + saver.owner + "::SaveToFile."));
             EXPECT_TRUE(fs::is_directory(Path("VTS_01_0.IFO")));
             EXPECT_EQ(ReadFileBytes(Path("VTS_01_0.IFO") + "/inside"), (Bytes{1, 2}));
             EXPECT_EQ(FilesInDir(), std::vector<std::string>{"VTS_01_0.IFO"});
@@ -279,9 +277,9 @@ TEST_F(SaveFaults, AReadOnlyOrHeldTargetReportsCreateFileAndChangesNothing)
 {
     struct Case {
         const char* name;
-        DWORD attributes;  // given to the target before the save
-        bool held;         // the target is open elsewhere during the save
-        DWORD share;       // how that other handle shares the file
+        DWORD attributes; // given to the target before the save
+        bool held;        // the target is open elsewhere during the save
+        DWORD share;      // how that other handle shares the file
     };
     const Case cases[] = {
         {"a read-only file", FILE_ATTRIBUTE_READONLY, false, 0},
@@ -299,8 +297,8 @@ TEST_F(SaveFaults, AReadOnlyOrHeldTargetReportsCreateFileAndChangesNothing)
             const DWORD attributes = GetFileAttributesA(target.c_str());
             HANDLE other = INVALID_HANDLE_VALUE;
             if (c.held) {
-                other = CreateFileA(target.c_str(), GENERIC_READ, c.share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                    nullptr);
+                other =
+                    CreateFileA(target.c_str(), GENERIC_READ, c.share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
                 ASSERT_NE(other, INVALID_HANDLE_VALUE);
             }
             DebugCapture debug;
@@ -308,8 +306,8 @@ TEST_F(SaveFaults, AReadOnlyOrHeldTargetReportsCreateFileAndChangesNothing)
             if (other != INVALID_HANDLE_VALUE)
                 CloseHandle(other);
             EXPECT_FALSE(saved);
-            EXPECT_EQ(debug.Get(), DebugCapture::Report(std::string("Exception raised: CreateFile() in ") +
-                                                        saver.owner + "::SaveToFile."));
+            EXPECT_EQ(debug.Get(),
+                      DebugCapture::Report(std::string("Exception raised: CreateFile() in ") + saver.owner + "::SaveToFile."));
             EXPECT_EQ(GetFileAttributesA(target.c_str()), attributes) << "the target keeps its attributes";
             ASSERT_TRUE(SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL));
             EXPECT_EQ(ReadFileBytes(target), previous);
@@ -331,8 +329,8 @@ TEST_F(SaveFaults, AReadOnlyFolderReportsCreateFileWhenNotRoot)
         SCOPED_TRACE(saver.name);
         DebugCapture debug;
         EXPECT_FALSE(saver.save(Path("VIDEO_TS.IFO")));
-        EXPECT_EQ(debug.Get(), DebugCapture::Report(std::string("Exception raised: CreateFile() in ") + saver.owner +
-                                                    "::SaveToFile."));
+        EXPECT_EQ(debug.Get(),
+                  DebugCapture::Report(std::string("Exception raised: CreateFile() in ") + saver.owner + "::SaveToFile."));
         EXPECT_EQ(ReadFileBytes(Path("VIDEO_TS.IFO")), previous);
         EXPECT_EQ(FilesInDir(), std::vector<std::string>{"VIDEO_TS.IFO"});
     }
@@ -374,18 +372,15 @@ TEST_F(SaveFaults, ALayoutThatDoesNotFitItsSizeReportsWriteFileAndKeepsThePrevio
     const Case cases[] = {
         {"title set: a start sector past the end", titleSet([](CVTSI_MAT& m) { m.SetVTS_PGCIT_SA(100); }), vtsFailure},
         {"title set: a start sector of 0xFFFFFFFF", titleSet([](CVTSI_MAT& m) { m.SetVTS_C_ADT_SA(0xFFFFFFFF); }), vtsFailure},
-        {"title set: a table moved onto the sector of another", titleSet([](CVTSI_MAT& m) { m.SetVTS_PGCIT_SA(8); }),
-         vtsFailure},
+        {"title set: a table moved onto the sector of another", titleSet([](CVTSI_MAT& m) { m.SetVTS_PGCIT_SA(8); }), vtsFailure},
         {"title set: two tables at the same start sector",
          titleSet([](CVTSI_MAT& m) { m.SetVTS_PGCIT_SA(m.GetHeader().VTS_PTT_SRPT_SA); }), vtsFailure},
-        {"title set: a table inside the management table", titleSet([](CVTSI_MAT& m) { m.SetVTS_PTT_SRPT_SA(0); }),
-         vtsFailure},
-        {"video manager: a start sector past the end", videoManager([](CVMGI_MAT& m) { m.SetTT_SRPT_SA(100); }),
+        {"title set: a table inside the management table", titleSet([](CVTSI_MAT& m) { m.SetVTS_PTT_SRPT_SA(0); }), vtsFailure},
+        {"video manager: a start sector past the end", videoManager([](CVMGI_MAT& m) { m.SetTT_SRPT_SA(100); }), vmgFailure},
+        {"video manager: a start sector of 0xFFFFFFFF", videoManager([](CVMGI_MAT& m) { m.SetVMGM_VOBU_ADMAP_SA(0xFFFFFFFF); }),
          vmgFailure},
-        {"video manager: a start sector of 0xFFFFFFFF",
-         videoManager([](CVMGI_MAT& m) { m.SetVMGM_VOBU_ADMAP_SA(0xFFFFFFFF); }), vmgFailure},
-        {"video manager: a table with entries given start sector 0",
-         videoManager([](CVMGI_MAT& m) { m.SetVTS_ATRT_SA(0); }), vmgFailure},
+        {"video manager: a table with entries given start sector 0", videoManager([](CVMGI_MAT& m) { m.SetVTS_ATRT_SA(0); }),
+         vmgFailure},
         {"video manager: two tables at the same start sector",
          videoManager([](CVMGI_MAT& m) { m.SetVTS_ATRT_SA(m.GetHeader().TT_SRPT_SA); }), vmgFailure},
 

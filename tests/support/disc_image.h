@@ -14,10 +14,7 @@
 #include "support/bytes.h"
 
 // True when the shell finds the program.
-inline bool HaveProgram(const std::string& name)
-{
-    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
-}
+inline bool HaveProgram(const std::string& name) { return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0; }
 
 // Copies the VIDEO_TS folder of a fixture disc to folder/VIDEO_TS, with a BUP beside every IFO
 // that has none, as discs have.
@@ -43,9 +40,8 @@ inline void CopyDiscFolder(const std::string& fixture, const std::string& folder
 // cp --sparse=always, so that an image of zeros takes no room on the disk.
 inline bool MakeImage(const std::string& folder, const std::string& image, bool dvdVideo = true)
 {
-    const std::string command = std::string("genisoimage -quiet ") + (dvdVideo ? "-dvd-video " : "") +
-                                "-udf -o /dev/stdout '" + folder + "' | cp --sparse=always /dev/stdin '" +
-                                image + "'";
+    const std::string command = std::string("genisoimage -quiet ") + (dvdVideo ? "-dvd-video " : "") + "-udf -o /dev/stdout '" +
+                                folder + "' | cp --sparse=always /dev/stdin '" + image + "'";
     return std::system(command.c_str()) == 0 && std::filesystem::file_size(image) > 0;
 }
 
@@ -69,10 +65,7 @@ struct IsoEntry {
     std::string name;
     std::uint64_t size;
     std::uint64_t extent;
-    bool operator==(const IsoEntry& other) const
-    {
-        return name == other.name && size == other.size && extent == other.extent;
-    }
+    bool operator==(const IsoEntry& other) const { return name == other.name && size == other.size && extent == other.extent; }
 };
 
 inline std::vector<IsoEntry> IsoListing(const std::string& image)

@@ -17,22 +17,22 @@
 // The calls of a save, in the order it makes them.
 enum class Call {
     NONE,
-    CREATE,     // creating the new file beside the target
-    KEEP_MODE,  // giving it the target's permissions (POSIX only)
+    CREATE,    // creating the new file beside the target
+    KEEP_MODE, // giving it the target's permissions (POSIX only)
     WRITE,
     FLUSH,
-    CLOSE,      // closing the new file
-    REPLACE,    // moving it over the target
+    CLOSE,   // closing the new file
+    REPLACE, // moving it over the target
 };
 
 class FaultyDisk : public ZERLIN::CSystemCalls {
 public:
     Call failing = Call::NONE;
-    int error = 0;                  // errno on POSIX systems, the GetLastError() code on Windows
-    std::size_t writableBytes = 0;  // WRITE: bytes that reach the disk before the failure
-    std::size_t chunk = 0;          // when not 0, no write call takes more than this
-    int interruptions = 0;          // POSIX: write calls that fail with EINTR before any byte goes
-    bool writesReturnZero = false;  // WRITE: once writableBytes are out, a write moves 0 bytes
+    int error = 0;                 // errno on POSIX systems, the GetLastError() code on Windows
+    std::size_t writableBytes = 0; // WRITE: bytes that reach the disk before the failure
+    std::size_t chunk = 0;         // when not 0, no write call takes more than this
+    int interruptions = 0;         // POSIX: write calls that fail with EINTR before any byte goes
+    bool writesReturnZero = false; // WRITE: once writableBytes are out, a write moves 0 bytes
 
     // A disk with room bytes left: every write after them fails as on a full disk.
     static FaultyDisk FullAfter(std::size_t room)
@@ -76,13 +76,10 @@ public:
             m_Written += *written;
         return ok;
     }
-    BOOL FlushFileBuffers(HANDLE file) override
-    {
-        return failing == Call::FLUSH ? Fail() : CSystemCalls::FlushFileBuffers(file);
-    }
+    BOOL FlushFileBuffers(HANDLE file) override { return failing == Call::FLUSH ? Fail() : CSystemCalls::FlushFileBuffers(file); }
     BOOL CloseHandle(HANDLE file) override
     {
-        const BOOL closed = CSystemCalls::CloseHandle(file);  // the handle is gone even when the close fails
+        const BOOL closed = CSystemCalls::CloseHandle(file); // the handle is gone even when the close fails
         return failing == Call::CLOSE && file == m_NewFile ? Fail() : closed;
     }
     BOOL MoveFileExA(const char* from, const char* to, DWORD flags) override
@@ -112,14 +109,11 @@ public:
             m_Written += static_cast<std::size_t>(n);
         return n;
     }
-    int Fchmod(int fd, mode_t mode) override
-    {
-        return failing == Call::KEEP_MODE ? Fail() : CSystemCalls::Fchmod(fd, mode);
-    }
+    int Fchmod(int fd, mode_t mode) override { return failing == Call::KEEP_MODE ? Fail() : CSystemCalls::Fchmod(fd, mode); }
     int Fsync(int fd) override { return failing == Call::FLUSH ? Fail() : CSystemCalls::Fsync(fd); }
     int Close(int fd) override
     {
-        const int closed = CSystemCalls::Close(fd);  // the descriptor is gone even when close reports an error
+        const int closed = CSystemCalls::Close(fd); // the descriptor is gone even when close reports an error
         return failing == Call::CLOSE ? Fail() : closed;
     }
     int Rename(const char* from, const char* to) override

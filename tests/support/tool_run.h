@@ -7,7 +7,7 @@
 #ifdef _WIN32
 #include <algorithm>
 
-#include "common/platform.h"  // windows.h
+#include "common/platform.h" // windows.h
 #else
 #include <sys/wait.h>
 #endif
@@ -53,8 +53,8 @@ inline ToolRun RunTool(const std::string& cwd, const std::string& args, const st
     startup.hStdOutput = open(out, GENERIC_WRITE, CREATE_ALWAYS);
     startup.hStdError = open(err, GENERIC_WRITE, CREATE_ALWAYS);
     PROCESS_INFORMATION process = {};
-    const BOOL started = CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, cwd.c_str(),
-                                        &startup, &process);
+    const BOOL started =
+        CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, cwd.c_str(), &startup, &process);
     CloseHandle(startup.hStdInput);
     CloseHandle(startup.hStdOutput);
     CloseHandle(startup.hStdError);

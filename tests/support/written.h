@@ -5,8 +5,7 @@
 #include "support/bytes.h"
 
 // GetData into GetDataSize() bytes that hold fill before the write.
-template <class Table>
-Bytes Written(Table& table, unsigned char fill = 0)
+template <class Table> Bytes Written(Table& table, unsigned char fill = 0)
 {
     Bytes out(table.GetDataSize(), fill);
     table.GetData(out.data());
@@ -15,8 +14,7 @@ Bytes Written(Table& table, unsigned char fill = 0)
 
 // GetData of a file object into the heap block of exactly GetDataSize() bytes that its
 // AllocData() gives, so that a write past the block shows under the address sanitizer.
-template <class Info>
-Bytes WrittenIntoAllocData(Info& info)
+template <class Info> Bytes WrittenIntoAllocData(Info& info)
 {
     unsigned char* data = info.AllocData();
     info.GetData(data);

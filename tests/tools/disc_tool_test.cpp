@@ -96,8 +96,8 @@ TEST_F(DiscTool, InfoListsEveryTitleAsLsdvdDoes)
         const ToolRun info = Tool(std::string("info ") + disc);
         ASSERT_EQ(info.status, 0) << info.err;
         const std::string listing = Path("lsdvd.txt");
-        ASSERT_EQ(std::system(("lsdvd -x '" ZERLIN_TEST_DATA_DIR "/" + std::string(disc) + "' > '" + listing +
-                               "' 2> /dev/null").c_str()),
+        ASSERT_EQ(std::system(
+                      ("lsdvd -x '" ZERLIN_TEST_DATA_DIR "/" + std::string(disc) + "' > '" + listing + "' 2> /dev/null").c_str()),
                   0);
         const std::vector<TitleListing> expected = FromLsdvd(ReadText(listing));
         ASSERT_EQ(expected.size(), 2u);
@@ -189,19 +189,27 @@ TEST_F(DiscTool, ADryRunNamesEachInformationFileASaveWritesAnew)
     const std::string fixture = DiscFixture("twosets") + "/VIDEO_TS/";
     const std::uintmax_t set1 = fs::file_size(fixture + "VTS_01_0.IFO"), set2 = fs::file_size(fixture + "VTS_02_0.BUP");
     struct Case {
-        const char* file;  // the file of the copy that is removed, or grown by a sector
+        const char* file; // the file of the copy that is removed, or grown by a sector
         bool remove;
         const char* command;
         std::vector<std::string> out;
     };
     const std::vector<Case> cases = {
-        {"VTS_01_0.BUP", true, "sync --dry-run",
+        {"VTS_01_0.BUP",
+         true,
+         "sync --dry-run",
          {"VTS_01_0.BUP: written anew as a copy of VTS_01_0.IFO", "dry run: nothing written"}},
-        {"VTS_01_0.BUP", true, "region --free --dry-run",
+        {"VTS_01_0.BUP",
+         true,
+         "region --free --dry-run",
          {"VTS_01_0.BUP: written anew as a copy of VTS_01_0.IFO", "dry run: nothing written"}},
-        {"VTS_02_0.IFO", true, "sync --dry-run",
+        {"VTS_02_0.IFO",
+         true,
+         "sync --dry-run",
          {"VTS_02_0.IFO: written anew, a new file of " + std::to_string(set2) + " bytes", "dry run: nothing written"}},
-        {"VTS_01_0.IFO", false, "puops --remove --dry-run",
+        {"VTS_01_0.IFO",
+         false,
+         "puops --remove --dry-run",
          {"VTS_01_0.IFO: written anew, " + std::to_string(set1 + 2048) + " -> " + std::to_string(set1) + " bytes",
           "dry run: nothing written"}},
     };

@@ -36,15 +36,16 @@ TEST_F(EverydayTool, RegionChangesTheRegionByteOfTheVideoManagerAndItsBackup)
 
     const ToolRun allow = Tool("region menus --allow 1,2,4");
     ASSERT_EQ(allow.status, 0) << allow.err;
-    EXPECT_EQ(allow.out, "VIDEO_TS.IFO: VMGI_MAT.region_mask: regions 1-8 allowed (0x00) -> regions 1, 2, 4 allowed (0xF4)\n"
-                         "VIDEO_TS.IFO: written anew, 1 byte changes\n"
-                         "VIDEO_TS.BUP: written anew as a copy of VIDEO_TS.IFO\n");
+    EXPECT_EQ(allow.out,
+              "VIDEO_TS.IFO: VMGI_MAT.region_mask: regions 1-8 allowed (0x00) -> regions 1, 2, 4 allowed (0xF4)\n"
+              "VIDEO_TS.IFO: written anew, 1 byte changes\n"
+              "VIDEO_TS.BUP: written anew as a copy of VIDEO_TS.IFO\n");
     const std::map<std::string, Bytes> allowed = Files("menus");
     for (const auto& file : original) {
         SCOPED_TRACE(file.first);
         const bool manager = file.first == "VIDEO_TS.IFO" || file.first == "VIDEO_TS.BUP";
-        EXPECT_EQ(ChangedOffsets(file.second, allowed.at(file.first)), manager ? std::vector<std::size_t>{0x23}
-                                                                        : std::vector<std::size_t>{});
+        EXPECT_EQ(ChangedOffsets(file.second, allowed.at(file.first)),
+                  manager ? std::vector<std::size_t>{0x23} : std::vector<std::size_t>{});
     }
     EXPECT_EQ(allowed.at("VIDEO_TS.IFO")[0x23], 0xF4);
     EXPECT_EQ(Tool("region menus --show").out, "regions: 1 2 4 (region mask 0xF4)\n");
@@ -144,12 +145,11 @@ TEST_F(EverydayTool, ADryRunOfTheRemovalCountsThePacksAndWritesNothing)
 
     const ToolRun run = Tool("puops twosets --remove --nav-packs --dry-run");
     EXPECT_EQ(run.status, 0) << run.err;
-    const std::string counts = "navigation packs: " + std::to_string(packs) + " read, " + std::to_string(packs) +
-                               " would change\n";
+    const std::string counts =
+        "navigation packs: " + std::to_string(packs) + " read, " + std::to_string(packs) + " would change\n";
     ASSERT_GE(run.out.size(), counts.size());
     EXPECT_EQ(run.out.substr(run.out.size() - counts.size()), counts);
-    EXPECT_NE(run.out.find("VTS_02_0.IFO: VTS_PGCIT.pgcs[0].prohibited_operations: video_pres_mode_change, "),
-              std::string::npos)
+    EXPECT_NE(run.out.find("VTS_02_0.IFO: VTS_PGCIT.pgcs[0].prohibited_operations: video_pres_mode_change, "), std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find(", title_or_time_play (0x01FFFFFF) -> none (0x00000000)\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("VIDEO_TS.IFO: TT_SRPT.titles[1].playback_type: jump_link_call_in_cell_commands, "

@@ -139,8 +139,8 @@ TEST_F(IfoTool, HelpUsageAndErrors)
     struct Case {
         const char* args;
         int status;
-        const char* out;   // expected at the start of standard output, "" for none
-        const char* err;   // expected within standard error, "" for none
+        const char* out; // expected at the start of standard output, "" for none
+        const char* err; // expected within standard error, "" for none
     };
     const std::vector<Case> cases = {
         {"--help", 0, "usage: ifotool COMMAND", ""},
@@ -179,7 +179,7 @@ TEST_F(IfoTool, HelpUsageAndErrors)
 TEST_F(IfoTool, LoadFailuresCarryTheLibrarysMessage)
 {
     Bytes bytes = ReadFileBytes(FixturePath("menus/VIDEO_TS/VTS_01_0.IFO"));
-    PutBE32(bytes, 0xCC, 40);   // VTS_PGCIT_SA past the end of the file
+    PutBE32(bytes, 0xCC, 40); // VTS_PGCIT_SA past the end of the file
     const std::string broken = Path("VTS_01_0.IFO");
     WriteFileBytes(broken, bytes);
     const std::string message = "[ZERLIN.DLL]Exception raised: Parse VTS_PGCIT in CVTSInfo::LoadFromFile.";
@@ -269,16 +269,17 @@ TEST_F(IfoTool, InfoShowsTruncatedTablesAsTheFileHoldsThem)
 {
     struct Case {
         const char* fixture;
-        std::size_t size;      // bytes kept
+        std::size_t size; // bytes kept
         const char* table;
-        const char* line;      // the table's line of info, after its name
+        const char* line; // the table's line of info, after its name
         long long inFile;
     };
     const std::vector<Case> cases = {
         {"menus/VIDEO_TS/VIDEO_TS.IFO", 2048 + 10, "TT_SRPT", "sector 1, claims 32 bytes; the file holds 10 of them", 10},
         {"menus/VIDEO_TS/VIDEO_TS.IFO", 2048 + 2, "TT_SRPT", "sector 1, its header is cut off by the end of the file", 2},
         {"menus/VIDEO_TS/VIDEO_TS.IFO", 1500, "TT_SRPT", "sector 1, past the end of the file (1500 bytes)", 0},
-        {"menus/VIDEO_TS/VTS_01_0.IFO", 8 * 2048 + 10, "VTS_VOBU_ADMAP", "sector 8, claims 20 bytes; the file holds 10 of them", 10},
+        {"menus/VIDEO_TS/VTS_01_0.IFO", 8 * 2048 + 10, "VTS_VOBU_ADMAP", "sector 8, claims 20 bytes; the file holds 10 of them",
+         10},
         // Too short for the management table: its claim comes from the file's bytes.
         {"menus/VIDEO_TS/VIDEO_TS.IFO", 1000, "VMGI_MAT", "sector 0, claims 1300 bytes; the file holds 1000 of them", 1000},
         {"menus/VIDEO_TS/VTS_01_0.IFO", 100, "VTSI_MAT", "sector 0, its header is cut off by the end of the file", 100},
@@ -312,28 +313,36 @@ TEST_F(IfoTool, DumpDecodesTimesFlagsRegionsAndLanguages)
 {
     struct Case {
         const char* name;
-        std::function<void(CVTSInfo&)> editVTS;   // on simple/VTS_01_0.IFO
-        std::function<void(CVMGInfo&)> editVMG;   // on simple/VIDEO_TS.IFO
-        const char* line;                         // a line of the text dump, without its indent
-        const char* pointer;                      // a JSON pointer into the dump
-        nlohmann::json value;                     // what it holds
+        std::function<void(CVTSInfo&)> editVTS; // on simple/VTS_01_0.IFO
+        std::function<void(CVMGInfo&)> editVMG; // on simple/VIDEO_TS.IFO
+        const char* line;                       // a line of the text dump, without its indent
+        const char* pointer;                    // a JSON pointer into the dump
+        nlohmann::json value;                   // what it holds
     };
     const std::vector<Case> cases = {
-        {"a PAL time with a frame", [](CVTSInfo& f) { f.GetPGCTable().GetPGC(0)->SetPlayBackTime(FPS_25, 18040); }, nullptr,
-         "playback_time: 00:00:18:01 (18.040 s, 25 fps)", "/VTS_PGCIT/pgcs/0/playback_time",
+        {"a PAL time with a frame",
+         [](CVTSInfo& f) { f.GetPGCTable().GetPGC(0)->SetPlayBackTime(FPS_25, 18040); },
+         nullptr,
+         "playback_time: 00:00:18:01 (18.040 s, 25 fps)",
+         "/VTS_PGCIT/pgcs/0/playback_time",
          {{"hours", 0}, {"minutes", 0}, {"seconds", 18}, {"frames", 1}, {"fps", 25}, {"ms", 18040}}},
         {"an NTSC time: frames of 1001/30 ms", [](CVTSInfo& f) { f.GetPGCTable().GetPGC(0)->SetPlayBackTime(FPS_30, 3601500); },
          nullptr, "playback_time: 01:00:01:15 (3601.501 s, 29.97 fps)", "/VTS_PGCIT/pgcs/0/playback_time/ms", 3601501},
         {"a time without a frame rate",
-         [](CVTSInfo& f) { f.GetPGCTable().GetPGC(0)->SetPlayBackTime(tag_PRESENT_TIME{0x00, 0x00, 0x02, 0x05}); }, nullptr,
-         "playback_time: 00:00:02:05 (2.000 s, no frame rate)", "/VTS_PGCIT/pgcs/0/playback_time/fps", nullptr},
+         [](CVTSInfo& f) {
+             f.GetPGCTable().GetPGC(0)->SetPlayBackTime(tag_PRESENT_TIME{0x00, 0x00, 0x02, 0x05});
+         },
+         nullptr, "playback_time: 00:00:02:05 (2.000 s, no frame rate)", "/VTS_PGCIT/pgcs/0/playback_time/fps", nullptr},
         {"prohibited operations",
-         [](CVTSInfo& f) { f.GetPGCTable().GetPGC(0)->SetUserOPCtrl(tag_PGC_UOP_CTL{{0x01, 0x00, 0x00, 0x18}}); }, nullptr,
-         "prohibited_operations: video_pres_mode_change, go_up, stop (0x01000018)", "/VTS_PGCIT/pgcs/0/prohibited_operations",
+         [](CVTSInfo& f) {
+             f.GetPGCTable().GetPGC(0)->SetUserOPCtrl(tag_PGC_UOP_CTL{{0x01, 0x00, 0x00, 0x18}});
+         },
+         nullptr,
+         "prohibited_operations: video_pres_mode_change, go_up, stop (0x01000018)",
+         "/VTS_PGCIT/pgcs/0/prohibited_operations",
          {{"raw", 0x01000018}, {"bits", 32}, {"names", {"video_pres_mode_change", "go_up", "stop"}}}},
-        {"a stream control entry not available",
-         [](CVTSInfo& f) { f.GetPGCTable().GetPGC(0)->SetAudioStreamState(0, false, 3); }, nullptr,
-         "0: available: no, decodes: 3", "/VTS_PGCIT/pgcs/0/audio_streams/0/available", false},
+        {"a stream control entry not available", [](CVTSInfo& f) { f.GetPGCTable().GetPGC(0)->SetAudioStreamState(0, false, 3); },
+         nullptr, "0: available: no, decodes: 3", "/VTS_PGCIT/pgcs/0/audio_streams/0/available", false},
         {"an available stream beyond the declared ones",
          [](CVTSInfo& f) { f.GetPGCTable().GetPGC(0)->SetSubPicStreamState(2, true, 1, 2, 3, 4); }, nullptr,
          "2: available: yes, 4:3: 1, wide: 2, letterbox: 3, pan-scan: 4", "/VTS_PGCIT/pgcs/0/subpicture_streams/2/stream", 2},
@@ -343,24 +352,31 @@ TEST_F(IfoTool, DumpDecodesTimesFlagsRegionsAndLanguages)
              audio.LANG_CODE = ('z' << 8) | 'z';
              f.GetMAT().SetAudioAttr(0, audio);
          },
-         nullptr, "0: coding: AC-3, language: zz (unknown language), language_type: not given, channels: 1, sample_rate: 48000, "
-                  "application: none, multichannel_extension: no, code_extension: 0, bytes: 00 C0 7A 7A 00 00 00 00",
-         "/VTSI_MAT/audio/0/language", {{"code", "zz"}, {"name", nullptr}}},
+         nullptr,
+         "0: coding: AC-3, language: zz (unknown language), language_type: not given, channels: 1, sample_rate: 48000, "
+         "application: none, multichannel_extension: no, code_extension: 0, bytes: 00 C0 7A 7A 00 00 00 00",
+         "/VTSI_MAT/audio/0/language",
+         {{"code", "zz"}, {"name", nullptr}}},
         {"a language only the full ISO 639 list names",
          [](CVTSInfo& f) {
              tag_AUDIO_ATR audio = f.GetMAT().GetHeader().VTS_AST_ATRT[0];
              audio.LANG_CODE = ('i' << 8) | 'u';
              f.GetMAT().SetAudioAttr(0, audio);
          },
-         nullptr, "0: coding: AC-3, language: iu (Inuktitut), language_type: not given, channels: 1, sample_rate: 48000, "
-                  "application: none, multichannel_extension: no, code_extension: 0, bytes: 00 C0 69 75 00 00 00 00",
+         nullptr,
+         "0: coding: AC-3, language: iu (Inuktitut), language_type: not given, channels: 1, sample_rate: 48000, "
+         "application: none, multichannel_extension: no, code_extension: 0, bytes: 00 C0 69 75 00 00 00 00",
          "/VTSI_MAT/audio/0/language/name", "Inuktitut"},
-        {"regions 1 and 2", nullptr, [](CVMGInfo& f) { f.GetMAT().SetRegion(tag_REGION{0xFC}); },
-         "region_mask: regions 1, 2 allowed (0xFC)", "/VMGI_MAT/region_mask/allowed_regions", {1, 2}},
-        {"one region", nullptr, [](CVMGInfo& f) { f.GetMAT().SetRegion(tag_REGION{0x7F}); }, "region_mask: region 8 allowed (0x7F)",
-         "/VMGI_MAT/region_mask/raw", 0x7F},
-        {"no region", nullptr, [](CVMGInfo& f) { f.GetMAT().SetRegion(tag_REGION{0xFF}); }, "region_mask: no region allowed (0xFF)",
-         "/VMGI_MAT/region_mask/allowed_regions", nlohmann::json::array()},
+        {"regions 1 and 2",
+         nullptr,
+         [](CVMGInfo& f) { f.GetMAT().SetRegion(tag_REGION{0xFC}); },
+         "region_mask: regions 1, 2 allowed (0xFC)",
+         "/VMGI_MAT/region_mask/allowed_regions",
+         {1, 2}},
+        {"one region", nullptr, [](CVMGInfo& f) { f.GetMAT().SetRegion(tag_REGION{0x7F}); },
+         "region_mask: region 8 allowed (0x7F)", "/VMGI_MAT/region_mask/raw", 0x7F},
+        {"no region", nullptr, [](CVMGInfo& f) { f.GetMAT().SetRegion(tag_REGION{0xFF}); },
+         "region_mask: no region allowed (0xFF)", "/VMGI_MAT/region_mask/allowed_regions", nlohmann::json::array()},
         {"absent menu video", nullptr, [](CVMGInfo&) {}, "menu_video: absent", "/VMGI_MAT/menu_video", nullptr},
     };
     for (const Case& c : cases) {
@@ -460,8 +476,8 @@ TEST_F(IfoTool, InfoTellsTheFourKindsApart)
 #ifndef _WIN32
     // The two DVD+VR files against the schema (no fixture is one); 77: python3-jsonschema missing.
     const std::string validate = "python3 '" FIXTURES "/../tools/validate_schema.py' '" IFOTOOL_PATH "' '" FIXTURES
-                                 "/../../docs/ifotool.schema.json' --files '" + Path("VIDEO_TS.IFO") + "' '" +
-                                 Path("VR_MANGR.IFO") + "' > '" + Path("schema.out") + "' 2>&1";
+                                 "/../../docs/ifotool.schema.json' --files '" +
+                                 Path("VIDEO_TS.IFO") + "' '" + Path("VR_MANGR.IFO") + "' > '" + Path("schema.out") + "' 2>&1";
     const int raw = std::system(validate.c_str());
     const int schema = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     EXPECT_TRUE(schema == 0 || schema == 77) << ReadText(Path("schema.out"));
@@ -508,9 +524,9 @@ void AddParental(CVMGInfo& vmg, int masks, unsigned char vtsCount)
 struct Broken {
     const char* name;
     const char* fixture;
-    std::function<void(CVTSInfo&)> editVTS;   // through the API, before AutoComplete() and saving
+    std::function<void(CVTSInfo&)> editVTS; // through the API, before AutoComplete() and saving
     std::function<void(CVMGInfo&)> editVMG;
-    std::function<void(Bytes&)> editBytes;    // on the saved file, for layouts the API cannot save
+    std::function<void(Bytes&)> editBytes; // on the saved file, for layouts the API cannot save
     const char* finding;
 };
 
@@ -527,9 +543,8 @@ const std::vector<Broken> kBroken = {
     {"cell command beyond the cell commands", "menus/VIDEO_TS/VTS_01_0.IFO",
      [](CVTSInfo& f) { f.GetPGCTable().GetPGC(1)->GetCellTable().GetNode(0)->C_CAT[3] = 5; }, nullptr, nullptr,
      "title PGC 2 cell 1 runs cell command 5 of 3"},
-    {"search pointer that names no chain", "menus/VIDEO_TS/VTS_01_0.IFO",
-     [](CVTSInfo& f) { f.GetPGCTable().DeletePGC(1); }, nullptr, nullptr,
-     "title 2 chapter 1 points to program 1 of PGC 2, which has 0"},
+    {"search pointer that names no chain", "menus/VIDEO_TS/VTS_01_0.IFO", [](CVTSInfo& f) { f.GetPGCTable().DeletePGC(1); },
+     nullptr, nullptr, "title 2 chapter 1 points to program 1 of PGC 2, which has 0"},
     {"link to a missing chain", "menus/VIDEO_TS/VTS_01_0.IFO",
      [](CVTSInfo& f) {
          SetCommand(f.GetMenuPGCIUnitTable().GetNode(0)->languageUnit.GetPGC(1), PGC_CMD_POST, 3,
@@ -605,7 +620,8 @@ const std::vector<Broken> kBroken = {
      [](CVTSInfo& f) {
          SetCommand(f.GetPGCTable().GetPGC(1), PGC_CMD_POST, 2, {0x30, 0x08, 0x00, 0x00, 0x02, 0x85, 0x00, 0x00});
      },
-     nullptr, nullptr, "title PGC 2 post command 3 (CallSS VTSM menu audio (resume cell 2)) goes to the audio menu, which has no entry PGC"},
+     nullptr, nullptr,
+     "title PGC 2 post command 3 (CallSS VTSM menu audio (resume cell 2)) goes to the audio menu, which has no entry PGC"},
     {"parental goto past the last line", "menus/VIDEO_TS/VTS_01_0.IFO",
      [](CVTSInfo& f) {
          SetCommand(f.GetPGCTable().GetPGC(0), PGC_CMD_PRE, 1, {0x00, 0x03, 0x00, 0x00, 0x00, 0x00, 0x04, 0x30});
@@ -624,16 +640,16 @@ const std::vector<Broken> kBroken = {
     {"attribute table counting other title sets", "simple/VIDEO_TS/VIDEO_TS.IFO", nullptr,
      [](CVMGInfo& f) { f.GetMAT().SetVTSCount(2); }, nullptr, "VTS_ATRT holds 1 title sets, VMGI_MAT counts 2"},
     {"overlapping tables", "menus/VIDEO_TS/VTS_01_0.IFO", nullptr, nullptr,
-     [](Bytes& b) { PutBE32(b, 0xE4, 6); },   // VTS_VOBU_ADMAP_SA onto the menu VOBU map
+     [](Bytes& b) { PutBE32(b, 0xE4, 6); }, // VTS_VOBU_ADMAP_SA onto the menu VOBU map
      "VTSM_VOBU_ADMAP (sectors 6-6) overlaps VTS_VOBU_ADMAP (sectors 6-6)"},
     {"table past the end of the file", "menus/VIDEO_TS/VTS_01_0.IFO", nullptr, nullptr,
-     [](Bytes& b) { b.resize(8 * 2048 + 20); },   // the last table keeps its 20 bytes
+     [](Bytes& b) { b.resize(8 * 2048 + 20); }, // the last table keeps its 20 bytes
      "VTS_VOBU_ADMAP (sectors 8-8) reaches past the end of the file (16404 bytes)"},
     {"a gap before the last table", "menus/VIDEO_TS/VTS_01_0.IFO", nullptr, nullptr,
      [](Bytes& b) {
          b.insert(b.begin() + 8 * 2048, 2048, 0);
-         PutBE32(b, 0xE4, 9);   // VTS_VOBU_ADMAP_SA
-         PutBE32(b, 0x1C, 9);   // VTSI_EA
+         PutBE32(b, 0xE4, 9); // VTS_VOBU_ADMAP_SA
+         PutBE32(b, 0x1C, 9); // VTSI_EA
      },
      "layout: VTS_VOBU_ADMAP_SA is 9, AutoComplete() makes it 8"},
 };
@@ -707,20 +723,18 @@ TEST_F(IfoTool, SetCommandChangesExactlyOneCommand)
 {
     struct Case {
         const char* fixture;
-        const char* chain;   // the options that name the chain and the list
-        int kind, unit, pgc, index;   // where the command is (unit -1: title PGC, -2: first play)
+        const char* chain;          // the options that name the chain and the list
+        int kind, unit, pgc, index; // where the command is (unit -1: title PGC, -2: first play)
         const char* text;
         const char* word;
     };
     const std::vector<Case> cases = {
         {"menus/VIDEO_TS/VTS_01_0.IFO", "--pgc 2 --post 3", PGC_CMD_POST, -1, 1, 2, "if (GPRM3 == 7) LinkPGCN 1",
          "20 A4 00 03 00 07 00 01"},
-        {"menus/VIDEO_TS/VTS_01_0.IFO", "--menu en 1 --pre 2", PGC_CMD_PRE, 0, 0, 1, "SetHL_BTNN 3",
-         "56 00 00 00 0C 00 00 00"},
+        {"menus/VIDEO_TS/VTS_01_0.IFO", "--menu en 1 --pre 2", PGC_CMD_PRE, 0, 0, 1, "SetHL_BTNN 3", "56 00 00 00 0C 00 00 00"},
         {"menus/VIDEO_TS/VTS_01_0.IFO", "--pgc 2 --cell 1", PGC_CMD_CELL, -1, 1, 0, "GPRM2 = SPRM8 (highlighted button)",
          "61 00 00 02 00 88 00 00"},
-        {"menus/VIDEO_TS/VIDEO_TS.IFO", "--first-play --pre 4", PGC_CMD_PRE, -2, 0, 3, "JumpTT 2",
-         "30 02 00 00 00 02 00 00"},
+        {"menus/VIDEO_TS/VIDEO_TS.IFO", "--first-play --pre 4", PGC_CMD_PRE, -2, 0, 3, "JumpTT 2", "30 02 00 00 00 02 00 00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fixture) + " " + c.chain);
@@ -861,13 +875,15 @@ TEST_F(IfoTool, CheckReportsWhatLibdvdreadComplainsAbout)
     // its first entry 16 bytes in, the copy of the block 8 bytes into the entry.
     const std::size_t atrt = 3 * 2048 + 16 + 8;
     // An audio count keeps bits 7-4 of its byte, a sub-picture count bits 7-6.
-    auto audio = [](std::size_t at, unsigned char n) { return [at, n](Bytes& b) { b[at] = static_cast<unsigned char>((b[at] & 0xF0) | n); }; };
+    auto audio = [](std::size_t at, unsigned char n) {
+        return [at, n](Bytes& b) { b[at] = static_cast<unsigned char>((b[at] & 0xF0) | n); };
+    };
     auto subpictures = [](std::size_t at, unsigned char n) {
         return [at, n](Bytes& b) { b[at] = static_cast<unsigned char>((b[at] & 0xC0) | n); };
     };
     struct Case {
         const char* name;
-        const char* file;   // in twosets/VIDEO_TS
+        const char* file; // in twosets/VIDEO_TS
         std::function<void(Bytes&)> edit;
     };
     const std::vector<Case> cases = {
@@ -926,8 +942,8 @@ TEST_F(IfoTool, CheckReportsWhatLibdvdreadComplainsAbout)
             const std::string expression = line.substr(line.find(" for ") + 5);
             const auto finding = findings.find(expression);
             ASSERT_NE(finding, findings.end()) << "no ifotool finding stands for: " << line;
-            EXPECT_NE(check.out.find(disc.File(c.file) + ": " + finding->second + "\n"), std::string::npos)
-                << line << "\n" << check.out;
+            EXPECT_NE(check.out.find(disc.File(c.file) + ": " + finding->second + "\n"), std::string::npos) << line << "\n"
+                                                                                                            << check.out;
         }
         EXPECT_GT(complaints, 0) << "libdvdread found nothing wrong:\n" << reader.LogText();
         EXPECT_EQ(check.status, 1);

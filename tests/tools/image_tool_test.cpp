@@ -51,8 +51,8 @@ protected:
     ImageToolRun Tool(const std::string& args, const std::string& prefix = "")
     {
         const std::string out = Path("stdout"), err = Path("stderr");
-        const std::string command = "cd '" + m_Dir + "' && " + prefix + "'" IFOTOOL_PATH "' " + args + " > '" + out +
-                                    "' 2> '" + err + "' < /dev/null";
+        const std::string command =
+            "cd '" + m_Dir + "' && " + prefix + "'" IFOTOOL_PATH "' " + args + " > '" + out + "' 2> '" + err + "' < /dev/null";
         const int raw = std::system(command.c_str());
         const Bytes o = ReadFileBytes(out), e = ReadFileBytes(err);
         return ImageToolRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, std::string(o.begin(), o.end()),
@@ -87,7 +87,8 @@ std::vector<std::pair<std::uint64_t, std::uint64_t>> EditableBytes(const std::st
             continue;
         }
         for (std::uint64_t k = 0; k < file.SectorCount(); ++k)
-            ranges.emplace_back(start + k * IMAGE_SECTOR_SIZE + NAV_UOP_OFFSET, start + k * IMAGE_SECTOR_SIZE + NAV_UOP_OFFSET + 4);
+            ranges.emplace_back(start + k * IMAGE_SECTOR_SIZE + NAV_UOP_OFFSET,
+                                start + k * IMAGE_SECTOR_SIZE + NAV_UOP_OFFSET + 4);
     }
     return ranges;
 }
@@ -177,13 +178,13 @@ TEST_F(ImageTool, EditsWriteIntoTheImageOnlyWithInPlaceAndOnlyTheirBytes)
 }
 
 struct ImageCommand {
-    std::string file;   // the IFO inside menus.iso
-    std::string chain;  // the options that name the chain and the list
+    std::string file;  // the IFO inside menus.iso
+    std::string chain; // the options that name the chain and the list
     std::string text;
-    int vts;            // 0 for the video manager
+    int vts; // 0 for the video manager
     unsigned char kind;
-    int pgc;            // index in the title PGC table; -1 for the first-play PGC, -2 for menu en PGC 1
-    int command;        // index in the list
+    int pgc;     // index in the title PGC table; -1 for the first-play PGC, -2 for menu en PGC 1
+    int command; // index in the list
 };
 
 TEST_F(ImageTool, SetCommandWritesIntoAnImageOnlyWithInPlaceAndOnlyItsInformationFiles)
@@ -215,8 +216,8 @@ TEST_F(ImageTool, SetCommandWritesIntoAnImageOnlyWithInPlaceAndOnlyItsInformatio
         EXPECT_FALSE(changed.empty());
         const auto editable = EditableBytes(before);
         for (std::uint64_t at : changed) {
-            const auto range = std::find_if(editable.begin(), editable.end(),
-                                            [at](const auto& r) { return at >= r.first && at < r.second; });
+            const auto range =
+                std::find_if(editable.begin(), editable.end(), [at](const auto& r) { return at >= r.first && at < r.second; });
             EXPECT_TRUE(range != editable.end() && range->second - range->first != 4) << "byte " << at;
         }
         EXPECT_EQ(IsoListing(image), IsoListing(before));
@@ -236,8 +237,7 @@ TEST_F(ImageTool, SetCommandWritesIntoAnImageOnlyWithInPlaceAndOnlyItsInformatio
         ASSERT_NE(command, nullptr);
         tag_NV_CMD expected;
         ASSERT_TRUE(Assemble(c.text.c_str(), expected, nullptr));
-        EXPECT_EQ(Bytes(command->GetCommand().bytes, command->GetCommand().bytes + 8),
-                  Bytes(expected.bytes, expected.bytes + 8));
+        EXPECT_EQ(Bytes(command->GetCommand().bytes, command->GetCommand().bytes + 8), Bytes(expected.bytes, expected.bytes + 8));
         const std::string ifo = c.vts == 0 ? "VIDEO_TS" : "VTS_01_0";
         std::vector<unsigned char> ifoBytes, bupBytes;
         ASSERT_TRUE(disc.ReadImageFile((ifo + ".IFO").c_str(), ifoBytes));
@@ -282,7 +282,8 @@ TEST_F(ImageTool, AnImageThatCannotBeWrittenFailsBeforeAnythingIsWritten)
     const std::string image = ImageOf("twosets", true);
     ASSERT_EQ(chmod(m_Dir.c_str(), 0755), 0);
     ASSERT_EQ(chmod(image.c_str(), 0444), 0);
-    for (const std::string args : {"region twosets.iso --allow 1,2 --in-place", "puops twosets.iso --remove --nav-packs --in-place"}) {
+    for (const std::string args :
+         {"region twosets.iso --allow 1,2 --in-place", "puops twosets.iso --remove --nav-packs --in-place"}) {
         SCOPED_TRACE(args);
         const ImageToolRun run = Tool(args, "runuser -u nobody -- ");
         EXPECT_EQ(run.status, 1) << run.out << run.err;

@@ -27,17 +27,17 @@ bool DeleteChapter(CDiscInfo& disc, int number, int chapter)
         return false;
     const tag_PTT_SRP gone = *title->GetNode(chapter - 1);
     int chain = -1;
-    vts->GetPGCTable().GetSRP(gone.PGCN - 1, &chain);   // PGCN numbers a search pointer
+    vts->GetPGCTable().GetSRP(gone.PGCN - 1, &chain); // PGCN numbers a search pointer
     CPGCInfo* pgc = vts->GetPGCTable().GetPGC(chain);
     if (pgc == nullptr || gone.PGN < 2 || !pgc->GetProgramMap().DeleteNode(gone.PGN - 1))
         return false;
     title->DeleteNode(chapter - 1);
-    for (int c = 0; c < title->GetCount(); ++c) {   // later programs of the chain move down one
+    for (int c = 0; c < title->GetCount(); ++c) { // later programs of the chain move down one
         tag_PTT_SRP* later = title->GetNode(c);
         if (later->PGCN == gone.PGCN && later->PGN > gone.PGN)
             --later->PGN;
     }
-    disc.AutoComplete();   // also the chapter count the video manager keeps of the title
+    disc.AutoComplete(); // also the chapter count the video manager keeps of the title
     return true;
 }
 
@@ -51,26 +51,26 @@ int AddTitle(CDiscInfo& disc, int set)
     if (vts == nullptr || vts->GetPGCTable().GetSRP(0, &chain) == nullptr || vts->GetPGCTable().GetPGC(chain) == nullptr)
         return 0;
     CPGCInfoTable& chains = vts->GetPGCTable();
-    const int number = vts->GetTitleSRPTable().GetCount() + 1;   // its number in the set
+    const int number = vts->GetTitleSRPTable().GetCount() + 1; // its number in the set
     CPGCInfo* copy = chains.AddPGC();
-    *copy = *chains.GetPGC(chain);                                 // header, commands, programs, cells
+    *copy = *chains.GetPGC(chain); // header, commands, programs, cells
     tag_VTS_PGC_CAT* pointer = chains.AddSRP();
-    pointer->PGC_CAT[0] = static_cast<unsigned char>(0x80 | number);   // entry chain of the title
+    pointer->PGC_CAT[0] = static_cast<unsigned char>(0x80 | number); // entry chain of the title
     chains.SetPGCIndexOfSRP(chains.GetSRPCount() - 1, chains.GetPGCCount() - 1);
     tag_PTT_SRP* chapter = vts->GetTitleSRPTable().AddNode()->AddNode();
     chapter->PGCN = static_cast<std::uint16_t>(chains.GetSRPCount());
     chapter->PGN = 1;
     if (vts->GetTimeMapTable().GetCount() > 0)
-        vts->GetTimeMapTable().AddNode();                          // one time map per chain, empty
+        vts->GetTimeMapTable().AddNode(); // one time map per chain, empty
 
     CVMGTitleSRPTable& titles = disc.GetVMG().GetTitleSRPTable();
     for (int t = 0; t < titles.GetCount(); ++t) {
         if (titles.GetNode(t)->VTSN != set)
             continue;
         tag_TT_SRP* entry = titles.AddNode();
-        *entry = *titles.GetNode(t);   // angles, playback type, parental mask of a title of the set
+        *entry = *titles.GetNode(t); // angles, playback type, parental mask of a title of the set
         entry->VTS_TTN = static_cast<unsigned char>(number);
-        disc.AutoComplete();           // PTT_Ns and VTS_SA of the new entry, every layout
+        disc.AutoComplete(); // PTT_Ns and VTS_SA of the new entry, every layout
         return titles.GetCount();
     }
     return 0;
@@ -80,7 +80,7 @@ int AddTitle(CDiscInfo& disc, int set)
 // The disc plays in regions 1 and 3 only (bit 0 stands for region 1 ... bit 7 for region 8).
 bool PlayInRegionsOneAndThree(CDiscInfo& disc)
 {
-    if (!disc.SetRegions(0x01 | 0x04))   // the region mask becomes 0xFA: a set bit forbids
+    if (!disc.SetRegions(0x01 | 0x04)) // the region mask becomes 0xFA: a set bit forbids
         return false;
     disc.AutoComplete();
     return true;
@@ -110,7 +110,7 @@ bool JumpAfterTitle(CDiscInfo& disc, int number, int index, unsigned char target
     CPGCInfo* pgc = vts->GetPGCTable().GetPGC(chain);
     CDVDCommand* command = pgc != nullptr ? pgc->GetCmdTable().GetNode(PGC_CMD_POST, index - 1) : nullptr;
     CJumpObj jump(CJumpObj::JUMP_TT, target, 0, CJumpObj::DOMAIN_FP, CJumpObj::MENU_NONE);
-    return command != nullptr && command->COMM_Jump(jump);   // rewrites the whole word
+    return command != nullptr && command->COMM_Jump(jump); // rewrites the whole word
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -145,10 +145,10 @@ TEST_F(ReadmeHowTo, DeleteAChapter)
     SaveAndReload(disc);
     const CTitleUnit* title = disc.GetVTS(1)->GetTitleSRPTable().GetNode(0);
     ASSERT_EQ(title->GetCount(), 2);
-    EXPECT_EQ(title->GetNode(1)->PGN, 2);   // chapter 3 now begins program 2
+    EXPECT_EQ(title->GetNode(1)->PGN, 2); // chapter 3 now begins program 2
     const CPGCInfo* pgc = disc.GetVTS(1)->GetPGCTable().GetPGC(0);
     EXPECT_EQ(pgc->GetProgramMap().GetCount(), 2);
-    EXPECT_EQ(pgc->GetCellTable().GetCount(), 3);   // no cell lost
+    EXPECT_EQ(pgc->GetCellTable().GetCount(), 3); // no cell lost
     EXPECT_EQ(disc.GetVMG().GetTitleSRPTable().GetNode(0)->PTT_Ns, 2);
 }
 

@@ -14,7 +14,10 @@ using Level = CParentalMgr::tag_PARENTAL_LEVEL;
 
 // A mask that names its country, level and title set (0 for the video manager mask), so that
 // every mask of a table is different.
-std::uint16_t MaskOf(int country, int level, int vts) { return static_cast<std::uint16_t>(0x1000 * (country + 1) + 0x100 * level + vts); }
+std::uint16_t MaskOf(int country, int level, int vts)
+{
+    return static_cast<std::uint16_t>(0x1000 * (country + 1) + 0x100 * level + vts);
+}
 
 // A table of the given countries, every level holding masks title-set masks, built with the
 // entry operations.
@@ -45,7 +48,7 @@ Bytes Image(int countries, int masks, unsigned char vtsNsHigh = 0)
     for (int c = 0; c < countries; ++c) {
         const std::size_t sa = 8 + 8 * countries + country * c;
         PutBE16(image, 8 + 8 * c, static_cast<std::uint16_t>(('A' + c) << 8 | 'Z'));
-        image[8 + 8 * c + 2] = 0x5A;  // reserved bytes, carried
+        image[8 + 8 * c + 2] = 0x5A; // reserved bytes, carried
         image[8 + 8 * c + 7] = 0xA5;
         PutBE16(image, 8 + 8 * c + 4, static_cast<std::uint16_t>(sa));
         for (int j = 0; j < 8; ++j) {
@@ -71,7 +74,7 @@ TEST(ParentalMgrTable, AutoCompleteLaysCountriesOutOneAfterTheOther)
         {1, 2, {16}, 63, 2048},
         {2, 2, {24, 72}, 119, 2048},
         {1, 3, {16}, 79, 2048},
-        {3, 0, {32, 48, 64}, 79, 2048},  // a level without title-set masks still holds its 2-byte mask
+        {3, 0, {32, 48, 64}, 79, 2048}, // a level without title-set masks still holds its 2-byte mask
         {16, 7, {}, 8 + 128 + 16 * 128 - 1, 4096},
     };
     for (const Case& c : cases) {
@@ -85,14 +88,14 @@ TEST(ParentalMgrTable, AutoCompleteLaysCountriesOutOneAfterTheOther)
             EXPECT_EQ(table.GetNode(int(i))->PTL_MAI_SA, c.offsets[i]);
         // The written table is the disc layout, masks in their blocks, level 8 first.
         Bytes expected = Image(c.countries, c.masks);
-        expected[3] = 0;  // a table built from nothing has a title set count of 0 ...
+        expected[3] = 0; // a table built from nothing has a title set count of 0 ...
         for (int i = 0; i < c.countries; ++i) {
-            expected[8 + 8 * i + 2] = 0;  // ... and no reserved bytes
+            expected[8 + 8 * i + 2] = 0; // ... and no reserved bytes
             expected[8 + 8 * i + 7] = 0;
         }
         for (int i = 0; i < c.countries; ++i)
             for (int v = 0; v < 8; ++v)
-                PutBE16(expected, table.GetNode(i)->PTL_MAI_SA + (2 + 2 * c.masks) * (7 - v), 0);  // no video manager masks set
+                PutBE16(expected, table.GetNode(i)->PTL_MAI_SA + (2 + 2 * c.masks) * (7 - v), 0); // no video manager masks set
         expected.resize(c.size, 0);
         EXPECT_EQ(Written(table), expected);
     }
@@ -249,13 +252,18 @@ TEST(ParentalMgrTable, TablesReachingPastTheDataAreRefused)
         {"end address past the data", [](Bytes& b) { PutBE32(b, 4, static_cast<std::uint32_t>(b.size())); }},
         {"end address far past the data", [](Bytes& b) { PutBE32(b, 4, 0xFFFFFFFF); }},
         {"country block offset past the data", [](Bytes& b) { PutBE16(b, 8 + 8 + 4, static_cast<std::uint16_t>(b.size() + 1)); }},
-        {"country block reaching past the data", [](Bytes& b) { PutBE16(b, 8 + 8 + 4, static_cast<std::uint16_t>(b.size() - 47)); }},
+        {"country block reaching past the data",
+         [](Bytes& b) { PutBE16(b, 8 + 8 + 4, static_cast<std::uint16_t>(b.size() - 47)); }},
         {"title set count larger than the blocks", [](Bytes& b) { b[3] = 9; }},
-        {"data cut inside the last country", [](Bytes& b) { b.resize(b.size() - 1); PutBE32(b, 4, static_cast<std::uint32_t>(b.size() - 1)); }},
+        {"data cut inside the last country",
+         [](Bytes& b) {
+             b.resize(b.size() - 1);
+             PutBE32(b, 4, static_cast<std::uint32_t>(b.size() - 1));
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Bytes image = Image(2, 2);  // each country block is 48 bytes, the table 8 + 16 + 96 bytes
+        Bytes image = Image(2, 2); // each country block is 48 bytes, the table 8 + 16 + 96 bytes
         c.damage(image);
         CParentalMgrTable table = Built(1, 1);
         EXPECT_FALSE(table.Parse(image.data(), image.size()));

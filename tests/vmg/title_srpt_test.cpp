@@ -57,7 +57,7 @@ TEST(VMGTitleSRPTable, ParseReadsTheCountedRecordsAndWritesThemBack)
     const Bytes extra = Bytes(12, 0x77);
     // The end address says three records, TT_Ns two: the count decides.
     Bytes image = Image(2, 8 + 36 - 1, {title, other, extra});
-    image[2] = 0xAB;  // reserved, carried
+    image[2] = 0xAB; // reserved, carried
     image[3] = 0xCD;
     CVMGTitleSRPTable table;
     ASSERT_TRUE(table.Parse(image.data(), image.size()));
@@ -74,7 +74,7 @@ TEST(VMGTitleSRPTable, ParseReadsTheCountedRecordsAndWritesThemBack)
     EXPECT_EQ(table.GetNode(1)->VTS_SA, 0x10000u);
 
     Bytes expected = image;
-    std::fill(expected.begin() + 32, expected.begin() + 44, 0);  // the uncounted record is not kept
+    std::fill(expected.begin() + 32, expected.begin() + 44, 0); // the uncounted record is not kept
     EXPECT_EQ(Written(table), expected);
     EXPECT_EQ(Written(table), expected) << "a second GetData writes the same bytes";
 }

@@ -31,7 +31,10 @@ std::vector<std::uint32_t> StartSectors(CVMGInfo& info)
     return {h.TT_SRPT_SA, h.VMGM_PGCI_UT_SA, h.PTL_MAIT_SA, h.VTS_ATRT_SA, h.TXTDT_MG_SA, h.VMGM_C_ADT_SA, h.VMGM_VOBU_ADMAP_SA};
 }
 
-std::uint16_t MaskOf(int country, int level, int vts) { return static_cast<std::uint16_t>(0x1000 * (country + 1) + 0x100 * level + vts); }
+std::uint16_t MaskOf(int country, int level, int vts)
+{
+    return static_cast<std::uint16_t>(0x1000 * (country + 1) + 0x100 * level + vts);
+}
 
 // Countries with masks title-set masks on every level, each mask different.
 void FillParental(CParentalMgrTable& table, int countries, int masks)
@@ -189,7 +192,7 @@ TEST(VMGInfo, AutoCompleteLaysTheTablesOutInFileOrder)
     struct Case {
         const char* name;
         std::function<void(CVMGInfo&)> build;
-        std::vector<std::uint32_t> sectors;  // TT_SRPT, VMGM_PGCI_UT, PTL_MAIT, VTS_ATRT, TXTDT_MG, VMGM_C_ADT, VMGM_VOBU_ADMAP
+        std::vector<std::uint32_t> sectors; // TT_SRPT, VMGM_PGCI_UT, PTL_MAIT, VTS_ATRT, TXTDT_MG, VMGM_C_ADT, VMGM_VOBU_ADMAP
         std::uint32_t vmgiEa;
     };
     const Case cases[] = {
@@ -200,14 +203,16 @@ TEST(VMGInfo, AutoCompleteLaysTheTablesOutInFileOrder)
              i.GetMenuCellAddrTable().AddNode();
              i.GetMAT().SetTXTDT_MG_SA(9);
          },
-         {1, 0, 0, 0, 0, 2, 0}, 2},
+         {1, 0, 0, 0, 0, 2, 0},
+         2},
         {"first-play chain over 1024 bytes",
          [](CVMGInfo& i) {
              for (int k = 0; k < 98; ++k)
                  i.GetMAT().GetFirstPlayPGC().GetCmdTable().AddNode(PGC_CMD_PRE);
              i.GetTitleSRPTable().AddNode();
          },
-         {2, 0, 0, 0, 0, 0, 0}, 2},
+         {2, 0, 0, 0, 0, 0, 0},
+         2},
         {"parental, attributes over two sectors and VOBU map",
          [](CVMGInfo& i) {
              FillParental(i.GetParentalMgrTable(), 2, 1);
@@ -215,7 +220,8 @@ TEST(VMGInfo, AutoCompleteLaysTheTablesOutInFileOrder)
                  i.GetVTSAttrTable().AddNode();
              i.GetMenuVOBUAddrMap().AddNode();
          },
-         {0, 0, 1, 2, 0, 0, 4}, 4},
+         {0, 0, 1, 2, 0, 0, 4},
+         4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -246,7 +252,7 @@ TEST(VMGInfo, MaskSelectsTheTablesToRead)
 
     struct Case {
         unsigned char mask;
-        std::vector<bool> has;  // TT_SRPT, VMGM_PGCI_UT, PTL_MAIT, VTS_ATRT, VMGM_C_ADT, VMGM_VOBU_ADMAP
+        std::vector<bool> has; // TT_SRPT, VMGM_PGCI_UT, PTL_MAIT, VTS_ATRT, VMGM_C_ADT, VMGM_VOBU_ADMAP
     };
     const Case cases[] = {
         {0x00, {false, false, false, false, false, false}}, {0x10, {false, false, false, false, false, false}},
@@ -260,8 +266,8 @@ TEST(VMGInfo, MaskSelectsTheTablesToRead)
         CVMGInfo info;
         ASSERT_TRUE(info.LoadFromBuffer(image.data(), image.size(), CVMGInfo::VMG_DVD_VIDEO, c.mask));
         EXPECT_TRUE(info.GetMAT().HasFirstPlayPGC()) << "the first-play chain comes with the management table";
-        const std::vector<bool> has = {info.HasTitleSRPTable(), info.HasMenuPGCUnitTable(), info.HasParentalMgrTable(),
-                                       info.HasVTSAttrTable(), info.HasMenuCellAddrTable(), info.HasMenuVOBUAddrMap()};
+        const std::vector<bool> has = {info.HasTitleSRPTable(), info.HasMenuPGCUnitTable(),  info.HasParentalMgrTable(),
+                                       info.HasVTSAttrTable(),  info.HasMenuCellAddrTable(), info.HasMenuVOBUAddrMap()};
         EXPECT_EQ(has, c.has);
     }
 
@@ -327,7 +333,7 @@ TEST_F(VMGInfoFile, ParsedParentalTableKeepsItsTitleSetCount)
     info.AutoComplete();
     Bytes image = Written(info);
     const std::size_t at = std::size_t(LoadBE32(&image[0xCC])) * 2048;
-    image[at + 2] = 0x12;  // the high byte of VTS_Ns, set by some other authoring tool
+    image[at + 2] = 0x12; // the high byte of VTS_Ns, set by some other authoring tool
     ASSERT_TRUE(info.LoadFromBuffer(image.data(), image.size(), CVMGInfo::VMG_DVD_VIDEO, 0xFF));
     EXPECT_EQ(info.GetParentalMgrTable().GetHeader().VTS_Ns[0], 0x12);
     info.AutoComplete();
@@ -359,7 +365,7 @@ TEST_F(VMGInfoFile, MalformedFilesAreRefusedWithTheirMessage)
         const char* name;
         std::function<void(Bytes&)> damage;
         const char* what;
-        std::vector<bool> kept;  // tables read before the failure: TT_SRPT, VMGM_PGCI_UT, PTL_MAIT, VTS_ATRT, VMGM_C_ADT
+        std::vector<bool> kept; // tables read before the failure: TT_SRPT, VMGM_PGCI_UT, PTL_MAIT, VTS_ATRT, VMGM_C_ADT
     };
     const Case cases[] = {
         {"empty file", [](Bytes& b) { b.clear(); }, "Parse MAT", {}},
@@ -367,31 +373,73 @@ TEST_F(VMGInfoFile, MalformedFilesAreRefusedWithTheirMessage)
         {"cut inside the first-play chain", [](Bytes& b) { b.resize(1100); }, "Parse MAT", {}},
         {"first-play offset past the file", [end](Bytes& b) { PutBE32(b, 0x84, std::uint32_t(end)); }, "Parse MAT", {}},
         {"first-play offset far past the file", [](Bytes& b) { PutBE32(b, 0x84, 0xFFFFFFF0); }, "Parse MAT", {}},
-        {"title table start sector past the end", [end](Bytes& b) { PutBE32(b, 0xC4, std::uint32_t(end / 2048)); }, "Parse TT_SRPT", {}},
+        {"title table start sector past the end",
+         [end](Bytes& b) { PutBE32(b, 0xC4, std::uint32_t(end / 2048)); },
+         "Parse TT_SRPT",
+         {}},
         {"title table start sector far past the end", [](Bytes& b) { PutBE32(b, 0xC4, 0xFFFFFFFF); }, "Parse TT_SRPT", {}},
         {"title count past the file", [=](Bytes& b) { PutBE16(b, tt, 0xFFFF); }, "Parse TT_SRPT", {}},
-        {"title table end address past the file", [=](Bytes& b) { PutBE32(b, tt + 4, std::uint32_t(end - tt)); }, "Parse TT_SRPT", {}},
-        {"menu table start sector past the end", [end](Bytes& b) { PutBE32(b, 0xC8, std::uint32_t(end / 2048 + 1)); }, "Parse VMGM_PGCI_UT", {true}},
+        {"title table end address past the file",
+         [=](Bytes& b) { PutBE32(b, tt + 4, std::uint32_t(end - tt)); },
+         "Parse TT_SRPT",
+         {}},
+        {"menu table start sector past the end",
+         [end](Bytes& b) { PutBE32(b, 0xC8, std::uint32_t(end / 2048 + 1)); },
+         "Parse VMGM_PGCI_UT",
+         {true}},
         {"menu language count past the file", [=](Bytes& b) { PutBE16(b, pgci, 0xFFFF); }, "Parse VMGM_PGCI_UT", {true}},
-        {"menu table end address past the file", [=](Bytes& b) { PutBE32(b, pgci + 4, std::uint32_t(end - pgci)); }, "Parse VMGM_PGCI_UT", {true}},
-        {"parental start sector past the end", [end](Bytes& b) { PutBE32(b, 0xCC, std::uint32_t(end / 2048)); }, "Parse PTL_MAIT", {true, true}},
+        {"menu table end address past the file",
+         [=](Bytes& b) { PutBE32(b, pgci + 4, std::uint32_t(end - pgci)); },
+         "Parse VMGM_PGCI_UT",
+         {true}},
+        {"parental start sector past the end",
+         [end](Bytes& b) { PutBE32(b, 0xCC, std::uint32_t(end / 2048)); },
+         "Parse PTL_MAIT",
+         {true, true}},
         {"country count past the file", [=](Bytes& b) { PutBE16(b, ptl, 0xFFFF); }, "Parse PTL_MAIT", {true, true}},
-        {"parental end address past the file", [=](Bytes& b) { PutBE32(b, ptl + 4, std::uint32_t(end - ptl)); }, "Parse PTL_MAIT", {true, true}},
-        {"country block offset past the file", [=](Bytes& b) { PutBE16(b, ptl + 8 + 4, 0xFFFF); }, "Parse PTL_MAIT", {true, true}},
-        {"attribute start sector past the end", [end](Bytes& b) { PutBE32(b, 0xD0, std::uint32_t(end / 2048)); }, "Parse VTS_ATRT", {true, true, true}},
+        {"parental end address past the file",
+         [=](Bytes& b) { PutBE32(b, ptl + 4, std::uint32_t(end - ptl)); },
+         "Parse PTL_MAIT",
+         {true, true}},
+        {"country block offset past the file",
+         [=](Bytes& b) { PutBE16(b, ptl + 8 + 4, 0xFFFF); },
+         "Parse PTL_MAIT",
+         {true, true}},
+        {"attribute start sector past the end",
+         [end](Bytes& b) { PutBE32(b, 0xD0, std::uint32_t(end / 2048)); },
+         "Parse VTS_ATRT",
+         {true, true, true}},
         {"attribute count past the file", [=](Bytes& b) { b[atrt + 1] = 255; }, "Parse VTS_ATRT", {true, true, true}},
-        {"attribute end address past the file", [=](Bytes& b) { PutBE32(b, atrt + 4, std::uint32_t(end - atrt)); }, "Parse VTS_ATRT", {true, true, true}},
-        {"cell address start sector past the end", [end](Bytes& b) { PutBE32(b, 0xD8, std::uint32_t(end / 2048)); }, "Parse VMGM_C_ADT", {true, true, true, true}},
-        {"cell address end address past the file", [=](Bytes& b) { PutBE32(b, cadt + 4, std::uint32_t(end - cadt)); }, "Parse VMGM_C_ADT", {true, true, true, true}},
-        {"VOBU map start sector past the end", [end](Bytes& b) { PutBE32(b, 0xDC, std::uint32_t(end / 2048)); }, "Parse VMGM_VOBU_ADMAP", {true, true, true, true, true}},
-        {"VOBU map end address past the file", [=](Bytes& b) { PutBE32(b, vobu, std::uint32_t(end - vobu)); }, "Parse VMGM_VOBU_ADMAP", {true, true, true, true, true}},
-        {"file cut inside the last table", [=](Bytes& b) { b.resize(vobu + 4); }, "Parse VMGM_VOBU_ADMAP", {true, true, true, true, true}},
+        {"attribute end address past the file",
+         [=](Bytes& b) { PutBE32(b, atrt + 4, std::uint32_t(end - atrt)); },
+         "Parse VTS_ATRT",
+         {true, true, true}},
+        {"cell address start sector past the end",
+         [end](Bytes& b) { PutBE32(b, 0xD8, std::uint32_t(end / 2048)); },
+         "Parse VMGM_C_ADT",
+         {true, true, true, true}},
+        {"cell address end address past the file",
+         [=](Bytes& b) { PutBE32(b, cadt + 4, std::uint32_t(end - cadt)); },
+         "Parse VMGM_C_ADT",
+         {true, true, true, true}},
+        {"VOBU map start sector past the end",
+         [end](Bytes& b) { PutBE32(b, 0xDC, std::uint32_t(end / 2048)); },
+         "Parse VMGM_VOBU_ADMAP",
+         {true, true, true, true, true}},
+        {"VOBU map end address past the file",
+         [=](Bytes& b) { PutBE32(b, vobu, std::uint32_t(end - vobu)); },
+         "Parse VMGM_VOBU_ADMAP",
+         {true, true, true, true, true}},
+        {"file cut inside the last table",
+         [=](Bytes& b) { b.resize(vobu + 4); },
+         "Parse VMGM_VOBU_ADMAP",
+         {true, true, true, true, true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Bytes image = good;
         c.damage(image);
-        Bytes exact(image);  // exactly the file's bytes, nothing behind them
+        Bytes exact(image); // exactly the file's bytes, nothing behind them
         exact.shrink_to_fit();
         DebugCapture debug;
         CVMGInfo info;
@@ -400,8 +448,8 @@ TEST_F(VMGInfoFile, MalformedFilesAreRefusedWithTheirMessage)
         EXPECT_EQ(debug.Get(), DebugCapture::Report(LoadMessage(c.what)));
         std::vector<bool> kept = c.kept;
         kept.resize(6, false);
-        const std::vector<bool> has = {info.HasTitleSRPTable(), info.HasMenuPGCUnitTable(), info.HasParentalMgrTable(),
-                                       info.HasVTSAttrTable(), info.HasMenuCellAddrTable(), info.HasMenuVOBUAddrMap()};
+        const std::vector<bool> has = {info.HasTitleSRPTable(), info.HasMenuPGCUnitTable(),  info.HasParentalMgrTable(),
+                                       info.HasVTSAttrTable(),  info.HasMenuCellAddrTable(), info.HasMenuVOBUAddrMap()};
         EXPECT_EQ(has, kept) << "the tables read before the failure keep what they read, the others stay empty";
 
         // The same file on disk gives the same answer.
@@ -455,10 +503,15 @@ TEST_F(VMGInfoFile, SaveWithStaleStartSectorsFails)
         std::function<void(CVMGInfo&)> edit;
     };
     const Case cases[] = {
-        {"new table at sector 0", [](CVMGInfo& i) { FillParental(i.GetParentalMgrTable(), 1, 1); i.GetParentalMgrTable().AutoComplete(); }},
+        {"new table at sector 0",
+         [](CVMGInfo& i) {
+             FillParental(i.GetParentalMgrTable(), 1, 1);
+             i.GetParentalMgrTable().AutoComplete();
+         }},
         {"start sector past the end", [](CVMGInfo& i) { i.GetMAT().SetVTS_ATRT_SA(3); }},
         {"start sector far past the end", [](CVMGInfo& i) { i.GetMAT().SetTT_SRPT_SA(0xFFFFFFFF); }},
-        {"start sector inside the header", [](CVMGInfo& i) {
+        {"start sector inside the header",
+         [](CVMGInfo& i) {
              i.GetMAT().GetFirstPlayPGC() = CPGCInfo();
              for (int k = 0; k < 200; ++k)
                  i.GetMAT().GetFirstPlayPGC().GetCmdTable().AddNode(PGC_CMD_PRE);
@@ -478,7 +531,7 @@ TEST_F(VMGInfoFile, SaveWithStaleStartSectorsFails)
         EXPECT_EQ(debug.Get(), DebugCapture::Report("Exception raised: WriteFile() in CVMGInfo::SaveToFile."));
         EXPECT_EQ(ReadFileBytes(Path("VIDEO_TS.IFO")), before);
         Bytes exact(info.GetDataSize(), 0);
-        info.GetData(exact.data());  // stays inside the buffer (sanitizer build)
+        info.GetData(exact.data()); // stays inside the buffer (sanitizer build)
         info.AutoComplete();
         EXPECT_TRUE(info.SaveToFile(Path("VIDEO_TS.IFO").c_str())) << "after AutoComplete() the file saves";
     }

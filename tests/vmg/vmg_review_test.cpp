@@ -9,11 +9,7 @@ namespace {
 using namespace ZERLIN;
 
 // True when the entry that expression hands out through a const table cannot be written.
-template <class Pointer>
-constexpr bool IsReadOnly()
-{
-    return std::is_const<typename std::remove_pointer<Pointer>::type>::value;
-}
+template <class Pointer> constexpr bool IsReadOnly() { return std::is_const<typename std::remove_pointer<Pointer>::type>::value; }
 
 // Code that holds a table only through a const reference reads its entries and cannot change
 // them; the same table reached through a non-const reference hands out writable entries.

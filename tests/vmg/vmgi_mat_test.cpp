@@ -67,9 +67,9 @@ TEST(VMGI_MAT, HostOrderCoversExactlyTheSectorFieldsAndVolumeNumbers)
     ASSERT_TRUE(mat.Parse(image.data()));
     const tag_VMGI_MAT_HEADER& h = mat.GetHeader();
     const std::pair<std::size_t, std::uint32_t> fields32[] = {
-        {0x00C, h.VMG_EA}, {0x01C, h.VMGI_EA}, {0x080, h.VMGI_MAT_EA}, {0x084, h.FP_PGCI_SA},
-        {0x0C0, h.VMGM_VOBS_SA}, {0x0C4, h.TT_SRPT_SA}, {0x0C8, h.VMGM_PGCI_UT_SA}, {0x0CC, h.PTL_MAIT_SA},
-        {0x0D0, h.VTS_ATRT_SA}, {0x0D4, h.TXTDT_MG_SA}, {0x0D8, h.VMGM_C_ADT_SA}, {0x0DC, h.VMGM_VOBU_ADMAP_SA},
+        {0x00C, h.VMG_EA},       {0x01C, h.VMGI_EA},     {0x080, h.VMGI_MAT_EA},     {0x084, h.FP_PGCI_SA},
+        {0x0C0, h.VMGM_VOBS_SA}, {0x0C4, h.TT_SRPT_SA},  {0x0C8, h.VMGM_PGCI_UT_SA}, {0x0CC, h.PTL_MAIT_SA},
+        {0x0D0, h.VTS_ATRT_SA},  {0x0D4, h.TXTDT_MG_SA}, {0x0D8, h.VMGM_C_ADT_SA},   {0x0DC, h.VMGM_VOBU_ADMAP_SA},
     };
     std::set<std::size_t> numeric;
     for (const auto& field : fields32) {
@@ -95,7 +95,7 @@ TEST(VMGI_MAT, SettersChangeOnlyTheirBytes)
     struct Case {
         const char* name;
         std::function<void(CVMGI_MAT&)> apply;
-        std::vector<std::pair<std::size_t, unsigned char>> expected;  // file offset, byte after
+        std::vector<std::pair<std::size_t, unsigned char>> expected; // file offset, byte after
     };
     const tag_VIDEO_ATR video = {{0x11, 0x22}};
     tag_AUDIO_ATR audio;
@@ -104,8 +104,8 @@ TEST(VMGI_MAT, SettersChangeOnlyTheirBytes)
     tag_SUB_PICTURE_ATR subPicture;
     const unsigned char subPictureBytes[6] = {1, 2, 0x64, 0x65, 5, 6};
     std::memcpy(&subPicture, subPictureBytes, 6);
-    std::vector<std::pair<std::size_t, unsigned char>> provider = {
-        {0x40, 'D'}, {0x41, 'V'}, {0x42, 'D'}, {0x43, '-'}, {0x44, 'V'}, {0x45, 'R'}, {0x46, '0'}, {0x47, '1'}};
+    std::vector<std::pair<std::size_t, unsigned char>> provider = {{0x40, 'D'}, {0x41, 'V'}, {0x42, 'D'}, {0x43, '-'},
+                                                                   {0x44, 'V'}, {0x45, 'R'}, {0x46, '0'}, {0x47, '1'}};
     for (std::size_t i = 0x48; i < 0x60; ++i)
         provider.push_back({i, 0});
     std::vector<std::pair<std::size_t, unsigned char>> id;
@@ -126,7 +126,9 @@ TEST(VMGI_MAT, SettersChangeOnlyTheirBytes)
         {"SetVMGI_EA", [](CVMGI_MAT& m) { m.SetVMGI_EA(0x0102); }, sector(0x01C)},
         {"SetVersion", [](CVMGI_MAT& m) { m.SetVersion(0x11); }, {{0x021, 0x11}}},
         {"SetRegion", [](CVMGI_MAT& m) { m.SetRegion(tag_REGION{0xFE}); }, {{0x023, 0xFE}}},
-        {"SetVolumeID", [](CVMGI_MAT& m) { m.SetVolumeID(1, 1, 0); }, {{0x026, 0}, {0x027, 1}, {0x028, 0}, {0x029, 1}, {0x02A, 0}}},
+        {"SetVolumeID",
+         [](CVMGI_MAT& m) { m.SetVolumeID(1, 1, 0); },
+         {{0x026, 0}, {0x027, 1}, {0x028, 0}, {0x029, 1}, {0x02A, 0}}},
         {"SetAdaptID", [](CVMGI_MAT& m) { m.SetAdaptID(0x42); }, {{0x02F, 0x42}}},
         {"SetVTSCount", [](CVMGI_MAT& m) { m.SetVTSCount(3); }, {{0x03F, 3}}},
         {"SetVMGM_VOBS_SA", [](CVMGI_MAT& m) { m.SetVMGM_VOBS_SA(0x0102); }, sector(0x0C0)},
@@ -138,15 +140,35 @@ TEST(VMGI_MAT, SettersChangeOnlyTheirBytes)
         {"SetVMGM_C_ADT_SA", [](CVMGI_MAT& m) { m.SetVMGM_C_ADT_SA(0x0102); }, sector(0x0D8)},
         {"SetVMGM_VOBU_ADMAP_SA", [](CVMGI_MAT& m) { m.SetVMGM_VOBU_ADMAP_SA(0x0102); }, sector(0x0DC)},
         {"SetMenuVideoAttr", [&](CVMGI_MAT& m) { m.SetMenuVideoAttr(video); }, {{0x100, 0x11}, {0x101, 0x22}}},
-        {"SetMenuAudioAttr", [&](CVMGI_MAT& m) { m.SetMenuAudioAttr(audio); },
+        {"SetMenuAudioAttr",
+         [&](CVMGI_MAT& m) { m.SetMenuAudioAttr(audio); },
          {{0x103, 0xA1}, {0x104, 1}, {0x105, 2}, {0x106, 0x65}, {0x107, 0x6E}, {0x108, 5}, {0x109, 6}, {0x10A, 7}, {0x10B, 8}}},
-        {"DeleteMenuAudioAttr", [](CVMGI_MAT& m) { m.DeleteMenuAudioAttr(); },
+        {"DeleteMenuAudioAttr",
+         [](CVMGI_MAT& m) { m.DeleteMenuAudioAttr(); },
          {{0x103, 0xA0}, {0x104, 0}, {0x105, 0}, {0x106, 0}, {0x107, 0}, {0x108, 0}, {0x109, 0}, {0x10A, 0}, {0x10B, 0}}},
-        {"SetMenuSubPicAttr", [&](CVMGI_MAT& m) { m.SetMenuSubPicAttr(subPicture); },
+        {"SetMenuSubPicAttr",
+         [&](CVMGI_MAT& m) { m.SetMenuSubPicAttr(subPicture); },
          {{0x155, 0x81}, {0x156, 1}, {0x157, 2}, {0x158, 0x64}, {0x159, 0x65}, {0x15A, 5}, {0x15B, 6}}},
-        {"NoMenuVobs", [](CVMGI_MAT& m) { m.NoMenuVobs(); },
-         {{0x100, 0}, {0x101, 0}, {0x103, 0xA0}, {0x104, 0}, {0x105, 0}, {0x106, 0}, {0x107, 0}, {0x108, 0}, {0x109, 0},
-          {0x10A, 0}, {0x10B, 0}, {0x155, 0x80}, {0x156, 0}, {0x157, 0}, {0x158, 0}, {0x159, 0}, {0x15A, 0}, {0x15B, 0}}},
+        {"NoMenuVobs",
+         [](CVMGI_MAT& m) { m.NoMenuVobs(); },
+         {{0x100, 0},
+          {0x101, 0},
+          {0x103, 0xA0},
+          {0x104, 0},
+          {0x105, 0},
+          {0x106, 0},
+          {0x107, 0},
+          {0x108, 0},
+          {0x109, 0},
+          {0x10A, 0},
+          {0x10B, 0},
+          {0x155, 0x80},
+          {0x156, 0},
+          {0x157, 0},
+          {0x158, 0},
+          {0x159, 0},
+          {0x15A, 0},
+          {0x15B, 0}}},
         {"DeleteFirstPlayPGC", [](CVMGI_MAT& m) { m.DeleteFirstPlayPGC(); }, {}},
     };
     for (const Case& c : cases) {
@@ -185,7 +207,7 @@ TEST(VMGI_MAT, TextSettersReadAtMostTheFieldWidth)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::unique_ptr<char[]> text(new char[c.width]);  // exactly the field, no terminator
+        std::unique_ptr<char[]> text(new char[c.width]); // exactly the field, no terminator
         Bytes expected(1024, 0xA5);
         PutBE32(expected, 0x84, 0);
         for (std::size_t i = 0; i < c.width; ++i) {
@@ -213,7 +235,8 @@ TEST(VMGI_MAT, AutoCompleteLocatesTheFirstPlayChain)
     const Case cases[] = {
         {"none", [](CPGCInfo&) {}, 0, 1023, 0, 2048},
         {"header without tables", [](CPGCInfo& c) { c.SetPlayBackTime(FPS_25, 5000); }, 0, 1023, 0, 2048},
-        {"DVD+VR placeholder", [](CPGCInfo& c) { c.AsEmptyVRPGC(0, CDVDCommand(std::int64_t(0x3002000000010000))); }, 298, 1321, 1024, 2048},
+        {"DVD+VR placeholder", [](CPGCInfo& c) { c.AsEmptyVRPGC(0, CDVDCommand(std::int64_t(0x3002000000010000))); }, 298, 1321,
+         1024, 2048},
         {"1024 bytes", [](CPGCInfo& c) { c = Chain(97, 4, 0); }, 1024, 2047, 1024, 2048},
         {"1028 bytes", [](CPGCInfo& c) { c = Chain(98, 0, 0); }, 1028, 2051, 1024, 4096},
     };
@@ -266,7 +289,7 @@ TEST(VMGI_MAT, FirstPlayChainIsReadFromItsByteOffset)
 
 TEST(VMGI_MAT, ShortDataAndFirstPlayChainsPastTheDataAreRefused)
 {
-    const Bytes chain = ChainBytes(Chain(2, 1, 1));  // 236 + 24 + 2 + 28 bytes
+    const Bytes chain = ChainBytes(Chain(2, 1, 1)); // 236 + 24 + 2 + 28 bytes
     auto withChain = [&](std::uint32_t offset, std::size_t size) {
         Bytes image = RandomHeader(5);
         PutBE32(image, 0x84, offset);

@@ -24,9 +24,9 @@ Bytes Image(int count, std::size_t size = 0)
 {
     const std::size_t length = 8 + 780 * std::size_t(count);
     Bytes image(size ? size : length, 0);
-    image[0] = 0x9C;  // carried byte of VTS_Ns
+    image[0] = 0x9C; // carried byte of VTS_Ns
     image[1] = static_cast<unsigned char>(count);
-    image[2] = 0x33;  // reserved
+    image[2] = 0x33; // reserved
     PutBE32(image, 4, static_cast<std::uint32_t>(length - 1));
     for (int i = 0; i < count; ++i) {
         const std::size_t at = 8 + 4 * std::size_t(count) + 776 * std::size_t(i);
@@ -82,9 +82,9 @@ TEST(VTSAttrTable, AutoCompleteLaysEntriesOutBehindTheOffsets)
 TEST(VTSAttrTable, ParseReadsConsecutiveEntriesAndKeepsTheStoredOffsets)
 {
     Bytes image = Image(2);
-    PutBE32(image, 8, 0x1234);  // stored offsets that do not match the layout
+    PutBE32(image, 8, 0x1234); // stored offsets that do not match the layout
     PutBE32(image, 12, 0x99);
-    PutBE32(image, 16, 700);    // and an entry end address that is not 775
+    PutBE32(image, 16, 700); // and an entry end address that is not 775
     CVTSAttrTable table;
     ASSERT_TRUE(table.Parse(image.data(), image.size()));
     ASSERT_EQ(table.GetCount(), 2);
@@ -183,7 +183,11 @@ TEST(VTSAttrTable, TablesReachingPastTheDataAreRefused)
         {"header cut short", [](Bytes& b) { b.resize(7); }},
         {"offsets past the data", [](Bytes& b) { b[1] = 255; }},
         {"entries past the data", [](Bytes& b) { b[1] = 3; }},
-        {"last entry cut short", [](Bytes& b) { b.resize(b.size() - 1); PutBE32(b, 4, static_cast<std::uint32_t>(b.size() - 1)); }},
+        {"last entry cut short",
+         [](Bytes& b) {
+             b.resize(b.size() - 1);
+             PutBE32(b, 4, static_cast<std::uint32_t>(b.size() - 1));
+         }},
         {"end address past the data", [](Bytes& b) { PutBE32(b, 4, static_cast<std::uint32_t>(b.size())); }},
         {"end address far past the data", [](Bytes& b) { PutBE32(b, 4, 0xFFFFFFF0); }},
     };

@@ -40,7 +40,7 @@ TEST(VRMChapterTable, ParsesTheCountedChaptersAndWritesThemBackUnchanged)
 {
     Bytes area = Area(3, 0x77);
     for (std::size_t i = 80; i < AREA; ++i)
-        area[i] = 0x99;  // whatever follows the third chapter is not a chapter
+        area[i] = 0x99; // whatever follows the third chapter is not a chapter
     CVRMChapterTable table;
     ASSERT_TRUE(table.Parse(area.data(), area.size()));
     ASSERT_EQ(table.GetCount(), 3);
@@ -73,7 +73,7 @@ TEST(VRMChapterTable, AutoCompleteCountsTheChaptersAndTheAreaIsAlwaysThere)
 {
     struct Case {
         int added;
-        std::size_t written;  // bytes that GetData writes
+        std::size_t written; // bytes that GetData writes
     };
     for (const Case& c : {Case{0, 32}, Case{2, 64}, Case{254, 4096}}) {
         SCOPED_TRACE(c.added);
@@ -81,7 +81,8 @@ TEST(VRMChapterTable, AutoCompleteCountsTheChaptersAndTheAreaIsAlwaysThere)
         for (int i = 0; i < c.added; ++i) {
             tag_VRCHPI* chapter = table.AddNode();
             ASSERT_NE(chapter, nullptr);
-            EXPECT_EQ(Bytes(reinterpret_cast<unsigned char*>(chapter), reinterpret_cast<unsigned char*>(chapter) + 16), Bytes(16, 0));
+            EXPECT_EQ(Bytes(reinterpret_cast<unsigned char*>(chapter), reinterpret_cast<unsigned char*>(chapter) + 16),
+                      Bytes(16, 0));
             chapter->CHP_NUMBER = static_cast<std::uint32_t>(0x01000000 + i);
         }
         EXPECT_EQ(table.GetHeader().CHPI_Ns, 0) << "the count changes only in AutoComplete";
@@ -156,7 +157,11 @@ TEST(VRMChapterTable, ACountAbove254OrChaptersBeyondTheDataAreRefused)
         ASSERT_EQ(table.Parse(c.area.data(), c.area.size()), c.parsed);
         if (!c.parsed) {
             EXPECT_EQ(table.GetCount(), 0);
-            EXPECT_EQ(Written(table), [] { Bytes b(AREA, UNTOUCHED); std::fill(b.begin(), b.begin() + 32, 0); return b; }());
+            EXPECT_EQ(Written(table), [] {
+                Bytes b(AREA, UNTOUCHED);
+                std::fill(b.begin(), b.begin() + 32, 0);
+                return b;
+            }());
         } else {
             EXPECT_EQ(table.GetCount(), c.area[0]);
         }

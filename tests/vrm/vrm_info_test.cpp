@@ -136,10 +136,14 @@ TEST_F(VRMInfoFile, LayoutOfTheFile)
     };
     const Case cases[] = {
         {"a new file", [](CVRMInfo& info) { info.AutoComplete(); },
-         [] { return std::vector<Change>{{0x01C, {0, 0, 0, 0x10}}}; }},
+         [] {
+             return std::vector<Change>{{0x01C, {0, 0, 0, 0x10}}};
+         }},
         {"without AutoComplete the stored counts are written",
          [](CVRMInfo& info) { info.GetChapterTable().AddNode()->CHP_NUMBER = 0x0A0B0C0D; },
-         [] { return std::vector<Change>{{CHAPTERS + 32, {0, 0, 0, 0, 0x0A, 0x0B, 0x0C, 0x0D}}}; }},
+         [] {
+             return std::vector<Change>{{CHAPTERS + 32, {0, 0, 0, 0, 0x0A, 0x0B, 0x0C, 0x0D}}};
+         }},
         {"two chapters and three recordings",
          [](CVRMInfo& info) {
              for (std::uint32_t i = 0; i < 2; ++i)
@@ -252,7 +256,7 @@ TEST_F(VRMInfoFile, MalformedFilesFailCleanlyWithTheirMessage)
         const char* name;
         Bytes file;
         unsigned char mask;
-        std::string message;  // empty: the load succeeds
+        std::string message; // empty: the load succeeds
         bool matKept;
         int chapters;
         int recordings;
@@ -296,7 +300,7 @@ TEST_F(VRMInfoFile, FailuresOfTheFileItselfNameLoadFromFileAndSaveToFile)
     struct Case {
         std::function<bool(CVRMInfo&)> run;
         std::string message;
-        bool emptied;  // the object was cleared by the load
+        bool emptied; // the object was cleared by the load
     };
     const Case cases[] = {
         {[&](CVRMInfo& info) { return info.LoadFromFile(Path("missing.IFO").c_str(), 0x03); },

@@ -27,8 +27,7 @@ struct TableCase {
     std::function<void(const Bytes& sectors)> check;
 };
 
-template <class T>
-void CheckRoundTrip(const Bytes& sectors)
+template <class T> void CheckRoundTrip(const Bytes& sectors)
 {
     T table;
     ASSERT_TRUE(table.Parse(sectors.data(), sectors.size()));

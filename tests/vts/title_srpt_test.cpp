@@ -44,7 +44,7 @@ TEST(VTSTitleSRPTable, CompletesOffsetsAndEndAddressFromTheUnits)
     const Case cases[] = {
         {{}, {}, 7, 0},
         {{3, 1}, {16, 28}, 31, 2048},
-        {{0, 2, 0}, {20, 20, 28}, 27, 2048},  // an empty unit shares the offset of the next
+        {{0, 2, 0}, {20, 20, 28}, 27, 2048}, // an empty unit shares the offset of the next
         {{508}, {12}, 2043, 2048},
         {{510}, {12}, 2051, 4096},
     };
@@ -110,8 +110,8 @@ TEST(VTSTitleSRPTable, ParseSplitsTheUnitsAtTheirOffsets)
 TEST(VTSTitleSRPTable, RecordsKeepTheProgramNumberInByteThree)
 {
     Bytes image(2048, 0);
-    const Bytes head = {0x00, 0x01, 0xAB, 0xCD, 0x00, 0x00, 0x00, 0x13, 0x00, 0x00, 0x00, 0x0C,
-                        0x00, 0x05, 0x00, 0x03, 0x01, 0x02, 0xEE, 0x04};
+    const Bytes head = {0x00, 0x01, 0xAB, 0xCD, 0x00, 0x00, 0x00, 0x13, 0x00, 0x00,
+                        0x00, 0x0C, 0x00, 0x05, 0x00, 0x03, 0x01, 0x02, 0xEE, 0x04};
     std::copy(head.begin(), head.end(), image.begin());
     CVTSTitleSRPTable table;
     ASSERT_TRUE(table.Parse(image.data(), image.size()));
@@ -163,7 +163,8 @@ TEST(TitleUnit, ParseReadsCountRecordsOnlyWhenTheyFit)
         bool parsed;
         int records;
     };
-    const Case cases[] = {{2, 8, true, 2}, {1, 8, true, 1}, {0, 0, true, 0}, {-1, 8, true, 0}, {3, 8, false, 0}, {2, 7, false, 0}};
+    const Case cases[] = {{2, 8, true, 2},  {1, 8, true, 1},  {0, 0, true, 0},
+                          {-1, 8, true, 0}, {3, 8, false, 0}, {2, 7, false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.count << " records in " << c.size << " bytes");
         CTitleUnit unit;
@@ -179,8 +180,8 @@ TEST(VTSTitleSRPTable, GetDataWithoutAutoCompleteStaysInsideTheStoredSize)
     CVTSTitleSRPTable table;
     Fill(table, {1});
     table.AutoComplete();
-    Fill(table, {600});              // a second unit with no offset yet
-    for (int i = 0; i < 700; ++i)    // and the first unit grows past the sector
+    Fill(table, {600});           // a second unit with no offset yet
+    for (int i = 0; i < 700; ++i) // and the first unit grows past the sector
         table.GetNode(0)->AddNode()->PGN = 7;
     const Bytes image = Written(table);
     ASSERT_EQ(image.size(), 2048u);

@@ -54,15 +54,15 @@ using Presence = std::vector<bool>;
 
 Presence Present(const CVTSInfo& info)
 {
-    return {info.HasTitleSRPTable(), info.HasPGCTable(), info.HasMenuPGCIUnitTable(), info.HasTimeMapTable(),
-            info.HasMenuCellAddrTable(), info.HasMenuVOBUAddrMap(), info.HasCellAddrTable(), info.HasVOBUAddrMap()};
+    return {info.HasTitleSRPTable(),     info.HasPGCTable(),        info.HasMenuPGCIUnitTable(), info.HasTimeMapTable(),
+            info.HasMenuCellAddrTable(), info.HasMenuVOBUAddrMap(), info.HasCellAddrTable(),     info.HasVOBUAddrMap()};
 }
 
 std::vector<std::uint32_t> StartSectors(CVTSInfo& info)
 {
     const tag_VTSI_MAT_HEADER& h = info.GetMAT().GetHeader();
-    return {h.VTS_PTT_SRPT_SA, h.VTS_PGCIT_SA, h.VTSM_PGCI_UT_SA, h.VTS_TMAPT_SA,
-            h.VTSM_C_ADT_SA, h.VTSM_VOBU_ADMAP_SA, h.VTS_C_ADT_SA, h.VTS_VOBU_ADMAP_SA};
+    return {h.VTS_PTT_SRPT_SA, h.VTS_PGCIT_SA,       h.VTSM_PGCI_UT_SA, h.VTS_TMAPT_SA,
+            h.VTSM_C_ADT_SA,   h.VTSM_VOBU_ADMAP_SA, h.VTS_C_ADT_SA,    h.VTS_VOBU_ADMAP_SA};
 }
 
 Bytes Fixture(const char* file) { return ReadFileBytes(FixturePath(file)); }
@@ -168,7 +168,8 @@ TEST_F(VTSInfoTest, AutoCompleteLaysOutTheTablesWithEntriesInFileOrder)
              info.GetCellAddrTable().AddNode()->C_EA = 5;
              *info.GetVOBUAddrMap().AddNode() = 5;
          },
-         {1, 0, 0, 0, 0, 0, 2, 3}, 3},
+         {1, 0, 0, 0, 0, 0, 2, 3},
+         3},
         {"a menu cell table of 2060 bytes takes two sectors",
          [](CVTSInfo& info) {
              info.GetTimeMapTable().AddNode();
@@ -176,7 +177,8 @@ TEST_F(VTSInfoTest, AutoCompleteLaysOutTheTablesWithEntriesInFileOrder)
                  info.GetMenuCellAddrTable().AddNode()->C_IDN = 1;
              *info.GetMenuVOBUAddrMap().AddNode() = 5;
          },
-         {0, 0, 0, 1, 2, 4, 0, 0}, 4},
+         {0, 0, 0, 1, 2, 4, 0, 0},
+         4},
         {"start sectors of empty tables are set to 0, whatever the host set",
          [](CVTSInfo& info) {
              CVTSI_MAT& mat = info.GetMAT();
@@ -191,7 +193,8 @@ TEST_F(VTSInfoTest, AutoCompleteLaysOutTheTablesWithEntriesInFileOrder)
              mat.SetVTSI_EA(99);
              *info.GetVOBUAddrMap().AddNode() = 5;
          },
-         {0, 0, 0, 0, 0, 0, 0, 1}, 1},
+         {0, 0, 0, 0, 0, 0, 0, 1},
+         1},
         {"all eight tables of a real file",
          [](CVTSInfo& info) {
              const Bytes file = Fixture(ALL_TABLES_FILE);
@@ -199,7 +202,8 @@ TEST_F(VTSInfoTest, AutoCompleteLaysOutTheTablesWithEntriesInFileOrder)
              info.GetMAT().SetVTS_C_ADT_SA(0);
              info.GetMAT().SetVTS_PTT_SRPT_SA(40);
          },
-         {1, 2, 3, 4, 5, 6, 7, 8}, 8},
+         {1, 2, 3, 4, 5, 6, 7, 8},
+         8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,7 +251,8 @@ TEST_F(VTSInfoTest, TheMaskSelectsTheTablesThatAreRead)
         if (bit >= 0)
             expected[std::size_t(bit)] = true;
         EXPECT_EQ(Present(info), expected);
-        EXPECT_EQ(StartSectors(info), (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 6, 7, 8})) << "the management table is always read";
+        EXPECT_EQ(StartSectors(info), (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 6, 7, 8}))
+            << "the management table is always read";
         EXPECT_TRUE(debug.Get().empty());
     }
 
@@ -263,7 +268,7 @@ TEST_F(VTSInfoTest, TheMaskSelectsTheTablesThatAreRead)
 TEST_F(VTSInfoTest, AStartSectorOf0IsNoTableAndLoadingAgainForgetsTheLastFile)
 {
     Bytes file = Fixture("simple/VIDEO_TS/VTS_01_0.IFO");
-    PutBE32(file, 0xD4, 0);  // VTS_TMAPT_SA
+    PutBE32(file, 0xD4, 0); // VTS_TMAPT_SA
     DebugCapture debug;
     CVTSInfo info;
     ASSERT_TRUE(info.LoadFromFile(FixturePath(ALL_TABLES_FILE).c_str(), CVTSInfo::LOAD_ALL));
@@ -281,7 +286,7 @@ TEST_F(VTSInfoTest, MalformedFilesAreRefusedWithTheirTablesMessage)
     struct Case {
         std::string name;
         std::function<void(Bytes&)> damage;
-        int failing;  // index of the refused table, -1 for the management table
+        int failing; // index of the refused table, -1 for the management table
     };
     const std::size_t S = 2048;
     std::vector<Case> cases = {
@@ -360,7 +365,7 @@ TEST_F(VTSInfoTest, AFailedSaveKeepsThePreviousFileByteForByte)
 {
     struct Case {
         const char* name;
-        std::function<void(CVTSInfo&)> prepare;  // after loading the "simple" title set
+        std::function<void(CVTSInfo&)> prepare; // after loading the "simple" title set
         bool fullDisk;
         const char* message;
     };
@@ -413,7 +418,7 @@ TEST_F(VTSInfoTest, GetDataWithStaleStartSectorsWritesOnlyInsideTheBuffer)
     const Bytes file = Fixture("simple/VIDEO_TS/VTS_01_0.IFO");
     CVTSInfo info;
     ASSERT_TRUE(info.LoadFromBuffer(file.data(), file.size(), CVTSInfo::LOAD_ALL));
-    info.GetMAT().SetVTS_C_ADT_SA(6);  // one sector past the end of the 6-sector layout
+    info.GetMAT().SetVTS_C_ADT_SA(6); // one sector past the end of the 6-sector layout
     const Bytes out = WrittenIntoAllocData(info);
     ASSERT_EQ(out.size(), file.size());
     EXPECT_EQ(Bytes(out.begin() + 2048, out.begin() + 4 * 2048), Bytes(file.begin() + 2048, file.begin() + 4 * 2048));

@@ -34,10 +34,19 @@ TEST(VTSI_MAT, HostOrderCoversExactlyTheSectorFieldsAndTitleLanguageCodes)
     const tag_VTSI_MAT_HEADER& h = mat.GetHeader();
 
     const std::pair<std::size_t, std::uint32_t> fields32[] = {
-        {0x00C, h.VTS_EA}, {0x01C, h.VTSI_EA}, {0x080, h.VTSI_MAT_EA}, {0x0C0, h.VTSM_VOBS_SA},
-        {0x0C4, h.VTSTT_VOBS_SA}, {0x0C8, h.VTS_PTT_SRPT_SA}, {0x0CC, h.VTS_PGCIT_SA},
-        {0x0D0, h.VTSM_PGCI_UT_SA}, {0x0D4, h.VTS_TMAPT_SA}, {0x0D8, h.VTSM_C_ADT_SA},
-        {0x0DC, h.VTSM_VOBU_ADMAP_SA}, {0x0E0, h.VTS_C_ADT_SA}, {0x0E4, h.VTS_VOBU_ADMAP_SA},
+        {0x00C, h.VTS_EA},
+        {0x01C, h.VTSI_EA},
+        {0x080, h.VTSI_MAT_EA},
+        {0x0C0, h.VTSM_VOBS_SA},
+        {0x0C4, h.VTSTT_VOBS_SA},
+        {0x0C8, h.VTS_PTT_SRPT_SA},
+        {0x0CC, h.VTS_PGCIT_SA},
+        {0x0D0, h.VTSM_PGCI_UT_SA},
+        {0x0D4, h.VTS_TMAPT_SA},
+        {0x0D8, h.VTSM_C_ADT_SA},
+        {0x0DC, h.VTSM_VOBU_ADMAP_SA},
+        {0x0E0, h.VTS_C_ADT_SA},
+        {0x0E4, h.VTS_VOBU_ADMAP_SA},
     };
     std::set<std::size_t> numeric;
     for (const auto& field : fields32) {
@@ -105,7 +114,7 @@ TEST(VTSI_MAT, SettersChangeOnlyTheirBytes)
     struct Case {
         const char* name;
         std::function<void(CVTSI_MAT&)> apply;
-        std::vector<std::pair<std::size_t, unsigned char>> expected;  // file offset, byte after
+        std::vector<std::pair<std::size_t, unsigned char>> expected; // file offset, byte after
     };
     const tag_VIDEO_ATR video = {{0x11, 0x22}};
     const tag_AUDIO_ATR audio = {{1, 2}, 0x656E, {5, 6, 7, 8}};
@@ -140,24 +149,47 @@ TEST(VTSI_MAT, SettersChangeOnlyTheirBytes)
         {"SetVTS_VOBU_ADMAP_SA", [](CVTSI_MAT& m) { m.SetVTS_VOBU_ADMAP_SA(9); }, {{0xE4, 0}, {0xE5, 0}, {0xE6, 0}, {0xE7, 9}}},
         {"SetMenuVideoAttr", [&](CVTSI_MAT& m) { m.SetMenuVideoAttr(video); }, {{0x100, 0x11}, {0x101, 0x22}}},
         {"DeleteMenuVideoAttr", [](CVTSI_MAT& m) { m.DeleteMenuVideoAttr(); }, {{0x100, 0}, {0x101, 0}}},
-        {"SetMenuAudioAttr", [&](CVTSI_MAT& m) { m.SetMenuAudioAttr(menuAudio); },
+        {"SetMenuAudioAttr",
+         [&](CVTSI_MAT& m) { m.SetMenuAudioAttr(menuAudio); },
          {{0x103, 0xA1}, {0x104, 1}, {0x105, 2}, {0x106, 0x65}, {0x107, 0x6E}, {0x108, 5}, {0x109, 6}, {0x10A, 7}, {0x10B, 8}}},
-        {"DeleteMenuAudioAttr", [](CVTSI_MAT& m) { m.DeleteMenuAudioAttr(); },
+        {"DeleteMenuAudioAttr",
+         [](CVTSI_MAT& m) { m.DeleteMenuAudioAttr(); },
          {{0x103, 0xA0}, {0x104, 0}, {0x105, 0}, {0x106, 0}, {0x107, 0}, {0x108, 0}, {0x109, 0}, {0x10A, 0}, {0x10B, 0}}},
-        {"SetMenuSubPicAttr", [&](CVTSI_MAT& m) { m.SetMenuSubPicAttr(menuSubPicture); },
+        {"SetMenuSubPicAttr",
+         [&](CVTSI_MAT& m) { m.SetMenuSubPicAttr(menuSubPicture); },
          {{0x155, 0x81}, {0x156, 1}, {0x157, 2}, {0x158, 0x64}, {0x159, 0x65}, {0x15A, 5}, {0x15B, 6}}},
-        {"DeleteMenuSubPicAttr", [](CVTSI_MAT& m) { m.DeleteMenuSubPicAttr(); },
+        {"DeleteMenuSubPicAttr",
+         [](CVTSI_MAT& m) { m.DeleteMenuSubPicAttr(); },
          {{0x155, 0x80}, {0x156, 0}, {0x157, 0}, {0x158, 0}, {0x159, 0}, {0x15A, 0}, {0x15B, 0}}},
-        {"NoMenuVobs", [](CVTSI_MAT& m) { m.NoMenuVobs(); },
-         {{0x100, 0}, {0x101, 0}, {0x103, 0xA0}, {0x104, 0}, {0x105, 0}, {0x106, 0}, {0x107, 0}, {0x108, 0}, {0x109, 0},
-          {0x10A, 0}, {0x10B, 0}, {0x155, 0x80}, {0x156, 0}, {0x157, 0}, {0x158, 0}, {0x159, 0}, {0x15A, 0}, {0x15B, 0}}},
+        {"NoMenuVobs",
+         [](CVTSI_MAT& m) { m.NoMenuVobs(); },
+         {{0x100, 0},
+          {0x101, 0},
+          {0x103, 0xA0},
+          {0x104, 0},
+          {0x105, 0},
+          {0x106, 0},
+          {0x107, 0},
+          {0x108, 0},
+          {0x109, 0},
+          {0x10A, 0},
+          {0x10B, 0},
+          {0x155, 0x80},
+          {0x156, 0},
+          {0x157, 0},
+          {0x158, 0},
+          {0x159, 0},
+          {0x15A, 0},
+          {0x15B, 0}}},
         {"SetVideoAttr", [&](CVTSI_MAT& m) { m.SetVideoAttr(video); }, {{0x200, 0x11}, {0x201, 0x22}}},
         // Title language codes are given in host order and written big-endian.
-        {"SetAudioAttr(7)", [&](CVTSI_MAT& m) { EXPECT_TRUE(m.SetAudioAttr(7, audio)); },
+        {"SetAudioAttr(7)",
+         [&](CVTSI_MAT& m) { EXPECT_TRUE(m.SetAudioAttr(7, audio)); },
          {{0x23C, 1}, {0x23D, 2}, {0x23E, 0x65}, {0x23F, 0x6E}, {0x240, 5}, {0x241, 6}, {0x242, 7}, {0x243, 8}}},
         {"SetAudioAttr(8)", [&](CVTSI_MAT& m) { EXPECT_FALSE(m.SetAudioAttr(8, audio)); }, {}},
         {"SetAudioAttr(-1)", [&](CVTSI_MAT& m) { EXPECT_FALSE(m.SetAudioAttr(-1, audio)); }, {}},
-        {"SetSubPicAttr(31)", [&](CVTSI_MAT& m) { EXPECT_TRUE(m.SetSubPicAttr(31, subPicture)); },
+        {"SetSubPicAttr(31)",
+         [&](CVTSI_MAT& m) { EXPECT_TRUE(m.SetSubPicAttr(31, subPicture)); },
          {{0x310, 1}, {0x311, 2}, {0x312, 0x64}, {0x313, 0x65}, {0x314, 5}, {0x315, 6}}},
         {"SetSubPicAttr(32)", [&](CVTSI_MAT& m) { EXPECT_FALSE(m.SetSubPicAttr(32, subPicture)); }, {}},
         {"SetMultiChannelAudioAttr(7)", [&](CVTSI_MAT& m) { EXPECT_TRUE(m.SetMultiChannelAudioAttr(7, karaoke)); }, karaokeBytes},
@@ -206,7 +238,7 @@ TEST(VTSI_MAT, SetIDUpperCasesOnlyASCIIANullIDClearsAndSelfAssignmentKeepsTheTab
     ZERLIN::CVTSI_MAT mat;
     mat.SetID("DVDVIDEO-VTS");
     mat.SetVTS_EA(9);
-    const char latin1[] = {'\xE9', 'a', '1', '\0'};  // e acute in Latin-1: no ASCII letter
+    const char latin1[] = {'\xE9', 'a', '1', '\0'}; // e acute in Latin-1: no ASCII letter
     mat.SetID(latin1);
     EXPECT_EQ(mat.GetHeader().VTS_ID[0], 0xE9);
     EXPECT_EQ(mat.GetHeader().VTS_ID[1], 'A');

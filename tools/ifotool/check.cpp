@@ -17,18 +17,18 @@ std::string N(std::uint32_t value) { return std::to_string(value); }
 
 // What the commands of one program chain can refer to; -1 (or null) where the file does not tell.
 struct Domain {
-    std::string name;        // "title PGC 2", "menu en PGC 1", "first-play PGC"
-    int chains = -1;         // chains a LinkPGCN can reach
-    int titles = -1;         // titles of this title set (JumpVTS_TT, JumpVTS_PTT)
-    int discTitles = -1;     // titles of the disc (JumpTT)
-    int managerChains = -1;  // chains of the video manager menus (JumpSS/CallSS VMGM PGC)
-    int titleSets = -1;      // title sets of the disc (JumpSS VTSM vts)
-    int parts = -1;          // chapters of the titles this chain plays (LinkPTTN)
-    int firstPlay = -1;      // 1 when the file has a first-play PGC (JumpSS/CallSS FP), else 0
-    int managerMenus = -1;   // bit 2 set when the video manager has an entry PGC for its title menu
-    int titleSetMenus = -1;  // bit m set when the title set has an entry PGC for menu m (3-7)
+    std::string name;       // "title PGC 2", "menu en PGC 1", "first-play PGC"
+    int chains = -1;        // chains a LinkPGCN can reach
+    int titles = -1;        // titles of this title set (JumpVTS_TT, JumpVTS_PTT)
+    int discTitles = -1;    // titles of the disc (JumpTT)
+    int managerChains = -1; // chains of the video manager menus (JumpSS/CallSS VMGM PGC)
+    int titleSets = -1;     // title sets of the disc (JumpSS VTSM vts)
+    int parts = -1;         // chapters of the titles this chain plays (LinkPTTN)
+    int firstPlay = -1;     // 1 when the file has a first-play PGC (JumpSS/CallSS FP), else 0
+    int managerMenus = -1;  // bit 2 set when the video manager has an entry PGC for its title menu
+    int titleSetMenus = -1; // bit m set when the title set has an entry PGC for menu m (3-7)
     CVTSTitleSRPTable* titleParts = nullptr;
-    std::vector<int> chainParts;   // parts for each chain of the table being checked
+    std::vector<int> chainParts; // parts for each chain of the table being checked
 };
 
 // The entry menus of the language units: bit m for menu type m (2 title, 3 root ... 7 ptt).
@@ -60,8 +60,7 @@ bool Outside(unsigned number, int count) { return count >= 0 && (number < 1 || n
 void CheckCommand(const tag_CMD_DESCRIPTION& d, int lines, int programs, int cells, const Domain& domain,
                   const std::string& where, Findings& out)
 {
-    if (d.Group == CMD_SPECIAL &&
-        (d.Special.Option == CGotoObj::GOTO_LINE || d.Special.Option == CGotoObj::GOTO_SETTMPPML) &&
+    if (d.Group == CMD_SPECIAL && (d.Special.Option == CGotoObj::GOTO_LINE || d.Special.Option == CGotoObj::GOTO_SETTMPPML) &&
         Outside(d.Special.Line, lines))
         out.push_back(where + " goes to line " + N(d.Special.Line) + " of " + N(lines));
 
@@ -106,8 +105,7 @@ void CheckCommand(const tag_CMD_DESCRIPTION& d, int lines, int programs, int cel
             break;
         case CJumpObj::DOMAIN_VMGM_PGC:
             if (Outside(j.SubNumber, domain.managerChains))
-                out.push_back(where + " goes to video manager menu PGC " + N(j.SubNumber) + " of " +
-                              N(domain.managerChains));
+                out.push_back(where + " goes to video manager menu PGC " + N(j.SubNumber) + " of " + N(domain.managerChains));
             break;
         default: {
             const bool titleSetMenu = j.Domain == CJumpObj::DOMAIN_VTSM;
@@ -115,8 +113,8 @@ void CheckCommand(const tag_CMD_DESCRIPTION& d, int lines, int programs, int cel
             // call goes to a menu of the title set it is made from.
             if (titleSetMenu && j.Option == CJumpObj::JUMP_SS && Outside(j.Number, domain.titleSets))
                 out.push_back(where + " goes to title set " + N(j.Number) + " of " + N(domain.titleSets));
-            const int menus = titleSetMenu ? (j.Option == CJumpObj::JUMP_CALLSS ? domain.titleSetMenus : -1)
-                                           : domain.managerMenus;
+            const int menus =
+                titleSetMenu ? (j.Option == CJumpObj::JUMP_CALLSS ? domain.titleSetMenus : -1) : domain.managerMenus;
             if (menus >= 0 && !(menus & (1 << j.Menu)))
                 out.push_back(where + " goes to the " + MenuName(j.Menu) + " menu, which has no entry PGC");
             break;
@@ -170,8 +168,7 @@ void CheckPGC(CPGCInfo& pgc, const Domain& domain, Findings& out)
 }
 
 // Search pointers of a chain table, then every chain.
-template <class Table, class SRP>
-void CheckChains(Table& table, Domain domain, const std::string& prefix, Findings& out)
+template <class Table, class SRP> void CheckChains(Table& table, Domain domain, const std::string& prefix, Findings& out)
 {
     for (int i = 0; i < table.GetSRPCount(); ++i) {
         int chain = -1;
@@ -192,8 +189,8 @@ void CheckChains(Table& table, Domain domain, const std::string& prefix, Finding
 void CheckMenus(CMenuPGCIUnitTable& menus, bool videoManager, Domain domain, Findings& out)
 {
     // By menu type (PGC_CAT_MENU_TYPE) from 2 to 7: its bit in MENU_EXIST_FLAG.
-    static const unsigned char bits[8] = {0, 0, MENU_EXIST_TITLE, MENU_EXIST_ROOT, MENU_EXIST_SUBPICTURE, MENU_EXIST_AUDIO,
-                                          MENU_EXIST_ANGLE, MENU_EXIST_PTT};
+    static const unsigned char bits[8] = {
+        0, 0, MENU_EXIST_TITLE, MENU_EXIST_ROOT, MENU_EXIST_SUBPICTURE, MENU_EXIST_AUDIO, MENU_EXIST_ANGLE, MENU_EXIST_PTT};
     for (int u = 0; u < menus.GetCount(); ++u) {
         tag_MENU_LU_INFO* unit = menus.GetNode(u);
         const std::string prefix = "menu " + LanguageFromHost(unit->LANG_CD);
@@ -209,7 +206,8 @@ void CheckMenus(CMenuPGCIUnitTable& menus, bool videoManager, Domain domain, Fin
             if ((unit->MENU_EXIST_FLAG & bit) && !(entries & bit))
                 out.push_back(prefix + " says it has a " + MenuName(type) + " menu, but no entry PGC is that menu");
             if (!(unit->MENU_EXIST_FLAG & bit) && (entries & bit))
-                out.push_back(prefix + " has an entry PGC for the " + MenuName(type) + " menu, but its menu flags do not list it");
+                out.push_back(prefix + " has an entry PGC for the " + MenuName(type) +
+                              " menu, but its menu flags do not list it");
         }
         CheckChains<CLanguageUnit, tag_MENU_PGC_CAT>(unit->languageUnit, domain, prefix, out);
     }
@@ -217,8 +215,8 @@ void CheckMenus(CMenuPGCIUnitTable& menus, bool videoManager, Domain domain, Fin
 
 struct Extent {
     std::string name;
-    std::uint32_t first;  // first sector
-    std::uint32_t count;  // sectors
+    std::uint32_t first; // first sector
+    std::uint32_t count; // sectors
 };
 
 void CheckExtents(InfoFile& file, Findings& out)

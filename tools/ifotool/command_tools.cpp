@@ -160,8 +160,7 @@ CPGCInfo* FindChain(CVMGInfo* vmg, CVTSInfo* vts, const std::string& which, cons
             continue;
         CPGCInfo* pgc = unit->languageUnit.GetPGC(number - 1);
         if (pgc == nullptr)
-            error = "there is no " + name + " (the language unit has " +
-                    std::to_string(unit->languageUnit.GetPGCCount()) + ")";
+            error = "there is no " + name + " (the language unit has " + std::to_string(unit->languageUnit.GetPGCCount()) + ")";
         return pgc;
     }
     error = "there is no menu language unit " + language;
@@ -184,12 +183,12 @@ bool InImage(const std::string& path, std::string& image, std::string& name)
 
 // The command set-command replaces, and the word it puts there.
 struct CommandAt {
-    std::string which;     // --pgc, --menu or --first-play
-    std::string language;  // of --menu
-    int number = 0;        // the PGC, from 1
-    std::string list;      // --pre, --post or --cell
+    std::string which;    // --pgc, --menu or --first-play
+    std::string language; // of --menu
+    int number = 0;       // the PGC, from 1
+    std::string list;     // --pre, --post or --cell
     unsigned char kind = PGC_CMD_PRE;
-    int index = 0;         // the command, from 1
+    int index = 0; // the command, from 1
     tag_NV_CMD word = {};
 };
 
@@ -206,8 +205,8 @@ bool ReplaceCommand(CVMGInfo* vmg, CVTSInfo* vts, const CommandAt& at, std::stri
         error = name + " has no " + at.list.substr(2) + " command " + std::to_string(at.index);
         return false;
     }
-    report = name + " " + at.list.substr(2) + " command " + std::to_string(at.index) + ": " +
-             Disassemble(command->GetCommand()) + " -> " + Disassemble(at.word);
+    report = name + " " + at.list.substr(2) + " command " + std::to_string(at.index) + ": " + Disassemble(command->GetCommand()) +
+             " -> " + Disassemble(at.word);
     *command = CDVDCommand(at.word);
     return true;
 }

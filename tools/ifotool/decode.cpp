@@ -116,14 +116,10 @@ Json ProhibitedOperations(const unsigned char bytes[4])
 
 Json PlaybackType(unsigned char type)
 {
-    static const char* const names[8] = {"title_or_time_play_prohibited",
-                                         "chapter_search_or_play_prohibited",
-                                         "jump_link_call_in_title_domain",
-                                         "jump_link_call_in_button_commands",
-                                         "jump_link_call_in_pre_post_commands",
-                                         "jump_link_call_in_cell_commands",
-                                         "multi_pgc_or_random_title",
-                                         nullptr};
+    static const char* const names[8] = {"title_or_time_play_prohibited",       "chapter_search_or_play_prohibited",
+                                         "jump_link_call_in_title_domain",      "jump_link_call_in_button_commands",
+                                         "jump_link_call_in_pre_post_commands", "jump_link_call_in_cell_commands",
+                                         "multi_pgc_or_random_title",           nullptr};
     return Flags(type, names, 8);
 }
 
@@ -151,9 +147,22 @@ Json CellCategory(const unsigned char category[4])
     // Bytes 0-1 of C_CAT; bytes 2 and 3 (still time, cell command) are fields of their own.
     static const char* const modes[4] = {nullptr, "first_in_block", "in_block", "last_in_block"};
     // Bit numbers of the 16-bit value of bytes 0-1, byte 0 in the high half.
-    static const char* const flags[16] = {nullptr, nullptr, nullptr, nullptr, nullptr, "restricted",
-                                          "still_after_each_vobu", "bit 7", "seamless_angle", "stc_discontinuity",
-                                          "interleaved", "seamless", nullptr, nullptr, nullptr, nullptr};
+    static const char* const flags[16] = {nullptr,
+                                          nullptr,
+                                          nullptr,
+                                          nullptr,
+                                          nullptr,
+                                          "restricted",
+                                          "still_after_each_vobu",
+                                          "bit 7",
+                                          "seamless_angle",
+                                          "stc_discontinuity",
+                                          "interleaved",
+                                          "seamless",
+                                          nullptr,
+                                          nullptr,
+                                          nullptr,
+                                          nullptr};
     const unsigned raw = (unsigned(category[0]) << 8) | category[1];
     Json names = Json::array();
     if (modes[category[0] >> 6] != nullptr)

@@ -148,7 +148,7 @@ DiscFolder::DiscFolder(const std::string& path, const CDiscInfo& disc) : m_Folde
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(path, error)) {
         if (Upper(entry.path().filename().string()) == "VIDEO_TS" && entry.is_directory(error))
-            m_Folder = entry.path().generic_string();  // "/" between names on every system
+            m_Folder = entry.path().generic_string(); // "/" between names on every system
     }
     for (const auto& entry : fs::directory_iterator(m_Folder, error))
         m_Names[Upper(entry.path().filename().string())] = entry.path().generic_string();

@@ -1,7 +1,7 @@
 // Loading a whole disc, from a folder or a disc image, and completing and saving it for the
-// subcommands that change it (sync, region, puops, first-play, streams, set-command). What a save changes is listed one way for all of
-// them: each field of each information file's object model that differs, then each IFO and BUP
-// file whose bytes the save writes anew.
+// subcommands that change it (sync, region, puops, first-play, streams, set-command). What a save changes is listed one way for
+// all of them: each field of each information file's object model that differs, then each IFO and BUP file whose bytes the save
+// writes anew.
 #ifndef IFOTOOL_DISC_EDIT_H
 #define IFOTOOL_DISC_EDIT_H
 
@@ -81,7 +81,7 @@ private:
     std::string m_Folder;
     bool m_InPlace = false;
     ZERLIN::CDiscInfo m_Disc;
-    std::vector<Json> m_Before;  // [0] the video manager, [n] title set n, as loaded
+    std::vector<Json> m_Before; // [0] the video manager, [n] title set n, as loaded
 };
 
 } // namespace ifotool

@@ -59,7 +59,7 @@ const int EXIT_FOUND = 1;
 // A BCD playback time in milliseconds, with its frame rate.
 struct Length {
     double ms = 0;
-    unsigned rate = 0;  // the two frame-rate bits
+    unsigned rate = 0; // the two frame-rate bits
 };
 
 unsigned BCD(unsigned char byte) { return (byte >> 4) * 10 + (byte & 0x0F); }
@@ -69,8 +69,8 @@ Length LengthOf(const tag_PRESENT_TIME& time)
     Length length;
     length.rate = time.FRAME >> 6;
     const double fps = length.rate == FPS_30 ? 29.97 : 25.0;
-    length.ms = ((BCD(time.HOUR) * 60.0 + BCD(time.MINUTE)) * 60.0 + BCD(time.SECOND)) * 1000.0 +
-                BCD(time.FRAME & 0x3F) * 1000.0 / fps;
+    length.ms =
+        ((BCD(time.HOUR) * 60.0 + BCD(time.MINUTE)) * 60.0 + BCD(time.SECOND)) * 1000.0 + BCD(time.FRAME & 0x3F) * 1000.0 / fps;
     return length;
 }
 
@@ -114,8 +114,8 @@ TitleSummary SummariseTitle(const CDiscInfo& disc, int number, const tag_TT_SRP&
     const CVTSInfo* vts = disc.GetVTS(title.VTSN);
     const CTitleUnit* unit = vts ? vts->GetTitleSRPTable().GetNode(title.VTS_TTN - 1) : nullptr;
     if (unit == nullptr) {
-        std::snprintf(head, sizeof head, "Title %02d: title set %02u, title %u, which the disc does not have", number,
-                      title.VTSN, title.VTS_TTN);
+        std::snprintf(head, sizeof head, "Title %02d: title set %02u, title %u, which the disc does not have", number, title.VTSN,
+                      title.VTS_TTN);
         summary.lines.push_back(head);
         return summary;
     }
@@ -123,7 +123,7 @@ TitleSummary SummariseTitle(const CDiscInfo& disc, int number, const tag_TT_SRP&
     // Each chapter runs from the entry cell of its program to the cell before the next chapter's
     // in the same chain, or to the chain's last cell.
     std::vector<std::string> chapters;
-    std::vector<int> played;  // indices of the chains, in the order the title plays them
+    std::vector<int> played; // indices of the chains, in the order the title plays them
     unsigned rate = 0;
     for (int k = 0; k < unit->GetCount(); ++k) {
         const tag_PTT_SRP& ptt = *unit->GetNode(k);
@@ -158,8 +158,8 @@ TitleSummary SummariseTitle(const CDiscInfo& disc, int number, const tag_TT_SRP&
         rate = length.rate;
     }
     const char* fps = rate == FPS_30 ? "29.97" : rate == FPS_25 ? "25" : "unknown";
-    std::snprintf(head, sizeof head, "Title %02d: title set %02u, title %u, length %s, %s fps, %s, %s", number,
-                  title.VTSN, title.VTS_TTN, Clock(summary.ms).c_str(), fps, Count(unit->GetCount(), "chapter").c_str(),
+    std::snprintf(head, sizeof head, "Title %02d: title set %02u, title %u, length %s, %s fps, %s, %s", number, title.VTSN,
+                  title.VTS_TTN, Clock(summary.ms).c_str(), fps, Count(unit->GetCount(), "chapter").c_str(),
                   Count(title.AGL_Ns, "angle").c_str());
     summary.lines.push_back(head);
     summary.lines.insert(summary.lines.end(), chapters.begin(), chapters.end());
@@ -170,9 +170,9 @@ TitleSummary SummariseTitle(const CDiscInfo& disc, int number, const tag_TT_SRP&
         unsigned char bytes[8];
         AudioBytes(mat.VTS_AST_ATRT[a], true, bytes);
         const Json attributes = AudioAttributes(bytes);
-        summary.lines.push_back("  Audio " + std::to_string(a + 1) + ": " +
-                                LanguageText(attributes["language"]) + ", " + attributes["coding"].get<std::string>() +
-                                ", " + Count(attributes["channels"].get<int>(), "channel") + ", " +
+        summary.lines.push_back("  Audio " + std::to_string(a + 1) + ": " + LanguageText(attributes["language"]) + ", " +
+                                attributes["coding"].get<std::string>() + ", " +
+                                Count(attributes["channels"].get<int>(), "channel") + ", " +
                                 SampleRate(attributes["sample_rate"]));
     }
     const int subpictures = std::min(mat.VTS_SPST_Ns[1] & 0x3F, 32);
@@ -180,8 +180,7 @@ TitleSummary SummariseTitle(const CDiscInfo& disc, int number, const tag_TT_SRP&
         unsigned char bytes[6];
         SubPictureBytes(mat.VTS_SPST_ATRT[s], true, bytes);
         const Json attributes = SubPictureAttributes(bytes);
-        summary.lines.push_back("  Subpicture " + std::to_string(s + 1) + ": " +
-                                LanguageText(attributes["language"]));
+        summary.lines.push_back("  Subpicture " + std::to_string(s + 1) + ": " + LanguageText(attributes["language"]));
     }
     return summary;
 }
@@ -237,8 +236,8 @@ int DiscCheck(const std::string& folder)
             continue;
         InfoFile file;
         std::string error;
-        const bool opened = files.InImage() ? file.Open(path, files.Read(InfoFileName(vts, ".IFO")), error)
-                                            : file.Open(path, error);
+        const bool opened =
+            files.InImage() ? file.Open(path, files.Read(InfoFileName(vts, ".IFO")), error) : file.Open(path, error);
         if (!opened) {
             std::cout << path << ": " << error << "\n";
             ++found;

@@ -137,8 +137,9 @@ bool InfoFile::Load(std::string& error)
         m_Loaded = m_VRM->LoadFromBuffer(m_Bytes.data(), m_Bytes.size(), 0x03);
         m_Kind = Kind::VRManager;
     } else {
-        error = "not a DVD information file: no DVDVIDEO-VMG or DVDVIDEO-VTS identifier, and not a "
-                "32768-byte DVD+VR manager file";
+        error =
+            "not a DVD information file: no DVDVIDEO-VMG or DVDVIDEO-VTS identifier, and not a "
+            "32768-byte DVD+VR manager file";
         return false;
     }
 

@@ -19,12 +19,12 @@ const char* KindName(Kind kind);
 // Where one table of the file lies, as the management table (or the fixed layout) says.
 struct TableExtent {
     std::string name;
-    std::uint32_t sector;   // start sector
-    std::uint32_t bytes;    // whole-sector size of the loaded table, 0 when not read or empty
-    std::uint64_t used;     // its end address + 1 as the file stores it, 0 when not known
-    std::uint64_t inFile;   // how many of its bytes the file holds (the claimed ones, or a whole
-                            // sector when the claim is not known), 0 when it starts past the end
-    bool read;              // the library reads and keeps this table
+    std::uint32_t sector; // start sector
+    std::uint32_t bytes;  // whole-sector size of the loaded table, 0 when not read or empty
+    std::uint64_t used;   // its end address + 1 as the file stores it, 0 when not known
+    std::uint64_t inFile; // how many of its bytes the file holds (the claimed ones, or a whole
+                          // sector when the claim is not known), 0 when it starts past the end
+    bool read;            // the library reads and keeps this table
 };
 
 class InfoFile {

@@ -28,9 +28,8 @@ const char* LanguageName(const std::string& code)
     const char key[3] = {static_cast<char>(std::tolower(static_cast<unsigned char>(code[0]))),
                          static_cast<char>(std::tolower(static_cast<unsigned char>(code[1]))), 0};
     const LanguageEntry* end = std::end(kLanguages);
-    const LanguageEntry* found = std::lower_bound(std::begin(kLanguages), end, key, [](const LanguageEntry& e, const char* k) {
-        return std::strcmp(e.code, k) < 0;
-    });
+    const LanguageEntry* found = std::lower_bound(
+        std::begin(kLanguages), end, key, [](const LanguageEntry& e, const char* k) { return std::strcmp(e.code, k) < 0; });
     return found != end && std::strcmp(found->code, key) == 0 ? found->name : nullptr;
 }
 

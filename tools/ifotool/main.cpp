@@ -168,7 +168,8 @@ int Info(const std::vector<std::string>& files)
         for (const Json& t : summary["tables"]) {
             std::string name = t["table"].get<std::string>();
             name.resize(16, ' ');
-            std::cout << "    " << name << " sector " << t["start_sector"].get<unsigned>() << ", " << TableSize(t, file.Bytes().size()) << "\n";
+            std::cout << "    " << name << " sector " << t["start_sector"].get<unsigned>() << ", "
+                      << TableSize(t, file.Bytes().size()) << "\n";
         }
         std::cout << "  counts:\n";
         WriteText(std::cout, summary["counts"], 4);

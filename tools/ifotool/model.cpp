@@ -111,8 +111,7 @@ Json PGC(CPGCInfo& pgc, int audioStreams, int subpictureStreams)
 }
 
 // The search pointers and chains of a PGC information table or a language unit.
-template <class Table, class SRP>
-void Chains(Table& table, Json& json, bool menu, int audioStreams, int subpictureStreams)
+template <class Table, class SRP> void Chains(Table& table, Json& json, bool menu, int audioStreams, int subpictureStreams)
 {
     Json pointers = Json::array();
     for (int i = 0; i < table.GetSRPCount(); ++i) {
@@ -212,10 +211,7 @@ Json StreamBlock(const unsigned char* block, bool withMenus)
     return json;
 }
 
-std::string Version(const unsigned char vern[2])
-{
-    return std::to_string(vern[1] >> 4) + "." + std::to_string(vern[1] & 0x0F);
-}
+std::string Version(const unsigned char vern[2]) { return std::to_string(vern[1] >> 4) + "." + std::to_string(vern[1] & 0x0F); }
 
 // The menu attribute block shared by both management tables, in disc order.
 Json MenuStreams(const unsigned char video[2], const unsigned char audioCount[2], const tag_AUDIO_ATR& audio,
@@ -314,8 +310,8 @@ Json VTSModel(CVTSInfo& f)
         json["VTS_PGCIT"] = pgcit;
     }
     if (h.VTSM_PGCI_UT_SA != 0)
-        json["VTSM_PGCI_UT"] = Json{{"language_units", MenuUnits(f.GetMenuPGCIUnitTable(), false, h.VTSM_AST_Ns[1] & 0x0F,
-                                                                 h.VTSM_SPST_Ns[1] & 0x3F)}};
+        json["VTSM_PGCI_UT"] = Json{
+            {"language_units", MenuUnits(f.GetMenuPGCIUnitTable(), false, h.VTSM_AST_Ns[1] & 0x0F, h.VTSM_SPST_Ns[1] & 0x3F)}};
     if (h.VTS_TMAPT_SA != 0) {
         Json maps = Json::array();
         CVTSTimeMapTable& tmapt = f.GetTimeMapTable();
@@ -397,8 +393,8 @@ Json VMGModel(CVMGInfo& f)
         json["TT_SRPT"] = Json{{"titles", titles}};
     }
     if (h.VMGM_PGCI_UT_SA != 0)
-        json["VMGM_PGCI_UT"] = Json{{"language_units", MenuUnits(f.GetMenuPGCIUnitTable(), true, h.VMGM_AST_Ns[1] & 0x0F,
-                                                                 h.VMGM_SPST_Ns[1] & 0x3F)}};
+        json["VMGM_PGCI_UT"] = Json{
+            {"language_units", MenuUnits(f.GetMenuPGCIUnitTable(), true, h.VMGM_AST_Ns[1] & 0x0F, h.VMGM_SPST_Ns[1] & 0x3F)}};
 
     if (h.PTL_MAIT_SA != 0) {
         CParentalMgrTable& ptl = f.GetParentalMgrTable();
@@ -414,14 +410,13 @@ Json VMGModel(CVMGInfo& f)
                 Json masks = Json::array();
                 for (int v = 0; v < level.GetVtsCount(); ++v)
                     masks.push_back(ParentalMask(*level.GetVtsNode(v)));
-                levels.push_back(
-                    Json{{"level", l + 1},
-                         {"video_manager_mask",
-                          bytes.size() >= 2 ? ParentalMask(static_cast<std::uint16_t>((bytes[0] << 8) | bytes[1])) : Json(nullptr)},
-                         {"title_set_masks", masks}});
+                levels.push_back(Json{
+                    {"level", l + 1},
+                    {"video_manager_mask",
+                     bytes.size() >= 2 ? ParentalMask(static_cast<std::uint16_t>((bytes[0] << 8) | bytes[1])) : Json(nullptr)},
+                    {"title_set_masks", masks}});
             }
-            countries.push_back(Json{{"country", LanguageFromHost(country->CTY_CD)},
-                                     {"levels", levels}});
+            countries.push_back(Json{{"country", LanguageFromHost(country->CTY_CD)}, {"levels", levels}});
         }
         json["PTL_MAIT"] = Json{{"title_sets", ptl.GetHeader().VTS_Ns[1]}, {"countries", countries}};
     }
@@ -503,7 +498,9 @@ Json VRMModel(CVRMInfo& f)
         json["playlist_flags"] = Flags(rec.VRPL_FLAGS, nullptr, 8);
         recordings.push_back(json);
     }
-    return Json{{"VRMI_MAT", mat}, {"chapter_table", Json{{"chapters", chapters}}}, {"recording_table", Json{{"recordings", recordings}}}};
+    return Json{{"VRMI_MAT", mat},
+                {"chapter_table", Json{{"chapters", chapters}}},
+                {"recording_table", Json{{"recordings", recordings}}}};
 }
 
 Json Header(InfoFile& file)

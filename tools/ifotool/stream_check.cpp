@@ -8,10 +8,10 @@ namespace {
 
 struct StreamCount {
     const char* field;
-    std::size_t at;        // offset of the 2-byte count field in the attribute block (0x100 on)
-    unsigned char bits;    // the count bits of its second byte
+    std::size_t at;     // offset of the 2-byte count field in the attribute block (0x100 on)
+    unsigned char bits; // the count bits of its second byte
     int room;
-    const char* what;      // "menu audio stream"
+    const char* what; // "menu audio stream"
 };
 
 // The counts of the attribute block, at their offsets from its start: byte 0x100 of a management

@@ -30,7 +30,10 @@ bool IsValueObject(const Json& v) { return IsTime(v) || IsFlags(v) || IsRegions(
 bool IsStructured(const Json& v) { return v.is_structured() && !IsValueObject(v); }
 
 // "0x3C", "0x0100": the raw value of a flag field in hexadecimal, two digits for each of its bytes.
-std::string RawHex(std::uint64_t raw, unsigned bits) { return Hex(static_cast<std::uint32_t>(raw), static_cast<int>((bits + 3) / 4)); }
+std::string RawHex(std::uint64_t raw, unsigned bits)
+{
+    return Hex(static_cast<std::uint32_t>(raw), static_cast<int>((bits + 3) / 4));
+}
 
 std::string Time(const Json& t)
 {
