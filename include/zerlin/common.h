@@ -257,6 +257,9 @@ public:
     // Destroys every entry. The largest block stays for the next fill; the destructor frees it.
     void Clear()
     {
+        // A list that holds nothing (as every new one) has nothing to give back.
+        if (m_Blocks == nullptr && m_Runs == &m_InlineRun && m_Free.capacity() == 0)
+            return;
         // Records and integers need no destructor call; the loop would still visit every entry.
         if constexpr (!std::is_trivially_destructible_v<T>) {
             for (T* node : *this)
@@ -268,6 +271,7 @@ public:
         m_RunCapacity = 1;
         m_RunBegin = m_RunCount = m_Count = 0;
         std::vector<T*>().swap(m_Free);
+        m_FreeHead = 0;
         while (m_Blocks) {
             BlockHeader* previous = m_Blocks->previous;
             KeepOrFree(m_Blocks);
@@ -491,11 +495,37 @@ private:
     }
 
     // The free list must take n more slots without allocating, so that a delete cannot fail once
-    // an entry is destroyed.
+    // an entry is destroyed. Slots already taken from its front make room first when they are at
+    // least half of it, so that a list used as a queue keeps a free list of the size it needs.
     void ReserveFree(std::size_t n)
     {
-        if (m_Free.capacity() - m_Free.size() < n)
-            m_Free.reserve(m_Free.size() + (n > m_Free.capacity() ? n : m_Free.capacity()));
+        if (m_Free.capacity() - m_Free.size() >= n)
+            return;
+        if (m_FreeHead != 0 && m_FreeHead >= m_Free.size() / 2) {
+            m_Free.erase(m_Free.begin(), m_Free.begin() + static_cast<std::ptrdiff_t>(m_FreeHead));
+            m_FreeHead = 0;
+            if (m_Free.capacity() - m_Free.size() >= n)
+                return;
+        }
+        m_Free.reserve(m_Free.size() + (n > m_Free.capacity() ? n : m_Free.capacity()));
+    }
+
+    // Freed slots are reused in two orders: an append takes the slot freed first, an insert the
+    // one freed last. Entries deleted one after another from the front free their slots in
+    // address order, so the appends that follow fill them in that order and form one run again,
+    // and inserts at the front refill them downwards, joining the first run.
+    bool HasFreed() const { return m_FreeHead != m_Free.size(); }
+    T* NextFreed(bool forInsert) const { return forInsert ? m_Free.back() : m_Free[m_FreeHead]; }
+    void DropFreed(bool forInsert)
+    {
+        if (forInsert)
+            m_Free.pop_back();
+        else
+            ++m_FreeHead;
+        if (m_FreeHead == m_Free.size()) {
+            m_Free.clear();
+            m_FreeHead = 0;
+        }
     }
 
     // Constructs a new entry in a freed slot (when reuseFreed), else in a free slot of the last
@@ -507,9 +537,9 @@ private:
     // entry is constructed.
     T* Emplace(bool reuseFreed, bool fromTop)
     {
-        if (reuseFreed && !m_Free.empty()) {
-            T* node = new (m_Free.back()) T();
-            m_Free.pop_back();
+        if (reuseFreed && HasFreed()) {
+            T* node = new (NextFreed(fromTop)) T();
+            DropFreed(fromTop);
             return node;
         }
         if (m_BlockNext == m_BlockEnd) {
@@ -594,6 +624,7 @@ private:
         std::swap(m_RunCount, other.m_RunCount);
         std::swap(m_Count, other.m_Count);
         m_Free.swap(other.m_Free);
+        std::swap(m_FreeHead, other.m_FreeHead);
         std::swap(m_Blocks, other.m_Blocks);
         std::swap(m_Spare, other.m_Spare);
         std::swap(m_SlotCount, other.m_SlotCount);
@@ -611,7 +642,8 @@ private:
     std::size_t m_RunBegin = 0;    // free room before the first run
     std::size_t m_RunCount = 0;
     std::size_t m_Count = 0;         // entries in all runs
-    std::vector<T*> m_Free;          // slots of deleted entries, reused first by Insert
+    std::vector<T*> m_Free;          // slots of deleted entries, in the order they were freed
+    std::size_t m_FreeHead = 0;      // m_Free[0 .. m_FreeHead - 1] are taken again
     BlockHeader* m_Blocks = nullptr; // the storage, the last block first
     BlockHeader* m_Spare = nullptr;  // the block Clear() kept for the next fill
     std::size_t m_SlotCount = 0;     // slots in all blocks

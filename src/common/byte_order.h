@@ -41,6 +41,16 @@ inline void CopySwapped32(unsigned char* out, const void* in, std::size_t count)
     }
 }
 
+// The same for count 16-bit numbers.
+inline void CopySwapped16(unsigned char* out, const void* in, std::size_t count)
+{
+    const unsigned char* from = static_cast<const unsigned char*>(in);
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint16_t value = LoadBE16(from + 2 * k);
+        std::memcpy(out + 2 * k, &value, sizeof value);
+    }
+}
+
 // SwapHL16/SwapHL32 turn a field held in disc order into host order and back: read the bytes as
 // big-endian and store the number in the machine's own order. On a little-endian host this
 // reverses the bytes, on a big-endian host it leaves them; either way it is its own inverse.

@@ -62,13 +62,18 @@ bool CPGCCellTable::Parse(const unsigned char* data, std::size_t size, int count
         Clear();
         return false;
     }
-    // The cells are made side by side, each joined from its playback and position records.
-    tag_C_INFO* run = m_Cells.AddRun(count);
-    for (std::size_t i = 0; i < cells; ++i) {
-        in.Read(PLAYBACK_SIZE * i, Bytes(run + i), PLAYBACK_SIZE);
-        in.Read(PLAYBACK_SIZE * cells + POSITION_SIZE * i, Bytes(run + i) + PLAYBACK_SIZE, POSITION_SIZE);
-    }
-    SwapHLBytes();
+    // The cells are made side by side, each joined from its playback and position records and
+    // turned to host order as it is made.
+    const unsigned char* playback = in.Data();
+    const unsigned char* position = in.Data() + PLAYBACK_SIZE * cells;
+    m_Cells.AddRun(count, [playback, position](tag_C_INFO* slot, std::size_t i) {
+        tag_C_INFO* cell = new (slot) tag_C_INFO;
+        std::memcpy(Bytes(cell), playback + PLAYBACK_SIZE * i, PLAYBACK_SIZE);
+        std::memcpy(Bytes(cell) + PLAYBACK_SIZE, position + POSITION_SIZE * i, POSITION_SIZE);
+        SwapPlayback(Bytes(cell));
+        SwapPosition(Bytes(cell) + PLAYBACK_SIZE);
+        return cell;
+    });
     return true;
 }
 

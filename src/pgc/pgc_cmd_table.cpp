@@ -104,14 +104,15 @@ bool CPGCCmdTable::Parse(const unsigned char* data, std::size_t size)
         Clear();
         return false;
     }
-    std::size_t at = sizeof m_Header;
+    // The three lists follow each other; each command is made from its word where it stays.
+    const unsigned char* words = in.Data() + sizeof m_Header;
     for (int kind = 0; kind < 3; ++kind) {
-        CDVDCommand* run = m_Lists[kind].AddRun(static_cast<int>(counts[kind]));
-        for (std::size_t i = 0; i < counts[kind]; ++i, at += COMMAND_SIZE) {
+        m_Lists[kind].AddRun(static_cast<int>(counts[kind]), [words](CDVDCommand* slot, std::size_t i) {
             tag_NV_CMD word;
-            in.Read(at, word.bytes, COMMAND_SIZE);
-            run[i] = CDVDCommand(word);
-        }
+            std::memcpy(word.bytes, words + COMMAND_SIZE * i, COMMAND_SIZE);
+            return new (slot) CDVDCommand(word);
+        });
+        words += COMMAND_SIZE * counts[kind];
     }
     return true;
 }

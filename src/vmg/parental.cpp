@@ -55,10 +55,14 @@ bool CParentalLevel::Parse(const unsigned char* data, std::size_t size, int vtsC
     if (vtsCount < 0 || !in.FitsEntries(MASK_SIZE, static_cast<std::size_t>(vtsCount), MASK_SIZE) || !in.Fits(0, MASK_SIZE))
         return false;
     in.Read(0, &m_VmgMask, MASK_SIZE);
-    // The masks lie back to back as they do in memory: one read of the whole run.
-    if (vtsCount > 0)
-        in.Read(MASK_SIZE, m_Masks.AddRun(vtsCount), MASK_SIZE * static_cast<std::size_t>(vtsCount));
-    SwapHLBytes();
+    SwapHLBytes(); // the video manager mask: there are no title-set masks yet
+    // The masks lie back to back as they do in memory: they are made side by side without a first
+    // value, then filled in host order in one pass.
+    if (vtsCount > 0) {
+        unsigned short* masks =
+            m_Masks.AddRun(vtsCount, [](unsigned short* slot, std::size_t) { return new (slot) unsigned short; });
+        CopySwapped16(reinterpret_cast<unsigned char*>(masks), in.Data() + MASK_SIZE, static_cast<std::size_t>(vtsCount));
+    }
     return true;
 }
 
@@ -66,15 +70,15 @@ bool CParentalLevel::Parse(const unsigned char* data, std::size_t size, int vtsC
 // bytes of that mask.
 std::uint32_t CParentalLevel::GetDataSize() const { return static_cast<std::uint32_t>(LevelBlockSize(GetVtsCount())); }
 
-// Every mask goes out in disc order as it is written.
+// Every mask goes out in disc order as it is written, one pass over each run of masks.
 void CParentalLevel::GetData(unsigned char* out)
 {
     StoreBE16(out, m_VmgMask);
     unsigned char* next = out + MASK_SIZE;
-    for (const unsigned short* mask : m_Masks) {
-        StoreBE16(next, *mask);
-        next += MASK_SIZE;
-    }
+    m_Masks.ForEachRun([&next](const unsigned short* first, std::size_t count) {
+        CopySwapped16(next, first, count);
+        next += MASK_SIZE * count;
+    });
 }
 
 void CParentalLevel::GetData(unsigned char* out, std::uint32_t size)

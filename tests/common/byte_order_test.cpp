@@ -40,6 +40,35 @@ TEST(ByteOrder, SwapHLGivesTheHostNumberAndBack)
     EXPECT_EQ(field16[1], 0x6E);
 }
 
+// The copies give host numbers in the machine's own order, wherever the bytes lie, and the same
+// call turns host numbers back into disc order.
+TEST(ByteOrder, CopySwappedTurnsEveryNumberOfARun)
+{
+    const unsigned char disc[13] = {0x00, 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0, 0x01, 0x02, 0x03, 0x04};
+    unsigned char out[13] = {};
+    CopySwapped32(out + 1, disc + 1, 3); // odd addresses on both sides
+    const std::uint32_t expected32[3] = {0x12345678u, 0x9ABCDEF0u, 0x01020304u};
+    for (int k = 0; k < 3; ++k) {
+        std::uint32_t host;
+        std::memcpy(&host, out + 1 + 4 * k, 4);
+        EXPECT_EQ(host, expected32[k]) << "number " << k;
+    }
+    unsigned char back[13] = {};
+    CopySwapped32(back + 1, out + 1, 3);
+    EXPECT_EQ(std::memcmp(back + 1, disc + 1, 12), 0);
+
+    CopySwapped16(out + 1, disc + 1, 6);
+    const std::uint16_t expected16[6] = {0x1234, 0x5678, 0x9ABC, 0xDEF0, 0x0102, 0x0304};
+    for (int k = 0; k < 6; ++k) {
+        std::uint16_t host;
+        std::memcpy(&host, out + 1 + 2 * k, 2);
+        EXPECT_EQ(host, expected16[k]) << "number " << k;
+    }
+    EXPECT_EQ(out[0], 0x00) << "nothing before the run is written";
+    CopySwapped16(back + 1, out + 1, 6);
+    EXPECT_EQ(std::memcmp(back + 1, disc + 1, 12), 0);
+}
+
 TEST(ByteReader, ReadsInsideTheBytesAndFailsPastThem)
 {
     const unsigned char data[8] = {1, 2, 3, 4, 5, 6, 7, 8};

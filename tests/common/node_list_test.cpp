@@ -457,6 +457,26 @@ TEST(NodeListRuns, IndexedAccessAfterManyEditsFindsEveryEntry)
         ASSERT_EQ(*copy.Get(k), *model[static_cast<std::size_t>(k)]);
 }
 
+// A list used as a queue: entries deleted from the front and as many appended at the back, again
+// and again. The appends refill the freed slots in the order they were freed, so the entries keep
+// forming a few runs instead of one run per entry.
+TEST(NodeListRuns, AQueueOfDeletesAtTheFrontAndAppendsKeepsFewRuns)
+{
+    CNodeList<std::uint32_t> list;
+    FillOneRun(list, 4096);
+    std::uint32_t next = 4096;
+    for (int round = 0; round < 40; ++round) {
+        for (int k = 0; k < 256; ++k)
+            ASSERT_TRUE(list.Delete(0));
+        for (int k = 0; k < 256; ++k)
+            *list.Add() = next++;
+        ASSERT_LE(list.GetRunCount(), 3) << "round " << round;
+    }
+    ASSERT_EQ(list.GetCount(), 4096);
+    for (int i = 0; i < list.GetCount(); ++i)
+        ASSERT_EQ(*list.Get(i), next - 4096 + static_cast<std::uint32_t>(i)) << "index " << i;
+}
+
 TEST(NodeListRuns, AListFilledAgainAfterClearUsesTheSameMemory)
 {
     CNodeList<std::uint32_t> list;
