@@ -240,9 +240,9 @@ public:
 
     const tag_PGC_CMDT_HEADER& GetHeader() const { return m_Header; }
 
-    int GetPreCmdCount() const { return m_Lists[PGC_CMD_PRE].GetCount(); }
-    int GetPostCmdCount() const { return m_Lists[PGC_CMD_POST].GetCount(); }
-    int GetCellCmdCount() const { return m_Lists[PGC_CMD_CELL].GetCount(); }
+    int GetPreCmdCount() const { return m_Counts[PGC_CMD_PRE]; }
+    int GetPostCmdCount() const { return m_Counts[PGC_CMD_POST]; }
+    int GetCellCmdCount() const { return m_Counts[PGC_CMD_CELL]; }
 
     CDVDCommand* AddNode(unsigned char kind);
     CDVDCommand* GetNode(unsigned char kind, int index);
@@ -251,9 +251,9 @@ public:
     bool DeleteNode(unsigned char kind, int index);
 
     // Empty one list; the header keeps its counts until the next AutoComplete().
-    void ClearPreCmds() { m_Lists[PGC_CMD_PRE].Clear(); }
-    void ClearPostCmds() { m_Lists[PGC_CMD_POST].Clear(); }
-    void ClearCellCmds() { m_Lists[PGC_CMD_CELL].Clear(); }
+    void ClearPreCmds() { ClearKind(PGC_CMD_PRE); }
+    void ClearPostCmds() { ClearKind(PGC_CMD_POST); }
+    void ClearCellCmds() { ClearKind(PGC_CMD_CELL); }
     void Clear();
     bool IsEmpty() const;
 
@@ -272,11 +272,16 @@ public:
 private:
     void Assign(const CPGCCmdTable& other);
     void SwapHLBytes();
-    CNodeList<CDVDCommand>* List(unsigned char kind);
-    const CNodeList<CDVDCommand>* List(unsigned char kind) const;
+    // The index in m_Commands of command index of kind, when index is one of its commands (or,
+    // with end, just past its last one); -1 otherwise.
+    int Locate(unsigned char kind, int index, bool end) const;
+    void ClearKind(unsigned char kind);
 
     tag_PGC_CMDT_HEADER m_Header;
-    CNodeList<CDVDCommand> m_Lists[3]; // indexed by kind
+    // All commands in disc order, as one list: the pre-commands, then the post-commands, then the
+    // cell commands; m_Counts gives how many of each kind, indexed by kind.
+    CNodeList<CDVDCommand> m_Commands;
+    int m_Counts[3];
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -39,55 +39,73 @@ void CPGCCmdTable::Assign(const CPGCCmdTable& other)
 {
     Clear();
     m_Header = other.m_Header;
-    for (int kind = 0; kind < 3; ++kind)
-        m_Lists[kind] = other.m_Lists[kind];
+    m_Commands = other.m_Commands;
+    std::copy(other.m_Counts, other.m_Counts + 3, m_Counts);
 }
 
 void CPGCCmdTable::Clear()
 {
-    ClearPreCmds();
-    ClearCellCmds();
-    ClearPostCmds();
+    m_Commands.Clear();
+    std::fill(m_Counts, m_Counts + 3, 0);
     std::memset(&m_Header, 0, sizeof m_Header);
 }
 
-bool CPGCCmdTable::IsEmpty() const
+bool CPGCCmdTable::IsEmpty() const { return m_Commands.IsEmpty(); }
+
+int CPGCCmdTable::Locate(unsigned char kind, int index, bool end) const
 {
-    return m_Lists[PGC_CMD_PRE].IsEmpty() && m_Lists[PGC_CMD_POST].IsEmpty() && m_Lists[PGC_CMD_CELL].IsEmpty();
+    if (kind >= 3 || index < 0 || index > m_Counts[kind] || (index == m_Counts[kind] && !end))
+        return -1;
+    int first = 0;
+    for (unsigned char before = 0; before < kind; ++before)
+        first += m_Counts[before];
+    return first + index;
 }
 
-CNodeList<CDVDCommand>* CPGCCmdTable::List(unsigned char kind) { return kind < 3 ? &m_Lists[kind] : nullptr; }
+void CPGCCmdTable::ClearKind(unsigned char kind)
+{
+    if (m_Counts[kind] > 0)
+        m_Commands.Delete(Locate(kind, 0, false), Locate(kind, m_Counts[kind] - 1, false));
+    m_Counts[kind] = 0;
+}
 
-const CNodeList<CDVDCommand>* CPGCCmdTable::List(unsigned char kind) const { return kind < 3 ? &m_Lists[kind] : nullptr; }
-
+// A command added to the last kind that has commands goes to the end of the list; any other is
+// inserted before the commands of the kinds after it.
 CDVDCommand* CPGCCmdTable::AddNode(unsigned char kind)
 {
-    CNodeList<CDVDCommand>* list = List(kind);
-    return list ? list->Add() : nullptr;
+    const int at = kind < 3 ? Locate(kind, m_Counts[kind], true) : -1;
+    if (at < 0)
+        return nullptr;
+    CDVDCommand* command = at == m_Commands.GetCount() ? m_Commands.Add() : m_Commands.Insert(at);
+    ++m_Counts[kind];
+    return command;
 }
 
-CDVDCommand* CPGCCmdTable::GetNode(unsigned char kind, int index)
-{
-    CNodeList<CDVDCommand>* list = List(kind);
-    return list ? list->Get(index) : nullptr;
-}
+CDVDCommand* CPGCCmdTable::GetNode(unsigned char kind, int index) { return m_Commands.Get(Locate(kind, index, false)); }
 
 const CDVDCommand* CPGCCmdTable::GetNode(unsigned char kind, int index) const
 {
-    const CNodeList<CDVDCommand>* list = List(kind);
-    return list ? list->Get(index) : nullptr;
+    return m_Commands.Get(Locate(kind, index, false));
 }
 
 CDVDCommand* CPGCCmdTable::InsertNode(unsigned char kind, int index)
 {
-    CNodeList<CDVDCommand>* list = List(kind);
-    return list ? list->Insert(index) : nullptr;
+    const int at = Locate(kind, index, false);
+    if (at < 0)
+        return nullptr;
+    CDVDCommand* command = m_Commands.Insert(at);
+    ++m_Counts[kind];
+    return command;
 }
 
 bool CPGCCmdTable::DeleteNode(unsigned char kind, int index)
 {
-    CNodeList<CDVDCommand>* list = List(kind);
-    return list && list->Delete(index);
+    const int at = Locate(kind, index, false);
+    if (at < 0)
+        return false;
+    m_Commands.Delete(at);
+    --m_Counts[kind];
+    return true;
 }
 
 bool CPGCCmdTable::Parse(unsigned char* const data) { return Parse(data, CByteReader::UNBOUNDED); }
@@ -104,16 +122,16 @@ bool CPGCCmdTable::Parse(const unsigned char* data, std::size_t size)
         Clear();
         return false;
     }
-    // The three lists follow each other; each command is made from its word where it stays.
+    // The three kinds follow each other on disc as in the list: one run, each command made from
+    // its word where it stays.
     const unsigned char* words = in.Data() + sizeof m_Header;
-    for (int kind = 0; kind < 3; ++kind) {
-        m_Lists[kind].AddRun(static_cast<int>(counts[kind]), [words](CDVDCommand* slot, std::size_t i) {
-            tag_NV_CMD word;
-            std::memcpy(word.bytes, words + COMMAND_SIZE * i, COMMAND_SIZE);
-            return new (slot) CDVDCommand(word);
-        });
-        words += COMMAND_SIZE * counts[kind];
-    }
+    m_Commands.AddRun(static_cast<int>(total), [words](CDVDCommand* slot, std::size_t i) {
+        tag_NV_CMD word;
+        std::memcpy(word.bytes, words + COMMAND_SIZE * i, COMMAND_SIZE);
+        return new (slot) CDVDCommand(word);
+    });
+    for (int kind = 0; kind < 3; ++kind)
+        m_Counts[kind] = static_cast<int>(counts[kind]);
     return true;
 }
 
@@ -136,12 +154,11 @@ void CPGCCmdTable::GetData(unsigned char* out)
     if (!WriteRecordWithin(out, size, 0, &header, sizeof header))
         return;
     std::size_t at = sizeof m_Header;
-    for (const CNodeList<CDVDCommand>& list : m_Lists)
-        for (const CDVDCommand* command : list) {
-            if (!WriteRecordWithin(out, size, at, command->GetCommand().bytes, COMMAND_SIZE))
-                return;
-            at += COMMAND_SIZE;
-        }
+    for (const CDVDCommand* command : m_Commands) {
+        if (!WriteRecordWithin(out, size, at, command->GetCommand().bytes, COMMAND_SIZE))
+            return;
+        at += COMMAND_SIZE;
+    }
 }
 
 void CPGCCmdTable::SwapHLBytes() { SwapHeader(m_Header); }

@@ -196,4 +196,78 @@ TEST(CmdTable, CopiesAreIndependent)
     EXPECT_TRUE(SameWord(source.GetNode(PGC_CMD_CELL, 0), Command(2, 0)));
 }
 
+// Edits of one kind, in any order among the kinds, change no other kind: every command keeps its
+// address and its word, each kind keeps its order, and the table writes pre-, post- and then cell
+// commands whatever order they were added in.
+TEST(CmdTable, EditsOfOneKindLeaveTheOtherKindsAlone)
+{
+    CPGCCmdTable table;
+    std::vector<CDVDCommand*> model[3];
+    std::vector<CDVDCommand> words[3];
+    int made = 0;
+    auto check = [&](const char* step) {
+        SCOPED_TRACE(step);
+        const int counts[3] = {table.GetPreCmdCount(), table.GetPostCmdCount(), table.GetCellCmdCount()};
+        for (unsigned char kind = 0; kind < 3; ++kind) {
+            ASSERT_EQ(counts[kind], static_cast<int>(model[kind].size())) << "kind " << int(kind);
+            for (int i = 0; i < counts[kind]; ++i) {
+                ASSERT_EQ(table.GetNode(kind, i), model[kind][static_cast<std::size_t>(i)]) << int(kind) << "/" << i;
+                ASSERT_TRUE(SameWord(table.GetNode(kind, i), words[kind][static_cast<std::size_t>(i)]));
+            }
+            EXPECT_EQ(table.GetNode(kind, counts[kind]), nullptr);
+        }
+    };
+    auto add = [&](unsigned char kind) {
+        CDVDCommand* command = table.AddNode(kind);
+        *command = Command(kind, made++);
+        model[kind].push_back(command);
+        words[kind].push_back(*command);
+    };
+    auto insert = [&](unsigned char kind, int at) {
+        CDVDCommand* command = table.InsertNode(kind, at);
+        *command = Command(kind, made++);
+        model[kind].insert(model[kind].begin() + at, command);
+        words[kind].insert(words[kind].begin() + at, *command);
+    };
+    auto erase = [&](unsigned char kind, int at) {
+        ASSERT_TRUE(table.DeleteNode(kind, at));
+        model[kind].erase(model[kind].begin() + at);
+        words[kind].erase(words[kind].begin() + at);
+    };
+
+    for (int i = 0; i < 3; ++i)
+        add(PGC_CMD_CELL);
+    add(PGC_CMD_PRE);
+    add(PGC_CMD_POST);
+    add(PGC_CMD_PRE);
+    check("added cell, pre, post, pre");
+    insert(PGC_CMD_POST, 0);
+    insert(PGC_CMD_CELL, 2);
+    insert(PGC_CMD_PRE, 1);
+    check("inserted into each kind");
+    erase(PGC_CMD_PRE, 0);
+    erase(PGC_CMD_CELL, 3);
+    erase(PGC_CMD_POST, 1);
+    check("deleted from each kind");
+    table.ClearPostCmds();
+    model[PGC_CMD_POST].clear();
+    words[PGC_CMD_POST].clear();
+    check("post-commands cleared");
+    add(PGC_CMD_POST);
+    add(PGC_CMD_PRE);
+    check("added again");
+
+    table.AutoComplete();
+    Bytes out(table.GetDataSize(), 0);
+    table.GetData(out.data());
+    std::size_t at = 8;
+    for (unsigned char kind = 0; kind < 3; ++kind)
+        for (const CDVDCommand& word : words[kind]) {
+            ASSERT_LE(at + 8, out.size());
+            EXPECT_EQ(std::memcmp(&out[at], word.GetCommand().bytes, 8), 0) << "byte " << at;
+            at += 8;
+        }
+    EXPECT_EQ(at, out.size());
+}
+
 } // namespace
