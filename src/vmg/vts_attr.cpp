@@ -59,10 +59,16 @@ bool CVTSAttrTable::Parse(const unsigned char* data, std::size_t size)
         Clear();
         return false;
     }
-    m_Nodes.Reserve(static_cast<int>(count));
-    for (std::size_t i = 0; i < count; ++i)
-        in.Read(entries + ENTRY_SIZE * i, m_Nodes.Add(), ENTRY_SIZE);
-    SwapHLBytes();
+    SwapHLBytes(); // the header: there are no entries yet
+    // The entries are made side by side, each copied once and its end address turned to host order
+    // as it is made.
+    const unsigned char* first = in.Data() + entries;
+    m_Nodes.AddRun(static_cast<int>(count), [first](tag_VTS_ATR* slot, std::size_t i) {
+        tag_VTS_ATR* entry = new (slot) tag_VTS_ATR;
+        std::memcpy(entry, first + ENTRY_SIZE * i, ENTRY_SIZE);
+        SwapHL32(&entry->VTS_ATR_EA);
+        return entry;
+    });
     return true;
 }
 
