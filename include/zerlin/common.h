@@ -401,17 +401,18 @@ private:
         return node;
     }
 
-    // A delete at the front shortens the first run or drops it.
+    // A delete at the front shortens the first run or drops it. The count is lowered on its own,
+    // before the branch: lowered beside the start, the two updates are fused into one vector
+    // operation, and the next delete's read of the count waits for it.
     void DeleteFirst()
     {
         Run& first = *FirstRun();
         Destroy(first.first);
-        if (first.count == 1) {
+        if (--first.count == 0) {
             ++m_RunBegin;
             --m_RunCount;
         } else {
             ++first.first;
-            --first.count;
             ++first.start;
         }
         if (--m_Count == 0)
