@@ -243,6 +243,22 @@ public:
         return true;
     }
 
+    // Makes the list hold count entries (none for count < 1): the first count entries stay as
+    // they are, where they are; those past count are deleted; missing ones are added at the back.
+    // A table whose entries are nested tables parses into the entries it already holds, which
+    // keep their memory for the next fill.
+    void Resize(int count)
+    {
+        const int wanted = count < 0 ? 0 : count;
+        if (wanted < GetCount()) {
+            Delete(wanted, GetCount() - 1);
+            return;
+        }
+        Reserve(wanted);
+        while (GetCount() < wanted)
+            Add();
+    }
+
     // Makes room for count entries in all, side by side after the last block's used slots, so that
     // adding up to that many allocates nothing more and keeps them one run.
     void Reserve(int count)

@@ -106,13 +106,22 @@ void CInfoFrame::ParseTables(const FileTable* tables, std::size_t count, const u
 {
     for (std::size_t i = 0; i < count; ++i) {
         const FileTable& table = tables[i];
-        if ((mask & table.description.bit) == 0 || table.sector == 0)
-            continue;
-        const std::uint64_t offset = std::uint64_t(table.sector) * DVD_SECTOR_SIZE;
-        // A start sector at or past the end of the file leaves the table no bytes at all.
-        if (offset >= size || !table.table.Parse(data + offset, size - static_cast<std::size_t>(offset)))
-            RaiseTable(table.description, table.sector, data, size);
+        if ((mask & table.description.bit) == 0 || table.sector == 0) {
+            table.table.Clear();
+        } else {
+            const std::uint64_t offset = std::uint64_t(table.sector) * DVD_SECTOR_SIZE;
+            // A start sector at or past the end of the file leaves the table no bytes at all.
+            if (offset >= size || !table.table.Parse(data + offset, size - static_cast<std::size_t>(offset)))
+                RaiseTable(table.description, table.sector, data, size);
+        }
+        m_TablesFinished = i + 1;
     }
+}
+
+void CInfoFrame::ClearUnfinished(const FileTable* tables, std::size_t count)
+{
+    for (std::size_t i = m_TablesFinished; i < count; ++i)
+        tables[i].table.Clear();
 }
 
 // The reason comes from the file's bytes, not from the refused table, which is empty again.

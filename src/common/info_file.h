@@ -70,6 +70,7 @@ class CFrameTable : public CFrameMAT {
 public:
     virtual void AutoComplete() = 0;
     virtual bool IsEmpty() const = 0;
+    virtual void Clear() = 0;
 
 protected:
     ~CFrameTable() = default;
@@ -94,6 +95,7 @@ public:
     void GetData(unsigned char* out) override { m_Table.GetData(out); }
     void AutoComplete() override { m_Table.AutoComplete(); }
     bool IsEmpty() const override { return m_Table.IsEmpty(); }
+    void Clear() override { m_Table.Clear(); }
 
 private:
     Table& m_Table;
@@ -157,9 +159,13 @@ public:
     // Raises what (a check of the file kind) with CAUSE_KIND.
     [[noreturn]] void RaiseKind(const char* what);
     // Parses each table whose mask bit is set and whose start sector is not 0, in order, from its
-    // start sector; raises its "Parse <name>" when it starts past the end of the file or its Parse
-    // refuses it.
+    // start sector, and clears the others; raises its "Parse <name>" when it starts past the end
+    // of the file or its Parse refuses it. A table parses into the entries it holds, so that a
+    // file object loaded again reuses the memory of its nested tables.
     void ParseTables(const FileTable* tables, std::size_t count, const unsigned char* data, std::size_t size, unsigned char mask);
+    // After a failed load: clears every table that ParseTables did not finish, so that only the
+    // tables parsed before the failure keep contents, those of this file.
+    void ClearUnfinished(const FileTable* tables, std::size_t count);
 
     // SaveToFile: lays the file out in a zero-filled buffer of size bytes with WriteTables and
     // replaces the file at path with it. Raises "WriteFile()" when WriteTables finds a table
@@ -200,6 +206,7 @@ private:
 
     const char* m_Owner;
     tag_LOAD_FAILURE& m_Failure;
+    std::size_t m_TablesFinished = 0; // tables that ParseTables parsed or cleared, in order
 };
 
 // AutoComplete of the layout: completes every table, then gives each table with entries the

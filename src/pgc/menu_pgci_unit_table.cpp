@@ -59,16 +59,18 @@ bool CMenuPGCIUnitTable::Parse(unsigned char* const data) { return Parse(data, C
 
 bool CMenuPGCIUnitTable::Parse(const unsigned char* data, std::size_t size)
 {
-    Clear();
+    // The language units already held are parsed again where they are, so that their chains keep
+    // their memory; the header starts from zero as after Clear().
+    std::memset(&m_Header, 0, sizeof m_Header);
     CByteReader in(data, size);
     in.Read(0, &m_Header, sizeof m_Header);
     const std::size_t count = LoadBE16(reinterpret_cast<const unsigned char*>(&m_Header.LU_Ns));
     const std::uint32_t endAddress = LoadBE32(reinterpret_cast<const unsigned char*>(&m_Header.PGCI_UT_EA));
     bool ok = in.Ok() && endAddress < in.Size() && in.FitsEntries(sizeof m_Header, count, LU_SRP_SIZE);
     if (ok) {
-        m_Units.Reserve(static_cast<int>(count));
+        m_Units.Resize(static_cast<int>(count));
         for (std::size_t i = 0; i < count; ++i) {
-            tag_MENU_LU_SRP* record = m_Units.Add();
+            tag_MENU_LU_SRP* record = m_Units.Get(static_cast<int>(i));
             in.Read(sizeof m_Header + LU_SRP_SIZE * i, record, LU_SRP_SIZE);
         }
         SwapHLBytes();
@@ -88,8 +90,10 @@ bool CMenuPGCIUnitTable::Parse(const unsigned char* data, std::size_t size)
     for (int i = 0; ok && i < m_Units.GetCount(); ++i) {
         tag_MENU_LU_INFO* unit = m_Units.Get(i);
         const std::uint32_t offset = unit->PGCI_LU_SA;
-        if (offset >= firstUnit && offset == emptyUnitAt)
+        if (offset >= firstUnit && offset == emptyUnitAt) {
+            unit->languageUnit.Clear();
             continue;
+        }
         ok = offset >= firstUnit && offset <= endAddress && unit->languageUnit.Parse(data + offset, in.Size() - offset);
         const std::size_t claimed = std::max<std::size_t>(unit->languageUnit.GetDataSize(), sizeof(tag_PGCIT_HEADER));
         if (ok && distinct.insert(offset).second) {

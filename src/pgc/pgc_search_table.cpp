@@ -121,7 +121,10 @@ template <class SRP> bool CPGCSearchTable<SRP>::SetPGCIndexOfSRP(int index, int 
 
 template <class SRP> bool CPGCSearchTable<SRP>::Parse(const unsigned char* data, std::size_t size)
 {
-    Clear();
+    // The chains already held are parsed again where they are, so that their tables keep their
+    // memory; everything else starts from empty as after Clear().
+    std::memset(&m_Header, 0, sizeof m_Header);
+    m_Pointers.Clear();
     CByteReader in(data, size);
     in.Read(0, &m_Header, sizeof m_Header);
     const std::size_t count = LoadBE16(reinterpret_cast<const unsigned char*>(&m_Header.PGCI_SRP_Ns));
@@ -164,16 +167,16 @@ template <class SRP> bool CPGCSearchTable<SRP>::Parse(const unsigned char* data,
         std::size_t room = in.Size() - firstChain;
         ok = stored <= room / sizeof(tag_PGC_GI);
         if (ok)
-            m_Chains.Reserve(static_cast<int>(offsets.size()));
+            m_Chains.Resize(static_cast<int>(offsets.size()));
         for (std::size_t k = 0; ok && k < stored; ++k) {
-            CPGCInfo* chain = m_Chains.Add();
+            CPGCInfo* chain = m_Chains.Get(static_cast<int>(k));
             ok = chain->Parse(data + offsets[k], in.Size() - offsets[k]);
             const std::size_t claimed = std::max<std::size_t>(chain->GetDataSize(), sizeof(tag_PGC_GI));
             ok = ok && claimed <= room;
             room -= ok ? claimed : 0;
         }
         if (ok && stored < offsets.size())
-            m_Chains.Add();
+            m_Chains.Get(static_cast<int>(stored))->Clear();
     }
     if (!ok)
         Clear();

@@ -196,7 +196,9 @@ bool CParentalMgrTable::Parse(unsigned char* const data) { return Parse(data, CB
 
 bool CParentalMgrTable::Parse(const unsigned char* data, std::size_t size)
 {
-    Clear();
+    // The countries already held are parsed again where they are, so that their levels keep their
+    // memory; the header starts from zero as after Clear().
+    std::memset(&m_Header, 0, sizeof m_Header);
     CByteReader in(data, size);
     in.Read(0, &m_Header, TABLE_HEADER_SIZE);
     const std::size_t countries = in.ReadBE16(0);
@@ -209,11 +211,11 @@ bool CParentalMgrTable::Parse(const unsigned char* data, std::size_t size)
         Clear();
         return false;
     }
-    m_Nodes.Reserve(static_cast<int>(countries));
+    m_Nodes.Resize(static_cast<int>(countries));
     for (std::size_t i = 0; i < countries; ++i) {
         unsigned char pointer[SEARCH_POINTER_SIZE];
         in.Read(TABLE_HEADER_SIZE + SEARCH_POINTER_SIZE * i, pointer, sizeof pointer);
-        tag_PTL_MA_INFO* country = m_Nodes.Add();
+        tag_PTL_MA_INFO* country = m_Nodes.Get(static_cast<int>(i));
         std::memcpy(&country->CTY_CD, pointer, 2);
         std::memcpy(country->RESERVED_2, pointer + 2, 2);
         std::memcpy(&country->PTL_MAI_SA, pointer + 4, 2);

@@ -114,19 +114,28 @@ CVMGInfo::tag_VMG_TYPE CVMGInfo::GetType() const
     return std::memcmp(header.PVR_ID, "DVD-VR01", 8) == 0 ? VMG_DVD_VR : VMG_DVD_VIDEO;
 }
 
+// The tables are parsed again where they are, so that their nested tables keep their memory; a
+// failed load leaves empty every table it did not parse.
 bool CVMGInfo::LoadFromFile(const char* path, tag_VMG_TYPE type, unsigned char mask)
 {
-    Clear();
+    m_MAT.Clear();
     CInfoFrame frame(OWNER, m_LoadFailure);
-    return frame.Load(path, [&](const unsigned char* data, std::size_t size) { ParseFile(frame, data, size, type, mask); });
+    const bool loaded =
+        frame.Load(path, [&](const unsigned char* data, std::size_t size) { ParseFile(frame, data, size, type, mask); });
+    if (!loaded)
+        frame.ClearUnfinished(FrameView(*this).tables, TABLE_COUNT);
+    return loaded;
 }
 
 bool CVMGInfo::LoadFromBuffer(const unsigned char* data, std::size_t size, tag_VMG_TYPE type, unsigned char mask)
 {
-    Clear();
+    m_MAT.Clear();
     CInfoFrame frame(OWNER, m_LoadFailure);
-    return frame.Load(data, size,
-                      [&](const unsigned char* bytes, std::size_t length) { ParseFile(frame, bytes, length, type, mask); });
+    const bool loaded = frame.Load(
+        data, size, [&](const unsigned char* bytes, std::size_t length) { ParseFile(frame, bytes, length, type, mask); });
+    if (!loaded)
+        frame.ClearUnfinished(FrameView(*this).tables, TABLE_COUNT);
+    return loaded;
 }
 
 void CVMGInfo::ParseFile(CInfoFrame& frame, const unsigned char* data, std::size_t size, tag_VMG_TYPE type, unsigned char mask)

@@ -112,18 +112,28 @@ void CVTSInfo::Clear()
     m_VOBUAddrMap.Clear();
 }
 
+// The tables are parsed again where they are, so that their nested tables keep their memory; a
+// failed load leaves empty every table it did not parse.
 bool CVTSInfo::LoadFromFile(const char* path, unsigned char mask)
 {
-    Clear();
+    m_MAT.Clear();
     CInfoFrame frame(OWNER, m_LoadFailure);
-    return frame.Load(path, [&](const unsigned char* data, std::size_t size) { ParseFile(frame, data, size, mask); });
+    const bool loaded =
+        frame.Load(path, [&](const unsigned char* data, std::size_t size) { ParseFile(frame, data, size, mask); });
+    if (!loaded)
+        frame.ClearUnfinished(FrameView(*this).tables, TABLE_COUNT);
+    return loaded;
 }
 
 bool CVTSInfo::LoadFromBuffer(const unsigned char* data, std::size_t size, unsigned char mask)
 {
-    Clear();
+    m_MAT.Clear();
     CInfoFrame frame(OWNER, m_LoadFailure);
-    return frame.Load(data, size, [&](const unsigned char* bytes, std::size_t length) { ParseFile(frame, bytes, length, mask); });
+    const bool loaded =
+        frame.Load(data, size, [&](const unsigned char* bytes, std::size_t length) { ParseFile(frame, bytes, length, mask); });
+    if (!loaded)
+        frame.ClearUnfinished(FrameView(*this).tables, TABLE_COUNT);
+    return loaded;
 }
 
 void CVTSInfo::ParseFile(CInfoFrame& frame, const unsigned char* data, std::size_t size, unsigned char mask)

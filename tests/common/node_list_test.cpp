@@ -477,6 +477,33 @@ TEST(NodeListRuns, AQueueOfDeletesAtTheFrontAndAppendsKeepsFewRuns)
         ASSERT_EQ(*list.Get(i), next - 4096 + static_cast<std::uint32_t>(i)) << "index " << i;
 }
 
+// Resize keeps the first entries where they are, with their values; it deletes those past the
+// new count and adds new ones (all zero bytes) at the back.
+TEST(NodeListRuns, ResizeKeepsTheFirstEntriesAndAddsOrDeletesAtTheBack)
+{
+    CNodeList<std::uint32_t> list;
+    FillOneRun(list, 10);
+    struct Step {
+        int count;
+        int expected;
+    };
+    for (const Step& step : {Step{4, 4}, Step{7, 7}, Step{7, 7}, Step{0, 0}, Step{-3, 0}, Step{5, 5}}) {
+        SCOPED_TRACE(step.count);
+        list.Resize(step.count);
+        ASSERT_EQ(list.GetCount(), step.expected);
+    }
+    list.Clear();
+    FillOneRun(list, 10);
+    const std::uint32_t* third = list.Get(2);
+    list.Resize(3);
+    list.Resize(6);
+    EXPECT_EQ(list.Get(2), third) << "kept entries stay where they are";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(*list.Get(i), static_cast<std::uint32_t>(i));
+    for (int i = 3; i < 6; ++i)
+        EXPECT_EQ(*list.Get(i), 0u) << "new entries are zero";
+}
+
 TEST(NodeListRuns, AListFilledAgainAfterClearUsesTheSameMemory)
 {
     CNodeList<std::uint32_t> list;

@@ -25,6 +25,22 @@ const EmptyChainCase EMPTY_CHAIN_CASES[] = {
     {"empty chains before and behind a full one", {0, 2, 0}, {0, 2, 1, 0}},
 };
 
+// The chains and search pointers of a case, completed.
+template <class Table> void Build(Table& table, const EmptyChainCase& c)
+{
+    for (int cells : c.chains) {
+        CPGCInfo* chain = table.AddPGC();
+        if (cells != 0)
+            FillChain(*chain, 1, 1, cells);
+    }
+    for (std::size_t i = 0; i < c.pointers.size(); ++i) {
+        auto* srp = table.AddSRP();
+        srp->PTL_ID_FLD = static_cast<std::uint16_t>(0xA000 + i);
+        ASSERT_TRUE(table.SetPGCIndexOfSRP(static_cast<int>(i), c.pointers[i]));
+    }
+    table.AutoComplete();
+}
+
 // Completes and writes a table, reads it back and checks that every search pointer names a
 // chain with the bytes of the one it named before, and that the table writes itself again to the
 // same bytes.
@@ -33,19 +49,8 @@ template <class Table> void ExpectEmptyChainsSurviveTheRoundTrip()
     for (const EmptyChainCase& c : EMPTY_CHAIN_CASES) {
         SCOPED_TRACE(c.name);
         Table table;
-        for (int cells : c.chains) {
-            CPGCInfo* chain = table.AddPGC();
-            if (cells != 0)
-                FillChain(*chain, 1, 1, cells);
-        }
-        for (std::size_t i = 0; i < c.pointers.size(); ++i) {
-            auto* srp = table.AddSRP();
-            srp->PTL_ID_FLD = static_cast<std::uint16_t>(0xA000 + i);
-            ASSERT_TRUE(table.SetPGCIndexOfSRP(static_cast<int>(i), c.pointers[i]));
-        }
-        table.AutoComplete();
-        Bytes written(table.GetDataSize(), 0);
-        table.GetData(written.data());
+        ASSERT_NO_FATAL_FAILURE(Build(table, c));
+        const Bytes written = Written(table);
 
         Table reread;
         ASSERT_TRUE(reread.Parse(written.data(), written.size()));
@@ -116,6 +121,21 @@ TEST(PGCInfo, AsEmptyVRPGCTakesItsCommandFromTheChainItReplaces)
     EXPECT_EQ(Bytes(kept.bytes, kept.bytes + 8), Bytes(first.bytes, first.bytes + 8));
 }
 
+// Per language: 0 for an empty unit, else the cells of its one chain; completed.
+void BuildUnits(CMenuPGCIUnitTable& table, const std::vector<int>& units)
+{
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        tag_MENU_LU_INFO* entry = table.AddNode();
+        entry->LANG_CD = static_cast<std::uint16_t>(0x6160 + i);
+        if (units[i] != 0) {
+            FillChain(*entry->languageUnit.AddPGC(), 1, 1, units[i]);
+            entry->languageUnit.AddSRP();
+            ASSERT_TRUE(entry->languageUnit.SetPGCIndexOfSRP(0, 0));
+        }
+    }
+    table.AutoComplete();
+}
+
 TEST(MenuPGCIUnitTable, EmptyLanguageUnitsSurviveWriteAndRead)
 {
     struct Case {
@@ -130,18 +150,8 @@ TEST(MenuPGCIUnitTable, EmptyLanguageUnitsSurviveWriteAndRead)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CMenuPGCIUnitTable table;
-        for (std::size_t i = 0; i < c.units.size(); ++i) {
-            tag_MENU_LU_INFO* entry = table.AddNode();
-            entry->LANG_CD = static_cast<std::uint16_t>(0x6160 + i);
-            if (c.units[i] != 0) {
-                FillChain(*entry->languageUnit.AddPGC(), 1, 1, c.units[i]);
-                entry->languageUnit.AddSRP();
-                ASSERT_TRUE(entry->languageUnit.SetPGCIndexOfSRP(0, 0));
-            }
-        }
-        table.AutoComplete();
-        Bytes written(table.GetDataSize(), 0);
-        table.GetData(written.data());
+        ASSERT_NO_FATAL_FAILURE(BuildUnits(table, c.units));
+        const Bytes written = Written(table);
 
         CMenuPGCIUnitTable reread;
         ASSERT_TRUE(reread.Parse(written.data(), written.size()));
@@ -156,6 +166,57 @@ TEST(MenuPGCIUnitTable, EmptyLanguageUnitsSurviveWriteAndRead)
         reread.GetData(again.data());
         EXPECT_EQ(again, written);
     }
+}
+
+// A table parsed again parses into the chains and language units it holds: afterwards it holds
+// exactly the new table, empty chains and empty units included, whatever it held before.
+template <class Table> void ExpectParsingAgainToGiveOnlyTheNewTable()
+{
+    for (const EmptyChainCase& before : EMPTY_CHAIN_CASES)
+        for (const EmptyChainCase& after : EMPTY_CHAIN_CASES) {
+            SCOPED_TRACE(testing::Message() << before.name << ", then " << after.name);
+            Table first;
+            Table second;
+            ASSERT_NO_FATAL_FAILURE(Build(first, before));
+            ASSERT_NO_FATAL_FAILURE(Build(second, after));
+            const Bytes firstBytes = Written(first);
+            const Bytes secondBytes = Written(second);
+            Table table;
+            ASSERT_TRUE(table.Parse(firstBytes.data(), firstBytes.size()));
+            ASSERT_TRUE(table.Parse(secondBytes.data(), secondBytes.size()));
+            Table fresh; // empty chains that share one offset read back as one chain
+            ASSERT_TRUE(fresh.Parse(secondBytes.data(), secondBytes.size()));
+            ASSERT_EQ(table.GetPGCCount(), fresh.GetPGCCount());
+            for (int k = 0; k < table.GetPGCCount(); ++k)
+                EXPECT_EQ(table.GetPGC(k)->IsEmpty(), fresh.GetPGC(k)->IsEmpty()) << "chain " << k;
+            EXPECT_EQ(Written(table), secondBytes);
+        }
+}
+
+TEST(PGCInfoTable, ParsingAgainGivesOnlyTheNewTable) { ExpectParsingAgainToGiveOnlyTheNewTable<CPGCInfoTable>(); }
+
+TEST(LanguageUnit, ParsingAgainGivesOnlyTheNewTable) { ExpectParsingAgainToGiveOnlyTheNewTable<CLanguageUnit>(); }
+
+TEST(MenuPGCIUnitTable, ParsingAgainGivesOnlyTheNewTable)
+{
+    const std::vector<int> shapes[] = {{2, 3, 0}, {2, 0, 3}, {0}, {4}, {1, 1, 1, 1}};
+    for (const std::vector<int>& before : shapes)
+        for (const std::vector<int>& after : shapes) {
+            SCOPED_TRACE(testing::Message() << before.size() << " units, then " << after.size());
+            CMenuPGCIUnitTable first;
+            CMenuPGCIUnitTable second;
+            ASSERT_NO_FATAL_FAILURE(BuildUnits(first, before));
+            ASSERT_NO_FATAL_FAILURE(BuildUnits(second, after));
+            const Bytes firstBytes = Written(first);
+            const Bytes secondBytes = Written(second);
+            CMenuPGCIUnitTable table;
+            ASSERT_TRUE(table.Parse(firstBytes.data(), firstBytes.size()));
+            ASSERT_TRUE(table.Parse(secondBytes.data(), secondBytes.size()));
+            ASSERT_EQ(table.GetCount(), second.GetCount());
+            for (int i = 0; i < table.GetCount(); ++i)
+                EXPECT_EQ(table[i]->languageUnit.IsEmpty(), second[i]->languageUnit.IsEmpty()) << "unit " << i;
+            EXPECT_EQ(Written(table), secondBytes);
+        }
 }
 
 // Code that holds a program chain table only through a const reference reads every chain, search

@@ -157,6 +157,40 @@ TEST(ParentalMgrTable, ParseGivesEveryLevelTheCountedMasks)
     }
 }
 
+// A table parsed again parses into the countries it holds: whatever it held before, it then holds
+// exactly what the new image says, also when the new image has fewer or more countries or masks.
+TEST(ParentalMgrTable, ParsingAgainGivesTheNewTableWhateverWasThere)
+{
+    struct Shape {
+        int countries;
+        int masks;
+    };
+    const Shape shapes[] = {{3, 4}, {1, 2}, {2, 99}, {4, 0}, {1, 5}};
+    for (const Shape& before : shapes)
+        for (const Shape& after : shapes) {
+            SCOPED_TRACE(testing::Message() << before.countries << "x" << before.masks << " then " << after.countries << "x"
+                                            << after.masks);
+            const Bytes first = Image(before.countries, before.masks);
+            const Bytes second = Image(after.countries, after.masks);
+            CParentalMgrTable table;
+            ASSERT_TRUE(table.Parse(first.data(), first.size()));
+            ASSERT_TRUE(table.Parse(second.data(), second.size()));
+            ASSERT_EQ(table.GetCount(), after.countries);
+            for (int i = 0; i < after.countries; ++i)
+                for (int v = 0; v < 8; ++v)
+                    ASSERT_EQ(table.GetNode(i)->PTL_MAI.GetLevel(Level(v)).GetVtsCount(), after.masks);
+            Bytes expected = second;
+            expected.resize(2048 * ((second.size() + 2047) / 2048), 0);
+            EXPECT_EQ(Written(table), expected);
+        }
+    // A parse that fails leaves an empty table, whatever was there.
+    const Bytes full = Image(3, 4);
+    CParentalMgrTable table;
+    ASSERT_TRUE(table.Parse(full.data(), full.size()));
+    EXPECT_FALSE(table.Parse(full.data(), full.size() - 1));
+    EXPECT_EQ(table.GetCount(), 0);
+}
+
 TEST(ParentalMgrTable, SetVTSCountSetsTheLowByteOnly)
 {
     const Bytes image = Image(1, 2, 0x7E);
