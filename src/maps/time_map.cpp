@@ -127,18 +127,21 @@ bool CVTSTimeMapTable::Parse(unsigned char* const data) { return Parse(data, CBy
 // The maps must lie inside the table, between its first byte and VTS_TMAPT_EA.
 bool CVTSTimeMapTable::Parse(const unsigned char* data, std::size_t size)
 {
-    Clear();
+    // The maps already held are parsed again where they are, so that they keep their memory.
+    std::memset(&m_Header, 0, sizeof m_Header);
+    m_Offsets.clear();
     CByteReader table(nullptr, 0);
     if (!ReadCountedOffsetTable(data, size, m_Header, m_Offsets, table)) {
         Clear();
         return false;
     }
-    m_Maps.Reserve(GetOffsetCount());
+    m_Maps.Resize(GetOffsetCount());
     // Maps at shared offsets are parsed once each: together they must fit the table's bytes, or a
     // few hundred offsets on one map would make a small table parse into many times its size.
     std::size_t claimed = 0;
-    for (const std::uint32_t offset : m_Offsets) {
-        CVTSTimeMap* map = m_Maps.Add();
+    for (std::size_t i = 0; i < m_Offsets.size(); ++i) {
+        const std::uint32_t offset = m_Offsets[i];
+        CVTSTimeMap* map = m_Maps.Get(static_cast<int>(i));
         if (!table.Fits(offset, 0) || !map->Parse(table.Data() + offset, table.Size() - offset) ||
             (claimed += map->GetDataSize()) > table.Size()) {
             Clear();

@@ -104,20 +104,23 @@ bool CVTSTitleSRPTable::Parse(unsigned char* const data) { return Parse(data, CB
 
 // A unit's records lie between its offset and the next one, inside the table: offsets that go
 // backwards or past VTS_PTT_SRPT_EA + 1 would make a unit reach outside it.
+// The title units already held are parsed again where they are, so that they keep their memory.
 bool CVTSTitleSRPTable::Parse(const unsigned char* data, std::size_t size)
 {
-    Clear();
+    std::memset(&m_Header, 0, sizeof m_Header);
+    m_Offsets.clear();
     CByteReader table(nullptr, 0);
     if (!ReadCountedOffsetTable(data, size, m_Header, m_Offsets, table)) {
         Clear();
         return false;
     }
-    m_Units.Reserve(GetOffsetCount());
+    m_Units.Resize(GetOffsetCount());
     for (std::size_t i = 0; i < m_Offsets.size(); ++i) {
         const std::size_t begin = m_Offsets[i];
         const std::size_t end = i + 1 < m_Offsets.size() ? m_Offsets[i + 1] : table.Size();
+        CTitleUnit* unit = m_Units.Get(static_cast<int>(i));
         if (begin > end || !table.Fits(begin, end - begin) ||
-            !m_Units.Add()->Parse(table.Data() + begin, end - begin, static_cast<int>((end - begin) / ENTRY_SIZE))) {
+            !unit->Parse(table.Data() + begin, end - begin, static_cast<int>((end - begin) / ENTRY_SIZE))) {
             Clear();
             return false;
         }

@@ -248,6 +248,42 @@ TEST(VTSTimeMapTable, CompletesOffsetsEndAddressAndMapHeaders)
     }
 }
 
+// A table parsed again parses into the maps it holds: afterwards it holds exactly the new table,
+// whatever it held before.
+TEST(VTSTimeMapTable, ParsingAgainGivesOnlyTheNewTable)
+{
+    const std::vector<int> shapes[] = {{3, 0, 7}, {5}, {}, {1, 2, 3, 4}};
+    auto image = [](const std::vector<int>& entries) {
+        CVTSTimeMapTable table;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            CVTSTimeMap* map = table.AddNode();
+            map->SetTimeUnit(static_cast<unsigned char>(10 + i));
+            AddEntries(*map, entries[i], 0x100u * static_cast<std::uint32_t>(i + 1));
+        }
+        table.AutoComplete();
+        return Written(table);
+    };
+    for (const std::vector<int>& before : shapes)
+        for (const std::vector<int>& after : shapes) {
+            SCOPED_TRACE(testing::Message() << before.size() << " maps, then " << after.size());
+            const Bytes first = image(before);
+            const Bytes second = image(after);
+            CVTSTimeMapTable table;
+            if (!first.empty()) {
+                ASSERT_TRUE(table.Parse(first.data(), first.size()));
+            }
+            if (second.empty()) {
+                table.Clear();
+            } else {
+                ASSERT_TRUE(table.Parse(second.data(), second.size()));
+            }
+            ASSERT_EQ(table.GetCount(), static_cast<int>(after.size()));
+            for (std::size_t i = 0; i < after.size(); ++i)
+                EXPECT_EQ(table.GetNode(static_cast<int>(i))->GetCount(), after[i]) << "map " << i;
+            EXPECT_EQ(Written(table), second);
+        }
+}
+
 TEST(VTSTimeMap, EntriesAreOneNumberWithTheDiscontinuityInTheTopBit)
 {
     const Bytes bytes = {0x0A, 0xEE, 0x00, 0x02, 0x80, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00, 0x20};

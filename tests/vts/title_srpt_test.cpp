@@ -107,6 +107,30 @@ TEST(VTSTitleSRPTable, ParseSplitsTheUnitsAtTheirOffsets)
     }
 }
 
+// A table parsed again parses into the title units it holds: afterwards it holds exactly the new
+// table, whatever it held before.
+TEST(VTSTitleSRPTable, ParsingAgainGivesOnlyTheNewTable)
+{
+    const std::vector<int> shapes[] = {{3, 1, 4}, {2}, {5, 5}, {1, 2, 3, 4}};
+    for (const std::vector<int>& before : shapes)
+        for (const std::vector<int>& after : shapes) {
+            SCOPED_TRACE(testing::Message() << before.size() << " units, then " << after.size());
+            CVTSTitleSRPTable first;
+            CVTSTitleSRPTable second;
+            Fill(first, before);
+            Fill(second, after);
+            first.AutoComplete();
+            second.AutoComplete();
+            const Bytes firstBytes = Written(first);
+            const Bytes secondBytes = Written(second);
+            CVTSTitleSRPTable table;
+            ASSERT_TRUE(table.Parse(firstBytes.data(), firstBytes.size()));
+            ASSERT_TRUE(table.Parse(secondBytes.data(), secondBytes.size()));
+            EXPECT_EQ(RecordCounts(table), after);
+            EXPECT_EQ(Written(table), secondBytes);
+        }
+}
+
 TEST(VTSTitleSRPTable, RecordsKeepTheProgramNumberInByteThree)
 {
     Bytes image(2048, 0);
