@@ -116,8 +116,9 @@ inline std::size_t NoCopies(const void*) { return 0; }
 
 // Loads the input with load(object, data, size) and checks the object: the load and every later
 // step allocate within the allowance for the input (plus copies(object) bytes, see above), the
-// object writes inside its size before and after AutoComplete(), a copy writes the same bytes,
-// and a loaded object, completed, loads again from its own bytes and completes to the same bytes.
+// object writes inside its size before and after AutoComplete(), a copy writes the same bytes, a
+// load into an object that held a file gives what a load into a new one gives, and a loaded
+// object, completed, loads again from its own bytes and completes to the same bytes.
 template <class T, class Load, class Copies>
 void CheckLoad(const unsigned char* data, std::size_t size, const Load& load, const Copies& copies)
 {
@@ -145,6 +146,13 @@ void CheckLoad(const unsigned char* data, std::size_t size, const Load& load, co
     T copy(first);
     if (Image(copy) != image)
         Fail("a copy writes other bytes than its original");
+
+    // Tables parse into the entries they hold: an object that holds a file and loads the input
+    // must hold what a new object holds after that load, also when the load fails.
+    T fresh;
+    const bool freshLoaded = load(fresh, data, size);
+    if (load(copy, data, size) != freshLoaded || Image(copy) != Image(fresh))
+        Fail("a load into an object that held a file gives other contents than a load into a new one");
     if (!loaded || image.empty())
         return;
 
