@@ -86,8 +86,10 @@ void CInfoFrame::Replace(const char* path, const std::vector<unsigned char>& buf
 
 void CInfoFrame::ParseManagementTable(const ManagementTable& mat, const unsigned char* data, std::size_t size)
 {
-    if (mat.table.Parse(data, size))
+    if (mat.table.Parse(data, size)) {
+        m_ManagementTableParsed = true;
         return;
+    }
     SetCause(m_Failure, size < mat.headerSize ? tag_LOAD_FAILURE::CAUSE_TRUNCATED : tag_LOAD_FAILURE::CAUSE_CONTENTS);
     CopyName(m_Failure.TABLE, "MAT");
     m_Failure.CLAIMED = mat.headerSize;
@@ -118,8 +120,10 @@ void CInfoFrame::ParseTables(const FileTable* tables, std::size_t count, const u
     }
 }
 
-void CInfoFrame::ClearUnfinished(const FileTable* tables, std::size_t count)
+void CInfoFrame::ClearUnfinished(const ManagementTable& mat, const FileTable* tables, std::size_t count)
 {
+    if (!m_ManagementTableParsed)
+        mat.table.Clear();
     for (std::size_t i = m_TablesFinished; i < count; ++i)
         tables[i].table.Clear();
 }

@@ -61,6 +61,7 @@ public:
     virtual bool Parse(const unsigned char* data, std::size_t size) = 0;
     virtual std::uint32_t GetDataSize() const = 0;
     virtual void GetData(unsigned char* out) = 0;
+    virtual void Clear() = 0;
 
 protected:
     ~CFrameMAT() = default;
@@ -70,7 +71,6 @@ class CFrameTable : public CFrameMAT {
 public:
     virtual void AutoComplete() = 0;
     virtual bool IsEmpty() const = 0;
-    virtual void Clear() = 0;
 
 protected:
     ~CFrameTable() = default;
@@ -82,6 +82,7 @@ public:
     bool Parse(const unsigned char* data, std::size_t size) override { return m_MAT.Parse(data, size); }
     std::uint32_t GetDataSize() const override { return m_MAT.GetDataSize(); }
     void GetData(unsigned char* out) override { m_MAT.GetData(out); }
+    void Clear() override { m_MAT.Clear(); }
 
 private:
     MAT& m_MAT;
@@ -163,9 +164,10 @@ public:
     // of the file or its Parse refuses it. A table parses into the entries it holds, so that a
     // file object loaded again reuses the memory of its nested tables.
     void ParseTables(const FileTable* tables, std::size_t count, const unsigned char* data, std::size_t size, unsigned char mask);
-    // After a failed load: clears every table that ParseTables did not finish, so that only the
-    // tables parsed before the failure keep contents, those of this file.
-    void ClearUnfinished(const FileTable* tables, std::size_t count);
+    // After a failed load: clears the management table when its parse did not finish, and every
+    // table that ParseTables did not finish, so that only what was parsed before the failure keeps
+    // contents, those of this file.
+    void ClearUnfinished(const ManagementTable& mat, const FileTable* tables, std::size_t count);
 
     // SaveToFile: lays the file out in a zero-filled buffer of size bytes with WriteTables and
     // replaces the file at path with it. Raises "WriteFile()" when WriteTables finds a table
@@ -206,6 +208,7 @@ private:
 
     const char* m_Owner;
     tag_LOAD_FAILURE& m_Failure;
+    bool m_ManagementTableParsed = false;
     std::size_t m_TablesFinished = 0; // tables that ParseTables parsed or cleared, in order
 };
 

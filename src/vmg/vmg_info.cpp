@@ -122,8 +122,10 @@ bool CVMGInfo::LoadFromFile(const char* path, tag_VMG_TYPE type, unsigned char m
     CInfoFrame frame(OWNER, m_LoadFailure);
     const bool loaded =
         frame.Load(path, [&](const unsigned char* data, std::size_t size) { ParseFile(frame, data, size, type, mask); });
-    if (!loaded)
-        frame.ClearUnfinished(FrameView(*this).tables, TABLE_COUNT);
+    if (!loaded) {
+        const FrameView view(*this);
+        frame.ClearUnfinished(view.mat, view.tables, TABLE_COUNT);
+    }
     return loaded;
 }
 
@@ -133,8 +135,10 @@ bool CVMGInfo::LoadFromBuffer(const unsigned char* data, std::size_t size, tag_V
     CInfoFrame frame(OWNER, m_LoadFailure);
     const bool loaded = frame.Load(
         data, size, [&](const unsigned char* bytes, std::size_t length) { ParseFile(frame, bytes, length, type, mask); });
-    if (!loaded)
-        frame.ClearUnfinished(FrameView(*this).tables, TABLE_COUNT);
+    if (!loaded) {
+        const FrameView view(*this);
+        frame.ClearUnfinished(view.mat, view.tables, TABLE_COUNT);
+    }
     return loaded;
 }
 

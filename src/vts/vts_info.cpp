@@ -120,8 +120,10 @@ bool CVTSInfo::LoadFromFile(const char* path, unsigned char mask)
     CInfoFrame frame(OWNER, m_LoadFailure);
     const bool loaded =
         frame.Load(path, [&](const unsigned char* data, std::size_t size) { ParseFile(frame, data, size, mask); });
-    if (!loaded)
-        frame.ClearUnfinished(FrameView(*this).tables, TABLE_COUNT);
+    if (!loaded) {
+        const FrameView view(*this);
+        frame.ClearUnfinished(view.mat, view.tables, TABLE_COUNT);
+    }
     return loaded;
 }
 
@@ -131,8 +133,10 @@ bool CVTSInfo::LoadFromBuffer(const unsigned char* data, std::size_t size, unsig
     CInfoFrame frame(OWNER, m_LoadFailure);
     const bool loaded =
         frame.Load(data, size, [&](const unsigned char* bytes, std::size_t length) { ParseFile(frame, bytes, length, mask); });
-    if (!loaded)
-        frame.ClearUnfinished(FrameView(*this).tables, TABLE_COUNT);
+    if (!loaded) {
+        const FrameView view(*this);
+        frame.ClearUnfinished(view.mat, view.tables, TABLE_COUNT);
+    }
     return loaded;
 }
 

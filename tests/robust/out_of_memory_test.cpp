@@ -12,6 +12,7 @@
 #include "disc/disc_test_support.h"
 #include "robust/allocation_counter.h"
 #include "support/bytes.h"
+#include "support/tables_of.h"
 #include "support/temp_dir.h"
 #include "zerlin/zerlin.h"
 
@@ -102,6 +103,43 @@ TEST_F(OutOfMemory, EveryRefusedAllocationOfALoadOrSaveGivesFalseAndTheMessage)
              const bool loaded = refusing([&] { return info.LoadFromFile(vmgPath.c_str(), CVMGInfo::VMG_DVD_VIDEO, 0xFF); });
              if (!loaded) {
                  EXPECT_EQ(info.GetLoadFailure().CAUSE, tag_LOAD_FAILURE::CAUSE_OUT_OF_MEMORY);
+             }
+             return loaded;
+         }},
+        {"CVTSInfo::LoadFromFile into an object that holds another file",
+         "Exception raised: out of memory in CVTSInfo::LoadFromFile.",
+         {},
+         [&](const Refusing& refusing) {
+             CVTSInfo expected;
+             EXPECT_TRUE(expected.LoadFromFile(vtsPath.c_str(), CVTSInfo::LOAD_ALL));
+             const std::vector<Bytes> full = TablesOf(expected);
+             expected.Clear();
+             const std::vector<Bytes> empty = TablesOf(expected);
+             CVTSInfo info;
+             EXPECT_TRUE(info.LoadFromFile(FixturePath("twosets/VIDEO_TS/VTS_01_0.IFO").c_str(), CVTSInfo::LOAD_ALL));
+             const bool loaded = refusing([&] { return info.LoadFromFile(vtsPath.c_str(), CVTSInfo::LOAD_ALL); });
+             // Each table holds the new file's or nothing: none keeps any of the file before.
+             const std::vector<Bytes> tables = TablesOf(info);
+             for (std::size_t t = 0; t < tables.size(); ++t) {
+                 EXPECT_TRUE(tables[t] == full[t] || (!loaded && tables[t] == empty[t])) << "table " << t;
+             }
+             return loaded;
+         }},
+        {"CVMGInfo::LoadFromFile into an object that holds another file",
+         "Exception raised: out of memory in CVMGInfo::LoadFromFile.",
+         {},
+         [&](const Refusing& refusing) {
+             CVMGInfo expected;
+             EXPECT_TRUE(expected.LoadFromFile(vmgPath.c_str(), CVMGInfo::VMG_DVD_VIDEO, 0xFF));
+             const std::vector<Bytes> full = TablesOf(expected);
+             expected.Clear();
+             const std::vector<Bytes> empty = TablesOf(expected);
+             CVMGInfo info;
+             EXPECT_TRUE(info.LoadFromFile(FixturePath("twosets/VIDEO_TS/VIDEO_TS.IFO").c_str(), CVMGInfo::VMG_DVD_VIDEO, 0xFF));
+             const bool loaded = refusing([&] { return info.LoadFromFile(vmgPath.c_str(), CVMGInfo::VMG_DVD_VIDEO, 0xFF); });
+             const std::vector<Bytes> tables = TablesOf(info);
+             for (std::size_t t = 0; t < tables.size(); ++t) {
+                 EXPECT_TRUE(tables[t] == full[t] || (!loaded && tables[t] == empty[t])) << "table " << t;
              }
              return loaded;
          }},

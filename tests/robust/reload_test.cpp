@@ -9,37 +9,13 @@
 
 #include "support/bytes.h"
 #include "support/debug_capture.h"
+#include "support/tables_of.h"
 #include "support/written.h"
 #include "zerlin/zerlin.h"
 
 namespace {
 
 using namespace ZERLIN;
-
-// Every table of a title set as it writes itself now, in file order.
-std::vector<Bytes> TablesOf(CVTSInfo& info)
-{
-    return {Written(info.GetMAT()),
-            Written(info.GetTitleSRPTable()),
-            Written(info.GetPGCTable()),
-            Written(info.GetMenuPGCIUnitTable()),
-            Written(info.GetTimeMapTable()),
-            Written(info.GetMenuCellAddrTable()),
-            Written(info.GetMenuVOBUAddrMap()),
-            Written(info.GetCellAddrTable()),
-            Written(info.GetVOBUAddrMap())};
-}
-
-std::vector<Bytes> TablesOf(CVMGInfo& info)
-{
-    return {Written(info.GetMAT()),
-            Written(info.GetTitleSRPTable()),
-            Written(info.GetMenuPGCIUnitTable()),
-            Written(info.GetParentalMgrTable()),
-            Written(info.GetVTSAttrTable()),
-            Written(info.GetMenuCellAddrTable()),
-            Written(info.GetMenuVOBUAddrMap())};
-}
 
 struct File {
     std::string name;
