@@ -1,0 +1,35 @@
+/* Puts the code that loading an information file runs side by side, ahead of the rest of the
+   library's code. A program's first load then maps one or two stretches of the library's code
+   instead of one stretch for each of the many places the tables' code would lie apart in: the
+   kernel maps code 64 KiB at a time on its first use, and each of those first uses costs a
+   program more than reading a small information file does.
+
+   The library is compiled with -ffunction-sections, so that each function has an input section
+   of its own, named after the function's mangled name. A function no pattern names stays where
+   the linker's own script puts it; INSERT adds this section to that script and keeps the rest. */
+SECTIONS
+{
+  .text.load :
+  {
+    /* Reading the whole file and the frame that hands each table its bytes. */
+    *(.text._ZN6ZERLIN13ReadWholeFile*)
+    *(.text._ZNSt6vectorIhN6ZERLIN23CUninitialisedAllocator*)
+    *(.text._ZN6ZERLIN10CInfoFrame*)
+    *(.text._ZN6ZERLIN*12LoadFromFile*)
+    *(.text._ZN6ZERLIN*9ParseFile*)
+    *(.text._ZN6ZERLIN*22ReadCountedOffsetTable*)
+    *(.text._ZN6ZERLIN11CDVDCommand*)
+    /* The standard containers that tables collect and sort their offsets in. */
+    *(.text._ZNSt6vectorIjSaIjEE7reserveEm*)
+    *(.text._ZSt16__introsort_loopIN9__gnu_cxx17__normal_iteratorIPjSt6vectorIjSaIjEEEElNS0_5__ops15_Iter_less_iterEEvT_S9_T0_T1_*)
+    *(.text._ZNSt8_Rb_treeIjjSt9_IdentityIjESt4lessIjESaIjEE*)
+    /* Each table and record: made empty, parsed, turned to host byte order, sized, destroyed. */
+    *(.text._ZN6ZERLIN*C2Ev*)
+    *(.text._ZN6ZERLIN*5ClearEv*)
+    *(.text._ZN6ZERLIN*5ParseEPKhm*)
+    *(.text._ZN6ZERLIN*11SwapHLBytesEv* .text._ZN6ZERLIN12_GLOBAL__N_1*Swap*)
+    *(.text._ZNK6ZERLIN*11GetDataSizeEv* .text._ZNK6ZERLIN*7IsEmptyEv*)
+    *(.text._ZN6ZERLIN*D1Ev* .text._ZN6ZERLIN*D2Ev*)
+  }
+}
+INSERT BEFORE .text;
