@@ -19,6 +19,7 @@ SECTIONS
     *(.text._ZN6ZERLIN*9ParseFile*)
     *(.text._ZN6ZERLIN*22ReadCountedOffsetTable*)
     *(.text._ZN6ZERLIN11CDVDCommand*)
+    *(.text._ZN6ZERLIN9CNodeList*3Add*)
     /* The standard containers that tables collect and sort their offsets in. */
     *(.text._ZNSt6vectorIjSaIjEE7reserveEm*)
     *(.text._ZSt16__introsort_loopIN9__gnu_cxx17__normal_iteratorIPjSt6vectorIjSaIjEEEElNS0_5__ops15_Iter_less_iterEEvT_S9_T0_T1_*)
