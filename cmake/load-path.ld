@@ -18,11 +18,13 @@ SECTIONS
     *(.text._ZN6ZERLIN*12LoadFromFile*)
     *(.text._ZN6ZERLIN*9ParseFile*)
     *(.text._ZN6ZERLIN*22ReadCountedOffsetTable*)
+    *(.text._ZNK6ZERLIN*7GetTypeEv*)
     *(.text._ZN6ZERLIN11CDVDCommand*)
-    *(.text._ZN6ZERLIN9CNodeList*3Add*)
-    /* The standard containers that tables collect and sort their offsets in. */
-    *(.text._ZNSt6vectorIjSaIjEE7reserveEm*)
-    *(.text._ZSt16__introsort_loopIN9__gnu_cxx17__normal_iteratorIPjSt6vectorIjSaIjEEEElNS0_5__ops15_Iter_less_iterEEvT_S9_T0_T1_*)
+    *(.text._ZN6ZERLIN9CNodeList*3Add* .text._ZN6ZERLIN9CNodeList*8NewBlock* .text._ZN6ZERLIN9CNodeList*11ReserveFree*)
+    /* The standard containers and algorithms that tables collect, sort and search their offsets
+       with. */
+    *(.text._ZNSt6vectorIjSaIjEE*)
+    *(.text._ZSt*N9__gnu_cxx17__normal_iteratorIPjSt6vectorIjSaIjEEEE*)
     *(.text._ZNSt8_Rb_treeIjjSt9_IdentityIjESt4lessIjESaIjEE*)
     /* Each table and record: made empty, parsed, turned to host byte order, sized, destroyed. */
     *(.text._ZN6ZERLIN*C2Ev*)
