@@ -1,8 +1,8 @@
 /* Puts the code that loading an information file runs side by side, ahead of the rest of the
-   library's code. A program's first load then maps one or two stretches of the library's code
-   instead of one stretch for each of the many places the tables' code would lie apart in: the
-   kernel maps code 64 KiB at a time on its first use, and each of those first uses costs a
-   program more than reading a small information file does.
+   library's code. The first use of a page of code in a process is a page fault, which on Linux
+   maps the 64 KiB around it (fault-around); each costs about as much as reading a small
+   information file. The tables' code, spread over the whole library, made a program's first load
+   take five or six of them; side by side it takes one or none beyond those of starting up.
 
    The library is compiled with -ffunction-sections, so that each function has an input section
    of its own, named after the function's mangled name. A function no pattern names stays where
