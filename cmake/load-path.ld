@@ -20,7 +20,8 @@ SECTIONS
     *(.text._ZN6ZERLIN*22ReadCountedOffsetTable*)
     *(.text._ZNK6ZERLIN*7GetTypeEv*)
     *(.text._ZN6ZERLIN11CDVDCommand*)
-    *(.text._ZN6ZERLIN9CNodeList*3Add* .text._ZN6ZERLIN9CNodeList*8NewBlock* .text._ZN6ZERLIN9CNodeList*11ReserveFree*)
+    *(.text._ZN6ZERLIN9CNodeList*3Add* .text._ZN6ZERLIN9CNodeList*6Resize*)
+    *(.text._ZN6ZERLIN9CNodeList*8NewBlock* .text._ZN6ZERLIN9CNodeList*11ReserveFree*)
     /* The standard containers and algorithms that tables collect, sort and search their offsets
        with. */
     *(.text._ZNSt6vectorIjSaIjEE*)
