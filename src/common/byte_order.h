@@ -30,8 +30,7 @@ inline void StoreBE32(unsigned char* p, std::uint32_t v)
 }
 
 // Copies count 32-bit numbers from in to out, each turned between disc order and host order (the
-// turn is the same both ways, as SwapHL32 is its own inverse): one load and one store per number,
-// a loop that compilers turn into vector byte shuffles.
+// turn is the same both ways, as SwapHL32 is its own inverse): one load and one store per number.
 inline void CopySwapped32(unsigned char* out, const void* in, std::size_t count)
 {
     const unsigned char* from = static_cast<const unsigned char*>(in);

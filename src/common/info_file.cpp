@@ -55,10 +55,11 @@ void ReportUnexpected(const char* owner, const char* operation, tag_LOAD_FAILURE
     Failure("unexpected exception", owner, operation).Report();
 }
 
-void CInfoFrame::Begin(std::size_t size)
+void CInfoFrame::Begin(std::size_t size, const ManagementTable& mat)
 {
     std::memset(&m_Failure, 0, sizeof m_Failure);
     m_Failure.FILE_SIZE = size;
+    mat.table.Clear();
 }
 
 void CInfoFrame::Read(const char* path, FileBytes& bytes)
@@ -120,12 +121,15 @@ void CInfoFrame::ParseTables(const FileTable* tables, std::size_t count, const u
     }
 }
 
-void CInfoFrame::ClearUnfinished(const ManagementTable& mat, const FileTable* tables, std::size_t count)
+bool CInfoFrame::Finish(bool loaded, const ManagementTable& mat, const FileTable* tables, std::size_t count)
 {
+    if (loaded)
+        return true;
     if (!m_ManagementTableParsed)
         mat.table.Clear();
     for (std::size_t i = m_TablesFinished; i < count; ++i)
         tables[i].table.Clear();
+    return false;
 }
 
 // The reason comes from the file's bytes, not from the refused table, which is empty again.

@@ -136,23 +136,32 @@ public:
     // owner names the file object in the messages; failure receives the reason of a failed load.
     CInfoFrame(const char* owner, tag_LOAD_FAILURE& failure) : m_Owner(owner), m_Failure(failure) {}
 
-    // LoadFromFile: reads path whole, then parse(data, size), which raises on the first table it
-    // rejects. Raises "CreateFile()" or "ReadFile()" when the file cannot be opened or read.
-    // Reports and returns false on any failure.
-    template <class Parse> bool Load(const char* path, Parse parse)
+    // LoadFromFile of a file object whose management table is mat and whose other tables are
+    // tables: reads path whole, then parse(data, size), which parses the management table and
+    // the tables and raises on the first it rejects. Raises "CreateFile()" or "ReadFile()" when
+    // the file cannot be opened or read. The tables are parsed again where they are, so that
+    // their nested tables keep their memory; on any failure every table whose parse did not
+    // finish is cleared, so that only what was parsed before the failure keeps contents, those of
+    // this file. Reports and returns false on any failure. The start sectors in tables do not
+    // matter here: parse reads them after the management table.
+    template <class Parse>
+    bool Load(const char* path, const ManagementTable& mat, const FileTable* tables, std::size_t count, Parse parse)
     {
-        Begin(0);
-        return Run("LoadFromFile", [&] {
+        Begin(0, mat);
+        const bool loaded = Run("LoadFromFile", [&] {
             FileBytes bytes;
             Read(path, bytes);
             parse(bytes.data(), bytes.size());
         });
+        return Finish(loaded, mat, tables, count);
     }
     // The same frame for bytes that are already in memory; failures name LoadFromFile.
-    template <class Parse> bool Load(const unsigned char* data, std::size_t size, Parse parse)
+    template <class Parse>
+    bool Load(const unsigned char* data, std::size_t size, const ManagementTable& mat, const FileTable* tables, std::size_t count,
+              Parse parse)
     {
-        Begin(size);
-        return Run("LoadFromFile", [&] { parse(data, size); });
+        Begin(size, mat);
+        return Finish(Run("LoadFromFile", [&] { parse(data, size); }), mat, tables, count);
     }
 
     // Parses the management table from the start of the file; raises "Parse MAT" when it refuses.
@@ -161,13 +170,8 @@ public:
     [[noreturn]] void RaiseKind(const char* what);
     // Parses each table whose mask bit is set and whose start sector is not 0, in order, from its
     // start sector, and clears the others; raises its "Parse <name>" when it starts past the end
-    // of the file or its Parse refuses it. A table parses into the entries it holds, so that a
-    // file object loaded again reuses the memory of its nested tables.
+    // of the file or its Parse refuses it.
     void ParseTables(const FileTable* tables, std::size_t count, const unsigned char* data, std::size_t size, unsigned char mask);
-    // After a failed load: clears the management table when its parse did not finish, and every
-    // table that ParseTables did not finish, so that only what was parsed before the failure keeps
-    // contents, those of this file.
-    void ClearUnfinished(const ManagementTable& mat, const FileTable* tables, std::size_t count);
 
     // SaveToFile: lays the file out in a zero-filled buffer of size bytes with WriteTables and
     // replaces the file at path with it. Raises "WriteFile()" when WriteTables finds a table
@@ -190,8 +194,11 @@ public:
     }
 
 private:
-    // A new load: no reason yet, a file of size bytes.
-    void Begin(std::size_t size);
+    // A new load: no reason yet, a file of size bytes, an empty management table.
+    void Begin(std::size_t size, const ManagementTable& mat);
+    // The end of a load: after a failed one, clears the management table when its parse did not
+    // finish and every table that ParseTables did not finish. Returns loaded.
+    bool Finish(bool loaded, const ManagementTable& mat, const FileTable* tables, std::size_t count);
     // ReadWholeFile, raising "CreateFile()" or "ReadFile()".
     void Read(const char* path, FileBytes& bytes);
     // ReplaceWholeFile, raising "CreateFile()" or "WriteFile()".

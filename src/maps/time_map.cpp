@@ -127,9 +127,8 @@ bool CVTSTimeMapTable::Parse(unsigned char* const data) { return Parse(data, CBy
 // The maps must lie inside the table, between its first byte and VTS_TMAPT_EA.
 bool CVTSTimeMapTable::Parse(const unsigned char* data, std::size_t size)
 {
-    // The maps already held are parsed again where they are, so that they keep their memory.
-    std::memset(&m_Header, 0, sizeof m_Header);
-    m_Offsets.clear();
+    // The header and the offsets are read anew; the maps already held are parsed again where they
+    // are, so that they keep their memory.
     CByteReader table(nullptr, 0);
     if (!ReadCountedOffsetTable(data, size, m_Header, m_Offsets, table)) {
         Clear();

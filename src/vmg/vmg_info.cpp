@@ -114,32 +114,20 @@ CVMGInfo::tag_VMG_TYPE CVMGInfo::GetType() const
     return std::memcmp(header.PVR_ID, "DVD-VR01", 8) == 0 ? VMG_DVD_VR : VMG_DVD_VIDEO;
 }
 
-// The tables are parsed again where they are, so that their nested tables keep their memory; a
-// failed load leaves empty every table it did not parse.
 bool CVMGInfo::LoadFromFile(const char* path, tag_VMG_TYPE type, unsigned char mask)
 {
-    m_MAT.Clear();
+    const FrameView view(*this);
     CInfoFrame frame(OWNER, m_LoadFailure);
-    const bool loaded =
-        frame.Load(path, [&](const unsigned char* data, std::size_t size) { ParseFile(frame, data, size, type, mask); });
-    if (!loaded) {
-        const FrameView view(*this);
-        frame.ClearUnfinished(view.mat, view.tables, TABLE_COUNT);
-    }
-    return loaded;
+    return frame.Load(path, view.mat, view.tables, TABLE_COUNT,
+                      [&](const unsigned char* data, std::size_t size) { ParseFile(frame, data, size, type, mask); });
 }
 
 bool CVMGInfo::LoadFromBuffer(const unsigned char* data, std::size_t size, tag_VMG_TYPE type, unsigned char mask)
 {
-    m_MAT.Clear();
+    const FrameView view(*this);
     CInfoFrame frame(OWNER, m_LoadFailure);
-    const bool loaded = frame.Load(
-        data, size, [&](const unsigned char* bytes, std::size_t length) { ParseFile(frame, bytes, length, type, mask); });
-    if (!loaded) {
-        const FrameView view(*this);
-        frame.ClearUnfinished(view.mat, view.tables, TABLE_COUNT);
-    }
-    return loaded;
+    return frame.Load(data, size, view.mat, view.tables, TABLE_COUNT,
+                      [&](const unsigned char* bytes, std::size_t length) { ParseFile(frame, bytes, length, type, mask); });
 }
 
 void CVMGInfo::ParseFile(CInfoFrame& frame, const unsigned char* data, std::size_t size, tag_VMG_TYPE type, unsigned char mask)

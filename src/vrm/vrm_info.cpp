@@ -66,16 +66,18 @@ void CVRMInfo::Clear()
 
 bool CVRMInfo::LoadFromFile(const char* path, unsigned char mask)
 {
-    Clear();
+    const FrameView view(*this);
     CInfoFrame frame(OWNER, m_LoadFailure);
-    return frame.Load(path, [&](const unsigned char* data, std::size_t size) { ParseFile(frame, data, size, mask); });
+    return frame.Load(path, view.mat, view.tables, TABLE_COUNT,
+                      [&](const unsigned char* data, std::size_t size) { ParseFile(frame, data, size, mask); });
 }
 
 bool CVRMInfo::LoadFromBuffer(const unsigned char* data, std::size_t size, unsigned char mask)
 {
-    Clear();
+    const FrameView view(*this);
     CInfoFrame frame(OWNER, m_LoadFailure);
-    return frame.Load(data, size, [&](const unsigned char* bytes, std::size_t length) { ParseFile(frame, bytes, length, mask); });
+    return frame.Load(data, size, view.mat, view.tables, TABLE_COUNT,
+                      [&](const unsigned char* bytes, std::size_t length) { ParseFile(frame, bytes, length, mask); });
 }
 
 // The positions are fixed, not taken from the management table; a file too short for a selected

@@ -104,11 +104,10 @@ bool CVTSTitleSRPTable::Parse(unsigned char* const data) { return Parse(data, CB
 
 // A unit's records lie between its offset and the next one, inside the table: offsets that go
 // backwards or past VTS_PTT_SRPT_EA + 1 would make a unit reach outside it.
-// The title units already held are parsed again where they are, so that they keep their memory.
+// The header and the offsets are read anew; the title units already held are parsed again where
+// they are, so that they keep their memory.
 bool CVTSTitleSRPTable::Parse(const unsigned char* data, std::size_t size)
 {
-    std::memset(&m_Header, 0, sizeof m_Header);
-    m_Offsets.clear();
     CByteReader table(nullptr, 0);
     if (!ReadCountedOffsetTable(data, size, m_Header, m_Offsets, table)) {
         Clear();

@@ -112,32 +112,20 @@ void CVTSInfo::Clear()
     m_VOBUAddrMap.Clear();
 }
 
-// The tables are parsed again where they are, so that their nested tables keep their memory; a
-// failed load leaves empty every table it did not parse.
 bool CVTSInfo::LoadFromFile(const char* path, unsigned char mask)
 {
-    m_MAT.Clear();
+    const FrameView view(*this);
     CInfoFrame frame(OWNER, m_LoadFailure);
-    const bool loaded =
-        frame.Load(path, [&](const unsigned char* data, std::size_t size) { ParseFile(frame, data, size, mask); });
-    if (!loaded) {
-        const FrameView view(*this);
-        frame.ClearUnfinished(view.mat, view.tables, TABLE_COUNT);
-    }
-    return loaded;
+    return frame.Load(path, view.mat, view.tables, TABLE_COUNT,
+                      [&](const unsigned char* data, std::size_t size) { ParseFile(frame, data, size, mask); });
 }
 
 bool CVTSInfo::LoadFromBuffer(const unsigned char* data, std::size_t size, unsigned char mask)
 {
-    m_MAT.Clear();
+    const FrameView view(*this);
     CInfoFrame frame(OWNER, m_LoadFailure);
-    const bool loaded =
-        frame.Load(data, size, [&](const unsigned char* bytes, std::size_t length) { ParseFile(frame, bytes, length, mask); });
-    if (!loaded) {
-        const FrameView view(*this);
-        frame.ClearUnfinished(view.mat, view.tables, TABLE_COUNT);
-    }
-    return loaded;
+    return frame.Load(data, size, view.mat, view.tables, TABLE_COUNT,
+                      [&](const unsigned char* bytes, std::size_t length) { ParseFile(frame, bytes, length, mask); });
 }
 
 void CVTSInfo::ParseFile(CInfoFrame& frame, const unsigned char* data, std::size_t size, unsigned char mask)

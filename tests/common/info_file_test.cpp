@@ -26,16 +26,28 @@ namespace fs = std::filesystem;
 
 using ParseFileFunction = std::function<void(const unsigned char* data, std::size_t size)>;
 
+// The frame's loads without tables of their own: parse does all the reading.
+struct NoManagementTable {
+    bool Parse(const unsigned char*, std::size_t) { return true; }
+    std::uint32_t GetDataSize() const { return 0; }
+    void GetData(unsigned char*) {}
+    void Clear() {}
+};
+
 bool LoadInfoFile(const char* owner, const char* path, const ParseFileFunction& parse)
 {
     tag_LOAD_FAILURE failure{};
-    return CInfoFrame(owner, failure).Load(path, parse);
+    NoManagementTable none;
+    CFrameMATOf<NoManagementTable> mat(none);
+    return CInfoFrame(owner, failure).Load(path, ManagementTable{0, mat}, nullptr, 0, parse);
 }
 
 bool LoadInfoBuffer(const unsigned char* data, std::size_t size, const ParseFileFunction& parse)
 {
     tag_LOAD_FAILURE failure{};
-    return CInfoFrame("CVTSInfo", failure).Load(data, size, parse);
+    NoManagementTable none;
+    CFrameMATOf<NoManagementTable> mat(none);
+    return CInfoFrame("CVTSInfo", failure).Load(data, size, ManagementTable{0, mat}, nullptr, 0, parse);
 }
 
 // Saves whatever write lays out; the layout is always accepted.
