@@ -373,12 +373,14 @@ private:
         m_RunBegin = front;
     }
 
-    // The runs an edit at index at rewrites: the run that holds it and its neighbours, a to b.
-    void EditedRuns(std::size_t at, std::size_t& a, std::size_t& b) const
+    // The runs an edit at index at rewrites: the run that holds it, which is returned, and its
+    // neighbours, a to b.
+    std::size_t EditedRuns(std::size_t at, std::size_t& a, std::size_t& b) const
     {
         const std::size_t r = m_RunCount == 1 ? 0 : FindRun(at);
         a = r > 0 ? r - 1 : r;
         b = r + 1 < m_RunCount ? r + 1 : r;
+        return r;
     }
 
     // The runs on the shorter side of the edited ones are renumbered and moved.
@@ -440,8 +442,7 @@ private:
     void Edit(EditKind kind, std::size_t at, T* node)
     {
         std::size_t a, b;
-        EditedRuns(at, a, b);
-        const std::size_t r = m_RunCount == 1 ? 0 : FindRun(at);
+        const std::size_t r = EditedRuns(at, a, b);
         Run* runs = FirstRun();
         const std::size_t regionStart = StartOf(runs[a]);
 
