@@ -178,12 +178,11 @@ private:
     // otherwise left byte 3 and right bytes 4-5.
     bool ConditionFive(bool setImmediate)
     {
+        if (!setImmediate)
+            return ConditionOne();
         if (!Compared())
             return true;
-        if (setImmediate)
-            return RegisterByte(m_Bits.Bits(31, 8), Left()) && RegisterByte(m_Bits.Bits(23, 8), Right());
-        const bool immediate = m_Bits.Bits(55, 1) != 0;
-        return RegisterByte(m_Bits.Bits(39, 8), Left()) && Operand16(immediate, 31, Right());
+        return RegisterByte(m_Bits.Bits(31, 8), Left()) && RegisterByte(m_Bits.Bits(23, 8), Right());
     }
 
     // Type 0: NOP, Goto, Break, SetTmpPML.

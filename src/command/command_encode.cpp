@@ -419,17 +419,12 @@ private:
                              : !m_W.RegisterByte(47, m_D.Set.Source, PART_SOURCE))
                 return false;
         }
-        if (Compared()) {
-            if (setImmediate) {
-                if (!RegistersOnly("beside a set from a number the comparison can only test two registers") ||
-                    !CompareOperation(false) || !m_W.RegisterByte(31, Condition().Left, PART_LEFT) ||
-                    !m_W.RegisterByte(23, Condition().Right, PART_RIGHT))
-                    return false;
-            } else if (!CompareOperation(true) || !m_W.RegisterByte(39, Condition().Left, PART_LEFT) ||
-                       !m_W.Operand16(31, Condition().Right, PART_RIGHT)) {
-                return false;
-            }
-        }
+        if (!setImmediate)
+            return ConditionOne() && LinkSub();
+        if (Compared() && (!RegistersOnly("beside a set from a number the comparison can only test two registers") ||
+                           !CompareOperation(false) || !m_W.RegisterByte(31, Condition().Left, PART_LEFT) ||
+                           !m_W.RegisterByte(23, Condition().Right, PART_RIGHT)))
+            return false;
         return LinkSub();
     }
 
