@@ -143,10 +143,12 @@ bool SetStreamsCommand(CPGCInfo& chain, int audio, int subpicture, std::string& 
         }
         renumbered.emplace_back(i, moved);
     }
-    for (const auto& entry : renumbered)
-        *commands.GetNode(PGC_CMD_PRE, entry.first) = CDVDCommand(entry.second);
+    // The new command goes in first: the insert is the step that allocates, and the renumbered
+    // lines are stored only once it has succeeded, one place further down.
     CDVDCommand* inserted = commands.GetPreCmdCount() == 0 ? commands.AddNode(PGC_CMD_PRE) : commands.InsertNode(PGC_CMD_PRE, 0);
     *inserted = CDVDCommand(word);
+    for (const auto& entry : renumbered)
+        *commands.GetNode(PGC_CMD_PRE, entry.first + 1) = CDVDCommand(entry.second);
     return true;
 }
 

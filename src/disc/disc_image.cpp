@@ -2,8 +2,6 @@
 // information files back into the sectors they occupy.
 #include "zerlin/disc.h"
 
-#include <cctype>
-
 #include "common/info_file.h"
 #include "disc/image_source.h"
 #include "disc/udf_image.h"
@@ -13,13 +11,6 @@ namespace ZERLIN {
 namespace {
 
 const char* const OWNER = "CDiscInfo";
-
-std::string UpperCase(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 } // namespace
 

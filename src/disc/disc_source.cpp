@@ -5,16 +5,12 @@
 
 namespace ZERLIN {
 
-namespace {
-
 std::string UpperCase(std::string text)
 {
     for (char& c : text)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
 }
-
-} // namespace
 
 std::string SetName(int vts)
 {

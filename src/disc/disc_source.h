@@ -17,6 +17,9 @@ struct tag_DISC_FILE {
     std::vector<unsigned char> bytes;
 };
 
+// The name as file names of a disc are compared: every letter in upper case.
+std::string UpperCase(std::string text);
+
 // Names of the files of a disc; vts 0 is the video manager.
 std::string SetName(int vts);                   // "VTS_01", "VIDEO_TS"
 std::string InfoFileName(int vts, bool backup); // "VTS_01_0.IFO", "VIDEO_TS.BUP"

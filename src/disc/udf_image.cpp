@@ -1,7 +1,6 @@
 #include "disc/udf_image.h"
 
 #include <algorithm>
-#include <cctype>
 #include <limits>
 
 #ifdef ZERLIN_HAVE_UDFREAD
@@ -9,16 +8,11 @@
 #include <udfread/udfread.h>
 #endif
 
+#include "disc/disc_source.h"
+
 namespace ZERLIN {
 
 namespace {
-
-std::string UpperCase(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 #ifdef ZERLIN_HAVE_UDFREAD
 

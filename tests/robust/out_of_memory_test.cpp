@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "disc/disc_edits.h"
 #include "disc/disc_test_support.h"
 #include "robust/allocation_counter.h"
 #include "support/bytes.h"
 #include "support/tables_of.h"
+#include "support/written.h"
 #include "support/temp_dir.h"
 #include "zerlin/zerlin.h"
 
@@ -216,7 +218,17 @@ TEST_F(OutOfMemory, EveryRefusedAllocationOfALoadOrSaveGivesFalseAndTheMessage)
          [&](const Refusing& refusing) {
              CDiscInfo disc;
              EXPECT_TRUE(disc.LoadFromFolder(twosets.c_str()));
-             return refusing([&] { return disc.SetDefaultStreams(1, 0, CDiscInfo::NO_SUBPICTURE); });
+             std::vector<std::vector<Bytes>> before;
+             for (int n = 1; n <= disc.GetVTSCount(); ++n)
+                 before.push_back(TablesOf(*disc.GetVTS(n)));
+             const bool set = refusing([&] { return disc.SetDefaultStreams(1, 0, CDiscInfo::NO_SUBPICTURE); });
+             // A failed edit leaves every program chain as it was: no command half inserted, no
+             // go-to line renumbered.
+             if (!set) {
+                 for (int n = 1; n <= disc.GetVTSCount(); ++n)
+                     EXPECT_TRUE(TablesOf(*disc.GetVTS(n)) == before[static_cast<std::size_t>(n - 1)]) << "title set " << n;
+             }
+             return set;
          }},
     };
     for (const Operation& operation : operations) {
@@ -249,6 +261,47 @@ TEST_F(OutOfMemory, EveryRefusedAllocationOfALoadOrSaveGivesFalseAndTheMessage)
         EXPECT_GT(allowed, 1u) << "the operation allocates, so some of its allocations were refused";
         EXPECT_STREQ(g_Output, "");
     }
+}
+
+// The SetSTN edit of one chain with go-to lines in its pre-commands: whichever allocation is
+// refused, the chain keeps its commands as they were; none of its go-to lines is renumbered
+// unless the new command went in.
+TEST(OutOfMemoryOfAnEdit, ARefusedSetStreamsLeavesTheGoToLinesAsTheyWere)
+{
+    auto word = [](std::initializer_list<unsigned char> bytes) {
+        tag_NV_CMD w{};
+        std::copy(bytes.begin(), bytes.end(), w.bytes);
+        return CDVDCommand(w);
+    };
+    CPGCInfo original;
+    *original.GetCmdTable().AddNode(PGC_CMD_POST) = word({0x30, 0x01, 0, 0, 0, 0, 0, 0});
+    *original.GetCmdTable().AddNode(PGC_CMD_PRE) = word({0x00, 0x01, 0, 0, 0, 0, 0, 0x02}); // goto line 2
+    *original.GetCmdTable().AddNode(PGC_CMD_PRE) = word({0x71, 0, 0, 1, 0, 5, 0, 0});
+    const Bytes before = [&] {
+        CPGCInfo copy(original);
+        copy.AutoComplete();
+        return Written(copy);
+    }();
+    bool succeeded = false;
+    for (std::size_t allowed = 0; !succeeded && allowed < 1000; ++allowed) {
+        SCOPED_TRACE(allowed);
+        CPGCInfo chain(original);
+        std::string reason;
+        bool refused = false;
+        try {
+            AllocationFailure failure(allowed);
+            succeeded = SetStreamsCommand(chain, 0, 0, reason);
+            refused = failure.Refused();
+        } catch (const std::bad_alloc&) {
+            refused = true;
+        }
+        if (!succeeded) {
+            ASSERT_TRUE(refused) << reason;
+            chain.AutoComplete();
+            ASSERT_EQ(Written(chain), before);
+        }
+    }
+    EXPECT_TRUE(succeeded);
 }
 
 } // namespace
