@@ -28,6 +28,27 @@ bool LocateInExtents(const std::vector<SImageExtent>& extents, std::uint64_t off
     return false;
 }
 
+// Moves size bytes from byte offset of a file made of extents, one stretch of bytes that lie side
+// by side in the image at a time: transfer(at, done, chunk) moves chunk bytes at image position at,
+// done bytes having been moved before them. False when a byte lies past the last extent or a
+// transfer fails.
+template <class Transfer>
+bool TransferInExtents(const std::vector<SImageExtent>& extents, std::uint64_t offset, std::size_t size, Transfer transfer)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        std::uint64_t at = 0;
+        std::uint64_t run = 0;
+        if (!LocateInExtents(extents, offset + done, at, run))
+            return false;
+        const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(run, size - done));
+        if (!transfer(at, done, chunk))
+            return false;
+        done += chunk;
+    }
+    return true;
+}
+
 } // namespace
 
 bool CFileInPlace::OpenInImage(const char* path, const std::vector<SImageExtent>& extents, std::uint64_t size, bool writable)
@@ -73,37 +94,17 @@ bool CFileInPlace::WriteAt(std::uint64_t offset, const unsigned char* data, std:
 bool CFileInPlace::ReadInExtents(const std::vector<SImageExtent>& extents, std::uint64_t offset, unsigned char* out,
                                  std::size_t size)
 {
-    while (size > 0) {
-        std::uint64_t at = 0;
-        std::uint64_t run = 0;
-        if (!LocateInExtents(extents, offset, at, run))
-            return false;
-        const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(run, size));
-        if (!ReadFullyAt(at, out, chunk))
-            return false;
-        out += chunk;
-        offset += chunk;
-        size -= chunk;
-    }
-    return true;
+    return TransferInExtents(extents, offset, size, [this, out](std::uint64_t at, std::size_t done, std::size_t chunk) {
+        return ReadFullyAt(at, out + done, chunk);
+    });
 }
 
 bool CFileInPlace::WriteInExtents(const std::vector<SImageExtent>& extents, std::uint64_t offset, const unsigned char* data,
                                   std::size_t size)
 {
-    while (size > 0) {
-        std::uint64_t at = 0;
-        std::uint64_t run = 0;
-        if (!LocateInExtents(extents, offset, at, run))
-            return false;
-        const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(run, size));
-        if (!WriteFullyAt(at, data, chunk))
-            return false;
-        data += chunk;
-        offset += chunk;
-        size -= chunk;
-    }
-    return true;
+    return TransferInExtents(extents, offset, size, [this, data](std::uint64_t at, std::size_t done, std::size_t chunk) {
+        return WriteFullyAt(at, data + done, chunk);
+    });
 }
 
 } // namespace ZERLIN

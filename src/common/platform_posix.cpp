@@ -69,32 +69,33 @@ private:
     int m_Fd;
 };
 
-bool ReadFully(int fd, unsigned char* data, std::size_t size)
+// Repeats transfer(at, left, done), one read or write of at most left bytes at at with done bytes
+// moved before, until all size bytes from bytes on are moved: a call that a signal interrupted is
+// made again, one that fails or moves nothing ends the transfer with false.
+template <class Byte, class Transfer> bool TransferFully(Byte* bytes, std::size_t size, Transfer transfer)
 {
-    while (size > 0) {
-        const ssize_t n = g_Calls->Read(fd, data, size);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = transfer(bytes + done, size - done, done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
+        done += static_cast<std::size_t>(n);
     }
     return true;
 }
 
+bool ReadFully(int fd, unsigned char* data, std::size_t size)
+{
+    return TransferFully(data, size,
+                         [fd](unsigned char* at, std::size_t left, std::size_t) { return g_Calls->Read(fd, at, left); });
+}
+
 bool WriteFully(int fd, const unsigned char* data, std::size_t size)
 {
-    while (size > 0) {
-        const ssize_t n = g_Calls->Write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
+    return TransferFully(data, size,
+                         [fd](const unsigned char* at, std::size_t left, std::size_t) { return g_Calls->Write(fd, at, left); });
 }
 
 // A short hidden name in the target's folder that no other save uses (the process and a counter),
@@ -279,36 +280,18 @@ bool CFileInPlace::ReadFullyAt(std::uint64_t position, unsigned char* out, std::
 {
     if (m_Fd < 0 || position > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()))
         return false;
-    off_t at = static_cast<off_t>(position);
-    while (size > 0) {
-        const ssize_t n = g_Calls->Pread(m_Fd, out, size, at);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        out += n;
-        size -= static_cast<std::size_t>(n);
-        at += n;
-    }
-    return true;
+    return TransferFully(out, size, [this, position](unsigned char* at, std::size_t left, std::size_t done) {
+        return g_Calls->Pread(m_Fd, at, left, static_cast<off_t>(position + done));
+    });
 }
 
 bool CFileInPlace::WriteFullyAt(std::uint64_t position, const unsigned char* data, std::size_t size)
 {
     if (m_Fd < 0 || position > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()))
         return false;
-    off_t at = static_cast<off_t>(position);
-    while (size > 0) {
-        const ssize_t n = g_Calls->Pwrite(m_Fd, data, size, at);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-        at += n;
-    }
-    return true;
+    return TransferFully(data, size, [this, position](const unsigned char* at, std::size_t left, std::size_t done) {
+        return g_Calls->Pwrite(m_Fd, at, left, static_cast<off_t>(position + done));
+    });
 }
 
 bool CFileInPlace::Flush() { return m_Fd >= 0 && g_Calls->Fsync(m_Fd) == 0; }
