@@ -4,12 +4,11 @@
 #include <algorithm>
 
 #include "common/platform.h"
+#include "zerlin/common.h"
 
 namespace ZERLIN {
 
 namespace {
-
-constexpr std::uint64_t SECTOR_SIZE = 2048;
 
 // Where byte offset of a file made of extents lies in its image, and how many bytes from there on
 // lie in the same extent; false when the offset is past the last extent.
@@ -17,9 +16,9 @@ bool LocateInExtents(const std::vector<SImageExtent>& extents, std::uint64_t off
 {
     std::uint64_t start = 0;
     for (const SImageExtent& extent : extents) {
-        const std::uint64_t length = static_cast<std::uint64_t>(extent.sectors) * SECTOR_SIZE;
+        const std::uint64_t length = static_cast<std::uint64_t>(extent.sectors) * DVD_SECTOR_SIZE;
         if (offset < start + length) {
-            at = static_cast<std::uint64_t>(extent.lba) * SECTOR_SIZE + (offset - start);
+            at = static_cast<std::uint64_t>(extent.lba) * DVD_SECTOR_SIZE + (offset - start);
             run = start + length - offset;
             return true;
         }
@@ -58,13 +57,13 @@ bool CFileInPlace::OpenInImage(const char* path, const std::vector<SImageExtent>
     std::uint64_t sectors = 0;
     for (const SImageExtent& extent : extents) {
         // Every sector must lie inside the image.
-        if (static_cast<std::uint64_t>(extent.lba) + extent.sectors > m_Size / SECTOR_SIZE) {
+        if (static_cast<std::uint64_t>(extent.lba) + extent.sectors > m_Size / DVD_SECTOR_SIZE) {
             Close();
             return false;
         }
         sectors += extent.sectors;
     }
-    if (size > sectors * SECTOR_SIZE) {
+    if (size > sectors * DVD_SECTOR_SIZE) {
         Close();
         return false;
     }

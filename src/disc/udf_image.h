@@ -13,10 +13,12 @@
 #include <vector>
 
 #include "common/platform.h"
+#include "zerlin/common.h"
 
 namespace ZERLIN {
 
-constexpr std::uint32_t IMAGE_SECTOR_SIZE = 2048;
+// A disc image's sectors are the DVD sectors of the files in it.
+constexpr std::uint32_t IMAGE_SECTOR_SIZE = DVD_SECTOR_SIZE;
 
 // One file of the image's VIDEO_TS folder.
 struct SImageFile {
