@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "cli.h"
 #include "decode.h"
 #include "disc_edit.h"
 #include "info_file.h"
@@ -46,16 +47,10 @@ const char* const SET_COMMAND_HELP =
 
 namespace {
 
-int Usage(const char* help, const std::string& problem)
-{
-    std::cerr << "ifotool: " << problem << "\n" << help;
-    return 2;
-}
-
 int Failure(const std::string& message)
 {
     std::cerr << "ifotool: " << message << "\n";
-    return 1;
+    return EXIT_FAILED;
 }
 
 // A positive number from an argument, or 0 when it is none.
@@ -64,15 +59,6 @@ int Positive(const std::string& text)
     if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
         return 0;
     return std::atoi(text.c_str());
-}
-
-bool WantsHelp(const std::vector<std::string>& args)
-{
-    for (const std::string& a : args) {
-        if (a == "--help" || a == "-h")
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -264,7 +250,7 @@ int SetCommand(const std::vector<std::string>& given)
     if (InImage(path, image, fileName)) {
         DiscEdit edit;
         if (!edit.Load(image, inPlace))
-            return 1;
+            return EXIT_FAILED;
         CDiscInfo& disc = edit.Disc();
         int vts = 0;
         while (vts <= disc.GetVTSCount() && strcasecmp(fileName.c_str(), InfoFileName(vts, ".IFO").c_str()) != 0)

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <iterator>
 
+#include "cli.h"
 #include "model.h"
 #include "text.h"
 
@@ -17,10 +18,6 @@ using namespace ZERLIN;
 namespace fs = std::filesystem;
 
 namespace {
-
-const int EXIT_FINE = 0;
-const int EXIT_FAILED = 1;
-const int EXIT_USAGE = 2;
 
 std::string Upper(std::string text)
 {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "check.h"
+#include "cli.h"
 #include "decode.h"
 #include "disc_edit.h"
 #include "info_file.h"
@@ -51,7 +52,6 @@ const char* const DISC_REWRITE_HELP =
 
 namespace {
 
-const int EXIT_FINE = 0;
 const int EXIT_FOUND = 1;
 
 // ---- info -------------------------------------------------------------------------------------

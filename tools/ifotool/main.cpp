@@ -11,6 +11,7 @@
 #endif
 
 #include "check.h"
+#include "cli.h"
 #include "command_tools.h"
 #include "disc_mode.h"
 #include "everyday.h"
@@ -22,9 +23,7 @@ namespace {
 
 using namespace ifotool;
 
-const int EXIT_FINE = 0;
 const int EXIT_FOUND = 1;
-const int EXIT_USAGE = 2;
 
 const char* const USAGE =
     "usage: ifotool COMMAND [ARGS]\n"
@@ -93,21 +92,6 @@ const char* const REWRITE_HELP =
     "Loads every table of IN, recomputes counts, offsets and start sectors (AutoComplete) and\n"
     "saves the result as OUT. Tables the library does not keep (the text data manager of a\n"
     "video manager) are left out.\n";
-
-bool WantsHelp(const std::vector<std::string>& args)
-{
-    for (const std::string& a : args) {
-        if (a == "--help" || a == "-h")
-            return true;
-    }
-    return false;
-}
-
-int Usage(const char* help, const std::string& problem)
-{
-    std::cerr << "ifotool: " << problem << "\n" << help;
-    return EXIT_USAGE;
-}
 
 void Error(const std::string& file, const std::string& message) { std::cerr << "ifotool: " << file << ": " << message << "\n"; }
 
