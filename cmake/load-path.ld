@@ -27,7 +27,17 @@ SECTIONS
     *(.text._ZNSt6vectorIjSaIjEE*)
     *(.text._ZSt*N9__gnu_cxx17__normal_iteratorIPjSt6vectorIjSaIjEEEE*)
     *(.text._ZNSt8_Rb_treeIjjSt9_IdentityIjESt4lessIjESaIjEE*)
-    /* Each table and record: made empty, parsed, turned to host byte order, sized, destroyed. */
+    /* Each table and record: made empty, parsed, turned to host byte order, sized, destroyed.
+       The DVD-Video tables come first, so that the code of a video manager's or a title set's
+       load lies in as few 64 KiB stretches as its size allows; the largest, the parses, last. The
+       DVD+VR file's tables and the disc objects' members follow, from their own object files. */
+    EXCLUDE_FILE(*/src/vrm/* */src/disc/*) *(.text._ZN6ZERLIN*C2Ev*)
+    EXCLUDE_FILE(*/src/vrm/* */src/disc/*) *(.text._ZN6ZERLIN*5ClearEv*)
+    EXCLUDE_FILE(*/src/vrm/* */src/disc/*) *(.text._ZN6ZERLIN[1-8]*D1Ev* .text._ZN6ZERLIN[1-8]*D2Ev*)
+    EXCLUDE_FILE(*/src/vrm/* */src/disc/*) *(.text._ZN6ZERLIN9C*_MATD?Ev*)
+    EXCLUDE_FILE(*/src/vrm/* */src/disc/*) *(.text._ZN6ZERLIN*11SwapHLBytesEv* .text._ZN6ZERLIN12_GLOBAL__N_1*Swap*)
+    EXCLUDE_FILE(*/src/vrm/* */src/disc/*) *(.text._ZNK6ZERLIN*11GetDataSizeEv* .text._ZNK6ZERLIN*7IsEmptyEv*)
+    EXCLUDE_FILE(*/src/vrm/* */src/disc/*) *(.text._ZN6ZERLIN*5ParseEPKhm*)
     *(.text._ZN6ZERLIN*C2Ev*)
     *(.text._ZN6ZERLIN*5ClearEv*)
     *(.text._ZN6ZERLIN*5ParseEPKhm*)

@@ -284,7 +284,7 @@ public:
         if (m_Runs != &m_InlineRun)
             ::operator delete(static_cast<void*>(m_Runs));
         m_Runs = &m_InlineRun;
-        m_RunCapacity = 1;
+        m_RunsEnd = m_Runs + 1;
         m_RunBegin = m_RunCount = m_Count = 0;
         std::vector<T*>().swap(m_Free);
         m_FreeHead = 0;
@@ -316,7 +316,7 @@ private:
     Run* FirstRun() const { return m_Runs + m_RunBegin; }
     Run& LastRun() const { return m_Runs[m_RunBegin + m_RunCount - 1]; }
     std::size_t StartOf(const Run& run) const { return static_cast<std::uint32_t>(run.start - FirstRun()->start); }
-    std::size_t RoomAfter() const { return m_RunCapacity - m_RunBegin - m_RunCount; }
+    std::size_t RoomAfter() const { return static_cast<std::size_t>(m_RunsEnd - FirstRun()) - m_RunCount; }
 
     // The run that holds entry at: the last run that starts at or before it. The first and the
     // last run, where most edits happen, are found without a search.
@@ -369,7 +369,7 @@ private:
         if (m_Runs != &m_InlineRun)
             ::operator delete(static_cast<void*>(m_Runs));
         m_Runs = runs;
-        m_RunCapacity = capacity;
+        m_RunsEnd = runs + capacity;
         m_RunBegin = front;
     }
 
@@ -637,7 +637,7 @@ private:
         const bool inline_ = other.m_Runs == &other.m_InlineRun;
         std::swap(m_InlineRun, other.m_InlineRun);
         std::swap(m_Runs, other.m_Runs);
-        std::swap(m_RunCapacity, other.m_RunCapacity);
+        std::swap(m_RunsEnd, other.m_RunsEnd);
         std::swap(m_RunBegin, other.m_RunBegin);
         std::swap(m_RunCount, other.m_RunCount);
         std::swap(m_Count, other.m_Count);
@@ -649,15 +649,21 @@ private:
         std::swap(m_BlockNext, other.m_BlockNext);
         std::swap(m_BlockEnd, other.m_BlockEnd);
         // This list was empty with its inline run; the swap left each pointing at the other's.
-        if (inline_)
+        if (inline_) {
             m_Runs = &m_InlineRun;
+            m_RunsEnd = m_Runs + 1;
+        }
         other.m_Runs = &other.m_InlineRun;
+        other.m_RunsEnd = other.m_Runs + 1;
     }
 
-    Run m_InlineRun{};             // the array of runs while one run is all it needs
-    Run* m_Runs = &m_InlineRun;    // the runs in order, at m_RunBegin .. m_RunBegin + m_RunCount - 1
-    std::size_t m_RunCapacity = 1; // runs the array has room for
-    std::size_t m_RunBegin = 0;    // free room before the first run
+    Run m_InlineRun{};          // the array of runs while one run is all it needs
+    Run* m_Runs = &m_InlineRun; // the runs in order, at m_RunBegin .. m_RunBegin + m_RunCount - 1
+    // One past the room of the array of runs. An address, not a count: a count of 1 beside the
+    // zeros made every constructor load a 16-byte constant from read-only data, a page that a
+    // program's first load touches for nothing else.
+    Run* m_RunsEnd = &m_InlineRun + 1;
+    std::size_t m_RunBegin = 0; // free room before the first run
     std::size_t m_RunCount = 0;
     std::size_t m_Count = 0;         // entries in all runs
     std::vector<T*> m_Free;          // slots of deleted entries, in the order they were freed
