@@ -14,7 +14,7 @@ SECTIONS
     /* Reading the whole file and the frame that hands each table its bytes. */
     *(.text._ZN6ZERLIN13ReadWholeFile*)
     *(.text._ZNSt6vectorIhN6ZERLIN23CUninitialisedAllocator*)
-    *(.text._ZN6ZERLIN10CInfoFrame*)
+    *(.text._ZN6ZERLIN10CInfoFrame* .text._ZN6ZERLIN*CFrameMATOf* .text._ZN6ZERLIN*CFrameTableOf*)
     *(.text._ZN6ZERLIN*12LoadFromFile*)
     *(.text._ZN6ZERLIN*9ParseFile*)
     *(.text._ZN6ZERLIN*22ReadCountedOffsetTable*)
@@ -28,19 +28,27 @@ SECTIONS
     *(.text._ZSt*N9__gnu_cxx17__normal_iteratorIPjSt6vectorIjSaIjEEEE*)
     *(.text._ZNSt8_Rb_treeIjjSt9_IdentityIjESt4lessIjESaIjEE*)
     /* Each table and record: made empty, parsed, turned to host byte order, sized, destroyed.
-       The DVD-Video tables come first, so that the code of a video manager's or a title set's
-       load lies in as few 64 KiB stretches as its size allows; the largest, the parses, last. The
-       DVD+VR file's tables and the disc objects' members follow, from their own object files. */
+       The tables of video managers and those they share with title sets come first, then those
+       of title sets alone, so that the code either load runs lies in as few 64 KiB stretches as
+       its size allows (a video manager's in two, a title set's in three, at -O3). The DVD+VR file's tables and the disc objects' members
+       follow, from their own object files. */
+    EXCLUDE_FILE(*/src/vrm/* */src/disc/* */src/vts/* */src/maps/time_map*) *(.text._ZN6ZERLIN*C2Ev*)
+    EXCLUDE_FILE(*/src/vrm/* */src/disc/* */src/vts/* */src/maps/time_map*) *(.text._ZN6ZERLIN*5ClearEv*)
+    EXCLUDE_FILE(*/src/vrm/* */src/disc/* */src/vts/* */src/maps/time_map*) *(.text._ZN6ZERLIN[1-8]*D1Ev* .text._ZN6ZERLIN[1-8]*D2Ev*)
+    EXCLUDE_FILE(*/src/vrm/* */src/disc/* */src/vts/* */src/maps/time_map*) *(.text._ZN6ZERLIN9C*_MATD?Ev*)
+    EXCLUDE_FILE(*/src/vrm/* */src/disc/* */src/vts/* */src/maps/time_map*) *(.text._ZN6ZERLIN*11SwapHLBytesEv* .text._ZN6ZERLIN12_GLOBAL__N_1*Swap*)
+    EXCLUDE_FILE(*/src/vrm/* */src/disc/* */src/vts/* */src/maps/time_map*) *(.text._ZNK6ZERLIN*11GetDataSizeEv* .text._ZNK6ZERLIN*7IsEmptyEv*)
+    EXCLUDE_FILE(*/src/vrm/* */src/disc/* */src/vts/* */src/maps/time_map*) *(.text._ZN6ZERLIN*5ParseEPKhm* .text._ZN6ZERLIN*9ParseIntoEPKhm*)
     EXCLUDE_FILE(*/src/vrm/* */src/disc/*) *(.text._ZN6ZERLIN*C2Ev*)
     EXCLUDE_FILE(*/src/vrm/* */src/disc/*) *(.text._ZN6ZERLIN*5ClearEv*)
     EXCLUDE_FILE(*/src/vrm/* */src/disc/*) *(.text._ZN6ZERLIN[1-8]*D1Ev* .text._ZN6ZERLIN[1-8]*D2Ev*)
     EXCLUDE_FILE(*/src/vrm/* */src/disc/*) *(.text._ZN6ZERLIN9C*_MATD?Ev*)
     EXCLUDE_FILE(*/src/vrm/* */src/disc/*) *(.text._ZN6ZERLIN*11SwapHLBytesEv* .text._ZN6ZERLIN12_GLOBAL__N_1*Swap*)
     EXCLUDE_FILE(*/src/vrm/* */src/disc/*) *(.text._ZNK6ZERLIN*11GetDataSizeEv* .text._ZNK6ZERLIN*7IsEmptyEv*)
-    EXCLUDE_FILE(*/src/vrm/* */src/disc/*) *(.text._ZN6ZERLIN*5ParseEPKhm*)
+    EXCLUDE_FILE(*/src/vrm/* */src/disc/*) *(.text._ZN6ZERLIN*5ParseEPKhm* .text._ZN6ZERLIN*9ParseIntoEPKhm*)
     *(.text._ZN6ZERLIN*C2Ev*)
     *(.text._ZN6ZERLIN*5ClearEv*)
-    *(.text._ZN6ZERLIN*5ParseEPKhm*)
+    *(.text._ZN6ZERLIN*5ParseEPKhm* .text._ZN6ZERLIN*9ParseIntoEPKhm*)
     *(.text._ZN6ZERLIN*11SwapHLBytesEv* .text._ZN6ZERLIN12_GLOBAL__N_1*Swap*)
     *(.text._ZNK6ZERLIN*11GetDataSizeEv* .text._ZNK6ZERLIN*7IsEmptyEv*)
     *(.text._ZN6ZERLIN*D1Ev* .text._ZN6ZERLIN*D2Ev*)

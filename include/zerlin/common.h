@@ -180,6 +180,33 @@ public:
         return first;
     }
 
+    // The same as AddRun(count, make), with the entries made side by side in storage when it is
+    // not null: memory that the list does not own and never frees. A table that parses one block
+    // for several lists (the eight parental levels of a country, the three tables of a program
+    // chain) hands each list its part. The owner keeps that memory, and leaves it alone, until the
+    // list is cleared, parsed again or destroyed; edits of the list work as on any run.
+    template <class Make> T* AddRunInto(T* storage, int count, Make make)
+    {
+        // With nothing to destroy, an entry whose make throws leaves nothing behind: the slots
+        // are taken and the run appended only after the last one is made.
+        static_assert(std::is_trivially_destructible_v<T>, "the owner of the storage ends the entries");
+        if (count < 1)
+            return nullptr;
+        const std::size_t n = static_cast<std::size_t>(count);
+        const bool owned = storage == nullptr;
+        if (owned && static_cast<std::size_t>(m_BlockEnd - m_BlockNext) < n)
+            NewBlock(n);
+        T* const first = owned ? m_BlockNext : storage;
+        if (!ContinuesLastRun(first))
+            ReserveRuns(0, 1);
+        for (std::size_t k = 0; k < n; ++k)
+            make(first + k, k);
+        if (owned)
+            m_BlockNext += n;
+        AppendRun(first, n);
+        return first;
+    }
+
     T* Insert(int i)
     {
         if (!IsIndex(i))
@@ -274,7 +301,7 @@ public:
     void Clear()
     {
         // A list that holds nothing (as every new one) has nothing to give back.
-        if (m_Blocks == nullptr && m_Runs == &m_InlineRun && m_Free.capacity() == 0)
+        if (m_RunCount == 0 && m_Blocks == nullptr && m_Runs == &m_InlineRun && m_Free.capacity() == 0)
             return;
         // Records and integers need no destructor call; the loop would still visit every entry.
         if constexpr (!std::is_trivially_destructible_v<T>) {

@@ -270,6 +270,9 @@ public:
     void GetData(unsigned char* out);
 
 private:
+    friend class CPGCInfo;
+    // Parse, with the commands made in storage (see CNodeList::AddRunInto) when it is not null.
+    bool ParseInto(const unsigned char* data, std::size_t size, CDVDCommand* storage);
     void Assign(const CPGCCmdTable& other);
     void SwapHLBytes();
     // The index in m_Commands of command index of kind, when index is one of its commands (or,
@@ -316,6 +319,9 @@ public:
     void GetData(unsigned char* out);
 
 private:
+    friend class CPGCInfo;
+    // Parse, with the entries made in storage (see CNodeList::AddRunInto) when it is not null.
+    bool ParseInto(const unsigned char* data, std::size_t size, int count, unsigned char* storage);
     void Assign(const CPGCProgramMap& other);
 
     CNodeList<unsigned char> m_Entries;
@@ -352,6 +358,9 @@ public:
     void GetData(unsigned char* out);
 
 private:
+    friend class CPGCInfo;
+    // Parse, with the cells made in storage (see CNodeList::AddRunInto) when it is not null.
+    bool ParseInto(const unsigned char* data, std::size_t size, int count, tag_C_INFO* storage);
     void Assign(const CPGCCellTable& other);
     void SwapHLBytes();
 
@@ -430,6 +439,9 @@ private:
     void SwapHLBytes();
 
     tag_PGC_GI m_Header;
+    // The commands, programs and cells as a parse reads them, in one block: each of the three
+    // tables holds its part without owning it. Declared before them, so that it outlives them.
+    CNodeList<unsigned char> m_ParsedEntries;
     CPGCCmdTable m_CmdTable;
     CPGCProgramMap m_ProgramMap;
     CPGCCellTable m_CellTable;

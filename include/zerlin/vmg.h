@@ -344,6 +344,9 @@ public:
 private:
     void Assign(const CParentalMgr& other);
 
+    // The title-set masks of all eight levels as a parse reads them, in one block: each level's
+    // list holds its part without owning it. Declared before the levels, so that it outlives them.
+    CNodeList<unsigned short> m_ParsedMasks;
     CParentalLevel m_Levels[LEVEL_COUNT];
 };
 

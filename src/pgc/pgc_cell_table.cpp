@@ -53,6 +53,11 @@ bool CPGCCellTable::Parse(unsigned char* const data, int count) { return Parse(d
 
 bool CPGCCellTable::Parse(const unsigned char* data, std::size_t size, int count)
 {
+    return ParseInto(data, size, count, nullptr);
+}
+
+bool CPGCCellTable::ParseInto(const unsigned char* data, std::size_t size, int count, tag_C_INFO* storage)
+{
     Clear();
     if (count < 1)
         return true;
@@ -66,7 +71,7 @@ bool CPGCCellTable::Parse(const unsigned char* data, std::size_t size, int count
     // turned to host order as it is made.
     const unsigned char* playback = in.Data();
     const unsigned char* position = in.Data() + PLAYBACK_SIZE * cells;
-    m_Cells.AddRun(count, [playback, position](tag_C_INFO* slot, std::size_t i) {
+    m_Cells.AddRunInto(storage, count, [playback, position](tag_C_INFO* slot, std::size_t i) {
         tag_C_INFO* cell = new (slot) tag_C_INFO;
         std::memcpy(Bytes(cell), playback + PLAYBACK_SIZE * i, PLAYBACK_SIZE);
         std::memcpy(Bytes(cell) + PLAYBACK_SIZE, position + POSITION_SIZE * i, POSITION_SIZE);

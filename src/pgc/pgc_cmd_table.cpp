@@ -110,7 +110,9 @@ bool CPGCCmdTable::DeleteNode(unsigned char kind, int index)
 
 bool CPGCCmdTable::Parse(unsigned char* const data) { return Parse(data, CByteReader::UNBOUNDED); }
 
-bool CPGCCmdTable::Parse(const unsigned char* data, std::size_t size)
+bool CPGCCmdTable::Parse(const unsigned char* data, std::size_t size) { return ParseInto(data, size, nullptr); }
+
+bool CPGCCmdTable::ParseInto(const unsigned char* data, std::size_t size, CDVDCommand* storage)
 {
     Clear();
     CByteReader in(data, size);
@@ -125,7 +127,7 @@ bool CPGCCmdTable::Parse(const unsigned char* data, std::size_t size)
     // The three kinds follow each other on disc as in the list: one run, each command made from
     // its word where it stays.
     const unsigned char* words = in.Data() + sizeof m_Header;
-    m_Commands.AddRun(static_cast<int>(total), [words](CDVDCommand* slot, std::size_t i) {
+    m_Commands.AddRunInto(storage, static_cast<int>(total), [words](CDVDCommand* slot, std::size_t i) {
         tag_NV_CMD word;
         std::memcpy(word.bytes, words + COMMAND_SIZE * i, COMMAND_SIZE);
         return new (slot) CDVDCommand(word);

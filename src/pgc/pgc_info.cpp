@@ -9,6 +9,22 @@ namespace ZERLIN {
 namespace {
 
 const std::uint32_t HEADER_SIZE = sizeof(tag_PGC_GI);
+const std::size_t COMMAND_SIZE = 8;
+
+// count, when count entries of entrySize bytes fit in the size bytes from at (a table at offset
+// 0 is absent); 0 otherwise, where the table's parse finds no entries or refuses them.
+std::size_t EntriesThatFit(std::size_t at, std::size_t size, std::size_t count, std::size_t entrySize)
+{
+    return at != 0 && at <= size && count <= (size - at) / entrySize ? count : 0;
+}
+
+// The number of commands the command table at offset at states, as its parse counts them.
+std::size_t StatedCommands(const unsigned char* data, std::size_t size, std::size_t at)
+{
+    if (at == 0 || size < sizeof(tag_PGC_CMDT_HEADER) || at > size - sizeof(tag_PGC_CMDT_HEADER))
+        return 0;
+    return std::size_t{LoadBE16(data + at)} + LoadBE16(data + at + 2) + LoadBE16(data + at + 4);
+}
 
 // The numeric fields of the chain's general information, in the chain or in its written copy.
 void SwapHeader(tag_PGC_GI& header)
@@ -51,6 +67,7 @@ void CPGCInfo::Clear()
     m_CmdTable.Clear();
     m_ProgramMap.Clear();
     m_CellTable.Clear();
+    m_ParsedEntries.Clear();
 }
 
 bool CPGCInfo::IsEmpty() const { return m_CmdTable.IsEmpty() && m_ProgramMap.IsEmpty() && m_CellTable.IsEmpty(); }
@@ -123,16 +140,32 @@ bool CPGCInfo::Parse(const unsigned char* data, std::size_t size)
     in.Read(0, &m_Header, sizeof m_Header);
     SwapHLBytes();
     bool ok = in.Ok();
-    // A table's offset is checked against the bytes given before it is handed the rest of them.
     const std::size_t cmdAt = m_Header.PGC_CMDT_SA;
-    if (ok && cmdAt != 0)
-        ok = cmdAt <= in.Size() && m_CmdTable.Parse(data + cmdAt, in.Size() - cmdAt);
     const std::size_t mapAt = m_Header.PGC_PGMAP_SA;
-    if (ok && mapAt != 0)
-        ok = mapAt <= in.Size() && m_ProgramMap.Parse(data + mapAt, in.Size() - mapAt, m_Header.PG_Ns & PG_Ns_COUNT);
     const std::size_t cellAt = m_Header.C_PBIT_SA;
+    // The commands, programs and cells are made in one block, one allocation for the chain
+    // instead of one for each table. It has room for the entries that each table's header
+    // states and that fit in the bytes given: exactly what a parse that succeeds makes. A table
+    // whose entries do not fit gets no room and refuses them itself.
+    const std::size_t available = ok ? in.Size() : 0;
+    const std::size_t commands =
+        EntriesThatFit(cmdAt + sizeof(tag_PGC_CMDT_HEADER), available, StatedCommands(data, available, cmdAt), COMMAND_SIZE);
+    const std::size_t programs = EntriesThatFit(mapAt, available, m_Header.PG_Ns & PG_Ns_COUNT, 1);
+    const std::size_t cells = EntriesThatFit(cellAt, available, m_Header.C_Ns, sizeof(tag_C_INFO));
+    unsigned char* block =
+        m_ParsedEntries.AddRun(static_cast<int>(COMMAND_SIZE * commands + sizeof(tag_C_INFO) * cells + programs),
+                               [](unsigned char* slot, std::size_t) { return new (slot) unsigned char; });
+    CDVDCommand* commandRoom = commands != 0 ? reinterpret_cast<CDVDCommand*>(block) : nullptr;
+    tag_C_INFO* cellRoom = cells != 0 ? reinterpret_cast<tag_C_INFO*>(block + COMMAND_SIZE * commands) : nullptr;
+    unsigned char* programRoom = programs != 0 ? block + COMMAND_SIZE * commands + sizeof(tag_C_INFO) * cells : nullptr;
+    // A table's offset is checked against the bytes given before it is handed the rest of them.
+    if (ok && cmdAt != 0)
+        ok = cmdAt <= in.Size() && m_CmdTable.ParseInto(data + cmdAt, in.Size() - cmdAt, commandRoom);
+    if (ok && mapAt != 0)
+        ok = mapAt <= in.Size() &&
+             m_ProgramMap.ParseInto(data + mapAt, in.Size() - mapAt, m_Header.PG_Ns & PG_Ns_COUNT, programRoom);
     if (ok && cellAt != 0)
-        ok = cellAt <= in.Size() && m_CellTable.Parse(data + cellAt, in.Size() - cellAt, m_Header.C_Ns);
+        ok = cellAt <= in.Size() && m_CellTable.ParseInto(data + cellAt, in.Size() - cellAt, m_Header.C_Ns, cellRoom);
     if (!ok)
         Clear();
     return ok;

@@ -28,6 +28,11 @@ bool CPGCProgramMap::Parse(unsigned char* const data, int count) { return Parse(
 
 bool CPGCProgramMap::Parse(const unsigned char* data, std::size_t size, int count)
 {
+    return ParseInto(data, size, count, nullptr);
+}
+
+bool CPGCProgramMap::ParseInto(const unsigned char* data, std::size_t size, int count, unsigned char* storage)
+{
     Clear();
     if (count < 1)
         return true;
@@ -36,7 +41,9 @@ bool CPGCProgramMap::Parse(const unsigned char* data, std::size_t size, int coun
         Clear();
         return false;
     }
-    in.Read(0, m_Entries.AddRun(count), static_cast<std::size_t>(count));
+    const unsigned char* entries = in.Data();
+    m_Entries.AddRunInto(storage, count,
+                         [entries](unsigned char* slot, std::size_t i) { return new (slot) unsigned char(entries[i]); });
     return true;
 }
 

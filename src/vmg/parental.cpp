@@ -1,3 +1,4 @@
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -115,16 +116,20 @@ CParentalMgr& CParentalMgr::operator=(const CParentalMgr& other)
 
 CParentalMgr::~CParentalMgr() = default;
 
+// The copied levels hold their masks in blocks of their own, so none holds part of the parsed
+// block any more.
 void CParentalMgr::Assign(const CParentalMgr& other)
 {
     for (int v = 0; v < LEVEL_COUNT; ++v)
         m_Levels[v] = other.m_Levels[v];
+    m_ParsedMasks.Clear();
 }
 
 void CParentalMgr::Clear()
 {
     for (CParentalLevel& level : m_Levels)
         level.Clear();
+    m_ParsedMasks.Clear();
 }
 
 bool CParentalMgr::Parse(unsigned char* const data, int vtsCount) { return Parse(data, CByteReader::UNBOUNDED, vtsCount); }
@@ -133,19 +138,25 @@ bool CParentalMgr::Parse(const unsigned char* data, std::size_t size, int vtsCou
 {
     Clear();
     CByteReader in(data, size);
-    if (vtsCount < 0 || !in.FitsEntries(0, LEVEL_COUNT, LevelBlockSize(vtsCount))) {
+    if (vtsCount < 0 || vtsCount > INT_MAX / LEVEL_COUNT || !in.FitsEntries(0, LEVEL_COUNT, LevelBlockSize(vtsCount))) {
         Clear();
         return false;
     }
-    // Level 8 comes first in the file, level 1 last.
-    std::size_t offset = 0;
-    for (int v = LEVEL_COUNT - 1; v >= 0; --v) {
-        const CByteReader block = in.From(offset);
-        if (!m_Levels[v].Parse(block.Data(), block.Size(), vtsCount)) {
-            Clear();
-            return false;
+    // Level 8 comes first in the file, level 1 last. The title-set masks of all levels are made
+    // in one block, and each level takes its part as one run: one allocation for the country
+    // instead of one for each level.
+    const std::size_t masksPerLevel = static_cast<std::size_t>(vtsCount);
+    unsigned short* masks =
+        m_ParsedMasks.AddRun(LEVEL_COUNT * vtsCount, [](unsigned short* slot, std::size_t) { return new (slot) unsigned short; });
+    for (int level = 0; level < LEVEL_COUNT; ++level) {
+        const unsigned char* block = in.Data() + LevelBlockSize(vtsCount) * static_cast<std::size_t>(level);
+        CParentalLevel& target = m_Levels[LEVEL_COUNT - 1 - level];
+        target.m_VmgMask = LoadBE16(block);
+        if (vtsCount > 0) {
+            unsigned short* part = masks + masksPerLevel * static_cast<std::size_t>(level);
+            CopySwapped16(reinterpret_cast<unsigned char*>(part), block + MASK_SIZE, masksPerLevel);
+            target.m_Masks.AddRunInto(part, vtsCount, [](unsigned short* slot, std::size_t) { return slot; });
         }
-        offset += LevelBlockSize(vtsCount);
     }
     return true;
 }

@@ -522,4 +522,48 @@ TEST(NodeListRuns, AListFilledAgainAfterClearUsesTheSameMemory)
     EXPECT_EQ(list.GetRunCount(), 1);
 }
 
+// A table that parses one block for several lists hands each its part: the list edits it like
+// any run and never frees it (the sanitizer build would report a free of the vector's memory).
+TEST(NodeListRuns, ARunInTheCallersStorageIsEditedInPlaceAndNeverFreed)
+{
+    std::vector<std::uint32_t> storage(8, 0xEEu);
+    const auto inStorage = [&storage](const std::uint32_t* entry) {
+        return entry >= storage.data() && entry < storage.data() + storage.size();
+    };
+    const auto make = [](std::uint32_t* slot, std::size_t k) { return new (slot) std::uint32_t(static_cast<std::uint32_t>(k)); };
+    {
+        CNodeList<std::uint32_t> list;
+        EXPECT_EQ(list.AddRunInto(storage.data(), 8, make), storage.data());
+        EXPECT_EQ(list.GetCount(), 8);
+        EXPECT_EQ(list.GetRunCount(), 1);
+        EXPECT_EQ(list.Get(3), &storage[3]);
+        *list.Insert(4) = 100;
+        ASSERT_TRUE(list.Delete(0));
+        const std::vector<std::uint32_t> expected = {1, 2, 3, 100, 4, 5, 6, 7};
+        ASSERT_EQ(list.GetCount(), 8);
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(*list.Get(i), expected[static_cast<std::size_t>(i)]) << i;
+        EXPECT_EQ(list.Get(2), &storage[3]) << "entries in the storage stay where they are";
+        EXPECT_FALSE(inStorage(list.Get(3))) << "an inserted entry comes from the list's own block";
+        const CNodeList<std::uint32_t> copy = list;
+        for (int i = 0; i < 8; ++i)
+            EXPECT_FALSE(inStorage(copy.Get(i))) << "a copy owns its entries";
+        list.Clear();
+        EXPECT_TRUE(list.IsEmpty());
+        EXPECT_EQ(*copy.Get(2), 3u);
+    }
+    // A list that holds nothing but such a run is emptied by Clear() too.
+    CNodeList<std::uint32_t> only;
+    only.AddRunInto(storage.data(), 8, make);
+    only.Clear();
+    EXPECT_TRUE(only.IsEmpty());
+    EXPECT_EQ(only.GetRunCount(), 0);
+    // Without storage it is AddRun.
+    const std::uint32_t* own = only.AddRunInto(nullptr, 3, make);
+    EXPECT_FALSE(inStorage(own));
+    EXPECT_EQ(*only.Get(2), 2u);
+    EXPECT_EQ(only.AddRunInto(storage.data(), 0, make), nullptr);
+    EXPECT_EQ(only.GetCount(), 3);
+}
+
 } // namespace

@@ -273,6 +273,36 @@ TEST(ParentalMgrTable, CopiesAreIndependent)
     EXPECT_EQ(c.GetHeader().VTS_Ns[0], 0x11);
 }
 
+// A parse reads the masks of a country's eight levels into one block; a level edited there, or
+// copied out and kept after the table is parsed again and gone, holds exactly its own masks.
+TEST(ParentalMgrTable, ALevelOfAParsedCountryEditedOrCopiedOutHoldsItsOwnMasks)
+{
+    const Bytes image = Image(1, 4);
+    CParentalLevel copied;
+    {
+        CParentalMgrTable table;
+        ASSERT_TRUE(table.Parse(image.data(), image.size()));
+        CParentalMgr& country = table.GetNode(0)->PTL_MAI;
+        CParentalLevel& level3 = country.GetLevel(CParentalMgr::PTL_LEVEL_3);
+        copied = level3;
+        *level3.InsertVtsNode(2) = 0xBEEF;
+        ASSERT_TRUE(level3.DeleteVtsNode(0));
+        const std::uint16_t edited[] = {MaskOf(0, 2, 2), 0xBEEF, MaskOf(0, 2, 3), MaskOf(0, 2, 4)};
+        ASSERT_EQ(level3.GetVtsCount(), 4);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(*level3.GetVtsNode(k), edited[k]) << k;
+        const CParentalLevel& level4 = country.GetLevel(CParentalMgr::PTL_LEVEL_4);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(*level4.GetVtsNode(k), MaskOf(0, 3, k + 1)) << "the next level's masks are untouched";
+        const Bytes smaller = Image(1, 2);
+        ASSERT_TRUE(table.Parse(smaller.data(), smaller.size()));
+        EXPECT_EQ(table.GetNode(0)->PTL_MAI.GetLevel(CParentalMgr::PTL_LEVEL_3).GetVtsCount(), 2);
+    }
+    ASSERT_EQ(copied.GetVtsCount(), 4);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(*copied.GetVtsNode(k), MaskOf(0, 2, k + 1)) << "the copy outlives the table";
+}
+
 TEST(ParentalMgrTable, TablesReachingPastTheDataAreRefused)
 {
     struct Case {
