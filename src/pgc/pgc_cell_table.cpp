@@ -51,12 +51,9 @@ void CPGCCellTable::Assign(const CPGCCellTable& other)
 
 bool CPGCCellTable::Parse(unsigned char* const data, int count) { return Parse(data, CByteReader::UNBOUNDED, count); }
 
-bool CPGCCellTable::Parse(const unsigned char* data, std::size_t size, int count)
-{
-    return ParseInto(data, size, count, nullptr);
-}
-
-bool CPGCCellTable::ParseInto(const unsigned char* data, std::size_t size, int count, tag_C_INFO* storage)
+// Kept out of line: the chain calls it with its block and Parse without, and a copy of it
+// inlined into Parse would double the code a load runs past.
+[[gnu::noinline]] bool CPGCCellTable::ParseInto(const unsigned char* data, std::size_t size, int count, tag_C_INFO* storage)
 {
     Clear();
     if (count < 1)
@@ -80,6 +77,11 @@ bool CPGCCellTable::ParseInto(const unsigned char* data, std::size_t size, int c
         return cell;
     });
     return true;
+}
+
+bool CPGCCellTable::Parse(const unsigned char* data, std::size_t size, int count)
+{
+    return ParseInto(data, size, count, nullptr);
 }
 
 std::uint32_t CPGCCellTable::GetDataSize() const

@@ -110,9 +110,9 @@ bool CPGCCmdTable::DeleteNode(unsigned char kind, int index)
 
 bool CPGCCmdTable::Parse(unsigned char* const data) { return Parse(data, CByteReader::UNBOUNDED); }
 
-bool CPGCCmdTable::Parse(const unsigned char* data, std::size_t size) { return ParseInto(data, size, nullptr); }
-
-bool CPGCCmdTable::ParseInto(const unsigned char* data, std::size_t size, CDVDCommand* storage)
+// Kept out of line: the chain calls it with its block and Parse without, and a copy of it
+// inlined into Parse would double the code a load runs past.
+[[gnu::noinline]] bool CPGCCmdTable::ParseInto(const unsigned char* data, std::size_t size, CDVDCommand* storage)
 {
     Clear();
     CByteReader in(data, size);
@@ -136,6 +136,8 @@ bool CPGCCmdTable::ParseInto(const unsigned char* data, std::size_t size, CDVDCo
         m_Counts[kind] = static_cast<int>(counts[kind]);
     return true;
 }
+
+bool CPGCCmdTable::Parse(const unsigned char* data, std::size_t size) { return ParseInto(data, size, nullptr); }
 
 void CPGCCmdTable::AutoComplete()
 {

@@ -26,12 +26,9 @@ void CPGCProgramMap::Assign(const CPGCProgramMap& other)
 
 bool CPGCProgramMap::Parse(unsigned char* const data, int count) { return Parse(data, CByteReader::UNBOUNDED, count); }
 
-bool CPGCProgramMap::Parse(const unsigned char* data, std::size_t size, int count)
-{
-    return ParseInto(data, size, count, nullptr);
-}
-
-bool CPGCProgramMap::ParseInto(const unsigned char* data, std::size_t size, int count, unsigned char* storage)
+// Kept out of line: the chain calls it with its block and Parse without, and a copy of it
+// inlined into Parse would double the code a load runs past.
+[[gnu::noinline]] bool CPGCProgramMap::ParseInto(const unsigned char* data, std::size_t size, int count, unsigned char* storage)
 {
     Clear();
     if (count < 1)
@@ -45,6 +42,11 @@ bool CPGCProgramMap::ParseInto(const unsigned char* data, std::size_t size, int 
     m_Entries.AddRunInto(storage, count,
                          [entries](unsigned char* slot, std::size_t i) { return new (slot) unsigned char(entries[i]); });
     return true;
+}
+
+bool CPGCProgramMap::Parse(const unsigned char* data, std::size_t size, int count)
+{
+    return ParseInto(data, size, count, nullptr);
 }
 
 std::uint32_t CPGCProgramMap::GetDataSize() const
