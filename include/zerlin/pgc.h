@@ -362,7 +362,6 @@ private:
     // Parse, with the cells made in storage (see CNodeList::AddRunInto) when it is not null.
     bool ParseInto(const unsigned char* data, std::size_t size, int count, tag_C_INFO* storage);
     void Assign(const CPGCCellTable& other);
-    void SwapHLBytes();
 
     CNodeList<tag_C_INFO> m_Cells;
 };

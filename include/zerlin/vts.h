@@ -201,7 +201,6 @@ public:
 
 private:
     void Assign(const CTitleUnit& other);
-    void SwapHLBytes();
 
     CNodeList<tag_PTT_SRP> m_Entries;
 };

@@ -16,17 +16,25 @@ const std::size_t POSITION_SIZE = sizeof(tag_C_INFO) - PLAYBACK_SIZE;
 
 unsigned char* Bytes(tag_C_INFO* cell) { return reinterpret_cast<unsigned char*>(cell); }
 
-// The numeric fields of a playback record (bytes 0-23 of a cell) and of a position record (bytes
-// 24-27), in memory or in their written copies.
-void SwapPlayback(unsigned char* playback)
+// A playback record (bytes 0-23 of a cell) and a position record (bytes 24-27) copied between a
+// cell and its records on disc, either way, the numeric fields turned as they go: one load and
+// one store for each, instead of a copy that is read back to be turned.
+const std::size_t PLAYBACK_NUMBERS = offsetof(tag_C_INFO, C_FVOBU_SA);
+static_assert(offsetof(tag_C_INFO, C_LVOBU_EA) == PLAYBACK_NUMBERS + 12 && PLAYBACK_NUMBERS + 16 == PLAYBACK_SIZE,
+              "the four sector fields end the playback record, side by side");
+static_assert(offsetof(tag_C_INFO, C_VOB_IDN) == PLAYBACK_SIZE, "the video object number starts the position record");
+
+void CopyPlayback(unsigned char* to, const unsigned char* from)
 {
-    SwapHL32(playback + offsetof(tag_C_INFO, C_FVOBU_SA));
-    SwapHL32(playback + offsetof(tag_C_INFO, C_FILVU_EA));
-    SwapHL32(playback + offsetof(tag_C_INFO, C_LVOBU_SA));
-    SwapHL32(playback + offsetof(tag_C_INFO, C_LVOBU_EA));
+    std::memcpy(to, from, PLAYBACK_NUMBERS);
+    CopySwapped32(to + PLAYBACK_NUMBERS, from + PLAYBACK_NUMBERS, 4);
 }
 
-void SwapPosition(unsigned char* position) { SwapHL16(position + offsetof(tag_C_INFO, C_VOB_IDN) - PLAYBACK_SIZE); }
+void CopyPosition(unsigned char* to, const unsigned char* from)
+{
+    CopySwapped16(to, from, 1);
+    std::memcpy(to + 2, from + 2, POSITION_SIZE - 2);
+}
 
 } // namespace
 
@@ -70,10 +78,8 @@ bool CPGCCellTable::Parse(unsigned char* const data, int count) { return Parse(d
     const unsigned char* position = in.Data() + PLAYBACK_SIZE * cells;
     m_Cells.AddRunInto(storage, count, [playback, position](tag_C_INFO* slot, std::size_t i) {
         tag_C_INFO* cell = new (slot) tag_C_INFO;
-        std::memcpy(Bytes(cell), playback + PLAYBACK_SIZE * i, PLAYBACK_SIZE);
-        std::memcpy(Bytes(cell) + PLAYBACK_SIZE, position + POSITION_SIZE * i, POSITION_SIZE);
-        SwapPlayback(Bytes(cell));
-        SwapPosition(Bytes(cell) + PLAYBACK_SIZE);
+        CopyPlayback(Bytes(cell), playback + PLAYBACK_SIZE * i);
+        CopyPosition(Bytes(cell) + PLAYBACK_SIZE, position + POSITION_SIZE * i);
         return cell;
     });
     return true;
@@ -89,7 +95,7 @@ std::uint32_t CPGCCellTable::GetDataSize() const
     return static_cast<std::uint32_t>(sizeof(tag_C_INFO)) * static_cast<std::uint32_t>(GetCount());
 }
 
-// Each cell is copied into its playback and position records and turned to disc order there.
+// Each cell is copied into its playback and position records, turned to disc order as it goes.
 void CPGCCellTable::GetData(unsigned char* out)
 {
     const std::size_t cells = static_cast<std::size_t>(GetCount());
@@ -97,20 +103,10 @@ void CPGCCellTable::GetData(unsigned char* out)
     unsigned char* position = out + PLAYBACK_SIZE * cells;
     for (const tag_C_INFO* cell : m_Cells) {
         const unsigned char* bytes = reinterpret_cast<const unsigned char*>(cell);
-        std::memcpy(playback, bytes, PLAYBACK_SIZE);
-        SwapPlayback(playback);
-        std::memcpy(position, bytes + PLAYBACK_SIZE, POSITION_SIZE);
-        SwapPosition(position);
+        CopyPlayback(playback, bytes);
+        CopyPosition(position, bytes + PLAYBACK_SIZE);
         playback += PLAYBACK_SIZE;
         position += POSITION_SIZE;
-    }
-}
-
-void CPGCCellTable::SwapHLBytes()
-{
-    for (tag_C_INFO* cell : m_Cells) {
-        SwapPlayback(Bytes(cell));
-        SwapPosition(Bytes(cell) + PLAYBACK_SIZE);
     }
 }
 

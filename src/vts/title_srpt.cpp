@@ -13,6 +13,14 @@ namespace {
 const std::size_t ENTRY_SIZE = sizeof(tag_PTT_SRP);
 const std::size_t HEADER_SIZE = sizeof(tag_VTS_PTT_SRPT_HEADER);
 static_assert(HEADER_SIZE == OFFSET_TABLE_HEADER_SIZE, "the offsets follow the 8-byte header");
+static_assert(offsetof(tag_PTT_SRP, PGCN) == 0, "the program chain number starts a part's pointer");
+
+// A part's pointer copied between memory and disc, either way, its chain number turned as it goes.
+void CopyPointer(unsigned char* to, const unsigned char* from)
+{
+    CopySwapped16(to, from, 1);
+    std::memcpy(to + 2, from + 2, ENTRY_SIZE - 2);
+}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -47,9 +55,13 @@ bool CTitleUnit::Parse(const unsigned char* data, std::size_t size, int count)
     CByteReader in(data, size);
     if (!in.FitsEntries(0, static_cast<std::size_t>(count), ENTRY_SIZE))
         return false;
-    // The pointers lie back to back as they do in memory: one read of the whole run.
-    in.Read(0, m_Entries.AddRun(count), ENTRY_SIZE * static_cast<std::size_t>(count));
-    SwapHLBytes();
+    // The pointers lie back to back as they do in memory: each made from its record where it stays.
+    const unsigned char* records = in.Data();
+    m_Entries.AddRun(count, [records](tag_PTT_SRP* slot, std::size_t k) {
+        tag_PTT_SRP* entry = new (slot) tag_PTT_SRP;
+        CopyPointer(reinterpret_cast<unsigned char*>(entry), records + ENTRY_SIZE * k);
+        return entry;
+    });
     return true;
 }
 
@@ -62,19 +74,12 @@ std::uint32_t CTitleUnit::GetDataSize() const
 void CTitleUnit::GetData(unsigned char* out)
 {
     for (const tag_PTT_SRP* entry : m_Entries) {
-        std::memcpy(out, entry, ENTRY_SIZE);
-        SwapHL16(out + offsetof(tag_PTT_SRP, PGCN));
+        CopyPointer(out, reinterpret_cast<const unsigned char*>(entry));
         out += ENTRY_SIZE;
     }
 }
 
 void CTitleUnit::Clear() { m_Entries.Clear(); }
-
-void CTitleUnit::SwapHLBytes()
-{
-    for (tag_PTT_SRP* entry : m_Entries)
-        SwapHL16(&entry->PGCN);
-}
 
 // ---------------------------------------------------------------------------------------------
 // CVTSTitleSRPTable
