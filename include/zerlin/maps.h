@@ -125,7 +125,6 @@ public:
 
 private:
     void Assign(const CCellAddrTable& other);
-    void SwapHLBytes();
 
     tag_C_ADT_HEADER m_Header;
     CNodeList<tag_CPI> m_Entries;

@@ -13,7 +13,7 @@ namespace {
 const std::size_t HEADER_SIZE = sizeof(tag_C_ADT_HEADER);
 const std::size_t ENTRY_SIZE = sizeof(tag_CPI);
 
-// The numeric fields of the header and of one record, in memory or in their written copies.
+// The numeric fields of the header, in memory or in its written copy.
 void SwapHeader(void* header)
 {
     unsigned char* bytes = static_cast<unsigned char*>(header);
@@ -21,12 +21,16 @@ void SwapHeader(void* header)
     SwapHL32(bytes + offsetof(tag_C_ADT_HEADER, C_ADT_EA));
 }
 
-void SwapEntry(void* entry)
+// count records copied between memory and disc, either way, their numbers turned as they go.
+static_assert(offsetof(tag_CPI, VOB_IDN) == 0 && offsetof(tag_CPI, C_SA) == 4 && offsetof(tag_CPI, C_EA) == 8,
+              "a record is its video object number, two bytes as stored, and two sectors");
+void CopyEntries(unsigned char* to, const unsigned char* from, std::size_t count)
 {
-    unsigned char* bytes = static_cast<unsigned char*>(entry);
-    SwapHL16(bytes + offsetof(tag_CPI, VOB_IDN));
-    SwapHL32(bytes + offsetof(tag_CPI, C_SA));
-    SwapHL32(bytes + offsetof(tag_CPI, C_EA));
+    for (std::size_t k = 0; k < count; ++k, to += ENTRY_SIZE, from += ENTRY_SIZE) {
+        CopySwapped16(to, from, 1);
+        std::memcpy(to + 2, from + 2, 2);
+        CopySwapped32(to + 4, from + 4, 2);
+    }
 }
 } // namespace
 
@@ -66,13 +70,10 @@ bool CCellAddrTable::Parse(const unsigned char* data, std::size_t size)
         return false;
     }
     SwapHeader(&m_Header); // there are no entries yet
-    // The records are made side by side without a first value, copied at once and turned to host
-    // order.
+    // The records are made side by side without a first value, then filled in host order in one
+    // pass.
     tag_CPI* entries = m_Entries.AddRun(static_cast<int>(count), [](tag_CPI* slot, std::size_t) { return new (slot) tag_CPI; });
-    if (count != 0)
-        std::memcpy(entries, table.Data() + HEADER_SIZE, ENTRY_SIZE * count);
-    for (std::size_t i = 0; i < count; ++i)
-        SwapEntry(entries + i);
+    CopyEntries(reinterpret_cast<unsigned char*>(entries), table.Data() + HEADER_SIZE, count);
     return true;
 }
 
@@ -83,7 +84,7 @@ void CCellAddrTable::AutoComplete()
 
 std::uint32_t CCellAddrTable::GetDataSize() const { return IsEmpty() ? 0 : SectorRoundedSizeFromEA(m_Header.C_ADT_EA); }
 
-// Each run of records is copied at once and turned to disc order where it is written; the records
+// Each run of records is copied and turned to disc order in one pass; the records
 // that the stored end address does not cover are not written.
 void CCellAddrTable::GetData(unsigned char* out)
 {
@@ -96,9 +97,7 @@ void CCellAddrTable::GetData(unsigned char* out)
     unsigned char* next = out + HEADER_SIZE;
     m_Entries.ForEachRun([&](const tag_CPI* first, std::size_t count) {
         const std::size_t n = count < room ? count : room;
-        std::memcpy(next, first, ENTRY_SIZE * n);
-        for (std::size_t k = 0; k < n; ++k)
-            SwapEntry(next + ENTRY_SIZE * k);
+        CopyEntries(next, reinterpret_cast<const unsigned char*>(first), n);
         next += ENTRY_SIZE * n;
         room -= n;
     });
@@ -108,13 +107,6 @@ void CCellAddrTable::Clear()
 {
     std::memset(&m_Header, 0, sizeof m_Header);
     m_Entries.Clear();
-}
-
-void CCellAddrTable::SwapHLBytes()
-{
-    SwapHeader(&m_Header);
-    for (tag_CPI* entry : m_Entries)
-        SwapEntry(entry);
 }
 
 } // namespace ZERLIN
