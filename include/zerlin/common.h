@@ -181,11 +181,13 @@ public:
     }
 
     // The same as AddRun(count, make), with the entries made side by side in storage when it is
-    // not null: memory that the list does not own and never frees. A table that parses one block
-    // for several lists (the eight parental levels of a country, the three tables of a program
-    // chain) hands each list its part. The owner keeps that memory, and leaves it alone, until the
-    // list is cleared, parsed again or destroyed; edits of the list work as on any run.
-    template <class Make> T* AddRunInto(T* storage, int count, Make make)
+    // not null and has room for them (room entries): memory that the list does not own and never
+    // frees. A table that parses one block for several lists (the eight parental levels of a
+    // country, the three tables of a program chain) hands each list its part. The owner keeps
+    // that memory, and leaves it alone, until the list is cleared, parsed again or destroyed;
+    // edits of the list work as on any run. A run that storage cannot hold goes into the list's
+    // own block.
+    template <class Make> T* AddRunInto(T* storage, std::size_t room, int count, Make make)
     {
         // With nothing to destroy, an entry whose make throws leaves nothing behind: the slots
         // are taken and the run appended only after the last one is made.
@@ -193,7 +195,7 @@ public:
         if (count < 1)
             return nullptr;
         const std::size_t n = static_cast<std::size_t>(count);
-        const bool owned = storage == nullptr;
+        const bool owned = storage == nullptr || n > room;
         if (owned && static_cast<std::size_t>(m_BlockEnd - m_BlockNext) < n)
             NewBlock(n);
         T* const first = owned ? m_BlockNext : storage;

@@ -271,8 +271,8 @@ public:
 
 private:
     friend class CPGCInfo;
-    // Parse, with the commands made in storage (see CNodeList::AddRunInto) when it is not null.
-    bool ParseInto(const unsigned char* data, std::size_t size, CDVDCommand* storage);
+    // Parse, with the commands made in storage, room commands (see CNodeList::AddRunInto).
+    bool ParseInto(const unsigned char* data, std::size_t size, CDVDCommand* storage, std::size_t room);
     void Assign(const CPGCCmdTable& other);
     void SwapHLBytes();
     // The index in m_Commands of command index of kind, when index is one of its commands (or,
@@ -320,8 +320,8 @@ public:
 
 private:
     friend class CPGCInfo;
-    // Parse, with the entries made in storage (see CNodeList::AddRunInto) when it is not null.
-    bool ParseInto(const unsigned char* data, std::size_t size, int count, unsigned char* storage);
+    // Parse, with the entries made in storage, room entries (see CNodeList::AddRunInto).
+    bool ParseInto(const unsigned char* data, std::size_t size, int count, unsigned char* storage, std::size_t room);
     void Assign(const CPGCProgramMap& other);
 
     CNodeList<unsigned char> m_Entries;
@@ -359,8 +359,8 @@ public:
 
 private:
     friend class CPGCInfo;
-    // Parse, with the cells made in storage (see CNodeList::AddRunInto) when it is not null.
-    bool ParseInto(const unsigned char* data, std::size_t size, int count, tag_C_INFO* storage);
+    // Parse, with the cells made in storage, room cells (see CNodeList::AddRunInto).
+    bool ParseInto(const unsigned char* data, std::size_t size, int count, tag_C_INFO* storage, std::size_t room);
     void Assign(const CPGCCellTable& other);
 
     CNodeList<tag_C_INFO> m_Cells;

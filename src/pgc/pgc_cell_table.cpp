@@ -61,7 +61,8 @@ bool CPGCCellTable::Parse(unsigned char* const data, int count) { return Parse(d
 
 // Kept out of line: the chain calls it with its block and Parse without, and a copy of it
 // inlined into Parse would double the code a load runs past.
-[[gnu::noinline]] bool CPGCCellTable::ParseInto(const unsigned char* data, std::size_t size, int count, tag_C_INFO* storage)
+[[gnu::noinline]] bool CPGCCellTable::ParseInto(const unsigned char* data, std::size_t size, int count, tag_C_INFO* storage,
+                                                std::size_t room)
 {
     Clear();
     if (count < 1)
@@ -76,7 +77,7 @@ bool CPGCCellTable::Parse(unsigned char* const data, int count) { return Parse(d
     // turned to host order as it is made.
     const unsigned char* playback = in.Data();
     const unsigned char* position = in.Data() + PLAYBACK_SIZE * cells;
-    m_Cells.AddRunInto(storage, count, [playback, position](tag_C_INFO* slot, std::size_t i) {
+    m_Cells.AddRunInto(storage, room, count, [playback, position](tag_C_INFO* slot, std::size_t i) {
         tag_C_INFO* cell = new (slot) tag_C_INFO;
         CopyPlayback(Bytes(cell), playback + PLAYBACK_SIZE * i);
         CopyPosition(Bytes(cell) + PLAYBACK_SIZE, position + POSITION_SIZE * i);
@@ -87,7 +88,7 @@ bool CPGCCellTable::Parse(unsigned char* const data, int count) { return Parse(d
 
 bool CPGCCellTable::Parse(const unsigned char* data, std::size_t size, int count)
 {
-    return ParseInto(data, size, count, nullptr);
+    return ParseInto(data, size, count, nullptr, 0);
 }
 
 std::uint32_t CPGCCellTable::GetDataSize() const

@@ -112,7 +112,8 @@ bool CPGCCmdTable::Parse(unsigned char* const data) { return Parse(data, CByteRe
 
 // Kept out of line: the chain calls it with its block and Parse without, and a copy of it
 // inlined into Parse would double the code a load runs past.
-[[gnu::noinline]] bool CPGCCmdTable::ParseInto(const unsigned char* data, std::size_t size, CDVDCommand* storage)
+[[gnu::noinline]] bool CPGCCmdTable::ParseInto(const unsigned char* data, std::size_t size, CDVDCommand* storage,
+                                               std::size_t room)
 {
     Clear();
     CByteReader in(data, size);
@@ -127,7 +128,7 @@ bool CPGCCmdTable::Parse(unsigned char* const data) { return Parse(data, CByteRe
     // The three kinds follow each other on disc as in the list: one run, each command made from
     // its word where it stays.
     const unsigned char* words = in.Data() + sizeof m_Header;
-    m_Commands.AddRunInto(storage, static_cast<int>(total), [words](CDVDCommand* slot, std::size_t i) {
+    m_Commands.AddRunInto(storage, room, static_cast<int>(total), [words](CDVDCommand* slot, std::size_t i) {
         tag_NV_CMD word;
         std::memcpy(word.bytes, words + COMMAND_SIZE * i, COMMAND_SIZE);
         return new (slot) CDVDCommand(word);
@@ -137,7 +138,7 @@ bool CPGCCmdTable::Parse(unsigned char* const data) { return Parse(data, CByteRe
     return true;
 }
 
-bool CPGCCmdTable::Parse(const unsigned char* data, std::size_t size) { return ParseInto(data, size, nullptr); }
+bool CPGCCmdTable::Parse(const unsigned char* data, std::size_t size) { return ParseInto(data, size, nullptr, 0); }
 
 void CPGCCmdTable::AutoComplete()
 {

@@ -145,8 +145,9 @@ bool CPGCInfo::Parse(const unsigned char* data, std::size_t size)
     const std::size_t cellAt = m_Header.C_PBIT_SA;
     // The commands, programs and cells are made in one block, one allocation for the chain
     // instead of one for each table. It has room for the entries that each table's header
-    // states and that fit in the bytes given: exactly what a parse that succeeds makes. A table
-    // whose entries do not fit gets no room and refuses them itself.
+    // states and that fit in the bytes given: what a parse that succeeds makes. A table whose
+    // entries do not fit gets no room and refuses them itself; one that would make more than its
+    // room makes them in a block of its own.
     const std::size_t available = ok ? in.Size() : 0;
     const std::size_t commands =
         EntriesThatFit(cmdAt + sizeof(tag_PGC_CMDT_HEADER), available, StatedCommands(data, available, cmdAt), COMMAND_SIZE);
@@ -160,12 +161,12 @@ bool CPGCInfo::Parse(const unsigned char* data, std::size_t size)
     unsigned char* programRoom = programs != 0 ? block + COMMAND_SIZE * commands + sizeof(tag_C_INFO) * cells : nullptr;
     // A table's offset is checked against the bytes given before it is handed the rest of them.
     if (ok && cmdAt != 0)
-        ok = cmdAt <= in.Size() && m_CmdTable.ParseInto(data + cmdAt, in.Size() - cmdAt, commandRoom);
+        ok = cmdAt <= in.Size() && m_CmdTable.ParseInto(data + cmdAt, in.Size() - cmdAt, commandRoom, commands);
     if (ok && mapAt != 0)
         ok = mapAt <= in.Size() &&
-             m_ProgramMap.ParseInto(data + mapAt, in.Size() - mapAt, m_Header.PG_Ns & PG_Ns_COUNT, programRoom);
+             m_ProgramMap.ParseInto(data + mapAt, in.Size() - mapAt, m_Header.PG_Ns & PG_Ns_COUNT, programRoom, programs);
     if (ok && cellAt != 0)
-        ok = cellAt <= in.Size() && m_CellTable.ParseInto(data + cellAt, in.Size() - cellAt, m_Header.C_Ns, cellRoom);
+        ok = cellAt <= in.Size() && m_CellTable.ParseInto(data + cellAt, in.Size() - cellAt, m_Header.C_Ns, cellRoom, cells);
     if (!ok)
         Clear();
     return ok;

@@ -28,7 +28,8 @@ bool CPGCProgramMap::Parse(unsigned char* const data, int count) { return Parse(
 
 // Kept out of line: the chain calls it with its block and Parse without, and a copy of it
 // inlined into Parse would double the code a load runs past.
-[[gnu::noinline]] bool CPGCProgramMap::ParseInto(const unsigned char* data, std::size_t size, int count, unsigned char* storage)
+[[gnu::noinline]] bool CPGCProgramMap::ParseInto(const unsigned char* data, std::size_t size, int count, unsigned char* storage,
+                                                 std::size_t room)
 {
     Clear();
     if (count < 1)
@@ -39,14 +40,14 @@ bool CPGCProgramMap::Parse(unsigned char* const data, int count) { return Parse(
         return false;
     }
     const unsigned char* entries = in.Data();
-    m_Entries.AddRunInto(storage, count,
+    m_Entries.AddRunInto(storage, room, count,
                          [entries](unsigned char* slot, std::size_t i) { return new (slot) unsigned char(entries[i]); });
     return true;
 }
 
 bool CPGCProgramMap::Parse(const unsigned char* data, std::size_t size, int count)
 {
-    return ParseInto(data, size, count, nullptr);
+    return ParseInto(data, size, count, nullptr, 0);
 }
 
 std::uint32_t CPGCProgramMap::GetDataSize() const

@@ -155,7 +155,7 @@ bool CParentalMgr::Parse(const unsigned char* data, std::size_t size, int vtsCou
         if (vtsCount > 0) {
             unsigned short* part = masks + masksPerLevel * static_cast<std::size_t>(level);
             CopySwapped16(reinterpret_cast<unsigned char*>(part), block + MASK_SIZE, masksPerLevel);
-            target.m_Masks.AddRunInto(part, vtsCount, [](unsigned short* slot, std::size_t) { return slot; });
+            target.m_Masks.AddRunInto(part, masksPerLevel, vtsCount, [](unsigned short* slot, std::size_t) { return slot; });
         }
     }
     return true;

@@ -533,7 +533,7 @@ TEST(NodeListRuns, ARunInTheCallersStorageIsEditedInPlaceAndNeverFreed)
     const auto make = [](std::uint32_t* slot, std::size_t k) { return new (slot) std::uint32_t(static_cast<std::uint32_t>(k)); };
     {
         CNodeList<std::uint32_t> list;
-        EXPECT_EQ(list.AddRunInto(storage.data(), 8, make), storage.data());
+        EXPECT_EQ(list.AddRunInto(storage.data(), storage.size(), 8, make), storage.data());
         EXPECT_EQ(list.GetCount(), 8);
         EXPECT_EQ(list.GetRunCount(), 1);
         EXPECT_EQ(list.Get(3), &storage[3]);
@@ -554,16 +554,21 @@ TEST(NodeListRuns, ARunInTheCallersStorageIsEditedInPlaceAndNeverFreed)
     }
     // A list that holds nothing but such a run is emptied by Clear() too.
     CNodeList<std::uint32_t> only;
-    only.AddRunInto(storage.data(), 8, make);
+    only.AddRunInto(storage.data(), storage.size(), 8, make);
     only.Clear();
     EXPECT_TRUE(only.IsEmpty());
     EXPECT_EQ(only.GetRunCount(), 0);
     // Without storage it is AddRun.
-    const std::uint32_t* own = only.AddRunInto(nullptr, 3, make);
+    const std::uint32_t* own = only.AddRunInto(nullptr, 0, 3, make);
     EXPECT_FALSE(inStorage(own));
     EXPECT_EQ(*only.Get(2), 2u);
-    EXPECT_EQ(only.AddRunInto(storage.data(), 0, make), nullptr);
+    EXPECT_EQ(only.AddRunInto(storage.data(), storage.size(), 0, make), nullptr);
     EXPECT_EQ(only.GetCount(), 3);
+    // A run longer than the storage's room goes into the list's own block.
+    const std::uint32_t* beyond = only.AddRunInto(storage.data(), storage.size(), 9, make);
+    EXPECT_FALSE(inStorage(beyond));
+    EXPECT_EQ(only.GetCount(), 12);
+    EXPECT_EQ(*only.Get(11), 8u);
 }
 
 } // namespace
