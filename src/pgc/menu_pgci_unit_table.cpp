@@ -1,6 +1,6 @@
 #include <algorithm>
 #include <cstring>
-#include <set>
+#include <vector>
 
 #include "common/byte_order.h"
 #include "common/byte_reader.h"
@@ -86,7 +86,16 @@ bool CMenuPGCIUnitTable::Parse(const unsigned char* data, std::size_t size)
     // A language unit without search pointers takes no room: the offset one past the table's last
     // byte (the end address + 1) names an empty unit, which is read without reading any bytes.
     const std::uint64_t emptyUnitAt = std::uint64_t(endAddress) + 1;
-    std::set<std::uint32_t> distinct;
+    // The distinct offsets, sorted, and for each 1 once a unit there was counted against room.
+    std::vector<std::uint32_t> distinct;
+    if (ok) {
+        distinct.reserve(static_cast<std::size_t>(m_Units.GetCount()));
+        for (const tag_MENU_LU_INFO* unit : m_Units)
+            distinct.push_back(unit->PGCI_LU_SA);
+        std::sort(distinct.begin(), distinct.end());
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    }
+    std::vector<std::uint32_t> counted(distinct.size(), 0);
     for (int i = 0; ok && i < m_Units.GetCount(); ++i) {
         tag_MENU_LU_INFO* unit = m_Units.Get(i);
         const std::uint32_t offset = unit->PGCI_LU_SA;
@@ -96,7 +105,10 @@ bool CMenuPGCIUnitTable::Parse(const unsigned char* data, std::size_t size)
         }
         ok = offset >= firstUnit && offset <= endAddress && unit->languageUnit.Parse(data + offset, in.Size() - offset);
         const std::size_t claimed = std::max<std::size_t>(unit->languageUnit.GetDataSize(), sizeof(tag_PGCIT_HEADER));
-        if (ok && distinct.insert(offset).second) {
+        const std::size_t at =
+            static_cast<std::size_t>(std::lower_bound(distinct.begin(), distinct.end(), offset) - distinct.begin());
+        if (ok && counted[at] == 0) {
+            counted[at] = 1;
             ok = claimed <= room;
             room -= ok ? claimed : 0;
         }
