@@ -450,20 +450,23 @@ private:
 
     // A delete at the front shortens the first run or drops it. The count is lowered on its own,
     // before the branch: lowered beside the start, the two updates are fused into one vector
-    // operation, and the next delete's read of the count waits for it.
+    // operation, and the next delete's read of the count waits for it. The slot goes onto the free
+    // list last: the compiler cannot tell that store from the run's fields, and would read them
+    // again after it.
     void DeleteFirst()
     {
         Run& first = *FirstRun();
-        Destroy(first.first);
+        T* const node = first.first;
         if (--first.count == 0) {
             ++m_RunBegin;
             --m_RunCount;
         } else {
-            ++first.first;
+            first.first = node + 1;
             ++first.start;
         }
         if (--m_Count == 0)
             m_RunBegin = 0;
+        Destroy(node);
     }
 
     // Rewrites the runs for one edit at index at: INSERT puts node before the entry there, DELETE
