@@ -26,12 +26,13 @@ SECTIONS
        with. */
     *(.text._ZNSt6vectorIjSaIjEE*)
     *(.text._ZSt*N9__gnu_cxx17__normal_iteratorIPjSt6vectorIjSaIjEEEE*)
-    *(.text._ZNSt8_Rb_treeIjjSt9_IdentityIjESt4lessIjESaIjEE*)
     /* Each table and record: made empty, parsed, turned to host byte order, sized, destroyed.
-       The tables of video managers and those they share with title sets come first, then those
-       of title sets alone, so that the code either load runs lies in as few 64 KiB stretches as
-       its size allows (a video manager's in two, a title set's in three, at -O3). The DVD+VR file's tables and the disc objects' members
-       follow, from their own object files. */
+       The same patterns three times, each time for fewer object files: first the tables of video
+       managers and those they share with title sets, then those of title sets alone, so that the
+       code either load runs lies in as few 64 KiB stretches as its size allows (at -O3, two for a
+       video manager, three for a title set); then the DVD+VR file's tables and the disc objects'
+       members. Destructors of the lists themselves ([1-8] leaves out 9CNodeList), which loads do
+       not call apart from their tables', come last. */
     EXCLUDE_FILE(*/src/vrm/* */src/disc/* */src/vts/* */src/maps/time_map*) *(.text._ZN6ZERLIN*C2Ev*)
     EXCLUDE_FILE(*/src/vrm/* */src/disc/* */src/vts/* */src/maps/time_map*) *(.text._ZN6ZERLIN*5ClearEv*)
     EXCLUDE_FILE(*/src/vrm/* */src/disc/* */src/vts/* */src/maps/time_map*) *(.text._ZN6ZERLIN[1-8]*D1Ev* .text._ZN6ZERLIN[1-8]*D2Ev*)
