@@ -59,8 +59,8 @@ void CPGCCellTable::Assign(const CPGCCellTable& other)
 
 bool CPGCCellTable::Parse(unsigned char* const data, int count) { return Parse(data, CByteReader::UNBOUNDED, count); }
 
-// Kept out of line: the chain calls it with its block and Parse without, and a copy of it
-// inlined into Parse would double the code a load runs past.
+// Kept out of line: a program chain calls it with its block, Parse without it; inlined into Parse
+// as well, its code would lie twice among the code that loads run.
 [[gnu::noinline]] bool CPGCCellTable::ParseInto(const unsigned char* data, std::size_t size, int count, tag_C_INFO* storage,
                                                 std::size_t room)
 {

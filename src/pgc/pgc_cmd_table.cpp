@@ -110,8 +110,8 @@ bool CPGCCmdTable::DeleteNode(unsigned char kind, int index)
 
 bool CPGCCmdTable::Parse(unsigned char* const data) { return Parse(data, CByteReader::UNBOUNDED); }
 
-// Kept out of line: the chain calls it with its block and Parse without, and a copy of it
-// inlined into Parse would double the code a load runs past.
+// Kept out of line: a program chain calls it with its block, Parse without it; inlined into Parse
+// as well, its code would lie twice among the code that loads run.
 [[gnu::noinline]] bool CPGCCmdTable::ParseInto(const unsigned char* data, std::size_t size, CDVDCommand* storage,
                                                std::size_t room)
 {
