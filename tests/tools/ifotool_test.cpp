@@ -260,6 +260,10 @@ TEST_F(IfoTool, AFailedLoadSaysWhatAboutTheFileIsWrong)
         EXPECT_NE(info.err.find("ifotool: " + broken + ": " + c.reason + "\n"), std::string::npos) << info.err;
         const ToolRun check = Tool("check '" + broken + "'");
         EXPECT_NE(check.out.find(broken + ": load failed because " + c.reason + "\n"), std::string::npos) << check.out;
+        const ToolRun set = Tool("set-command '" + broken + "' --pgc 1 --pre 1 'LinkPGCN 1'");
+        EXPECT_EQ(set.status, 1);
+        EXPECT_NE(set.err.find("ifotool: " + broken + ": " + c.reason + "\n"), std::string::npos) << set.err;
+        EXPECT_TRUE(ReadFileBytes(broken) == c.file) << "a file that does not load is not saved";
     }
 }
 

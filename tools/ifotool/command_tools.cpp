@@ -270,8 +270,13 @@ int SetCommand(const std::vector<std::string>& given)
     InfoFile file;
     if (!file.Open(path, error))
         return Failure(path + ": " + error);
-    if (!file.Loaded())
-        return Failure(path + ": [ZERLIN.DLL]" + file.LoadMessage());
+    if (!file.Loaded()) {
+        // The library's message, then what about the file is wrong, as the other subcommands
+        // report a failed load.
+        const std::string reason = file.LoadReason();
+        Failure(path + ": [ZERLIN.DLL]" + file.LoadMessage());
+        return reason.empty() ? EXIT_FAILED : Failure(path + ": " + reason);
+    }
     if (file.GetKind() == Kind::VRManager)
         return Failure(path + ": a DVD+VR manager file holds no commands");
     const bool titleSet = file.GetKind() == Kind::TitleSet;
