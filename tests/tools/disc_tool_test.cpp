@@ -11,13 +11,17 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "disc/disc_test_support.h"
 #include "support/bytes.h"
 #include "support/tool_run.h"
+#include "zerlin/vts.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace ZERLIN;
 
 std::vector<std::string> Lines(const std::string& text)
 {
@@ -103,6 +107,35 @@ TEST_F(DiscTool, InfoListsEveryTitleAsLsdvdDoes)
         ASSERT_EQ(expected.size(), 2u);
         EXPECT_EQ(FromIfotool(info.out), expected) << info.out;
         EXPECT_NE(info.out.find("Longest title: 01\n"), std::string::npos) << info.out;
+    }
+}
+
+// A playback time whose frame-rate bits name no rate (codes 0 and 2) gives its frames no length:
+// info lists such a title with the length that dump gives as its "ms".
+TEST_F(DiscTool, InfoGivesTheFramesOfATimeWithoutARateNoLengthAsDumpDoes)
+{
+    const std::string disc = CopyDisc("menus");
+    const std::string file = disc + "/VIDEO_TS/VTS_01_0.IFO";
+    for (const unsigned char rate : {0x00, 0x80}) {
+        SCOPED_TRACE(int(rate));
+        CVTSInfo vts;
+        ASSERT_TRUE(vts.LoadFromFile(file.c_str(), 0xFF));
+        const tag_PRESENT_TIME time{0x00, 0x00, 0x05, static_cast<unsigned char>(rate | 0x12)}; // 5 s and 12 frames
+        for (int p = 0; p < vts.GetPGCTable().GetPGCCount(); ++p) {
+            CPGCInfo* pgc = vts.GetPGCTable().GetPGC(p);
+            pgc->SetPlayBackTime(time);
+            for (int c = 0; c < pgc->GetCellTable().GetCount(); ++c)
+                pgc->GetCellTable().GetNode(c)->C_PBTM = time;
+        }
+        vts.AutoComplete();
+        ASSERT_TRUE(vts.SaveToFile(file.c_str()));
+        const ToolRun info = Tool("info '" + disc + "'");
+        ASSERT_EQ(info.status, 0) << info.err;
+        EXPECT_NE(info.out.find("Title 01: title set 01, title 1, length 00:00:05.000, unknown fps"), std::string::npos)
+            << info.out;
+        EXPECT_NE(info.out.find("  Chapter 01: 00:00:05.000\n"), std::string::npos) << info.out;
+        const nlohmann::json json = nlohmann::json::parse(Tool("dump --json '" + file + "'").out);
+        EXPECT_EQ(json["VTS_PGCIT"]["pgcs"][0]["playback_time"]["ms"], 5000);
     }
 }
 

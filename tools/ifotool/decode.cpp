@@ -77,17 +77,18 @@ Json PlaybackTime(const tag_PRESENT_TIME& time)
     const unsigned seconds = BCD(time.SECOND);
     const unsigned frames = BCD(time.FRAME & 0x3F);
     const unsigned rate = time.FRAME >> 6;
-    std::uint64_t ms = (std::uint64_t(hours) * 3600 + minutes * 60u + seconds) * 1000;
-    Json fps = nullptr;
-    if (rate == FPS_25) {
-        fps = 25;
-        ms += frames * 40u;
-    } else if (rate == FPS_30) {
-        // NTSC runs 30000 frames in 1001 seconds: a frame lasts 1001/30 ms.
-        fps = 29.97;
-        ms += (frames * 1001u + 15) / 30;
-    }
+    const Json fps = rate == FPS_25 ? Json(25) : rate == FPS_30 ? Json(29.97) : Json(nullptr);
+    const std::uint64_t ms = static_cast<std::uint64_t>(PlaybackMilliseconds(time) + 0.5);
     return Json{{"hours", hours}, {"minutes", minutes}, {"seconds", seconds}, {"frames", frames}, {"fps", fps}, {"ms", ms}};
+}
+
+double PlaybackMilliseconds(const tag_PRESENT_TIME& time)
+{
+    const unsigned rate = time.FRAME >> 6;
+    const double whole = ((BCD(time.HOUR) * 60.0 + BCD(time.MINUTE)) * 60.0 + BCD(time.SECOND)) * 1000.0;
+    if (rate != FPS_25 && rate != FPS_30)
+        return whole;
+    return whole + BCD(time.FRAME & 0x3F) * 1000.0 / (rate == FPS_30 ? 29.97 : 25.0);
 }
 
 Json Flags(std::uint32_t raw, const char* const names[], int bits)

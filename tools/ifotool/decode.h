@@ -37,9 +37,14 @@ Json LanguageWithName(std::uint16_t code);
 
 // A playback time: {"hours", "minutes", "seconds", "frames", "fps", "ms"}. fps is 25 or 29.97
 // (the rate code 3 is NTSC's 30000/1001 frames a second), null for the codes 0 and 2, which give
-// no rate; ms is the exact length with the frames counted at that rate (whole seconds only when
-// there is no rate).
+// no rate; ms is the length to the nearest millisecond with the frames counted at that rate
+// (whole seconds only when there is no rate).
 Json PlaybackTime(const ZERLIN::tag_PRESENT_TIME& time);
+
+// The length of a playback time in milliseconds, the frames counted at 25 or 29.97 frames a second
+// and not at all for the rate codes 0 and 2, which give no rate. info sums these; PlaybackTime's
+// "ms" is this, rounded to the nearest millisecond.
+double PlaybackMilliseconds(const ZERLIN::tag_PRESENT_TIME& time);
 
 // {"raw": value, "bits": width, "names": [...]}: the field's value and width, and the names of
 // its set bits, most significant first; a set bit without a name is "bit N".

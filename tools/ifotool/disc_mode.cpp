@@ -62,15 +62,11 @@ struct Length {
     unsigned rate = 0; // the two frame-rate bits
 };
 
-unsigned BCD(unsigned char byte) { return (byte >> 4) * 10 + (byte & 0x0F); }
-
 Length LengthOf(const tag_PRESENT_TIME& time)
 {
     Length length;
     length.rate = time.FRAME >> 6;
-    const double fps = length.rate == FPS_30 ? 29.97 : 25.0;
-    length.ms =
-        ((BCD(time.HOUR) * 60.0 + BCD(time.MINUTE)) * 60.0 + BCD(time.SECOND)) * 1000.0 + BCD(time.FRAME & 0x3F) * 1000.0 / fps;
+    length.ms = PlaybackMilliseconds(time);
     return length;
 }
 
