@@ -302,7 +302,9 @@ private:
     // Writes a level block of exactly size bytes: the masks that fit, zeros after the last mask.
     void GetData(unsigned char* out, std::uint32_t size);
     void Assign(const CParentalLevel& other);
-    void SwapHLBytes();
+    // Reads a level block that fits: the video manager mask and vtsCount title-set masks, in host
+    // order, made in storage (room masks, see CNodeList::AddRunInto) when it is not null.
+    void ReadBlock(const unsigned char* block, int vtsCount, unsigned short* storage, std::size_t room);
 
     std::uint16_t m_VmgMask;
     CNodeList<unsigned short> m_Masks;

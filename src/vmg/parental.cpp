@@ -55,16 +55,19 @@ bool CParentalLevel::Parse(const unsigned char* data, std::size_t size, int vtsC
     CByteReader in(data, size);
     if (vtsCount < 0 || !in.FitsEntries(MASK_SIZE, static_cast<std::size_t>(vtsCount), MASK_SIZE) || !in.Fits(0, MASK_SIZE))
         return false;
-    in.Read(0, &m_VmgMask, MASK_SIZE);
-    SwapHLBytes(); // the video manager mask: there are no title-set masks yet
-    // The masks lie back to back as they do in memory: they are made side by side without a first
-    // value, then filled in host order in one pass.
-    if (vtsCount > 0) {
-        unsigned short* masks =
-            m_Masks.AddRun(vtsCount, [](unsigned short* slot, std::size_t) { return new (slot) unsigned short; });
-        CopySwapped16(reinterpret_cast<unsigned char*>(masks), in.Data() + MASK_SIZE, static_cast<std::size_t>(vtsCount));
-    }
+    ReadBlock(in.Data(), vtsCount, nullptr, 0);
     return true;
+}
+
+// The masks lie back to back as they do in memory: they are made side by side without a first
+// value, then filled in host order in one pass.
+void CParentalLevel::ReadBlock(const unsigned char* block, int vtsCount, unsigned short* storage, std::size_t room)
+{
+    m_VmgMask = LoadBE16(block);
+    unsigned short* masks =
+        m_Masks.AddRunInto(storage, room, vtsCount, [](unsigned short* slot, std::size_t) { return new (slot) unsigned short; });
+    if (masks != nullptr)
+        CopySwapped16(reinterpret_cast<unsigned char*>(masks), block + MASK_SIZE, static_cast<std::size_t>(vtsCount));
 }
 
 // A level always writes its video manager mask, so a level without title-set masks takes the 2
@@ -91,13 +94,6 @@ void CParentalLevel::GetData(unsigned char* out, std::uint32_t size)
     std::vector<unsigned char> block(GetDataSize() > size ? GetDataSize() : size, 0);
     GetData(block.data());
     std::memcpy(out, block.data(), size);
-}
-
-void CParentalLevel::SwapHLBytes()
-{
-    SwapHL16(&m_VmgMask);
-    for (unsigned short* mask : m_Masks)
-        SwapHL16(mask);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -149,14 +145,9 @@ bool CParentalMgr::Parse(const unsigned char* data, std::size_t size, int vtsCou
     unsigned short* masks =
         m_ParsedMasks.AddRun(LEVEL_COUNT * vtsCount, [](unsigned short* slot, std::size_t) { return new (slot) unsigned short; });
     for (int level = 0; level < LEVEL_COUNT; ++level) {
-        const unsigned char* block = in.Data() + LevelBlockSize(vtsCount) * static_cast<std::size_t>(level);
-        CParentalLevel& target = m_Levels[LEVEL_COUNT - 1 - level];
-        target.m_VmgMask = LoadBE16(block);
-        if (vtsCount > 0) {
-            unsigned short* part = masks + masksPerLevel * static_cast<std::size_t>(level);
-            CopySwapped16(reinterpret_cast<unsigned char*>(part), block + MASK_SIZE, masksPerLevel);
-            target.m_Masks.AddRunInto(part, masksPerLevel, vtsCount, [](unsigned short* slot, std::size_t) { return slot; });
-        }
+        const std::size_t at = static_cast<std::size_t>(level);
+        m_Levels[LEVEL_COUNT - 1 - level].ReadBlock(in.Data() + LevelBlockSize(vtsCount) * at, vtsCount,
+                                                    masks != nullptr ? masks + masksPerLevel * at : nullptr, masksPerLevel);
     }
     return true;
 }
