@@ -6,6 +6,7 @@
 #include <map>
 #include <utility>
 
+#include "buttons/disc_buttons_state.h"
 #include "buttons/vob_set.h"
 #include "common/exception.h"
 #include "disc/disc_source.h"
@@ -13,13 +14,6 @@
 #include "zerlin/disc.h"
 
 namespace ZERLIN {
-
-struct CDiscButtons::CState {
-    std::vector<tag_CELL_BUTTONS> cells;
-    std::vector<std::string> findings;
-    // Packs that say their highlight is the one before but differ from it (found while loading).
-    std::vector<std::string> mismatches;
-};
 
 namespace {
 
@@ -157,6 +151,7 @@ bool CDiscButtons::Load(const CDiscInfo& disc, const char* folder)
                     if (same == cell.sets.end()) {
                         cell.sets.push_back(tag_HIGHLIGHT_SET());
                         cell.sets.back().pci = *pci;
+                        cell.sets.back().where = files.Where(*it);
                         same = cell.sets.end() - 1;
                     }
                     same->sectors.push_back(*it);
@@ -176,8 +171,8 @@ bool CDiscButtons::Load(const CDiscInfo& disc, const char* folder)
         }
         return chains;
     };
-    bool loaded = loadSet(BUTTON_DOMAIN_VMGM, 0, disc.GetVMG().GetMenuVOBUAddrMap(),
-                          menuChains(disc.GetVMG().GetMenuPGCIUnitTable()));
+    bool loaded =
+        loadSet(BUTTON_DOMAIN_VMGM, 0, disc.GetVMG().GetMenuVOBUAddrMap(), menuChains(disc.GetVMG().GetMenuPGCIUnitTable()));
     for (int n = 1; loaded && n <= disc.GetVTSCount(); ++n) {
         const CVTSInfo& vts = *disc.GetVTS(n);
         std::vector<std::pair<int, const CPGCInfo*>> titles;

@@ -57,9 +57,6 @@ public:
         }
     }
 
-private:
-    void Found(const std::string& where, const std::string& what) { m_Findings.push_back(where + ": " + what); }
-
     void Command(const std::string& where, const tag_NV_CMD& command, int vts)
     {
         // Only a word that decodes to a jump or call between domains leaves its file; a reserved
@@ -97,6 +94,9 @@ private:
         default: break;
         }
     }
+
+private:
+    void Found(const std::string& where, const std::string& what) { m_Findings.push_back(where + ": " + what); }
 
     // The target of JumpSS or CallSS.
     void Target(const std::string& where, const tag_CMD_JUMP& jump, int vts)
@@ -151,6 +151,12 @@ void MenuChainsOf(CJumpChecker& checker, const std::string& file, const CMenuPGC
 }
 
 } // namespace
+
+void CheckJump(const CDiscInfo& disc, const std::string& where, const tag_NV_CMD& command, int vts,
+               std::vector<std::string>& findings)
+{
+    CJumpChecker(disc, findings).Command(where, command, vts);
+}
 
 void CheckJumps(const CDiscInfo& disc, std::vector<std::string>& findings)
 {

@@ -11,6 +11,9 @@ namespace ZERLIN {
 
 // Appends one finding per such jump, naming the file, the chain and the command.
 void CheckJumps(const CDiscInfo& disc, std::vector<std::string>& findings);
+// The same for one command that runs in title set vts (0: the video manager), found at where.
+void CheckJump(const CDiscInfo& disc, const std::string& where, const tag_NV_CMD& command, int vts,
+               std::vector<std::string>& findings);
 
 } // namespace ZERLIN
 
