@@ -188,7 +188,7 @@ struct tag_HIGHLIGHT_SET {
 };
 
 // The buttons of one cell of one chain.
-struct tag_CELL_BUTTONS {
+struct ZERLIN_API tag_CELL_BUTTONS {
     tag_BUTTON_DOMAIN domain = BUTTON_DOMAIN_VMGM;
     int vts = 0;      // 0 for the video manager
     int language = 0; // menu language unit, from 1; 0 for titles
@@ -220,10 +220,10 @@ public:
 
     // Reads the buttons of every cell of every menu chain and title chain of disc, from the VOB
     // files in folder (as given to LoadFromFolder) or inside the image the disc was loaded from.
-    // Cells without a highlight are left out. A VOBU whose sector is no navigation pack, whose
-    // PCI is short or whose highlight is unusable is a finding naming the file and its sector,
-    // and is left out. False, with the reason on the debug output, when a VOB file a map needs
-    // cannot be opened or read or is shorter than its map says.
+    // Cells without a highlight are left out, and so are video object sets without VOB files. A VOBU whose sector is no
+    // navigation pack, whose PCI is short or whose highlight is unusable is a finding naming the file and its sector, and is left
+    // out. False, with the reason on the debug output, when a VOB file a map needs cannot be opened or read or is shorter than
+    // its map says.
     bool Load(const CDiscInfo& disc, const char* folder);
 
     const std::vector<tag_CELL_BUTTONS>& GetCells() const;

@@ -85,8 +85,9 @@ void CDiscButtons::Check(const CDiscInfo& disc, std::vector<std::string>& findin
     findings.insert(findings.end(), state.findings.begin(), state.findings.end());
     findings.insert(findings.end(), state.mismatches.begin(), state.mismatches.end());
     for (const tag_CELL_BUTTONS& cell : state.cells) {
-        const NAV_DOMAIN domain =
-            cell.domain == BUTTON_DOMAIN_VMGM ? VMGM_DOM : cell.domain == BUTTON_DOMAIN_VTSM ? VTSM_DOM : TT_DOM;
+        const NAV_DOMAIN domain = cell.domain == BUTTON_DOMAIN_VMGM   ? VMGM_DOM
+                                  : cell.domain == BUTTON_DOMAIN_VTSM ? VTSM_DOM
+                                                                      : TT_DOM;
         for (std::size_t s = 0; s < cell.sets.size(); ++s) {
             const tag_HIGHLIGHT_SET& set = cell.sets[s];
             const CPCIInfo& pci = set.pci;

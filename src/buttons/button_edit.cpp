@@ -64,8 +64,8 @@ bool CDiscButtons::EditButton(const CDiscInfo& disc, const char* folder, const t
     const int count = highlight->pci.GetButtonCount();
     if (button < 1 || button > count)
         return Refuse("button " + std::to_string(button) + ", but the highlight has " + std::to_string(count) + " buttons");
-    for (int value : {edit.neighbour[0], edit.neighbour[1], edit.neighbour[2], edit.neighbour[3], edit.forcedSelect,
-                      edit.forcedActivate}) {
+    for (int value :
+         {edit.neighbour[0], edit.neighbour[1], edit.neighbour[2], edit.neighbour[3], edit.forcedSelect, edit.forcedActivate}) {
         if (value > count)
             return Refuse("button " + std::to_string(value) + ", but the highlight has " + std::to_string(count) + " buttons");
     }

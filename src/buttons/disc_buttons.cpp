@@ -99,7 +99,10 @@ bool CDiscButtons::Load(const CDiscInfo& disc, const char* folder)
     // One video object set: its map, and the chains that play it with their language unit.
     auto loadSet = [&](tag_BUTTON_DOMAIN domain, int vts, const CVOBUAddrMap& map,
                        const std::vector<std::pair<int, const CPGCInfo*>>& chains) {
-        if (map.IsEmpty() || chains.empty())
+        // A set without its VOB files (a disc of information files only) has no buttons to read;
+        // the disc's own check reports the missing video.
+        const int firstFile = domain == BUTTON_DOMAIN_TITLE ? 1 : 0;
+        if (map.IsEmpty() || chains.empty() || disc.GetVOBState(vts, firstFile) == CDiscInfo::VOB_ABSENT)
             return true;
         CVOBSet files;
         std::string error;

@@ -91,7 +91,8 @@ TEST_F(ButtonEditTest, ANewCommandChangesOnlyItsBytesInEveryPackOfTheHighlight)
     }
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(changed, static_cast<int>(expected.size()));
-    std::vector<std::uint64_t> differing = DifferingOffsets(Vob("VIDEO_TS.VOB"), FixturePath("discs/buttons/VIDEO_TS/VIDEO_TS.VOB"));
+    std::vector<std::uint64_t> differing =
+        DifferingOffsets(Vob("VIDEO_TS.VOB"), FixturePath("discs/buttons/VIDEO_TS/VIDEO_TS.VOB"));
     EXPECT_EQ(std::vector<std::size_t>(differing.begin(), differing.end()), expected);
     // The other files are as they were, and a new load reads the new command.
     for (const char* other : {"VTS_01_0.VOB", "VTS_01_1.VOB", "VIDEO_TS.IFO"})
@@ -139,7 +140,8 @@ TEST_F(ButtonEditTest, NeighboursAutoActionAndForcedButtonsChangeOnlyTheirBytes)
                 expected.push_back(sector * SECTOR + PCI_AT + c.hl_gi);
         }
         std::sort(expected.begin(), expected.end());
-        const std::vector<std::uint64_t> differing = DifferingOffsets(Vob("VIDEO_TS.VOB"), FixturePath("discs/buttons/VIDEO_TS/VIDEO_TS.VOB"));
+        const std::vector<std::uint64_t> differing =
+            DifferingOffsets(Vob("VIDEO_TS.VOB"), FixturePath("discs/buttons/VIDEO_TS/VIDEO_TS.VOB"));
         EXPECT_EQ(std::vector<std::size_t>(differing.begin(), differing.end()), expected);
         EXPECT_EQ(changed, static_cast<int>(expected.size()));
         CDiscButtons again;

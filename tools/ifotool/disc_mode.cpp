@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "buttons.h"
 #include "check.h"
 #include "cli.h"
 #include "decode.h"
@@ -35,7 +36,7 @@ const char* const DISC_INFO_HELP =
     "ifotool info DIR: DIR is a disc (a VIDEO_TS folder or the folder that holds one). Lists\n"
     "each title with its title set, length, frame rate, chapters with their lengths, angles,\n"
     "audio streams (language, coding, channels, sample rate) and subpicture streams, and the\n"
-    "longest title.\n";
+    "longest title, then the number of buttons of each menu cell with buttons.\n";
 
 const char* const DISC_CHECK_HELP =
     "\n"
@@ -43,7 +44,9 @@ const char* const DISC_CHECK_HELP =
     "say about each other: chapter counts and start sectors of titles, VTS_ATRT entries, title\n"
     "sets no title reaches, jumps to titles, title sets and menus the disc does not have, menu\n"
     "video inside its information file, start sectors and end addresses the file sizes do not\n"
-    "give, cells past their VOB files, and IFO files whose BUP differs. Each line names its file.\n";
+    "give, cells past their VOB files, and IFO files whose BUP differs. Each line names its file.\n"
+    "Then the buttons of the navigation packs: damaged packs, button commands whose targets the\n"
+    "disc lacks or that a button may not hold, neighbours and forced buttons beyond the buttons.\n";
 
 const char* const DISC_REWRITE_HELP =
     "\n"
@@ -215,6 +218,8 @@ int DiscInfo(const std::string& folder)
         std::snprintf(line, sizeof line, "Longest title: %02d\n", longest);
         std::cout << line;
     }
+    for (const std::string& line : ButtonCountLines(disc, folder))
+        std::cout << line << "\n";
     return EXIT_FINE;
 }
 
@@ -257,6 +262,10 @@ int DiscCheck(const std::string& folder)
         const std::size_t colon = finding.find(':');
         const std::string path = files.Find(finding.substr(0, colon));
         std::cout << (path.empty() ? folder + "/" + finding.substr(0, colon) : path) << finding.substr(colon) << "\n";
+        ++found;
+    }
+    for (const std::string& finding : ButtonFindings(disc, folder)) {
+        std::cout << folder << ": " << finding << "\n";
         ++found;
     }
     if (found == 0)

@@ -10,6 +10,7 @@
 #include <io.h>
 #endif
 
+#include "buttons.h"
 #include "check.h"
 #include "cli.h"
 #include "command_tools.h"
@@ -45,6 +46,8 @@ const char* const USAGE =
     "  first-play DIR        what a disc starts with (--show, --title N, --title-menu,\n"
     "                        --root-menu N)\n"
     "  streams DIR           the audio and sub-picture streams a title starts with\n"
+    "  buttons DIR [--json]  the menu buttons of a disc, read from its navigation packs\n"
+    "  set-button DIR ...    change one button's command, neighbours or auto action\n"
     "\n"
     "info, check and rewrite also take a disc: a VIDEO_TS folder or the folder that holds one.\n"
     "Wherever a disc folder goes, a DVD-Video image (disc.iso) goes too; a command that writes\n"
@@ -71,7 +74,9 @@ const char* const DUMP_HELP =
     "control, programs, cells and disassembled commands, the address and time maps; only the\n"
     "tables the file has. Times read hh:mm:ss:ff (exact length, fps), flag fields as the names\n"
     "of their set bits with the raw value, streams are numbered from 0. --json writes the same\n"
-    "tree as JSON (numbers as numbers), as docs/ifotool.schema.json describes it.\n";
+    "tree as JSON (numbers as numbers), as docs/ifotool.schema.json describes it.\n"
+    "A disc (a folder or an image) in place of FILE gives its menu buttons, as `ifotool buttons`\n"
+    "lists them.\n";
 
 const char* const CHECK_HELP =
     "usage: ifotool check FILE...\n"
@@ -281,6 +286,8 @@ int main(int argc, char** argv)
         }
         if (files.size() != 1)
             return Usage(DUMP_HELP, "dump takes one file");
+        if (IsDisc(files[0]))
+            return DiscDump(files[0], json);
         return Dump(files[0], json);
     }
     if (command == "rewrite") {
@@ -321,6 +328,10 @@ int main(int argc, char** argv)
     }
     if (command == "set-command")
         return SetCommand(args);
+    if (command == "buttons")
+        return ButtonsCommand(args);
+    if (command == "set-button")
+        return SetButtonCommand(args);
     if (command == "asm")
         return AssembleCommand(args);
     if (command == "disasm")

@@ -1,0 +1,33 @@
+// ifotool's menu buttons: the `buttons` and `set-button` subcommands, and what info, check and
+// dump of a disc say about its buttons.
+#ifndef IFOTOOL_BUTTONS_H
+#define IFOTOOL_BUTTONS_H
+
+#include <string>
+#include <vector>
+
+#include "decode.h"
+#include "zerlin/buttons.h"
+#include "zerlin/disc.h"
+
+namespace ifotool {
+
+extern const char* const BUTTONS_HELP;
+extern const char* const SET_BUTTON_HELP;
+
+// Each returns the exit status: 0 done, 1 failure or findings, 2 usage.
+int ButtonsCommand(const std::vector<std::string>& args);
+int SetButtonCommand(const std::vector<std::string>& args);
+
+// The buttons of a loaded disc as `buttons --json` writes them.
+Json ButtonsJson(const ZERLIN::CDiscInfo& disc, const ZERLIN::CDiscButtons& buttons);
+// One line per cell with buttons: "Buttons of VIDEO_TS menu en chain 1 cell 1: 3".
+std::vector<std::string> ButtonCountLines(const ZERLIN::CDiscInfo& disc, const std::string& path);
+// What CDiscButtons::Check finds on the disc at path.
+std::vector<std::string> ButtonFindings(const ZERLIN::CDiscInfo& disc, const std::string& path);
+// `dump DISC [--json]`: the buttons of the disc, as text lines or JSON.
+int DiscDump(const std::string& path, bool json);
+
+} // namespace ifotool
+
+#endif
