@@ -61,8 +61,9 @@ TEST_F(ButtonsTool, SetButtonChangesTheCommandInEveryPackAndCheckSeesIt)
     const std::map<std::string, Bytes> before = Files();
     const ToolRun dry = Tool("set-button buttons --vmgm 1 --cell 1 --button 1 'JumpTT 9' --dry-run");
     ASSERT_EQ(dry.status, 0) << dry.err;
-    EXPECT_EQ(dry.out, "VIDEO_TS menu en chain 1 cell 1, highlight 1, button 1: JumpTT 1 -> JumpTT 9; 2 bytes in 2 "
-                       "navigation packs would change (dry run: nothing written)\n");
+    EXPECT_EQ(dry.out,
+              "VIDEO_TS menu en chain 1 cell 1, highlight 1, button 1: JumpTT 1 -> JumpTT 9; 2 bytes in 2 "
+              "navigation packs would change (dry run: nothing written)\n");
     EXPECT_TRUE(Files() == before);
 
     const ToolRun set = Tool("set-button buttons --vmgm 1 --cell 1 --button 1 'JumpTT 9'");
@@ -83,8 +84,9 @@ TEST_F(ButtonsTool, SetButtonChangesTheCommandInEveryPackAndCheckSeesIt)
     const ToolRun neighbours =
         Tool("set-button buttons --menu en 1 --vts 1 --cell 1 --button 2 --left 2 --auto-action yes --forced-select 2");
     ASSERT_EQ(neighbours.status, 0) << neighbours.err;
-    EXPECT_NE(Tool("buttons buttons").out.find("  button 2: (200,40)-(300,80) colour 1 up 1 down 1 left 2 right 1 auto-action: "
-                                               "JumpSS VMGM PGC 1\n"),
+    EXPECT_NE(Tool("buttons buttons")
+                  .out.find("  button 2: (200,40)-(300,80) colour 1 up 1 down 1 left 2 right 1 auto-action: "
+                            "JumpSS VMGM PGC 1\n"),
               std::string::npos);
     const ToolRun title = Tool("set-button buttons --title 2 --cell 1 --button 2 'GPRM4 = 1'");
     ASSERT_EQ(title.status, 0) << title.err;
@@ -135,8 +137,9 @@ TEST_F(ButtonsTool, AnImageIsChangedOnlyWithInPlace)
     const ToolRun set = Tool("set-button buttons.iso --vmgm 1 --cell 1 --button 2 'JumpTT 1' --in-place");
     ASSERT_EQ(set.status, 0) << set.err;
     EXPECT_EQ(ChangedOffsets(before, ReadFileBytes(Path("buttons.iso"))).size(), 2u);
-    EXPECT_NE(Tool("buttons buttons.iso").out.find("  button 2: (40,120)-(140,160) colour 1 up 1 down 1 left 3 right 3: JumpTT 1\n"),
-              std::string::npos);
+    EXPECT_NE(
+        Tool("buttons buttons.iso").out.find("  button 2: (40,120)-(140,160) colour 1 up 1 down 1 left 3 right 3: JumpTT 1\n"),
+        std::string::npos);
 }
 
 } // namespace

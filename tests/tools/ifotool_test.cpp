@@ -156,7 +156,8 @@ TEST_F(IfoTool, HelpUsageAndErrors)
         {"rewrite simple/VIDEO_TS/VIDEO_TS.IFO", 2, "", "rewrite takes an input and an output file"},
         {"info no/such/VIDEO_TS.IFO", 1, "", "ifotool: no/such/VIDEO_TS.IFO: cannot open"},
         {"check README.md", 1, "", "ifotool: README.md: not a DVD information file"},
-        {"dump simple", 1, "", "ifotool: simple: not a regular file: a folder"},
+        // A disc folder dumps its buttons; this one has no VOB files, so none.
+        {"dump simple", 0, "disc: simple\nbuttons:\n  cells: none\n", ""},
 #ifndef _WIN32
         // Windows has no device node to name here; the library tests refuse NUL and pipes there.
         {"check /dev/null", 1, "", "ifotool: /dev/null: not a regular file"},

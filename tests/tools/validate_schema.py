@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Validates `ifotool dump --json` of every fixture file, and of a truncated copy of each (a load
-that fails), against docs/ifotool.schema.json; with --files, of the files given instead (files
-that load).
+that fails), and of every whole fixture disc, against docs/ifotool.schema.json; with --files, of
+the files given instead (files that load).
 
 usage: validate_schema.py IFOTOOL SCHEMA DATA_DIR
        validate_schema.py IFOTOOL SCHEMA --files FILE...
@@ -57,5 +57,18 @@ with tempfile.TemporaryDirectory() as tmp:
             print(f"{path}: /{'/'.join(str(p) for p in error.absolute_path)}: {error.message}")
             failures += 1
         checked += 1
+# The whole discs, whose dump is their buttons.
+discs = [] if data is None else sorted(glob.glob(os.path.join(data, "discs", "*", "VIDEO_TS")))
+for folder in discs:
+    disc = os.path.dirname(folder)
+    run = subprocess.run([tool, "dump", "--json", disc], capture_output=True, text=True)
+    if run.returncode != 0:
+        print(f"{disc}: ifotool exited with {run.returncode}: {run.stderr}")
+        failures += 1
+        continue
+    for error in validator.iter_errors(json.loads(run.stdout)):
+        print(f"{disc}: /{'/'.join(str(p) for p in error.absolute_path)}: {error.message}")
+        failures += 1
+    checked += 1
 print(f"{checked} dumps checked against {schema_path}, {failures} problems")
 sys.exit(1 if failures else 0)

@@ -95,7 +95,7 @@ Json CellJson(const CDiscInfo& disc, const tag_CELL_BUTTONS& cell)
     c["domain"] = DomainName(cell.domain);
     c["vts"] = cell.vts;
     if (cell.domain != BUTTON_DOMAIN_TITLE) {
-        c["languageUnit"] = cell.language;
+        c["language_unit"] = cell.language;
         c["language"] = LanguageOf(disc, cell);
     }
     c["pgc"] = cell.pgc;
