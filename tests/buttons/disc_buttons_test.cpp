@@ -2,9 +2,12 @@
 // have them, their rectangles, neighbours and commands, and the sectors that were read.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "common/platform.h"
 #include "support/bytes.h"
 #include "support/debug_capture.h"
 #include "support/temp_dir.h"
@@ -131,5 +134,67 @@ TEST_F(DiscButtonsTest, AVobShorterThanItsMapFailsTheLoad)
     EXPECT_NE(text.find("VTS_01_0.VOB"), std::string::npos) << text;
     EXPECT_TRUE(buttons.GetCells().empty());
 }
+
+#ifndef _WIN32
+// Counts the bytes read from each VOB file, passing every call through.
+class CountingDisk : public CSystemCalls {
+public:
+    int Open(const char* path, int flags, mode_t mode) override
+    {
+        const int fd = CSystemCalls::Open(path, flags, mode);
+        const std::string name(path);
+        if (fd >= 0 && name.size() > 4 && name.compare(name.size() - 4, 4, ".VOB") == 0)
+            m_Names[fd] = name.substr(name.find_last_of('/') + 1);
+        return fd;
+    }
+    ssize_t Read(int fd, void* buffer, std::size_t count) override { return Count(fd, CSystemCalls::Read(fd, buffer, count)); }
+    ssize_t Pread(int fd, void* buffer, std::size_t count, std::int64_t offset) override
+    {
+        return Count(fd, CSystemCalls::Pread(fd, buffer, count, offset));
+    }
+    int Close(int fd) override
+    {
+        m_Names.erase(fd);
+        return CSystemCalls::Close(fd);
+    }
+    std::map<std::string, long> bytes;
+
+private:
+    ssize_t Count(int fd, ssize_t got)
+    {
+        auto found = m_Names.find(fd);
+        if (found != m_Names.end() && got > 0)
+            bytes[found->second] += got;
+        return got;
+    }
+    std::map<int, std::string> m_Names;
+};
+
+// Reading every button of the disc reads the navigation pack of each VOBU its cells play, one
+// sector each, and nothing else of the VOB files.
+TEST(DiscButtons, ReadsOneSectorPerVobuAndNothingElseOfTheVobFiles)
+{
+    CDiscInfo disc;
+    ASSERT_TRUE(disc.LoadFromFolder(ButtonsFolder().c_str()));
+    CountingDisk disk;
+    SetSystemCallsForTesting(&disk);
+    CDiscButtons buttons;
+    const bool loaded = buttons.Load(disc, ButtonsFolder().c_str());
+    SetSystemCallsForTesting(nullptr);
+    ASSERT_TRUE(loaded);
+    const std::map<std::string, const CVOBUAddrMap*> maps = {{"VIDEO_TS.VOB", &disc.GetVMG().GetMenuVOBUAddrMap()},
+                                                             {"VTS_01_0.VOB", &disc.GetVTS(1)->GetMenuVOBUAddrMap()},
+                                                             {"VTS_01_1.VOB", &disc.GetVTS(1)->GetVOBUAddrMap()}};
+    for (const auto& vob : maps) {
+        SCOPED_TRACE(vob.first);
+        // Every VOBU of these sets lies in some cell of some chain.
+        EXPECT_EQ(disk.bytes[vob.first], vob.second->GetCount() * 2048L);
+        EXPECT_LT(disk.bytes[vob.first], static_cast<long>(disc.GetVOBSectors(vob.first == "VIDEO_TS.VOB" ? 0 : 1,
+                                                                              vob.first == "VTS_01_1.VOB" ? 1 : 0)) *
+                                             2048L);
+    }
+    EXPECT_EQ(disk.bytes.size(), maps.size());
+}
+#endif
 
 } // namespace

@@ -88,8 +88,8 @@ TEST(PCIInfo, RandomRecordsRoundTrip)
         const Bytes in = RandomBytes(CPCIInfo::PCI_SIZE, seed);
         CPCIInfo pci;
         ASSERT_TRUE(pci.Parse(in.data(), in.size()));
-        EXPECT_EQ(pci.GetPCI().PCI_GI.NV_PCK_LBN, LoadBE32(in.data()));
-        EXPECT_EQ(pci.GetHL_GI().BTN_MD, LoadBE16(in.data() + 0x60 + 14));
+        EXPECT_EQ(std::uint32_t(pci.GetPCI().PCI_GI.NV_PCK_LBN), LoadBE32(in.data()));
+        EXPECT_EQ(std::uint32_t(pci.GetHL_GI().BTN_MD), LoadBE16(in.data() + 0x60 + 14));
         Bytes out(CPCIInfo::PCI_SIZE);
         ASSERT_TRUE(pci.GetData(out.data(), out.size()));
         EXPECT_EQ(out, in);
@@ -97,7 +97,7 @@ TEST(PCIInfo, RandomRecordsRoundTrip)
     CPCIInfo pci;
     const Bytes shortData(CPCIInfo::PCI_SIZE - 1, 0x11);
     EXPECT_FALSE(pci.Parse(shortData.data(), shortData.size()));
-    EXPECT_EQ(pci.GetPCI().PCI_GI.NV_PCK_LBN, 0u);
+    EXPECT_EQ(std::uint32_t(pci.GetPCI().PCI_GI.NV_PCK_LBN), 0u);
 }
 
 TEST(PCIInfo, ButtonBitsBothWays)
@@ -257,14 +257,14 @@ TEST(PCIInfo, FieldsAgreeWithLibdvdread)
         pci_t theirs;
         navRead_PCI(&theirs, sector.data() + DVD_PCI_OFFSET);
         const tag_PCI& ours = pci.GetPCI();
-        EXPECT_EQ(ours.PCI_GI.NV_PCK_LBN, theirs.pci_gi.nv_pck_lbn);
-        EXPECT_EQ(ours.PCI_GI.VOBU_S_PTM, theirs.pci_gi.vobu_s_ptm);
-        EXPECT_EQ(ours.PCI_GI.VOBU_E_PTM, theirs.pci_gi.vobu_e_ptm);
+        EXPECT_EQ(std::uint32_t(ours.PCI_GI.NV_PCK_LBN), std::uint32_t(theirs.pci_gi.nv_pck_lbn));
+        EXPECT_EQ(std::uint32_t(ours.PCI_GI.VOBU_S_PTM), std::uint32_t(theirs.pci_gi.vobu_s_ptm));
+        EXPECT_EQ(std::uint32_t(ours.PCI_GI.VOBU_E_PTM), std::uint32_t(theirs.pci_gi.vobu_e_ptm));
         const hl_gi_t& gi = theirs.hli.hl_gi;
         EXPECT_EQ(pci.GetHighlightStatus(), int(gi.hli_ss));
-        EXPECT_EQ(ours.HLI.HL_GI.HLI_S_PTM, gi.hli_s_ptm);
-        EXPECT_EQ(ours.HLI.HL_GI.HLI_E_PTM, gi.hli_e_ptm);
-        EXPECT_EQ(ours.HLI.HL_GI.BTN_SL_E_PTM, gi.btn_se_e_ptm);
+        EXPECT_EQ(std::uint32_t(ours.HLI.HL_GI.HLI_S_PTM), std::uint32_t(gi.hli_s_ptm));
+        EXPECT_EQ(std::uint32_t(ours.HLI.HL_GI.HLI_E_PTM), std::uint32_t(gi.hli_e_ptm));
+        EXPECT_EQ(std::uint32_t(ours.HLI.HL_GI.BTN_SL_E_PTM), std::uint32_t(gi.btn_se_e_ptm));
         EXPECT_EQ((ours.HLI.HL_GI.BTN_MD >> 12) & 3, int(gi.btngr_ns));
         EXPECT_EQ(pci.GetButtonCount(), int(gi.btn_ns));
         EXPECT_EQ(ours.HLI.HL_GI.NSL_BTN_Ns, gi.nsl_btn_ns);
@@ -272,7 +272,7 @@ TEST(PCIInfo, FieldsAgreeWithLibdvdread)
         EXPECT_EQ(ours.HLI.HL_GI.FOAC_BTNN, gi.foac_btnn);
         for (int s = 0; s < 3; ++s) {
             for (int m = 0; m < 2; ++m)
-                EXPECT_EQ(ours.HLI.BTN_COLIT.BTN_COLI[s][m], theirs.hli.btn_colit.btn_coli[s][m]);
+                EXPECT_EQ(std::uint32_t(ours.HLI.BTN_COLIT.BTN_COLI[s][m]), std::uint32_t(theirs.hli.btn_colit.btn_coli[s][m]));
         }
         for (int b = 1; b <= MAX_BUTTONS; ++b) {
             SCOPED_TRACE("button " + std::to_string(b));

@@ -41,9 +41,9 @@ DvdNavMenu FirstMenuWithDvdNav(const std::string& root, int maxEvents, int press
                 continue;
             for (unsigned b = 0; b < pci->hli.hl_gi.btn_ns; ++b) {
                 const btni_t& button = pci->hli.btnit[b];
-                DvdNavButton mine = {int(button.x_start), int(button.x_end), int(button.y_start), int(button.y_end),
-                                     int(button.up),      int(button.down),  int(button.left),    int(button.right),
-                                     {}};
+                DvdNavButton mine = {int(button.x_start), int(button.x_end), int(button.y_start),
+                                     int(button.y_end),   int(button.up),    int(button.down),
+                                     int(button.left),    int(button.right), {}};
                 std::memcpy(mine.command, button.cmd.bytes, 8);
                 menu.buttons.push_back(mine);
             }
