@@ -66,6 +66,20 @@ for text in "if (GPRM1 == 0) GPRM5 = 9" "LinkPGCN 3" "CallSS VMGM PGC 1 (resume 
   printf '%s' "$text" >"$build/seeds/command_fuzzer/text-$((n++))"
 done
 
+# Every navigation pack of the whole fixture discs, one sector each (the first sector of each
+# VOBU; the packs of the buttons disc carry highlights).
+mkdir -p "$build/seeds/nav_pack_fuzzer"
+for f in tests/data/discs/*/VIDEO_TS/*.VOB; do
+  disc="$(basename "$(dirname "$(dirname "$f")")")"
+  sectors=$(($(stat -c %s "$f") / 2048))
+  for ((s = 0; s < sectors; s++)); do
+    sector="$build/seeds/nav_pack_fuzzer/$disc-$(basename "$f")-$s"
+    tail -c +$((s * 2048 + 1)) "$f" | head -c 2048 >"$sector"
+    # Only navigation packs: a pack header whose system header follows at byte 14.
+    [ "$(od -An -tx1 -j14 -N4 "$sector" | tr -d ' ')" = 000001bb ] || rm "$sector"
+  done
+done
+
 targets="${ZERLIN_FUZZ_TARGETS:-$(cd "$build/fuzz" && ls -- *_fuzzer 2>/dev/null | tr '\n' ' ')}"
 [ -n "$targets" ] || { echo "no fuzz targets were built" >&2; exit 1; }
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
@@ -76,6 +90,8 @@ for t in $targets; do
   max_len=40000
   # A command input is a few 8-byte words; longer ones only slow the target down.
   [ "$t" = command_fuzzer ] && time=$((seconds / 3)) && max_len=64
+  # A navigation pack is one sector.
+  [ "$t" = nav_pack_fuzzer ] && time=$((seconds / 3)) && max_len=2048
   corpus="$build/corpus/$t"
   mkdir -p "$corpus" "$build/seeds/$t"
   echo "== $t: $time s"
