@@ -195,6 +195,8 @@ struct ZERLIN_API tag_CELL_BUTTONS {
     int pgc = 0;      // chain in its language unit or in VTS_PGCIT, from 1
     int cell = 0;     // from 1
     std::vector<tag_HIGHLIGHT_SET> sets;
+    // The VOBUs of the cell whose packs were damaged and left out (each also a finding).
+    std::vector<std::uint32_t> damaged;
     // The set a button edit changes; null when number is out of range (from 1).
     const tag_HIGHLIGHT_SET* GetSet(int number) const;
 };
@@ -242,8 +244,8 @@ public:
     // navigation pack that carries that set. Every pack is read again and checked first (it must
     // still be a navigation pack holding the set as Load read it, and the change must leave a
     // usable highlight); only then are the changed bytes written, and nothing is written when any
-    // check fails. With dryRun nothing is written at all. changedBytes counts the bytes that
-    // differ, over all packs. False, with the reason on the debug output.
+    // check fails or when Load found a damaged pack in the cell. With dryRun nothing is written at all. changedBytes counts the
+    // bytes that differ, over all packs. False, with the reason on the debug output.
     bool EditButton(const CDiscInfo& disc, const char* folder, const tag_CELL_BUTTONS& cell, int set, int button,
                     const tag_BUTTON_EDIT& edit, bool dryRun, int& changedBytes);
 

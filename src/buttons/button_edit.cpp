@@ -61,6 +61,10 @@ bool CDiscButtons::EditButton(const CDiscInfo& disc, const char* folder, const t
     const tag_HIGHLIGHT_SET* highlight = cell.GetSet(set);
     if (highlight == nullptr)
         return Refuse("the cell has no highlight set " + std::to_string(set));
+    // A damaged pack may hold the highlight too: the edit could not reach every copy of it.
+    if (!cell.damaged.empty())
+        return Refuse("the cell has a damaged navigation pack at sector " + std::to_string(cell.damaged.front()) +
+                      " of its video objects; nothing written");
     const int count = highlight->pci.GetButtonCount();
     if (button < 1 || button > count)
         return Refuse("button " + std::to_string(button) + ", but the highlight has " + std::to_string(count) + " buttons");

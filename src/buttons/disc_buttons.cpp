@@ -139,6 +139,8 @@ bool CDiscButtons::Load(const CDiscInfo& disc, const char* folder)
                     const CPCIInfo* pci = reader.Pack(*it, readFailed);
                     if (readFailed)
                         return Refuse(files.Where(*it) + ": cannot read");
+                    if (pci == nullptr)
+                        cell.damaged.push_back(*it);
                     if (pci == nullptr || pci->GetHighlightStatus() == 0) {
                         previous = pci;
                         continue;

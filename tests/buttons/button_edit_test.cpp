@@ -239,6 +239,14 @@ TEST_F(ButtonEditTest, ADamagedPackIsReportedBySectorAndNothingIsWritten)
         std::vector<std::string> checked;
         buttons.Check(m_Disc, checked);
         EXPECT_NE(Joined(checked).find(where), std::string::npos);
+        // An edit of the cell as this load read it is refused too: it would miss the damaged pack.
+        EXPECT_EQ(menu->damaged, std::vector<std::uint32_t>{last});
+        DebugCapture capture;
+        int changed = 0;
+        EXPECT_FALSE(buttons.EditButton(m_Disc, m_Dir.c_str(), *menu, 1, 1, edit, false, changed));
+        EXPECT_NE(Joined(capture.Get()).find("damaged navigation pack at sector " + std::to_string(last)), std::string::npos)
+            << Joined(capture.Get());
+        EXPECT_EQ(ReadFileBytes(Vob("VIDEO_TS.VOB")), damaged);
     }
 }
 
