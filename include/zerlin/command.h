@@ -138,8 +138,8 @@ private:
 };
 
 // Jumps and calls between domains (type 1 with the jump bit 4 set).
-//   JUMP_TT, JUMP_VTS_TT: m_Number = title number (of the disc or of this title set)
-//   JUMP_VTS_PTT:         m_Number = title within the title set, m_SubNumber = part of title
+//   JUMP_TT, JUMP_VTS_TT: m_Number = title number 1-99 (of the disc or of this title set)
+//   JUMP_VTS_PTT:         m_Number = title 1-99 within the title set, m_SubNumber = part of title
 //   JUMP_SS to DOMAIN_VTSM: m_Number = title set, m_SubNumber = title within it, m_Menu = menu
 //   JUMP_SS otherwise:    m_SubNumber = PGC number (DOMAIN_VMGM_PGC), m_Menu = menu
 //   JUMP_CALLSS:          m_Number = resume cell, m_SubNumber = PGC number, m_Menu = menu

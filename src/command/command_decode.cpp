@@ -250,17 +250,20 @@ private:
         j.Option = static_cast<CJumpObj::JUMPOPTION>(m_Bits.Bits(51, 4));
         switch (j.Option) {
         case CJumpObj::JUMP_EXIT: return true;
+        // Titles are numbered 1 to 99: a title field outside them names no title to jump to.
         case CJumpObj::JUMP_TT:
-        case CJumpObj::JUMP_VTS_TT: j.Number = static_cast<std::uint8_t>(m_Bits.Bits(22, 7)); return true;
+        case CJumpObj::JUMP_VTS_TT: j.Number = static_cast<std::uint8_t>(m_Bits.Bits(22, 7)); return IsTitle(j.Number);
         case CJumpObj::JUMP_VTS_PTT:
             j.Number = static_cast<std::uint8_t>(m_Bits.Bits(22, 7));
             j.SubNumber = static_cast<std::uint16_t>(m_Bits.Bits(41, 10));
-            return true;
+            return IsTitle(j.Number);
         case CJumpObj::JUMP_SS:
         case CJumpObj::JUMP_CALLSS: return SystemSpace(j.Option == CJumpObj::JUMP_CALLSS);
         default: return false;
         }
     }
+
+    static bool IsTitle(unsigned number) { return number >= 1 && number <= 99; }
 
     // The target of JumpSS and CallSS: domain in bits 23-22, menu in bits 19-16.
     bool SystemSpace(bool call)
