@@ -290,6 +290,13 @@ public:
         CMP_LT = 7,
     };
 
+    // reg, the left operand, is a general register 0-15, or LEFT_SPRM | n for system register n
+    // (0-23) where the word gives the left operand a whole register byte: every comparison but
+    // that of a type 3 word (if (compare) set) and of a type 4 word, whose left operand is the
+    // four bits of a general register. There a system register has no encoding, and the
+    // command's encoder fails.
+    static constexpr unsigned char LEFT_SPRM = 0x80;
+
     CCompareObj(CMP op, CCommandOBJ::Parameter paramType, unsigned char reg, unsigned short operand);
     CCompareObj(const CCompareObj& other);
     CCompareObj& operator=(const CCompareObj& other);
@@ -314,7 +321,7 @@ private:
 
     CMP m_Op;
     CCommandOBJ::Parameter m_ParamType;
-    std::uint8_t m_Register; // left operand, a general register
+    std::uint8_t m_Register; // left operand: a general register, or LEFT_SPRM | a system register
     std::uint16_t m_Operand; // right operand, register number or immediate value
 };
 
@@ -492,7 +499,8 @@ private:
 };
 
 // set, then if (compare) link sub-instruction (type 4). The set destination and the left
-// compare register share one field, so they must be the same register.
+// compare register share one field, so a command with both a set and a comparison sets the
+// register it compares; with only one of them the field is that one's.
 class ZERLIN_API CSetCompareLinkInsObj : public CCommandOBJ {
 public:
     CSetCompareLinkInsObj(CSetObj& set, CCompareObj& compare, CLinkObj& link);

@@ -422,7 +422,7 @@ private:
         }
         TakeWord("button");
         m_Columns[PART_BUTTON] = Column();
-        return Field(m_D.Link.Button, 63, "button") && ExpectSymbol(")");
+        return Field(m_D.Link.Button, 36, "button") && ExpectSymbol(")");
     }
 
     bool Link()

@@ -211,7 +211,7 @@ private:
         link.Option = CLinkObj::LINK_SUBINS;
         link.SubIns = static_cast<CLinkObj::LINKSubs>(m_Bits.Bits(7, 8));
         link.Button = static_cast<std::uint8_t>(m_Bits.Bits(15, 6));
-        return LinkSubName(link.SubIns) != nullptr;
+        return LinkSubName(link.SubIns) != nullptr && IsButton(link.Button);
     }
 
     // The link instruction of bits 51-48 with its operands in bytes 6-7 (types 1, 2 and 3).
@@ -236,7 +236,7 @@ private:
         default: return false;
         }
         link.Option = static_cast<std::int32_t>(code);
-        return true;
+        return IsButton(link.Button);
     }
 
     // Type 1 with bit 60 set: Exit, JumpTT, JumpVTS_TT, JumpVTS_PTT, JumpSS, CallSS, guarded by a
@@ -264,6 +264,8 @@ private:
     }
 
     static bool IsTitle(unsigned number) { return number >= 1 && number <= 99; }
+    // A menu has at most 36 buttons; 0 highlights none.
+    static bool IsButton(unsigned number) { return number <= 36; }
 
     // The target of JumpSS and CallSS: domain in bits 23-22, menu in bits 19-16.
     bool SystemSpace(bool call)

@@ -112,7 +112,7 @@ TEST(Assemble, ErrorsSayWhereAndWhat)
         {"Goto 256", "column 6: line 256 does not fit (at most 255)"},
         {"GPRM0 = 65536", "column 9: 65536 does not fit in 16 bits"},
         {"LinkPGCN 40000", "column 10: PGC number 40000 does not fit (at most 32767)"},
-        {"LinkCN 5 (button 64)", "column 18: button 64 does not fit (at most 63)"},
+        {"LinkCN 5 (button 37)", "column 18: button 37 does not fit (at most 36)"},
         {"LinkTopD", "column 1: unknown instruction 'LinkTopD'"},
         {"GPRM1 = 2; LinkTopD", "column 12: unknown link 'LinkTopD'"},
         {"JumpSS VTSM vts 1 title 1 menu title", "column 32: expected a title set menu (root, subpicture, audio, angle, ptt)"},
