@@ -368,7 +368,8 @@ public:
         std::uint32_t Immediate;
         std::uint8_t Button; // button number, or a register number
     };
-    union PARAMLIST {
+    // A nested type is not covered by its class's export on Windows: it is exported itself.
+    union ZERLIN_API PARAMLIST {
         PARAMLIST(); // all zero
         tag_STN_PARAMS STN;
         tag_NVTMR_PARAMS NVTMR;
