@@ -7,7 +7,6 @@
 #include "disc/disc_jumps.h"
 #include "zerlin/buttons.h"
 #include "zerlin/command_decode.h"
-#include "zerlin/command_rules.h"
 #include "zerlin/disc.h"
 
 namespace ZERLIN {
@@ -97,10 +96,7 @@ void CDiscButtons::Check(const CDiscInfo& disc, std::vector<std::string>& findin
                                           (cell.domain == BUTTON_DOMAIN_TITLE ? "title chain " : "menu chain ") +
                                           std::to_string(cell.pgc) + " cell " + std::to_string(cell.cell) + ") button " +
                                           std::to_string(b);
-                std::string reason;
-                if (!IsCommandAllowed(domain, PLACE_BUTTON, command, &reason))
-                    findings.push_back(where + ": " + Disassemble(command) + ": " + reason);
-                CheckJump(disc, where, command, cell.vts, findings);
+                CheckJump(disc, where, command, domain, PLACE_BUTTON, cell.vts, findings);
                 tag_CMD_DESCRIPTION description;
                 if (DecodeCommand(command, description))
                     CheckTargets(disc, cell, pci, description, where, findings);

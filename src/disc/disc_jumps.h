@@ -5,15 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "zerlin/command_rules.h"
 #include "zerlin/disc.h"
 
 namespace ZERLIN {
 
 // Appends one finding per such jump, naming the file, the chain and the command.
 void CheckJumps(const CDiscInfo& disc, std::vector<std::string>& findings);
-// The same for one command that runs in title set vts (0: the video manager), found at where.
-void CheckJump(const CDiscInfo& disc, const std::string& where, const tag_NV_CMD& command, int vts,
-               std::vector<std::string>& findings);
+// The same for one command found at where, which runs at place of a chain (or a button) of domain
+// in title set vts (0: the video manager): its instruction where it may not stand, its jump to a
+// target the disc does not have.
+void CheckJump(const CDiscInfo& disc, const std::string& where, const tag_NV_CMD& command, NAV_DOMAIN domain, CMD_PLACE place,
+               int vts, std::vector<std::string>& findings);
 
 } // namespace ZERLIN
 
