@@ -34,17 +34,12 @@ protected:
 };
 
 #ifdef ZERLIN_HAVE_DVDNAV
-TEST_F(ButtonsInterop, LibdvdnavSeesTheSameButtonsAndFollowsAnEditedCommand)
+void ExpectSameButtons(const CPCIInfo& pci, const std::vector<DvdNavButton>& seen)
 {
-    const tag_CELL_BUTTONS* menu = m_Buttons.Find(BUTTON_DOMAIN_VMGM, 0, 1, 1, 1);
-    ASSERT_NE(menu, nullptr);
-    const CPCIInfo& pci = menu->sets[0].pci;
-    const DvdNavMenu seen = FirstMenuWithDvdNav(m_Dir, 2000, 0);
-    ASSERT_TRUE(seen.failure.empty()) << seen.failure;
-    ASSERT_EQ(static_cast<int>(seen.buttons.size()), pci.GetButtonCount());
+    ASSERT_EQ(static_cast<int>(seen.size()), pci.GetButtonCount());
     for (int b = 1; b <= pci.GetButtonCount(); ++b) {
         SCOPED_TRACE(b);
-        const DvdNavButton& theirs = seen.buttons[b - 1];
+        const DvdNavButton& theirs = seen[b - 1];
         const tag_BTNIT& ours = *pci.GetButton(b);
         const tag_BUTTON_POSITION position = GetButtonPosition(ours);
         EXPECT_EQ(position.xStart, theirs.xStart);
@@ -57,6 +52,21 @@ TEST_F(ButtonsInterop, LibdvdnavSeesTheSameButtonsAndFollowsAnEditedCommand)
         EXPECT_EQ(GetButtonNeighbour(ours, BUTTON_RIGHT), theirs.right);
         EXPECT_EQ(std::memcmp(ours.BTN_CMD.bytes, theirs.command, 8), 0);
     }
+}
+
+TEST_F(ButtonsInterop, LibdvdnavSeesTheSameButtonsAndFollowsAnEditedCommand)
+{
+    const tag_CELL_BUTTONS* menu = m_Buttons.Find(BUTTON_DOMAIN_VMGM, 0, 1, 1, 1);
+    ASSERT_NE(menu, nullptr);
+    const DvdNavMenu seen = FirstMenuWithDvdNav(m_Dir, 2000, 0);
+    ASSERT_TRUE(seen.failure.empty()) << seen.failure;
+    ExpectSameButtons(menu->sets[0].pci, seen.buttons);
+    // Button 3 goes to the title set's root menu, whose buttons libdvdnav then shows.
+    const tag_CELL_BUTTONS* root = m_Buttons.Find(BUTTON_DOMAIN_VTSM, 1, 1, 1, 1);
+    ASSERT_NE(root, nullptr);
+    const DvdNavMenu next = FirstMenuWithDvdNav(m_Dir, 5000, 3);
+    ASSERT_TRUE(next.failure.empty()) << next.failure;
+    ExpectSameButtons(root->sets[0].pci, next.next);
 
     // Button 1 plays title 1; once its command says JumpTT 2, libdvdnav plays title 2.
     const DvdNavMenu before = FirstMenuWithDvdNav(m_Dir, 5000, 1);

@@ -35,31 +35,36 @@ DvdNavMenu FirstMenuWithDvdNav(const std::string& root, int maxEvents, int press
             menu.failure = "event " + std::to_string(i) + ": " + dvdnav_err_to_string(nav);
             break;
         }
-        if (event == DVDNAV_NAV_PACKET && !pressed) {
+        int32_t title = 0, part = 0;
+        const bool inTitle = dvdnav_current_title_info(nav, &title, &part) == DVDNAV_STATUS_OK && title > 0;
+        if (pressed && inTitle && (event == DVDNAV_NAV_PACKET || event == DVDNAV_BLOCK_OK)) {
+            menu.titleAfterPress = title;
+            break;
+        }
+        if (event == DVDNAV_NAV_PACKET) {
             pci_t* pci = dvdnav_get_current_nav_pci(nav);
             if (pci == nullptr || pci->hli.hl_gi.btn_ns == 0)
                 continue;
+            // The menu pressed in shows its buttons again until the jump is taken.
+            if (pressed && pci->hli.hl_gi.btn_ns == menu.buttons.size() &&
+                std::memcmp(pci->hli.btnit[0].cmd.bytes, menu.buttons[0].command, 8) == 0)
+                continue;
+            std::vector<DvdNavButton>& into = pressed ? menu.next : menu.buttons;
             for (unsigned b = 0; b < pci->hli.hl_gi.btn_ns; ++b) {
                 const btni_t& button = pci->hli.btnit[b];
                 DvdNavButton mine = {int(button.x_start), int(button.x_end), int(button.y_start),
                                      int(button.y_end),   int(button.up),    int(button.down),
                                      int(button.left),    int(button.right), {}};
                 std::memcpy(mine.command, button.cmd.bytes, 8);
-                menu.buttons.push_back(mine);
+                into.push_back(mine);
             }
-            if (press <= 0)
+            if (press <= 0 || pressed)
                 break;
             if (dvdnav_button_select_and_activate(nav, pci, press) != DVDNAV_STATUS_OK) {
                 menu.failure = std::string("activate: ") + dvdnav_err_to_string(nav);
                 break;
             }
             pressed = true;
-        } else if (event == DVDNAV_BLOCK_OK && pressed) {
-            int32_t title = 0, part = 0;
-            if (dvdnav_current_title_info(nav, &title, &part) == DVDNAV_STATUS_OK && title > 0) {
-                menu.titleAfterPress = title;
-                break;
-            }
         } else if (event == DVDNAV_STILL_FRAME) {
             // A menu waits for a press; before it is found, a still means no buttons were seen.
             dvdnav_still_skip(nav);

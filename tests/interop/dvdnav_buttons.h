@@ -18,10 +18,12 @@ struct DvdNavMenu {
     std::string failure;               // empty when a pack with buttons was reached
     std::vector<DvdNavButton> buttons; // of the first pack with buttons
     int titleAfterPress = 0;           // with press: the first title a block played in afterwards
+    std::vector<DvdNavButton> next;    // with press: the buttons of the next menu it reaches instead
 };
 
 // Plays root (a folder or an image) for at most maxEvents events until a navigation pack has
-// buttons; with press > 0 then activates that button and plays on until a title's block plays.
+// buttons; with press > 0 then activates that button and plays on until a title's block plays or
+// a navigation pack of another menu has buttons.
 DvdNavMenu FirstMenuWithDvdNav(const std::string& root, int maxEvents, int press);
 
 #endif
