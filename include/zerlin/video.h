@@ -121,23 +121,23 @@ ZERLIN_API const char* ParseNavPackDSI(const unsigned char* sector, tag_DSI& dsi
 
 // One video object unit as a scan found it.
 struct tag_VOBU_SCAN {
-    std::uint32_t SECTOR;     // first sector, from the start of the video object set
-    std::uint32_t LAST;       // last sector (SECTOR + VOBU_EA)
-    std::uint16_t VOB_IDN;    // video object
-    unsigned char C_IDN;      // cell within the video object
+    std::uint32_t SECTOR;      // first sector, from the start of the video object set
+    std::uint32_t LAST;        // last sector (SECTOR + VOBU_EA)
+    std::uint16_t VOB_IDN;     // video object
+    unsigned char C_IDN;       // cell within the video object
     unsigned char INTERLEAVED; // 1 when the DSI marks the VOBU as part of an interleaved unit
-    std::uint32_t ILVU_EA;    // the DSI's ILVU_EA (relative to SECTOR), 0 when not interleaved
-    std::uint32_t S_PTM;      // presentation start and end of the unit (90 kHz)
+    std::uint32_t ILVU_EA;     // the DSI's ILVU_EA (relative to SECTOR), 0 when not interleaved
+    std::uint32_t S_PTM;       // presentation start and end of the unit (90 kHz)
     std::uint32_t E_PTM;
 };
 
 // What a scan found in one video object set: the menus of the video manager (vts 0) or of a title
 // set, or the titles of a title set (VTS_nn_1.VOB onwards, one run of sectors).
 struct tag_VOB_SET_SCAN {
-    int vts;                 // 0 for the video manager
-    bool menus;              // the menu VOB, else the title VOBs
-    std::string name;        // "VIDEO_TS menus", "VTS_01 titles"
-    std::uint32_t sectors;   // sectors of the set's files
+    int vts;               // 0 for the video manager
+    bool menus;            // the menu VOB, else the title VOBs
+    std::string name;      // "VIDEO_TS menus", "VTS_01 titles"
+    std::uint32_t sectors; // sectors of the set's files
     std::vector<tag_VOBU_SCAN> vobus;
 };
 

@@ -98,7 +98,8 @@ const char* ParseNavPackDSI(const unsigned char* sector, tag_DSI& dsi, std::uint
     if (!in.Read(substream, &id, 1) || id != DSI_SUBSTREAM || dsiLength < 1 + sizeof(tag_DSI) || !in.Fits(substream, dsiLength))
         return "no DSI substream";
     if (vobuStartPTM != nullptr || vobuEndPTM != nullptr) {
-        if (!in.Fits(pciData, PCI_VOBU_E_PTM + 4) || pciData + PCI_VOBU_E_PTM + 4 > pciPacket + PACKET_HEADER_SIZE + in.ReadBE16(pciPacket + 4))
+        if (!in.Fits(pciData, PCI_VOBU_E_PTM + 4) ||
+            pciData + PCI_VOBU_E_PTM + 4 > pciPacket + PACKET_HEADER_SIZE + in.ReadBE16(pciPacket + 4))
             return "no PCI presentation times";
         if (vobuStartPTM != nullptr)
             *vobuStartPTM = in.ReadBE32(pciData + PCI_VOBU_S_PTM);

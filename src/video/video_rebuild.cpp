@@ -206,7 +206,8 @@ void AddMenuChains(STables& tables, CMenuPGCIUnitTable& units, const char* what)
     for (int u = 0; u < units.GetCount(); ++u) {
         CLanguageUnit& unit = units.GetNode(u)->languageUnit;
         for (int p = 0; p < unit.GetPGCCount(); ++p)
-            tables.chains.emplace_back(std::string(what) + " language unit " + std::to_string(u + 1) + " chain " + std::to_string(p + 1),
+            tables.chains.emplace_back(std::string(what) + " language unit " + std::to_string(u + 1) + " chain " +
+                                           std::to_string(p + 1),
                                        unit.GetPGC(p));
     }
 }
@@ -279,9 +280,10 @@ void Compare(STables& tables, const SVideo& video, bool rebuild, std::vector<std
                                scan.name + " has " + std::to_string(scan.vobus.size()) + " VOBUs";
             if (i < tables.map->GetCount())
                 text += "; entry " + std::to_string(i + 1) + " names sector " + std::to_string(*tables.map->GetNode(i)) +
-                        (i < static_cast<int>(scan.vobus.size()) ? ", where the video's VOBU " + std::to_string(i + 1) + " starts at " +
-                                                                       std::to_string(scan.vobus[static_cast<std::size_t>(i)].SECTOR)
-                                                                 : std::string(", past the video's last VOBU"));
+                        (i < static_cast<int>(scan.vobus.size())
+                             ? ", where the video's VOBU " + std::to_string(i + 1) + " starts at " +
+                                   std::to_string(scan.vobus[static_cast<std::size_t>(i)].SECTOR)
+                             : std::string(", past the video's last VOBU"));
             out.push_back(text);
         }
     }
@@ -291,16 +293,17 @@ void Compare(STables& tables, const SVideo& video, bool rebuild, std::vector<std
     for (int i = 0; !piecesDiffer && i < tables.addresses->GetCount(); ++i) {
         const tag_CPI& have = *tables.addresses->GetNode(i);
         const tag_CPI& want = video.pieces[static_cast<std::size_t>(i)];
-        piecesDiffer = have.VOB_IDN != want.VOB_IDN || have.C_IDN != want.C_IDN || have.C_SA != want.C_SA || have.C_EA != want.C_EA;
+        piecesDiffer =
+            have.VOB_IDN != want.VOB_IDN || have.C_IDN != want.C_IDN || have.C_SA != want.C_SA || have.C_EA != want.C_EA;
         if (piecesDiffer && !rebuild)
-            out.push_back(at + tables.prefix + "_C_ADT entry " + std::to_string(i + 1) + ": VOB " + std::to_string(have.VOB_IDN) + " cell " +
-                          std::to_string(have.C_IDN) + " sectors " + std::to_string(have.C_SA) + "-" + std::to_string(have.C_EA) +
-                          ", the video has VOB " + std::to_string(want.VOB_IDN) + " cell " + std::to_string(want.C_IDN) + " at " +
-                          std::to_string(want.C_SA) + "-" + std::to_string(want.C_EA));
+            out.push_back(at + tables.prefix + "_C_ADT entry " + std::to_string(i + 1) + ": VOB " + std::to_string(have.VOB_IDN) +
+                          " cell " + std::to_string(have.C_IDN) + " sectors " + std::to_string(have.C_SA) + "-" +
+                          std::to_string(have.C_EA) + ", the video has VOB " + std::to_string(want.VOB_IDN) + " cell " +
+                          std::to_string(want.C_IDN) + " at " + std::to_string(want.C_SA) + "-" + std::to_string(want.C_EA));
     }
     if (piecesDiffer && !rebuild && tables.addresses->GetCount() != static_cast<int>(video.pieces.size()))
-        out.push_back(at + tables.prefix + "_C_ADT holds " + std::to_string(tables.addresses->GetCount()) + " cell pieces, " + scan.name +
-                      " has " + std::to_string(video.pieces.size()));
+        out.push_back(at + tables.prefix + "_C_ADT holds " + std::to_string(tables.addresses->GetCount()) + " cell pieces, " +
+                      scan.name + " has " + std::to_string(video.pieces.size()));
     if (rebuild && (piecesDiffer || tables.addresses->GetVOBCount() != video.vobCount)) {
         tables.addresses->Clear();
         for (const tag_CPI& piece : video.pieces)
@@ -378,7 +381,8 @@ void Compare(STables& tables, const SVideo& video, bool rebuild, std::vector<std
             continue;
         }
         if (map.GetCount() != static_cast<int>(entries.size())) {
-            out.push_back(where + " holds " + std::to_string(map.GetCount()) + " entries, the video gives " + std::to_string(entries.size()));
+            out.push_back(where + " holds " + std::to_string(map.GetCount()) + " entries, the video gives " +
+                          std::to_string(entries.size()));
             continue;
         }
         for (int e = 0; e < map.GetCount(); ++e)
@@ -386,13 +390,15 @@ void Compare(STables& tables, const SVideo& video, bool rebuild, std::vector<std
                 out.push_back(where + " entry " + std::to_string(e + 1) + " names sector " +
                               std::to_string(map.GetNode(e)->VALUE & MAP_EN_VOBU_SA) + ", the video gives " +
                               std::to_string(entries[static_cast<std::size_t>(e)] & MAP_EN_VOBU_SA) +
-                              ((map.GetNode(e)->VALUE ^ entries[static_cast<std::size_t>(e)]) == MAP_EN_DISCON ? " (only the discontinuity mark differs)" : ""));
+                              ((map.GetNode(e)->VALUE ^ entries[static_cast<std::size_t>(e)]) == MAP_EN_DISCON
+                                   ? " (only the discontinuity mark differs)"
+                                   : ""));
                 break;
             }
     }
     if (!rebuild && maps.GetCount() < static_cast<int>(tables.chains.size()))
-        out.push_back(at + "VTS_TMAPT holds " + std::to_string(maps.GetCount()) + " maps for " + std::to_string(tables.chains.size()) +
-                      " title chains");
+        out.push_back(at + "VTS_TMAPT holds " + std::to_string(maps.GetCount()) + " maps for " +
+                      std::to_string(tables.chains.size()) + " title chains");
 }
 
 } // namespace

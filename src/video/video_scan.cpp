@@ -69,7 +69,8 @@ void WalkSet(std::vector<SSetFile>& files, tag_VOB_SET_SCAN& set, std::vector<st
         tag_DSI dsi;
         tag_VOBU_SCAN vobu{};
         const char* reason = ParseNavPackDSI(sector, dsi, &vobu.S_PTM, &vobu.E_PTM);
-        const std::string where = file.name + " sector " + std::to_string(local) + " (" + set.name + " sector " + std::to_string(at) + ")";
+        const std::string where =
+            file.name + ": sector " + std::to_string(local) + " (" + set.name + " sector " + std::to_string(at) + ")";
         if (reason == nullptr && at + dsi.DSI_GI.VOBU_EA >= total)
             reason = "its VOBU_EA reaches past the end of the set";
         if (reason == nullptr && dsi.DSI_GI.NV_PCK_LBN != at)
@@ -179,7 +180,8 @@ bool CVideoScan::Scan(const CDiscInfo& disc, const char* folder)
             } else if (const SImageFile* stored = image.FindFile(file.name)) {
                 std::uint64_t size = 0;
                 std::uint32_t sector = 0;
-                if (!disc.GetImageFile(file.name.c_str(), size, sector) || size != stored->size || sector != stored->FirstSector())
+                if (!disc.GetImageFile(file.name.c_str(), size, sector) || size != stored->size ||
+                    sector != stored->FirstSector())
                     return Refuse(imagePath + ": the image changed since it was loaded");
                 opened = file.handle->OpenInImage(imagePath.c_str(), stored->extents, stored->size, false);
             }

@@ -187,7 +187,7 @@ TEST_F(VideoTest, ADamagedPackIsReportedBySectorAndTheMapsThatNameItDisagree)
     CVideoScan scan;
     ASSERT_TRUE(scan.Scan(disc, root.c_str()));
     ASSERT_EQ(scan.GetFindings().size(), 1u) << Joined(scan.GetFindings());
-    EXPECT_NE(scan.GetFindings()[0].find("VTS_01_1.VOB sector 6"), std::string::npos) << scan.GetFindings()[0];
+    EXPECT_NE(scan.GetFindings()[0].find("VTS_01_1.VOB: sector 6"), std::string::npos) << scan.GetFindings()[0];
     EXPECT_NE(scan.GetFindings()[0].find("no DSI substream"), std::string::npos) << scan.GetFindings()[0];
     // The walk found the pack after the damaged one and went on from there.
     const tag_VOB_SET_SCAN* titles = scan.FindSet(1, false);
@@ -196,8 +196,9 @@ TEST_F(VideoTest, ADamagedPackIsReportedBySectorAndTheMapsThatNameItDisagree)
 
     std::vector<std::string> findings;
     EXPECT_FALSE(CheckAgainstVideo(disc, scan, findings));
-    EXPECT_NE(Joined(findings).find("VTS_01_0.IFO: VTS_VOBU_ADMAP holds 4 entries, VTS_01 titles has 3 VOBUs; entry 2 names sector 6"),
-              std::string::npos)
+    EXPECT_NE(
+        Joined(findings).find("VTS_01_0.IFO: VTS_VOBU_ADMAP holds 4 entries, VTS_01 titles has 3 VOBUs; entry 2 names sector 6"),
+        std::string::npos)
         << Joined(findings);
 }
 
@@ -213,7 +214,8 @@ TEST_F(VideoTest, AVOBCutAtAVOBUIsDescribedAgainByARebuild)
     ASSERT_TRUE(scan.Scan(disc, root.c_str()));
     std::vector<std::string> findings;
     EXPECT_FALSE(CheckAgainstVideo(disc, scan, findings));
-    EXPECT_NE(Joined(findings).find("VTS_02_0.IFO: VTS title chain 1 cell 2: C_LVOBU_SA is 21, the video gives 13"), std::string::npos)
+    EXPECT_NE(Joined(findings).find("VTS_02_0.IFO: VTS title chain 1 cell 2: C_LVOBU_SA is 21, the video gives 13"),
+              std::string::npos)
         << Joined(findings);
 
     findings.clear();

@@ -11,6 +11,7 @@
 #include "cli.h"
 #include "decode.h"
 #include "disc_edit.h"
+#include "video_tools.h"
 #include "info_file.h"
 #include "zerlin/zerlin.h"
 
@@ -43,7 +44,10 @@ const char* const DISC_CHECK_HELP =
     "say about each other: chapter counts and start sectors of titles, VTS_ATRT entries, title\n"
     "sets no title reaches, jumps to titles, title sets and menus the disc does not have, menu\n"
     "video inside its information file, start sectors and end addresses the file sizes do not\n"
-    "give, cells past their VOB files, and IFO files whose BUP differs. Each line names its file.\n";
+    "give, cells past their VOB files, and IFO files whose BUP differs. Where the disc has its\n"
+    "VOB files, also where the information files disagree with the video: the navigation pack\n"
+    "of each VOBU is read (one sector each) and compared with the VOBU and cell address maps,\n"
+    "the cells' sectors and playback times and the time maps. Each line names its file.\n";
 
 const char* const DISC_REWRITE_HELP =
     "\n"
@@ -252,6 +256,8 @@ int DiscCheck(const std::string& folder)
         return EXIT_FOUND;
     std::vector<std::string> findings;
     disc.Check(findings);
+    const std::vector<std::string> video = VideoFindings(disc, folder);
+    findings.insert(findings.end(), video.begin(), video.end());
     for (const std::string& finding : findings) {
         // Each finding begins with the name of the file it is about.
         const std::size_t colon = finding.find(':');

@@ -18,6 +18,7 @@
 #include "info_file.h"
 #include "model.h"
 #include "text.h"
+#include "video_tools.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ const char* const USAGE =
     "  first-play DIR        what a disc starts with (--show, --title N, --title-menu,\n"
     "                        --root-menu N)\n"
     "  streams DIR           the audio and sub-picture streams a title starts with\n"
+    "  rebuild DIR           the maps, cell sectors and times laid out again from the video\n"
     "\n"
     "info, check and rewrite also take a disc: a VIDEO_TS folder or the folder that holds one.\n"
     "Wherever a disc folder goes, a DVD-Video image (disc.iso) goes too; a command that writes\n"
@@ -318,6 +320,13 @@ int main(int argc, char** argv)
         if (folders.size() != 1 || !IsDisc(folders[0]))
             return Usage(SYNC_HELP, "sync takes one disc folder or image");
         return DiscSync(folders[0], dryRun, inPlace);
+    }
+    if (command == "rebuild") {
+        if (WantsHelp(args)) {
+            std::cout << REBUILD_HELP;
+            return EXIT_FINE;
+        }
+        return RebuildCommand(args);
     }
     if (command == "set-command")
         return SetCommand(args);
