@@ -98,6 +98,10 @@ public:
     const CVTSInfo* GetVTS(int n) const;
     // Appends an empty title set and returns it (its files are new: no VOB file, no backup).
     CVTSInfo* AddVTS();
+    // Removes title set n (1 .. GetVTSCount()) with the record of its VOB files; the title sets
+    // after it move down one number. Nothing else changes: the titles and commands that name title
+    // sets are CDiscRemoval's (zerlin/disc_remove.h). False for a title set the disc does not have.
+    bool RemoveVTS(int n);
 
     // The VOB files as LoadFromFolder found them. vts 0 is the video manager, whose only VOB file
     // is number 0, VIDEO_TS.VOB; vts 1 .. GetVTSCount() the title sets, number 0 .. 9. Any other

@@ -12,6 +12,7 @@
 #include "zerlin/vrm.h"
 #include "zerlin/disc.h"
 #include "zerlin/user_operations.h"
+#include "zerlin/disc_remove.h"
 #include "zerlin/video.h"
 #include "zerlin/version.h"
 

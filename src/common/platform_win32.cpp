@@ -159,6 +159,15 @@ bool IsFolder(const char* path)
 
 bool MakeFolder(const char* path) { return ::CreateDirectoryA(path, nullptr) != FALSE; }
 
+bool RemoveFolder(const char* path) { return ::RemoveDirectoryA(path) != FALSE; }
+
+bool RenameFile(const char* from, const char* to)
+{
+    return g_Calls->MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+}
+
+bool RemoveFile(const char* path) { return g_Calls->DeleteFileA(path) != FALSE; }
+
 SizeResult SizeOfFile(const char* path, unsigned long long& size)
 {
     size = 0;

@@ -81,6 +81,15 @@ CVTSInfo* CDiscInfo::AddVTS()
     return m_VTS.back().get();
 }
 
+bool CDiscInfo::RemoveVTS(int n)
+{
+    if (n < 1 || n > GetVTSCount())
+        return false;
+    m_VTS.erase(m_VTS.begin() + (n - 1));
+    m_Files.erase(m_Files.begin() + n);
+    return true;
+}
+
 CDiscInfo::tag_SET_FILES* CDiscInfo::Files(int vts)
 {
     return vts >= 0 && vts <= GetVTSCount() ? &m_Files[static_cast<std::size_t>(vts)] : nullptr;
