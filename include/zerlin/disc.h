@@ -125,7 +125,8 @@ public:
     // Appends one text per disagreement between the files, each beginning with the name of the
     // file it is about: a title whose chapter count or start sector disagrees with its title set,
     // a VTS_ATRT entry that differs from its set, a title set no title reaches or a title in a set
-    // that is missing, a jump to a title, title set or menu that does not exist, menu video that
+    // that is missing, a jump to a title, title set or menu that does not exist, a command whose
+    // instruction its domain or place does not allow (IsCommandAllowed), menu video that
     // starts inside its information file, a start sector or end address the file sizes do not
     // give, a cell past the end of its VOB files, a VOB file of unknown size, an information file
     // loaded from its backup and an information file whose backup differs or is missing. True

@@ -5,6 +5,7 @@
 #include "zerlin/common.h"
 #include "zerlin/command.h"
 #include "zerlin/command_decode.h"
+#include "zerlin/command_rules.h"
 #include "zerlin/pgc.h"
 #include "zerlin/maps.h"
 #include "zerlin/vmg.h"

@@ -1,6 +1,7 @@
 // The jumps of a disc's navigation commands that leave their file: to a title, a title set, a
 // menu or a chain of the video manager. Check() reports those whose target the disc does not
-// have, whatever condition guards them.
+// have, whatever condition guards them, and every command whose instruction its domain or its
+// place in the chain does not allow.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "disc/disc_jumps.h"
 #include "disc/disc_source.h"
 #include "zerlin/command_decode.h"
+#include "zerlin/command_rules.h"
 
 namespace ZERLIN {
 
@@ -44,28 +46,34 @@ class CJumpChecker {
 public:
     CJumpChecker(const CDiscInfo& disc, std::vector<std::string>& findings) : m_Disc(disc), m_Findings(findings) {}
 
-    // Every command of chain, whose commands run in title set vts (0: the video manager).
-    void Chain(const std::string& where, const CPGCInfo& pgc, int vts)
+    // Every command of chain, whose commands run in domain of title set vts (0: the video manager).
+    void Chain(const std::string& where, const CPGCInfo& pgc, NAV_DOMAIN domain, int vts)
     {
         static const char* const LISTS[] = {"pre", "post", "cell"};
+        static const CMD_PLACE PLACES[] = {PLACE_PRE, PLACE_POST, PLACE_CELL};
         const CPGCCmdTable& table = pgc.GetCmdTable();
         const int counts[] = {table.GetPreCmdCount(), table.GetPostCmdCount(), table.GetCellCmdCount()};
         for (unsigned char kind = PGC_CMD_PRE; kind <= PGC_CMD_CELL; ++kind) {
             for (int i = 0; i < counts[kind]; ++i)
                 Command(where + " " + LISTS[kind] + " command " + std::to_string(i + 1), table.GetNode(kind, i)->GetCommand(),
-                        vts);
+                        domain, PLACES[kind], vts);
         }
     }
 
 private:
     void Found(const std::string& where, const std::string& what) { m_Findings.push_back(where + ": " + what); }
 
-    void Command(const std::string& where, const tag_NV_CMD& command, int vts)
+    void Command(const std::string& where, const tag_NV_CMD& command, NAV_DOMAIN domain, CMD_PLACE place, int vts)
     {
-        // Only a word that decodes to a jump or call between domains leaves its file; a reserved
-        // word names no target.
+        // A reserved word names no instruction and no target; its bits are not this check's business.
         tag_CMD_DESCRIPTION description;
-        if (!DecodeCommand(command, description) || description.Group != CMD_JUMP)
+        if (!DecodeCommand(command, description))
+            return;
+        std::string reason;
+        if (!IsCommandAllowed(domain, place, description, &reason))
+            Found(where, FormatCommand(description) + ": " + reason);
+        // Only a jump or call between domains leaves its file.
+        if (description.Group != CMD_JUMP)
             return;
         const tag_CMD_JUMP& jump = description.Jump;
         const int titles = m_Disc.GetVMG().GetTitleSRPTable().GetCount();
@@ -93,13 +101,13 @@ private:
             break;
         }
         case CJumpObj::JUMP_SS:
-        case CJumpObj::JUMP_CALLSS: Target(where, jump, vts); break;
+        case CJumpObj::JUMP_CALLSS: Target(where, jump, domain, vts); break;
         default: break;
         }
     }
 
-    // The target of JumpSS or CallSS.
-    void Target(const std::string& where, const tag_CMD_JUMP& jump, int vts)
+    // The target of JumpSS or CallSS made from domain.
+    void Target(const std::string& where, const tag_CMD_JUMP& jump, NAV_DOMAIN domain, int vts)
     {
         const bool call = jump.Option == CJumpObj::JUMP_CALLSS;
         const std::string name = call ? "CallSS" : "JumpSS";
@@ -121,6 +129,11 @@ private:
             if (!call && set == nullptr)
                 Found(where, name + " VTSM vts " + std::to_string(target) + ", but the disc has " +
                                  Count(m_Disc.GetVTSCount(), "title set"));
+            // From a title set menu the only title set menus in reach are its own: players keep the
+            // title set they play from until a jump through the video manager changes it.
+            else if (!call && domain == VTSM_DOM && target != vts)
+                Found(where, name + " VTSM vts " + std::to_string(target) + ", but a menu of " + SetName(vts) +
+                                 " reaches only the menus of its own title set");
             else if (set && !HasMenu(set->GetMenuPGCIUnitTable(), jump.Menu))
                 Found(where, name + " VTSM menu " + VTSMenuName(jump.Menu) + ", but " + SetName(target) + " has no such menu");
             break;
@@ -142,11 +155,12 @@ private:
 
 void MenuChainsOf(CJumpChecker& checker, const std::string& file, const CMenuPGCIUnitTable& menus, int vts)
 {
+    const NAV_DOMAIN domain = vts == 0 ? VMGM_DOM : VTSM_DOM;
     for (int u = 0; u < menus.GetCount(); ++u) {
         const CLanguageUnit& unit = menus.GetNode(u)->languageUnit;
         for (int p = 0; p < unit.GetPGCCount(); ++p)
             checker.Chain(file + ": menu language unit " + std::to_string(u + 1) + " chain " + std::to_string(p + 1),
-                          *unit.GetPGC(p), vts);
+                          *unit.GetPGC(p), domain, vts);
     }
 }
 
@@ -158,7 +172,7 @@ void CheckJumps(const CDiscInfo& disc, std::vector<std::string>& findings)
     const CVMGInfo& vmg = disc.GetVMG();
     const std::string vmgFile = InfoFileName(0, false);
     if (!vmg.GetMAT().GetFirstPlayPGC().IsEmpty())
-        checker.Chain(vmgFile + ": first-play chain", vmg.GetMAT().GetFirstPlayPGC(), 0);
+        checker.Chain(vmgFile + ": first-play chain", vmg.GetMAT().GetFirstPlayPGC(), FP_DOM, 0);
     MenuChainsOf(checker, vmgFile, vmg.GetMenuPGCIUnitTable(), 0);
     for (int n = 1; n <= disc.GetVTSCount(); ++n) {
         const CVTSInfo& vts = *disc.GetVTS(n);
@@ -166,7 +180,7 @@ void CheckJumps(const CDiscInfo& disc, std::vector<std::string>& findings)
         MenuChainsOf(checker, file, vts.GetMenuPGCIUnitTable(), n);
         const CPGCInfoTable& chains = vts.GetPGCTable();
         for (int p = 0; p < chains.GetPGCCount(); ++p)
-            checker.Chain(file + ": title chain " + std::to_string(p + 1), *chains.GetPGC(p), n);
+            checker.Chain(file + ": title chain " + std::to_string(p + 1), *chains.GetPGC(p), TT_DOM, n);
     }
 }
 

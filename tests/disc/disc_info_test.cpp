@@ -415,61 +415,73 @@ using namespace ZERLIN;
 // A jump that leaves its file for a title, title set or menu the disc does not have is named with
 // the file, the chain and the command, whatever condition guards it; the words are checked
 // against the disassembler first. A reserved word (a stray bit, a menu code the domain does not
-// have) names no target, however much of it looks like a jump.
+// have) names no target, however much of it looks like a jump. Each jump goes where it may stand:
+// JumpTT and JumpSS into the first-play chain, the jumps within a title set and CallSS into a
+// title's chain.
 TEST(DiscInfo, JumpsToTitlesSetsAndMenusTheDiscDoesNotHaveAreFound)
 {
     struct Case {
         const char* disc;
+        bool firstPlay; // the first-play chain, or else title chain 1 of VTS_01
         tag_NV_CMD word;
         const char* text;    // as the disassembler reads the word
         const char* finding; // "" when the target exists
     };
     const std::vector<Case> cases = {
-        {"menus", {{0x30, 0x02, 0, 0, 0, 0x02, 0, 0}}, "JumpTT 2", ""},
-        {"menus", {{0x30, 0x02, 0, 0, 0, 0x05, 0, 0}}, "JumpTT 5", "JumpTT 5, but the disc has 2 titles"},
-        {"menus", {{0x30, 0x03, 0, 0, 0, 0x03, 0, 0}}, "JumpVTS_TT 3", "JumpVTS_TT 3, but the title set has 2 titles"},
-        {"menus", {{0x30, 0x05, 0, 0x03, 0, 0x01, 0, 0}}, "JumpVTS_PTT title 1 part 3", ""},
+        {"menus", true, {{0x30, 0x02, 0, 0, 0, 0x02, 0, 0}}, "JumpTT 2", ""},
+        {"menus", true, {{0x30, 0x02, 0, 0, 0, 0x05, 0, 0}}, "JumpTT 5", "JumpTT 5, but the disc has 2 titles"},
+        {"menus", false, {{0x30, 0x03, 0, 0, 0, 0x03, 0, 0}}, "JumpVTS_TT 3", "JumpVTS_TT 3, but the title set has 2 titles"},
+        {"menus", false, {{0x30, 0x05, 0, 0x03, 0, 0x01, 0, 0}}, "JumpVTS_PTT title 1 part 3", ""},
         {"menus",
+         false,
          {{0x30, 0x05, 0, 0x09, 0, 0x01, 0, 0}},
          "JumpVTS_PTT title 1 part 9",
          "JumpVTS_PTT title 1 part 9, but the title has 3 chapters"},
         {"twosets",
+         true,
          {{0x30, 0x06, 0, 0x01, 0x02, 0x83, 0, 0}},
          "JumpSS VTSM vts 2 title 1 menu root",
          "JumpSS VTSM menu root, but VTS_02 has no such menu"},
         {"twosets",
+         true,
          {{0x30, 0x06, 0, 0x01, 0x04, 0x83, 0, 0}},
          "JumpSS VTSM vts 4 title 1 menu root",
          "JumpSS VTSM vts 4, but the disc has 2 title sets"},
-        {"menus", {{0x30, 0x08, 0, 0, 0x01, 0x83, 0, 0}}, "CallSS VTSM menu root (resume cell 1)", ""},
+        {"menus", false, {{0x30, 0x08, 0, 0, 0x01, 0x83, 0, 0}}, "CallSS VTSM menu root (resume cell 1)", ""},
         {"twosets",
+         false,
          {{0x30, 0x08, 0, 0, 0x01, 0x83, 0, 0}},
          "CallSS VTSM menu root (resume cell 1)",
          "CallSS VTSM menu root, but VTS_01 has no such menu"},
         {"twosets",
+         true,
          {{0x30, 0x06, 0, 0, 0, 0x42, 0, 0}},
          "JumpSS VMGM menu title",
          "JumpSS VMGM menu title, but the video manager has no such menu"},
         {"menus",
+         true,
          {{0x30, 0x06, 0, 0x05, 0, 0xC0, 0, 0}},
          "JumpSS VMGM PGC 5",
          "JumpSS VMGM PGC 5, but the video manager menus have 1 chain"},
         {"menus",
+         true,
          {{0x30, 0x22, 0, 0, 0, 0x05, 0x01, 0x02}},
          "if (GPRM1 == GPRM2) JumpTT 5",
          "JumpTT 5, but the disc has 2 titles"},
-        {"menus", {{0x30, 0x02, 0, 0, 0, 0x05, 0, 0x01}}, "raw 30 02 00 00 00 05 00 01", ""},
-        {"twosets", {{0x30, 0x06, 0, 0, 0, 0x43, 0, 0}}, "raw 30 06 00 00 00 43 00 00", ""},
-        {"menus", {{0x30, 0x06, 0, 0x01, 0x01, 0x89, 0, 0}}, "raw 30 06 00 01 01 89 00 00", ""},
+        {"menus", true, {{0x30, 0x02, 0, 0, 0, 0x05, 0, 0x01}}, "raw 30 02 00 00 00 05 00 01", ""},
+        {"twosets", true, {{0x30, 0x06, 0, 0, 0, 0x43, 0, 0}}, "raw 30 06 00 00 00 43 00 00", ""},
+        {"menus", true, {{0x30, 0x06, 0, 0x01, 0x01, 0x89, 0, 0}}, "raw 30 06 00 01 01 89 00 00", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         ASSERT_EQ(Disassemble(c.word), c.text);
         CDiscInfo disc;
         ASSERT_TRUE(disc.LoadFromFolder(DiscFixture(c.disc).c_str()));
-        CPGCCmdTable& commands = disc.GetVTS(1)->GetPGCTable().GetPGC(0)->GetCmdTable();
+        CPGCCmdTable& commands = c.firstPlay ? disc.GetVMG().GetMAT().GetFirstPlayPGC().GetCmdTable()
+                                             : disc.GetVTS(1)->GetPGCTable().GetPGC(0)->GetCmdTable();
         *commands.AddNode(PGC_CMD_POST) = CDVDCommand(c.word);
-        const std::string where = "VTS_01_0.IFO: title chain 1 post command " + std::to_string(commands.GetPostCmdCount());
+        const std::string where = std::string(c.firstPlay ? "VIDEO_TS.IFO: first-play chain" : "VTS_01_0.IFO: title chain 1") +
+                                  " post command " + std::to_string(commands.GetPostCmdCount());
         std::vector<std::string> findings;
         const bool clean = disc.Check(findings);
         if (*c.finding == '\0') {

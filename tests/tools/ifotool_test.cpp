@@ -822,6 +822,22 @@ TEST_F(IfoTool, SetCommandRefusesWhatItCannotDo)
         {"--first-play --pre 1 'LinkPGCN 1'", 1, "ifotool: " + path + ": the file has no first-play PGC\n"},
         {"--pgc 0 --post 1 'LinkPGCN 1'", 2, "ifotool: the PGC number counts from 1\n"},
         {"--pgc 1 --middle 1 'LinkPGCN 1'", 2, "ifotool: expected --pre, --post or --cell, not --middle\n"},
+        // Commands that may not stand there, and targets the file does not have.
+        {"--pgc 2 --post 1 'JumpTT 2'", 1,
+         "ifotool: " + path +
+             ": refused: JumpTT 2: JumpTT is not allowed in a title's chain (only in the first-play chain and video manager "
+             "menus)\nifotool: " +
+             path + ": nothing written (--force writes the command anyway)\n"},
+        {"--pgc 2 --cell 1 'Goto 1'", 1,
+         "ifotool: " + path +
+             ": refused: Goto 1: Goto is not allowed in a cell command (only in pre-commands and post-commands)\n"},
+        {"--pgc 2 --post 1 'RSM'", 1, "ifotool: " + path + ": refused: RSM: RSM is not allowed in a title's chain"},
+        {"--pgc 2 --post 1 'LinkPGCN 9'", 1,
+         "ifotool: " + path + ": refused: title PGC 2 post command 1 (LinkPGCN 9) links to PGC 9 of 2\n"},
+        {"--pgc 1 --post 1 'LinkCN 7'", 1,
+         "ifotool: " + path + ": refused: title PGC 1 post command 1 (LinkCN 7) links to cell 7 of 3\n"},
+        {"--menu en 1 --pre 1 'JumpVTS_PTT title 1 part 9'", 1,
+         "ifotool: " + path + ": refused: menu en PGC 1 pre command 1 (JumpVTS_PTT title 1 part 9) jumps to chapter 9 of 3\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -830,6 +846,55 @@ TEST_F(IfoTool, SetCommandRefusesWhatItCannotDo)
         EXPECT_EQ(run.err.substr(0, c.error.size()), c.error);
         EXPECT_TRUE(ReadFileBytes(path) == original) << "a refused edit leaves the file as it was";
     }
+}
+
+// In a disc's folder, set-command also refuses the targets that only the other files know of; with
+// --force it writes the command, says what is wrong with it, and check then reports it.
+TEST_F(IfoTool, SetCommandRefusesWhatTheDiscDoesNotHave)
+{
+    const std::string root = Path("disc");
+    std::filesystem::copy(FixturePath("discs/menus"), root, std::filesystem::copy_options::recursive);
+    const std::string vmg = root + "/VIDEO_TS/VIDEO_TS.IFO";
+    const std::string vts = root + "/VIDEO_TS/VTS_01_0.IFO";
+    const Bytes vmgBytes = ReadFileBytes(vmg);
+    const Bytes vtsBytes = ReadFileBytes(vts);
+    struct Case {
+        std::string file;
+        const char* args;
+        const char* objection;
+    };
+    const std::vector<Case> cases = {
+        {vts, "--pgc 2 --post 1 'CallSS VMGM PGC 9 (resume cell 1)'",
+         "title chain 2 post command 1: CallSS VMGM PGC 9, but the video manager menus have 1 chain"},
+        {vts, "--pgc 2 --post 1 'JumpVTS_TT 3'", "title chain 2 post command 1: JumpVTS_TT 3, but the title set has 2 titles"},
+        {vmg, "--menu en 1 --post 1 'JumpSS VTSM vts 3 title 1 menu root'",
+         "menu language unit 1 chain 1 post command 1: JumpSS VTSM vts 3, but the disc has 1 title set"},
+        {vmg, "--first-play --pre 1 'JumpTT 3'", "first-play chain pre command 1: JumpTT 3, but the disc has 2 titles"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const std::string args = "set-command '" + c.file + "' " + c.args;
+        const ToolRun refused = Tool(args);
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_EQ(refused.err, "ifotool: " + c.file + ": refused: " + c.objection + "\nifotool: " + c.file +
+                                   ": nothing written (--force writes the command anyway)\n");
+        EXPECT_TRUE(ReadFileBytes(vmg) == vmgBytes && ReadFileBytes(vts) == vtsBytes) << "a refused command writes nothing";
+    }
+    // Legal and with a target: written without a word of objection.
+    const ToolRun legal = Tool("set-command '" + vts + "' --pgc 2 --post 1 'JumpVTS_TT 1'");
+    EXPECT_EQ(legal.status, 0) << legal.err;
+    EXPECT_EQ(legal.err, "");
+
+    const ToolRun forced = Tool("set-command '" + vts + "' --pgc 2 --post 1 'JumpTT 2' --force");
+    EXPECT_EQ(forced.status, 0);
+    EXPECT_EQ(forced.err, "ifotool: " + vts +
+                              ": written anyway: JumpTT 2: JumpTT is not allowed in a title's chain (only in the first-play "
+                              "chain and video manager menus)\n");
+    const ToolRun check = Tool("check '" + vts + "'");
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(check.out, vts +
+                             ": title PGC 2 post command 1 (JumpTT 2): JumpTT is not allowed in a title's chain (only in the "
+                             "first-play chain and video manager menus)\n");
 }
 
 TEST_F(IfoTool, AsmAndDisasmAreEachOthersInverse)

@@ -98,8 +98,9 @@ bool AllowEverything(CDiscInfo& disc, const char* folder)
 }
 
 // --- README: replace a command ----------------------------------------------------------------
-// Makes post-command `index` (from 1) of the entry chain of disc title `number` jump to disc
-// title `target`.
+// Makes post-command `index` (from 1) of the entry chain of disc title `number` start title
+// `target` (from 1) of the same title set: a title's chain reaches the titles of its own set
+// with JumpVTS_TT, while JumpTT stands only in first play and the video manager menus.
 bool JumpAfterTitle(CDiscInfo& disc, int number, int index, unsigned char target)
 {
     const tag_TT_SRP* entry = disc.GetVMG().GetTitleSRPTable().GetNode(number - 1);
@@ -109,7 +110,7 @@ bool JumpAfterTitle(CDiscInfo& disc, int number, int index, unsigned char target
         return false;
     CPGCInfo* pgc = vts->GetPGCTable().GetPGC(chain);
     CDVDCommand* command = pgc != nullptr ? pgc->GetCmdTable().GetNode(PGC_CMD_POST, index - 1) : nullptr;
-    CJumpObj jump(CJumpObj::JUMP_TT, target, 0, CJumpObj::DOMAIN_FP, CJumpObj::MENU_NONE);
+    CJumpObj jump(CJumpObj::JUMP_VTS_TT, target, 0, CJumpObj::DOMAIN_FP, CJumpObj::MENU_NONE);
     return command != nullptr && command->COMM_Jump(jump); // rewrites the whole word
 }
 
@@ -216,7 +217,7 @@ TEST_F(ReadmeHowTo, ReplaceACommand)
     CDiscInfo disc;
     SaveAndReload(disc);
     const CPGCInfo* pgc = disc.GetVTS(2)->GetPGCTable().GetPGC(0);
-    EXPECT_EQ(Disassemble(pgc->GetCmdTable().GetNode(PGC_CMD_POST, 0)->GetCommand()), "JumpTT 1");
+    EXPECT_EQ(Disassemble(pgc->GetCmdTable().GetNode(PGC_CMD_POST, 0)->GetCommand()), "JumpVTS_TT 1");
 }
 
 } // namespace

@@ -17,16 +17,18 @@ std::string N(std::uint32_t value) { return std::to_string(value); }
 
 // What the commands of one program chain can refer to; -1 (or null) where the file does not tell.
 struct Domain {
-    std::string name;       // "title PGC 2", "menu en PGC 1", "first-play PGC"
-    int chains = -1;        // chains a LinkPGCN can reach
-    int titles = -1;        // titles of this title set (JumpVTS_TT, JumpVTS_PTT)
-    int discTitles = -1;    // titles of the disc (JumpTT)
-    int managerChains = -1; // chains of the video manager menus (JumpSS/CallSS VMGM PGC)
-    int titleSets = -1;     // title sets of the disc (JumpSS VTSM vts)
-    int parts = -1;         // chapters of the titles this chain plays (LinkPTTN)
-    int firstPlay = -1;     // 1 when the file has a first-play PGC (JumpSS/CallSS FP), else 0
-    int managerMenus = -1;  // bit 2 set when the video manager has an entry PGC for its title menu
-    int titleSetMenus = -1; // bit m set when the title set has an entry PGC for menu m (3-7)
+    std::string name;        // "title PGC 2", "menu en PGC 1", "first-play PGC"
+    NAV_DOMAIN nav = TT_DOM; // where the chain's commands run
+    bool rules = true;       // whether to report instructions the domain or place does not allow
+    int chains = -1;         // chains a LinkPGCN can reach
+    int titles = -1;         // titles of this title set (JumpVTS_TT, JumpVTS_PTT)
+    int discTitles = -1;     // titles of the disc (JumpTT)
+    int managerChains = -1;  // chains of the video manager menus (JumpSS/CallSS VMGM PGC)
+    int titleSets = -1;      // title sets of the disc (JumpSS VTSM vts)
+    int parts = -1;          // chapters of the titles this chain plays (LinkPTTN)
+    int firstPlay = -1;      // 1 when the file has a first-play PGC (JumpSS/CallSS FP), else 0
+    int managerMenus = -1;   // bit 2 set when the video manager has an entry PGC for its title menu
+    int titleSetMenus = -1;  // bit m set when the title set has an entry PGC for menu m (3-7)
     CVTSTitleSRPTable* titleParts = nullptr;
     std::vector<int> chainParts; // parts for each chain of the table being checked
 };
@@ -132,17 +134,21 @@ void CheckCommands(CPGCInfo& pgc, const Domain& domain, Findings& out)
     CPGCCmdTable& table = pgc.GetCmdTable();
     const struct {
         unsigned char kind;
+        CMD_PLACE place;
         const char* name;
         int count;
-    } lists[3] = {{PGC_CMD_PRE, "pre", table.GetPreCmdCount()},
-                  {PGC_CMD_POST, "post", table.GetPostCmdCount()},
-                  {PGC_CMD_CELL, "cell", table.GetCellCmdCount()}};
+    } lists[3] = {{PGC_CMD_PRE, PLACE_PRE, "pre", table.GetPreCmdCount()},
+                  {PGC_CMD_POST, PLACE_POST, "post", table.GetPostCmdCount()},
+                  {PGC_CMD_CELL, PLACE_CELL, "cell", table.GetCellCmdCount()}};
     for (const auto& list : lists) {
         for (int i = 0; i < list.count; ++i) {
             tag_CMD_DESCRIPTION command;
-            DecodeCommand(table.GetNode(list.kind, i)->GetCommand(), command);
+            const bool named = DecodeCommand(table.GetNode(list.kind, i)->GetCommand(), command);
             const std::string where =
                 domain.name + " " + list.name + " command " + N(i + 1) + " (" + FormatCommand(command) + ")";
+            std::string reason;
+            if (domain.rules && named && !IsCommandAllowed(domain.nav, list.place, command, &reason))
+                out.push_back(where + ": " + reason);
             CheckCommand(command, list.count, programs, cells, domain, where, out);
         }
     }
@@ -294,7 +300,7 @@ void CheckLayoutSize(InfoFile& file, std::uint32_t completedSize, Findings& out)
                       N(completedSize));
 }
 
-void CheckVTS(InfoFile& info, Findings& out)
+void CheckVTS(InfoFile& info, bool rules, Findings& out)
 {
     CVTSInfo& f = info.VTS();
     CVTSTitleSRPTable& ptt = f.GetTitleSRPTable();
@@ -317,10 +323,12 @@ void CheckVTS(InfoFile& info, Findings& out)
         }
     }
     Domain titles;
+    titles.rules = rules;
     titles.titles = ptt.GetCount();
     titles.titleParts = &ptt;
     titles.titleSetMenus = EntryMenus(f.GetMenuPGCIUnitTable());
     Domain menus = titles;
+    menus.nav = VTSM_DOM;
     // A title chain may link to the chapters of the titles that play it.
     titles.chainParts.assign(pgcs.GetPGCCount(), -1);
     for (int t = 0; t < ptt.GetCount(); ++t) {
@@ -367,7 +375,7 @@ void CheckParentalBlocks(InfoFile& info, Findings& out)
     }
 }
 
-void CheckVMG(InfoFile& info, Findings& out)
+void CheckVMG(InfoFile& info, bool rules, Findings& out)
 {
     CVMGInfo& f = info.VMG();
     const unsigned titleSets = f.GetMAT().GetHeader().VTS_Ns[1];
@@ -389,6 +397,8 @@ void CheckVMG(InfoFile& info, Findings& out)
     for (int u = 0; u < menus.GetCount(); ++u)
         managerChains = std::max(managerChains, menus.GetNode(u)->languageUnit.GetSRPCount());
     Domain domain;
+    domain.nav = VMGM_DOM;
+    domain.rules = rules;
     domain.discTitles = tt.GetCount();
     domain.managerChains = managerChains;
     domain.titleSets = static_cast<int>(titleSets);
@@ -397,6 +407,7 @@ void CheckVMG(InfoFile& info, Findings& out)
     if (f.GetMAT().HasFirstPlayPGC()) {
         Domain first = domain;
         first.name = "first-play PGC";
+        first.nav = FP_DOM;
         CheckPGC(f.GetMAT().GetFirstPlayPGC(), first, out);
     }
     CheckMenus(menus, true, domain, out);
@@ -404,7 +415,7 @@ void CheckVMG(InfoFile& info, Findings& out)
 
 } // namespace
 
-std::vector<std::string> Check(InfoFile& file)
+std::vector<std::string> Check(InfoFile& file, bool commandRules)
 {
     Findings out;
     if (!file.Loaded()) {
@@ -417,13 +428,13 @@ std::vector<std::string> Check(InfoFile& file)
     CheckExtents(file, out);
     CheckStreamCounts(file, out);
     if (file.GetKind() == Kind::TitleSet) {
-        CheckVTS(file, out);
+        CheckVTS(file, commandRules, out);
         CheckVTSLayout(file.VTS(), out);
         CVTSInfo completed(file.VTS());
         completed.AutoComplete();
         CheckLayoutSize(file, completed.GetDataSize(), out);
     } else if (file.IsVideoManager()) {
-        CheckVMG(file, out);
+        CheckVMG(file, commandRules, out);
         CheckVMGLayout(file.VMG(), out);
         CVMGInfo completed(file.VMG());
         completed.AutoComplete();

@@ -9,8 +9,10 @@
 
 namespace ifotool {
 
-// Every finding, one readable sentence each; empty when the file is sound.
-std::vector<std::string> Check(InfoFile& file);
+// Every finding, one readable sentence each; empty when the file is sound. Without commandRules
+// the instructions that stand where their domain or place does not allow them are left to the
+// caller (a whole disc's check reports them).
+std::vector<std::string> Check(InfoFile& file, bool commandRules = true);
 
 } // namespace ifotool
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "check.h"
 #include "cli.h"
 #include "decode.h"
 #include "disc_edit.h"
@@ -33,7 +34,7 @@ const char* const DISASM_HELP =
 
 const char* const SET_COMMAND_HELP =
     "usage: ifotool set-command FILE (--pgc N | --menu LANG N | --first-play) (--pre | --post | --cell) K \"TEXT\"\n"
-    "       [--in-place]\n"
+    "       [--in-place] [--force]\n"
     "\n"
     "Replaces command K (from 1) of the pre-, post- or cell commands of one program chain with\n"
     "the assembled TEXT, completes the file (AutoComplete) and saves it in place; the file is\n"
@@ -41,6 +42,10 @@ const char* const SET_COMMAND_HELP =
     "LANG N is PGC N of the menu language unit LANG (\"en\"), --first-play the first-play PGC of a\n"
     "video manager. Prints the command before and after. Exit status 1 when the file cannot be\n"
     "loaded or saved, the chain or command does not exist or the text does not assemble.\n"
+    "It also refuses, writing nothing, a command that may not stand there (JumpTT in a title's\n"
+    "chain, RSM in a title, Goto in a cell command ...) or that goes to a title, menu, chain,\n"
+    "chapter, program, cell or line that the file, or the disc around it, does not have; with\n"
+    "--force it says why and writes the command anyway.\n"
     "FILE may also be an IFO file inside a DVD-Video image, named as `ifotool check` names it\n"
     "(disc.iso/VIDEO_TS/VTS_01_0.IFO): the disc is then completed and saved into the image as\n"
     "`ifotool sync` completes and saves it, with its backups, and only with --in-place.\n";
@@ -197,6 +202,122 @@ bool ReplaceCommand(CVMGInfo* vmg, CVTSInfo* vts, const CommandAt& at, std::stri
     return true;
 }
 
+// The bytes of a file object as a save would write them.
+template <class File> std::vector<unsigned char> SavedBytes(File file)
+{
+    file.AutoComplete();
+    std::vector<unsigned char> bytes(file.GetDataSize());
+    file.GetData(bytes.data());
+    return bytes;
+}
+
+// What `ifotool check` finds in one file object, apart from the instructions' places.
+template <class File> std::vector<std::string> FileFindings(const File& file)
+{
+    InfoFile info;
+    std::string error;
+    if (!info.Open("the file", SavedBytes(file), error))
+        return {};
+    return Check(info, false);
+}
+
+// The findings of after that before does not have.
+void AddNew(std::vector<std::string> before, const std::vector<std::string>& after, std::vector<std::string>& out)
+{
+    for (const std::string& finding : after) {
+        const auto seen = std::find(before.begin(), before.end(), finding);
+        if (seen == before.end())
+            out.push_back(finding);
+        else
+            before.erase(seen);
+    }
+}
+
+// Why at.word may not replace the command that at names in vmg or vts (one of them null, as for
+// ReplaceCommand): an instruction its domain or place does not allow, then every target that
+// the file, or disc (when not null: the disc the file is title set vtsNumber of, 0 the video
+// manager), does not have. The findings are those that the command brings: the edit is tried
+// on copies, and what the file or disc already had does not count. Empty when it may.
+std::vector<std::string> Objections(const CVMGInfo* vmg, const CVTSInfo* vts, const CDiscInfo* disc, int vtsNumber,
+                                    const CommandAt& at)
+{
+    // A command that is not there to replace is ReplaceCommand's to report.
+    std::vector<std::string> out, before, after;
+    std::string reason, report, error;
+    if (vmg) {
+        CVMGInfo edited(*vmg);
+        if (!ReplaceCommand(&edited, nullptr, at, report, error))
+            return out;
+        before = FileFindings(*vmg);
+        after = FileFindings(edited);
+    } else {
+        CVTSInfo edited(*vts);
+        if (!ReplaceCommand(nullptr, &edited, at, report, error))
+            return out;
+        before = FileFindings(*vts);
+        after = FileFindings(edited);
+    }
+    const NAV_DOMAIN domain = at.which == "--first-play" ? FP_DOM : at.which == "--pgc" ? TT_DOM : vmg ? VMGM_DOM : VTSM_DOM;
+    const CMD_PLACE place = at.kind == PGC_CMD_PRE ? PLACE_PRE : at.kind == PGC_CMD_POST ? PLACE_POST : PLACE_CELL;
+    if (!IsCommandAllowed(domain, place, at.word, &reason))
+        out.push_back(Disassemble(at.word) + ": " + reason);
+    // A jump leaves its file: the disc's check of its target, when there is a disc, is the one
+    // that knows the other files.
+    tag_CMD_DESCRIPTION description;
+    if (disc == nullptr || !DecodeCommand(at.word, description) || description.Group != CMD_JUMP)
+        AddNew(before, after, out);
+    if (disc == nullptr)
+        return out;
+    CDiscInfo edited(*disc);
+    const bool replaced = vtsNumber == 0 ? ReplaceCommand(&edited.GetVMG(), nullptr, at, report, error)
+                                         : ReplaceCommand(nullptr, edited.GetVTS(vtsNumber), at, report, error);
+    std::vector<std::string> found;
+    if (!replaced)
+        return out;
+    before.clear();
+    after.clear();
+    disc->Check(before);
+    edited.Check(after);
+    AddNew(before, after, found);
+    // The disc's check also names the instruction that may not stand there, said once above; its
+    // findings about the edited file need not name the file.
+    const std::string file = InfoFileName(vtsNumber, ".IFO") + ": ";
+    for (const std::string& finding : found) {
+        if (!reason.empty() && finding.size() >= reason.size() &&
+            finding.compare(finding.size() - reason.size(), reason.size(), reason) == 0)
+            continue;
+        out.push_back(finding.compare(0, file.size(), file) == 0 ? finding.substr(file.size()) : finding);
+    }
+    return out;
+}
+
+// Says why the command may not stand where it goes: refuses (the exit status of a failure)
+// or, with force, warns and lets it be written (-1).
+int Object(const std::string& path, const std::vector<std::string>& objections, bool force)
+{
+    for (const std::string& objection : objections)
+        std::cerr << "ifotool: " << path << ": " << (force ? "written anyway: " : "refused: ") << objection << "\n";
+    if (force || objections.empty())
+        return -1;
+    std::cerr << "ifotool: " << path << ": nothing written (--force writes the command anyway)\n";
+    return EXIT_FAILED;
+}
+
+// The disc whose VIDEO_TS folder holds the information file path, loaded quietly, and the file's
+// number in it (0: the video manager); false when path is no file of a disc that loads.
+bool DiscAround(const std::string& path, CDiscInfo& disc, int& vts)
+{
+    const std::filesystem::path file(path);
+    DebugCapture quiet;
+    if (!disc.LoadFromFolder(file.parent_path().empty() ? "." : file.parent_path().string().c_str()))
+        return false;
+    for (vts = 0; vts <= disc.GetVTSCount(); ++vts) {
+        if (strcasecmp(file.filename().string().c_str(), InfoFileName(vts, ".IFO").c_str()) == 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int SetCommand(const std::vector<std::string>& given)
@@ -210,6 +331,9 @@ int SetCommand(const std::vector<std::string>& given)
     const auto inPlaceAt = std::remove(args.begin(), args.end(), std::string("--in-place"));
     const bool inPlace = inPlaceAt != args.end();
     args.erase(inPlaceAt, args.end());
+    const auto forceAt = std::remove(args.begin(), args.end(), std::string("--force"));
+    const bool force = forceAt != args.end();
+    args.erase(forceAt, args.end());
     if (args.size() < 5)
         return Usage(SET_COMMAND_HELP, "set-command takes a file, a chain, a command list, a number and a text");
     const std::string& path = args[0];
@@ -257,6 +381,10 @@ int SetCommand(const std::vector<std::string>& given)
             ++vts;
         if (vts > disc.GetVTSCount())
             return Failure(path + ": the disc has no such information file");
+        const int objected = Object(
+            path, Objections(vts == 0 ? &disc.GetVMG() : nullptr, vts == 0 ? nullptr : disc.GetVTS(vts), &disc, vts, at), force);
+        if (objected >= 0)
+            return objected;
         const bool replaced = vts == 0 ? ReplaceCommand(&disc.GetVMG(), nullptr, at, report, error)
                                        : ReplaceCommand(nullptr, disc.GetVTS(vts), at, report, error);
         if (!replaced)
@@ -280,6 +408,14 @@ int SetCommand(const std::vector<std::string>& given)
     if (file.GetKind() == Kind::VRManager)
         return Failure(path + ": a DVD+VR manager file holds no commands");
     const bool titleSet = file.GetKind() == Kind::TitleSet;
+    CDiscInfo disc;
+    int vts = 0;
+    const bool inDisc = DiscAround(path, disc, vts) && (vts == 0) != titleSet;
+    const int objected = Object(
+        path, Objections(titleSet ? nullptr : &file.VMG(), titleSet ? &file.VTS() : nullptr, inDisc ? &disc : nullptr, vts, at),
+        force);
+    if (objected >= 0)
+        return objected;
     if (!ReplaceCommand(titleSet ? nullptr : &file.VMG(), titleSet ? &file.VTS() : nullptr, at, report, error))
         return Failure(path + ": " + error);
 

@@ -247,7 +247,7 @@ int DiscCheck(const std::string& folder)
             std::cout << path << ": [ZERLIN.DLL]" << file.LoadMessage() << "\n";
             ++found;
         }
-        for (const std::string& finding : Check(file)) {
+        for (const std::string& finding : Check(file, !loaded)) {
             std::cout << path << ": " << finding << "\n";
             ++found;
         }
