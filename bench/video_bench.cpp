@@ -57,7 +57,8 @@ bool MakeVob(const std::string& path)
                   std::fwrite(pack.data(), 1, SECTOR, out) == SECTOR;
     }
     // The last VOBU's zeros end the file.
-    written = written && std::fseek(out, static_cast<long>(VOBUS) * SECTORS_PER_VOBU * static_cast<long>(SECTOR) - 1, SEEK_SET) == 0 &&
+    written = written &&
+              std::fseek(out, static_cast<long>(VOBUS) * SECTORS_PER_VOBU * static_cast<long>(SECTOR) - 1, SEEK_SET) == 0 &&
               std::fputc(0, out) == 0;
     return std::fclose(out) == 0 && written;
 }
@@ -89,7 +90,8 @@ void RegisterVideo(const std::string& work)
         for (auto _ : state) {
             const int fd = ::open(g_Vob.c_str(), O_RDONLY);
             for (int v = 0; v < VOBUS; ++v)
-                benchmark::DoNotOptimize(::pread(fd, sector, SECTOR, static_cast<off_t>(v) * SECTORS_PER_VOBU * static_cast<off_t>(SECTOR)));
+                benchmark::DoNotOptimize(
+                    ::pread(fd, sector, SECTOR, static_cast<off_t>(v) * SECTORS_PER_VOBU * static_cast<off_t>(SECTOR)));
             ::close(fd);
         }
     });
@@ -115,8 +117,8 @@ std::vector<Verdict> VideoTargets(const Results& results)
         oneSector.met = g_SectorsRead == static_cast<std::uint64_t>(VOBUS);
     }
     verdicts.push_back(oneSector);
-    Verdict nearFloor{"a scan within 1.5× reading its sectors alone", subject, "", false, results.Has(SCAN) && results.Has(SCAN_FLOOR),
-                      false};
+    Verdict nearFloor{"a scan within 1.5× reading its sectors alone", subject, "", false,
+                      results.Has(SCAN) && results.Has(SCAN_FLOOR),   false};
     if (nearFloor.known) {
         const double ratio = results.Ns(SCAN) / results.Ns(SCAN_FLOOR);
         nearFloor.measured = Duration(results.Ns(SCAN)) + " vs " + Duration(results.Ns(SCAN_FLOOR)) + ": " +
@@ -131,7 +133,8 @@ std::vector<Verdict> VideoTargets(const Results& results)
 void ReportVideo(const Results& results, std::ostream& out)
 {
     const double fileBytes = double(VOBUS) * SECTORS_PER_VOBU * SECTOR;
-    out << "\nA title VOB file of " << VOBUS << " VOBUs of " << SECTORS_PER_VOBU << " sectors (" << Fixed(fileBytes / (1 << 20), 0)
+    out << "\nA title VOB file of " << VOBUS << " VOBUs of " << SECTORS_PER_VOBU << " sectors ("
+        << Fixed(fileBytes / (1 << 20), 0)
         << " MiB, sparse: the sectors between the navigation packs are holes, so the whole-file read is the page cache's rate, "
            "an upper bound on any disk's sequential rate), scanned with `CVideoScan::ScanFiles`.\n\n"
         << "| what | time | bytes read |\n|---|---|---|\n";

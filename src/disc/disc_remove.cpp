@@ -49,7 +49,8 @@ template <class Visit> void ForEachCommand(CDiscInfo& disc, Visit visit)
                      {PGC_CMD_CELL, table.GetCellCmdCount(), "cell"}};
         for (const auto& kind : kinds)
             for (int i = 0; i < kind.count; ++i)
-                visit(SPlace{domain, vts, where + " " + kind.name + " command " + std::to_string(i + 1)}, *table.GetNode(kind.kind, i));
+                visit(SPlace{domain, vts, where + " " + kind.name + " command " + std::to_string(i + 1)},
+                      *table.GetNode(kind.kind, i));
     };
     auto menus = [&](CMenuPGCIUnitTable& units, NAV_DOMAIN domain, int vts, const std::string& file) {
         for (int u = 0; u < units.GetCount(); ++u) {
@@ -159,13 +160,22 @@ bool RenumberCommand(const SRenumber& r, const SPlace& place, CDVDCommand& comma
         case CJumpObj::JUMP_SS:
             if (d.Jump.Domain == CJumpObj::DOMAIN_VTSM) {
                 const int target = d.Jump.Number;
-                if (target >= 1 && static_cast<std::size_t>(target) < r.menusGone.size() && r.menusGone[static_cast<std::size_t>(target)]) {
+                if (target >= 1 && static_cast<std::size_t>(target) < r.menusGone.size() &&
+                    r.menusGone[static_cast<std::size_t>(target)]) {
                     changed = gone = true;
                     break;
                 }
                 remap(r.set, d.Jump.Number);
-                if (!gone && target >= 1 && static_cast<std::size_t>(target) < r.setTitle.size())
-                    remap(r.setTitle[static_cast<std::size_t>(target)], d.Jump.SubNumber);
+                if (gone || target < 1 || static_cast<std::size_t>(target) >= r.setTitle.size())
+                    break;
+                // The title only gives the menu its context: one that is gone gives way to the
+                // set's first title, so that the menu is still reached.
+                const std::vector<int>& titles = r.setTitle[static_cast<std::size_t>(target)];
+                const int title = SRenumber::Map(titles, d.Jump.SubNumber);
+                if (title != d.Jump.SubNumber) {
+                    changed = true;
+                    d.Jump.SubNumber = static_cast<std::uint16_t>(title != 0 ? title : 1);
+                }
             }
             break;
         case CJumpObj::JUMP_CALLSS:
@@ -179,8 +189,8 @@ bool RenumberCommand(const SRenumber& r, const SPlace& place, CDVDCommand& comma
         if (d.Link.Option == CLinkObj::LINK_PGCN) {
             const bool wasGone = gone;
             remap(r.pgc[vts], d.Link.Target);
-            whole = whole || d.Group == CMD_LINK || (gone && !wasGone && d.Group != CMD_SET_SYSTEM && d.Group != CMD_SET &&
-                                                    d.Group < CMD_SET_COMPARE_LINK);
+            whole = whole || d.Group == CMD_LINK ||
+                    (gone && !wasGone && d.Group != CMD_SET_SYSTEM && d.Group != CMD_SET && d.Group < CMD_SET_COMPARE_LINK);
         }
         if (d.Group == CMD_SET_SYSTEM && d.SetSystem.Option == CSetSystemObj::SETSYS_NVTMR) {
             const bool wasGone = gone;
@@ -195,6 +205,8 @@ bool RenumberCommand(const SRenumber& r, const SPlace& place, CDVDCommand& comma
         DropLink(d);
     if ((gone && whole) || !EncodeCommand(d, word, nullptr))
         word = tag_NV_CMD{};
+    if (std::equal(word.bytes, word.bytes + 8, command.GetCommand().bytes))
+        return false;
     command = CDVDCommand(word);
     changes.push_back(place.where + ": " + before + " -> " + Disassemble(word) + (gone ? " (its target is removed)" : ""));
     return true;
@@ -275,10 +287,10 @@ struct CDiscRemoval::CState {
         originalCount = d.GetVTSCount();
     }
     CDiscInfo& disc;
-    std::vector<int> original;      // [current set - 1]: the number the set had when loaded
-    int originalCount;              // title sets when loaded
-    std::vector<int> removedSets;   // numbers when loaded
-    std::vector<int> removedMenus;  // numbers when loaded
+    std::vector<int> original;     // [current set - 1]: the number the set had when loaded
+    int originalCount;             // title sets when loaded
+    std::vector<int> removedSets;  // numbers when loaded
+    std::vector<int> removedMenus; // numbers when loaded
     std::vector<std::string> changes;
 };
 
@@ -318,8 +330,8 @@ bool CDiscRemoval::RemoveTitleSet(int vts)
     if (parental.GetCount() > 0)
         parental.SetVTSCount(static_cast<unsigned char>(disc.GetVTSCount() - 1));
     for (int n = vts + 1; n <= disc.GetVTSCount(); ++n)
-        changes.push_back(SetName(n) + ": becomes " + SetName(n - 1) + " (" + SetName(m_State->original[static_cast<std::size_t>(n - 1)]) +
-                          " files renamed)");
+        changes.push_back(SetName(n) + ": becomes " + SetName(n - 1) + " (" +
+                          SetName(m_State->original[static_cast<std::size_t>(n - 1)]) + " files renamed)");
     disc.RemoveVTS(vts);
     m_State->removedSets.push_back(loaded);
     m_State->original.erase(m_State->original.begin() + (vts - 1));
@@ -336,14 +348,14 @@ bool CDiscRemoval::RemoveTitle(int title)
     const int setTitle = titles.GetNode(title - 1)->VTS_TTN;
     CVTSInfo* set = disc.GetVTS(vts);
     if (set == nullptr || setTitle < 1 || setTitle > set->GetTitleSRPTable().GetCount())
-        return Refuse("CDiscRemoval::RemoveTitle: title " + std::to_string(title) + " names title " + std::to_string(setTitle) + " of " +
-                      SetName(vts) + ", which the disc does not have");
+        return Refuse("CDiscRemoval::RemoveTitle: title " + std::to_string(title) + " names title " + std::to_string(setTitle) +
+                      " of " + SetName(vts) + ", which the disc does not have");
     int titlesOfSet = 0;
     for (int t = 0; t < titles.GetCount(); ++t)
         titlesOfSet += titles.GetNode(t)->VTSN == vts ? 1 : 0;
     if (titlesOfSet == 1) {
-        m_State->changes.push_back(InfoFileName(0, false) + ": title " + std::to_string(title) + " is the only title of " + SetName(vts) +
-                                   ", which goes with it");
+        m_State->changes.push_back(InfoFileName(0, false) + ": title " + std::to_string(title) + " is the only title of " +
+                                   SetName(vts) + ", which goes with it");
         return RemoveTitleSet(vts);
     }
 
@@ -357,9 +369,7 @@ bool CDiscRemoval::RemoveTitle(int title)
     std::vector<std::string>& changes = m_State->changes;
     changes.push_back(InfoFileName(0, false) + ": TT_SRPT title " + std::to_string(title) + " (" + SetName(vts) + " title " +
                       std::to_string(setTitle) + ") removed");
-    RenumberCommands(disc, r, 0, changes);
-    RenumberChainLinks(*set, r.pgc[static_cast<std::size_t>(vts)]);
-
+    // The title's own chains go first, so that only the commands that stay are renumbered.
     titles.DeleteNode(title - 1);
     for (int t = 0; t < titles.GetCount(); ++t) {
         tag_TT_SRP& entry = *titles.GetNode(t);
@@ -368,6 +378,8 @@ bool CDiscRemoval::RemoveTitle(int title)
     }
     set->GetTitleSRPTable().DeleteNode(setTitle - 1);
     DeleteTitleChains(*set, setTitle);
+    RenumberCommands(disc, r, 0, changes);
+    RenumberChainLinks(*set, r.pgc[static_cast<std::size_t>(vts)]);
     return true;
 }
 
@@ -437,7 +449,8 @@ bool CDiscRemoval::SaveToFolder(const char* path)
     // moved already, so no rename replaces a file that is still wanted.
     for (std::size_t k = 0; k < m_State->original.size(); ++k) {
         const int now = static_cast<int>(k) + 1, loaded = m_State->original[k];
-        const bool menusGone = std::find(m_State->removedMenus.begin(), m_State->removedMenus.end(), loaded) != m_State->removedMenus.end();
+        const bool menusGone =
+            std::find(m_State->removedMenus.begin(), m_State->removedMenus.end(), loaded) != m_State->removedMenus.end();
         for (int number = menusGone ? 1 : 0; now != loaded && number < CDiscInfo::VOB_FILES_PER_SET; ++number)
             if (exists(VOBFileName(loaded, number)))
                 renames.emplace_back(files.PathOf(VOBFileName(loaded, number)), folder + "/" + VOBFileName(now, number));
@@ -452,7 +465,8 @@ bool CDiscRemoval::SaveToFolder(const char* path)
             return Refuse(file + ": cannot be deleted; the new information files wait in " + staged);
     for (const auto& rename : renames)
         if (!RenameFile(rename.first.c_str(), rename.second.c_str()))
-            return Refuse(rename.first + ": cannot be renamed " + rename.second + "; the new information files wait in " + staged);
+            return Refuse(rename.first + ": cannot be renamed " + rename.second + "; the new information files wait in " +
+                          staged);
     for (int n = 0; n <= disc.GetVTSCount(); ++n)
         for (bool backup : {false, true}) {
             const std::string name = InfoFileName(n, backup);

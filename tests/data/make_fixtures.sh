@@ -23,7 +23,7 @@ set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 discs=(simple menus twosets)
-whole_discs=(menus twosets)
+whole_discs=(menus twosets threesets)
 
 for tool in ffmpeg dvdauthor python3; do
     command -v "$tool" >/dev/null || { echo "missing tool: $tool" >&2; exit 1; }

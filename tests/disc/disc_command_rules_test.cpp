@@ -65,12 +65,12 @@ TEST(DiscCommandRules, EachIllegalCommandIsOneFindingWhereItStands)
          "JumpSS FP: JumpSS FP is not allowed in the first-play chain (only in video manager menus and title set menus)"},
         {VMG_MENU, PGC_CMD_POST, "CallSS VMGM menu title (resume cell 1)",
          "CallSS VMGM menu title (resume cell 1): CallSS VMGM is not allowed in a video manager menu (only in titles)"},
-        {TITLE, PGC_CMD_CELL, "RSM", "RSM: RSM is not allowed in a title's chain (only in video manager menus and title set menus)"},
+        {TITLE, PGC_CMD_CELL, "RSM",
+         "RSM: RSM is not allowed in a title's chain (only in video manager menus and title set menus)"},
         {FIRST_PLAY, PGC_CMD_PRE, "LinkPGCN 1",
          "LinkPGCN 1: LinkPGCN is not allowed in the first-play chain (only in video manager menus, title set menus and "
          "titles)"},
-        {VTS_MENU, PGC_CMD_PRE, "LinkPTTN 1",
-         "LinkPTTN 1: LinkPTTN is not allowed in a title set menu (only in titles)"},
+        {VTS_MENU, PGC_CMD_PRE, "LinkPTTN 1", "LinkPTTN 1: LinkPTTN is not allowed in a title set menu (only in titles)"},
         {TITLE, PGC_CMD_CELL, "Goto 1", "Goto 1: Goto is not allowed in a cell command (only in pre-commands and post-commands)"},
         {VMG_MENU, PGC_CMD_PRE, "GPRM1 = 2; LinkPrevC",
          "GPRM1 = 2; LinkPrevC: LinkPrevC is not allowed in a pre-command (only in post-commands, cell commands and buttons)"},
@@ -94,14 +94,15 @@ TEST(DiscCommandRules, EachIllegalCommandIsOneFindingWhereItStands)
         ASSERT_TRUE(Assemble(c.text, word, &error)) << error;
         CPGCCmdTable& commands = ChainOf(disc, c.chain).GetCmdTable();
         *commands.AddNode(c.kind) = CDVDCommand(word);
-        const int count = c.kind == PGC_CMD_PRE ? commands.GetPreCmdCount()
-                                                : c.kind == PGC_CMD_POST ? commands.GetPostCmdCount() : commands.GetCellCmdCount();
+        const int count = c.kind == PGC_CMD_PRE    ? commands.GetPreCmdCount()
+                          : c.kind == PGC_CMD_POST ? commands.GetPostCmdCount()
+                                                   : commands.GetCellCmdCount();
         std::vector<std::string> findings;
         disc.Check(findings);
-        const std::vector<std::string> expected =
-            *c.finding ? std::vector<std::string>{ChainName(c.chain) + std::string(LISTS[c.kind]) + std::to_string(count) + ": " +
-                                                  c.finding}
-                       : std::vector<std::string>{};
+        const std::vector<std::string> expected = *c.finding
+                                                      ? std::vector<std::string>{ChainName(c.chain) + std::string(LISTS[c.kind]) +
+                                                                                 std::to_string(count) + ": " + c.finding}
+                                                      : std::vector<std::string>{};
         EXPECT_EQ(findings, expected) << Joined(findings);
     }
 }

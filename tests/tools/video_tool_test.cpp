@@ -85,3 +85,62 @@ TEST_F(VideoTool, RebuildWritesIntoAnImageOnlyWithInPlace)
 } // namespace
 
 #endif
+
+#ifdef IFOTOOL_PATH
+namespace {
+
+class RemoveTool : public DiscTest {
+protected:
+    ToolRun Tool(const std::string& args) { return RunTool(m_Dir, args, m_Dir); }
+};
+
+TEST_F(RemoveTool, ADryRunListsTheRemovalAndWritesNothingThenTheRemovalWrites)
+{
+    const std::string root = CopyDisc("threesets");
+    const auto before = FolderFiles(root + "/VIDEO_TS");
+    const ToolRun dry = Tool("remove threesets --title-set 2 --dry-run");
+    EXPECT_EQ(dry.status, 0) << dry.err;
+    EXPECT_EQ(dry.out,
+              "VTS_02: title set removed (VTS_02 files deleted)\n"
+              "VIDEO_TS.IFO: menu language unit 1 chain 1 post command 6: JumpTT 2 -> NOP (its target is removed)\n"
+              "VIDEO_TS.IFO: menu language unit 1 chain 1 post command 9: JumpTT 3 -> JumpTT 2\n"
+              "VIDEO_TS.IFO: TT_SRPT title 2 removed\n"
+              "VTS_03: becomes VTS_02 (VTS_03 files renamed)\n"
+              "dry run: nothing written\n");
+    EXPECT_EQ(FolderFiles(root + "/VIDEO_TS"), before);
+
+    const ToolRun removed = Tool("remove threesets --title-set 2");
+    EXPECT_EQ(removed.status, 0) << removed.err;
+    EXPECT_EQ(FolderFiles(root + "/VIDEO_TS").count("VTS_03_0.IFO"), 0u);
+    const ToolRun check = Tool("check threesets");
+    EXPECT_EQ(check.status, 0) << check.out;
+    EXPECT_EQ(check.out, "threesets: no findings\n");
+}
+
+TEST_F(RemoveTool, UsageErrorsAndMissingTargetsWriteNothing)
+{
+    const std::string root = CopyDisc("twosets");
+    const auto before = FolderFiles(root + "/VIDEO_TS");
+    struct Case {
+        const char* args;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"remove twosets", 2, "remove takes one disc folder and what to remove"},
+        {"remove twosets --title", 2, "--title takes a number"},
+        {"remove twosets --title 1 --menus 1", 2, "remove takes one of --title, --title-set and --menus"},
+        {"remove twosets --title-set 5", 1, "the disc has no title set 5"},
+        {"remove twosets --menus 1", 1, "VTS_01 has no menus"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const ToolRun run = Tool(c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_EQ(FolderFiles(root + "/VIDEO_TS"), before);
+    }
+}
+
+} // namespace
+#endif

@@ -47,6 +47,7 @@ const char* const USAGE =
     "                        --root-menu N)\n"
     "  streams DIR           the audio and sub-picture streams a title starts with\n"
     "  rebuild DIR           the maps, cell sectors and times laid out again from the video\n"
+    "  remove DIR            a title, a title set or a title set's menus, with their video\n"
     "\n"
     "info, check and rewrite also take a disc: a VIDEO_TS folder or the folder that holds one.\n"
     "Wherever a disc folder goes, a DVD-Video image (disc.iso) goes too; a command that writes\n"
@@ -327,6 +328,13 @@ int main(int argc, char** argv)
             return EXIT_FINE;
         }
         return RebuildCommand(args);
+    }
+    if (command == "remove") {
+        if (WantsHelp(args)) {
+            std::cout << REMOVE_HELP;
+            return EXIT_FINE;
+        }
+        return RemoveCommand(args);
     }
     if (command == "set-command")
         return SetCommand(args);
