@@ -56,8 +56,9 @@ TEST_F(DiscRemoveTest, ATitleSetGoesWithItsFilesAndTheLaterSetTakesItsNumber)
               }));
     ASSERT_TRUE(removal.SaveToFolder(root.c_str()));
 
-    EXPECT_EQ(Names(root), (std::vector<std::string>{"VIDEO_TS.BUP", "VIDEO_TS.IFO", "VIDEO_TS.VOB", "VTS_01_0.BUP", "VTS_01_0.IFO",
-                                                     "VTS_01_1.VOB", "VTS_02_0.BUP", "VTS_02_0.IFO", "VTS_02_0.VOB", "VTS_02_1.VOB"}));
+    EXPECT_EQ(Names(root),
+              (std::vector<std::string>{"VIDEO_TS.BUP", "VIDEO_TS.IFO", "VIDEO_TS.VOB", "VTS_01_0.BUP", "VTS_01_0.IFO",
+                                        "VTS_01_1.VOB", "VTS_02_0.BUP", "VTS_02_0.IFO", "VTS_02_0.VOB", "VTS_02_1.VOB"}));
     EXPECT_EQ(ReadFileBytes(root + "/VIDEO_TS/VTS_02_0.VOB"), set3Menus);
     EXPECT_EQ(ReadFileBytes(root + "/VIDEO_TS/VTS_02_1.VOB"), set3Titles);
 
@@ -69,7 +70,13 @@ TEST_F(DiscRemoveTest, ATitleSetGoesWithItsFilesAndTheLaterSetTakesItsNumber)
     ASSERT_EQ(left.GetVMG().GetTitleSRPTable().GetCount(), 2);
     EXPECT_EQ(left.GetVMG().GetTitleSRPTable().GetNode(1)->VTSN, 2);
     // The old third title set's root menu is the new second one's, and still jumps to its title.
-    EXPECT_EQ(Disassemble(left.GetVTS(2)->GetMenuPGCIUnitTable().GetNode(0)->languageUnit.GetPGC(0)->GetCmdTable().GetNode(PGC_CMD_POST, 0)->GetCommand()),
+    EXPECT_EQ(Disassemble(left.GetVTS(2)
+                              ->GetMenuPGCIUnitTable()
+                              .GetNode(0)
+                              ->languageUnit.GetPGC(0)
+                              ->GetCmdTable()
+                              .GetNode(PGC_CMD_POST, 0)
+                              ->GetCommand()),
               "JumpVTS_TT 1");
     CVideoScan scan;
     ASSERT_TRUE(scan.Scan(left, root.c_str()));

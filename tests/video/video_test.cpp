@@ -69,6 +69,9 @@ void ForgetTheVideo(CDiscInfo& disc)
 
 class VideoTest : public DiscTest {};
 
+// A field of a packed record, copied: a check must not bind a reference to it.
+template <class T> T Value(T field) { return field; }
+
 } // namespace
 
 TEST(NavPackDSI, ReadsTheFieldsOfAPackAndRefusesDamagedOnes)
@@ -81,16 +84,16 @@ TEST(NavPackDSI, ReadsTheFieldsOfAPackAndRefusesDamagedOnes)
     tag_DSI dsi;
     std::uint32_t start = 0, end = 0;
     ASSERT_EQ(ParseNavPackDSI(pack.data(), dsi, &start, &end), nullptr);
-    EXPECT_EQ(dsi.DSI_GI.NV_PCK_LBN, 0u);
-    EXPECT_EQ(dsi.DSI_GI.VOBU_EA, 5u);
-    EXPECT_EQ(dsi.DSI_GI.VOBU_VOB_IDN, 1);
-    EXPECT_EQ(dsi.DSI_GI.VOBU_C_IDN, 1);
-    EXPECT_EQ(dsi.DSI_GI.C_ELTM.FRAME, 0x40);
+    EXPECT_EQ(Value(dsi.DSI_GI.NV_PCK_LBN), 0u);
+    EXPECT_EQ(Value(dsi.DSI_GI.VOBU_EA), 5u);
+    EXPECT_EQ(Value(dsi.DSI_GI.VOBU_VOB_IDN), 1);
+    EXPECT_EQ(Value(dsi.DSI_GI.VOBU_C_IDN), 1);
+    EXPECT_EQ(Value(dsi.DSI_GI.C_ELTM.FRAME), 0x40);
     // The unit is its cell's only one: dvdauthor marks "no next VOBU" (0x3FFFFFFF) and "no video
     // further on" (bit 31 beside it) in the search information, whose last field ends the layout.
-    EXPECT_EQ(dsi.VOBU_SRI.NXT_VIDEO, 0xBFFFFFFFu);
-    EXPECT_EQ(dsi.VOBU_SRI.NXT_VOBU, 0x3FFFFFFFu);
-    EXPECT_EQ(dsi.VOBU_SRI.PRV_VIDEO, 0xBFFFFFFFu);
+    EXPECT_EQ(Value(dsi.VOBU_SRI.NXT_VIDEO), 0xBFFFFFFFu);
+    EXPECT_EQ(Value(dsi.VOBU_SRI.NXT_VOBU), 0x3FFFFFFFu);
+    EXPECT_EQ(Value(dsi.VOBU_SRI.PRV_VIDEO), 0xBFFFFFFFu);
     EXPECT_EQ(start, 48600u);
     EXPECT_EQ(end, 102600u);
 
