@@ -16,6 +16,7 @@ from __future__ import annotations
 
 import datetime
 import os
+import re
 from dataclasses import dataclass, field
 from typing import Dict, Iterator, List, Optional, Sequence, Tuple, Union
 
@@ -466,7 +467,8 @@ class TitleSet(_Domains):
 
     @property
     def number(self) -> int:
-        """The title set's number (nn of VTS_nn_0.IFO); 1 for a lone file opened with open_ifo."""
+        """The title set's number (nn of VTS_nn_0.IFO); for a lone file opened with open_ifo, the
+        nn of its name, or 1 when its name has none."""
         return self._number
 
     @property
@@ -690,8 +692,9 @@ class Disc(_Opened):
         self._file.save("")
 
     def save_to(self, folder: Union[str, "os.PathLike[str]"]) -> None:
-        """Completes the disc and writes its IFO and BUP files into folder (VOB files are not
-        copied)."""
+        """Completes the disc and writes its IFO and BUP files into folder, made when missing
+        (VOB files are not copied)."""
+        os.makedirs(folder, exist_ok=True)
         self._file.save(os.fspath(folder))
 
 
@@ -758,5 +761,6 @@ def open_ifo(path: Union[str, "os.PathLike[str]"]) -> Union[VideoManagerFile, Ti
     if file.kind == "vmg":
         return VideoManagerFile(file)
     if file.kind == "vts":
-        return TitleSetFile(file, 1)
+        match = re.match(r"VTS_(\d\d)_", os.path.basename(file.path), re.IGNORECASE)
+        return TitleSetFile(file, int(match.group(1)) if match else 1)
     return VRManager(file)
