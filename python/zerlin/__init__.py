@@ -27,7 +27,7 @@ __all__ = [
     "Error", "Disc", "VideoManager", "TitleSet", "VRManager", "Chain", "Command", "Cell", "Title",
     "Chapter", "AudioStream", "SubpictureStream", "Finding", "MenuLanguage", "assemble",
     "disassemble", "open_ifo", "language_name", "user_operation_names", "user_operations_mask",
-    "UOP_ALL", "__version__",
+    "UOP_ALL", "__version__", "find_discs", "is_disc_image",
 ]
 
 __version__: str = _zerlin.version
@@ -752,6 +752,35 @@ class TitleSetFile(TitleSet, _Opened):
     def save(self) -> None:
         """Completes the file and writes it back where it came from."""
         self._file.save("")
+
+
+def is_disc_image(path: Union[str, "os.PathLike[str]"]) -> bool:
+    """True when path is a file whose sector 16 begins the volume descriptors of a disc image
+    ("CD001" of ISO 9660, or "BEA01" where a UDF recognition sequence begins without one)."""
+    try:
+        with open(path, "rb") as f:
+            f.seek(16 * 2048)
+            return f.read(6)[1:6] in (b"CD001", b"BEA01")
+    except OSError:
+        return False
+
+
+def find_discs(root: Union[str, "os.PathLike[str]"]) -> List[str]:
+    """The discs under root, sorted: every folder that holds a VIDEO_TS folder with a
+    VIDEO_TS.IFO (or .BUP), and every disc image. root itself counts. Folders of a disc are not
+    searched further."""
+    found = []
+    for folder, dirs, files in os.walk(root):
+        names = {d.upper(): d for d in dirs}
+        video_ts = names.get("VIDEO_TS")
+        if video_ts and any(f.upper() in ("VIDEO_TS.IFO", "VIDEO_TS.BUP")
+                            for f in os.listdir(os.path.join(folder, video_ts))):
+            found.append(folder)
+            dirs.clear()
+            continue
+        dirs.sort()
+        found += [os.path.join(folder, f) for f in files if is_disc_image(os.path.join(folder, f))]
+    return sorted(found)
 
 
 def open_ifo(path: Union[str, "os.PathLike[str]"]) -> Union[VideoManagerFile, TitleSetFile, VRManager]:
