@@ -25,7 +25,8 @@ from ._error import Error
 
 __all__ = [
     "Error", "Disc", "VideoManager", "TitleSet", "VRManager", "Chain", "Command", "Cell", "Title",
-    "Chapter", "AudioStream", "SubpictureStream", "Finding", "MenuLanguage", "assemble",
+    "Chapter", "AudioStream", "SubpictureStream", "Finding", "MenuLanguage", "Operand", "Condition",
+    "VideoManagerFile", "TitleSetFile", "assemble",
     "disassemble", "open_ifo", "language_name", "user_operation_names", "user_operations_mask",
     "UOP_ALL", "__version__", "find_discs", "is_disc_image",
 ]
