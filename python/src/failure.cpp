@@ -53,8 +53,8 @@ std::string Reason(const ZERLIN::tag_LOAD_FAILURE& f, const std::string& otherwi
     case ZERLIN::tag_LOAD_FAILURE::CAUSE_START:
         return at + field + " starts past the end of the file (" + std::to_string(f.FILE_SIZE) + " bytes)";
     case ZERLIN::tag_LOAD_FAILURE::CAUSE_TRUNCATED:
-        return at + " claims " + std::to_string(f.CLAIMED) + " bytes; the file ends " + std::to_string(f.HELD) + " bytes into it" +
-               field;
+        return at + " claims " + std::to_string(f.CLAIMED) + " bytes; the file ends " + std::to_string(f.HELD) +
+               " bytes into it" + field;
     case ZERLIN::tag_LOAD_FAILURE::CAUSE_CONTENTS:
         return at + " fits its " + std::to_string(f.CLAIMED) + " bytes in the file, but what its header lists does not fit them";
     case ZERLIN::tag_LOAD_FAILURE::CAUSE_OTHER: return "the library met an unexpected exception";

@@ -42,8 +42,8 @@ private:
 void RegisterFailures();
 
 // Throws Failure for operation on file, with the text collected by capture.
-[[noreturn]] void Fail(const std::string& operation, const std::string& file, const std::string& message,
-                       const Capture& capture, const ZERLIN::tag_LOAD_FAILURE* record = nullptr);
+[[noreturn]] void Fail(const std::string& operation, const std::string& file, const std::string& message, const Capture& capture,
+                       const ZERLIN::tag_LOAD_FAILURE* record = nullptr);
 
 } // namespace zerlin_python
 
