@@ -49,6 +49,12 @@ def disc_image(tmp_path):
     return make
 
 
+def program_environment():
+    """The environment for a program of the build: without the sanitizer runtime that the
+    sanitizer build preloads for the interpreter, since its programs hold their own."""
+    return {k: v for k, v in os.environ.items() if k != "LD_PRELOAD"}
+
+
 @pytest.fixture
 def ifotool():
     """The ifotool of the build tree, the oracle of several tests (skipped when not built)."""

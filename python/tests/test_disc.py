@@ -10,7 +10,7 @@ import subprocess
 import pytest
 
 import zerlin
-from conftest import DATA, DISCS
+from conftest import DATA, DISCS, program_environment
 
 
 def lsdvd(folder):
@@ -142,7 +142,8 @@ def test_check_gives_findings_as_objects(name, findings):
 
 @pytest.mark.parametrize("name", DISCS)
 def test_titles_match_ifotool_info(name, ifotool):
-    out = subprocess.run([str(ifotool), "info", str(DATA / "discs" / name)], capture_output=True, text=True).stdout
+    out = subprocess.run([str(ifotool), "info", str(DATA / "discs" / name)], capture_output=True, text=True,
+                         env=program_environment()).stdout
     heads = re.findall(r"Title (\d+): title set (\d+), title (\d+), length (\d+):(\d+):(\d+)\.(\d+)", out)
     assert heads
     with zerlin.Disc.open(DATA / "discs" / name) as disc:
