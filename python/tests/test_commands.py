@@ -28,27 +28,38 @@ def test_text_and_word_go_both_ways(text, word, group):
     assert zerlin.assemble(command.text) == command.bytes
 
 
-def test_decoded_fields_follow_the_word():
+# A command of each part, and the fields it decodes to.
+DECODED = [
+    ("if (GPRM1 != 0) Goto 3", "special", {"option": "goto", "line": 3, "level": 0}),
+    ("LinkPGCN 3", "link", {"option": "link_pgcn", "sub_instruction": None, "target": 3, "button": 0}),
+    ("LinkNextC", "link", {"option": "link_subins", "sub_instruction": "next_cell", "target": 0, "button": 0}),
+    ("JumpTT 2", "jump", {"option": "jump_tt", "number": 2, "sub_number": 0, "domain": "first_play", "menu": "none"}),
+    ("JumpSS VMGM menu title", "jump", {"option": "jump_ss", "number": 0, "sub_number": 0, "domain": "vmgm", "menu": "title"}),
+    ("GPRM1 += 3", "set", {"op": "add", "destination": 1, "source": {"kind": "value", "value": 3}}),
+    ("GPRM10 = rnd(6)", "set", {"op": "rnd", "destination": 10, "source": {"kind": "value", "value": 6}}),
+]
+
+
+@pytest.mark.parametrize("text, part, fields", DECODED)
+def test_decoded_fields_follow_the_word(text, part, fields):
+    command = Command(text)
+    assert getattr(command, part) == fields
+    others = {"special", "link", "jump", "set_system", "set"} - {part}
+    assert all(getattr(command, other) is None for other in others)
+
+
+def test_a_condition_and_the_set_system_operands():
     guarded = Command("if (GPRM1 != 0) Goto 3")
     assert guarded.condition == Condition("!=", Operand("gprm", 1), Operand("value", 0))
-    assert guarded.special == {"option": "goto", "line": 3, "level": 0}
-    assert guarded.link is None and guarded.jump is None
-
-    link = Command("LinkPGCN 3")
-    assert link.condition is None
-    assert (link.link["target"], link.link["button"]) == (3, 0)
-
-    jump = Command("JumpTT 2")
-    assert jump.jump["number"] == 2
-
+    assert Command("LinkPGCN 3").condition is None
     set_ = Command("if (GPRM1 == 0) GPRM5 = 9")
-    assert set_.set["destination"] == 5
-    assert set_.set["source"] == {"kind": "value", "value": 9}
-    assert set_.condition.op == "=="
-
+    assert (set_.condition.op, set_.set["op"], set_.set["destination"]) == ("==", "mov", 5)
     stn = Command("SetSTN audio 1")
-    assert stn.group == "set_system"
+    assert (stn.group, stn.set_system["option"]) == ("set_system", "set_stn")
     assert stn.set_system["audio"] == {"kind": "value", "value": 1}
+    assert stn.set_system["subpicture"]["kind"] == "none"
+    both = Command("SetSTN audio 0; LinkPGCN 1")
+    assert both.link["target"] == 1 and both.set_system["audio"]["value"] == 0
 
 
 def test_a_word_that_names_no_instruction_is_reserved_and_keeps_its_bytes():

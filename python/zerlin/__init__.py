@@ -167,22 +167,29 @@ class Command:
 
     @property
     def jump(self) -> Optional[Dict]:
-        """option, number, sub_number, domain, menu of a jump or call."""
+        """option ("exit", "jump_tt", "jump_vts_tt", "jump_vts_ptt", "jump_ss", "call_ss"),
+        number, sub_number, domain ("first_play", "vmgm", "vtsm", "vmgm_pgc") and menu ("none",
+        "title", "root", "subpicture", "audio", "angle", "ptt") of a jump or call."""
         return self._part("jump")
 
     @property
     def set_system(self) -> Optional[Dict]:
-        """option and operands of a set-system instruction (SetSTN, SetNVTMR, ...)."""
+        """option ("set_stn", "set_nvtmr", "set_gprmmd", "set_amxmd", "set_hl_btnn") and the
+        operands of a set-system instruction: audio, subpicture (with subpicture_display), angle,
+        value, pgcn, register, counter_mode."""
         return self._part("set_system")
 
     @property
     def set(self) -> Optional[Dict]:
-        """op, destination and source of a register set."""
+        """op ("mov", "swp", "add", "sub", "mul", "div", "mod", "rnd", "and", "or", "xor"),
+        destination (a general register) and source (an operand) of a register set."""
         return self._part("set")
 
     @property
     def link(self) -> Optional[Dict]:
-        """option, sub_instruction, target and button of a link."""
+        """option ("link_subins", "link_pgcn", "link_pttn", "link_pgn", "link_cn"),
+        sub_instruction ("next_cell", "top_pgc", "resume", ...; None unless link_subins), target
+        and button of a link."""
         return self._part("link")
 
     def __eq__(self, other: object) -> bool:
