@@ -34,6 +34,16 @@ def test_a_refused_file_raises_with_its_record(name, size, cause, table, field, 
     assert str(e).startswith(f"open_ifo {path}: ")
 
 
+@pytest.mark.parametrize("data, cause", [(None, "open"), (b"", "truncated"), (b"DVDVIDEO", "truncated")])
+def test_a_file_that_is_missing_or_too_short_raises_with_its_cause(data, cause, tmp_path):
+    path = tmp_path / "VIDEO_TS.IFO"
+    if data is not None:
+        path.write_bytes(data)
+    with pytest.raises(zerlin.Error) as raised:
+        zerlin.open_ifo(path)
+    assert (raised.value.cause, raised.value.file_size) == (cause, len(data or b""))
+
+
 def test_a_disc_that_does_not_load_raises(tmp_path):
     (tmp_path / "VIDEO_TS").mkdir()
     with pytest.raises(zerlin.Error) as raised:
