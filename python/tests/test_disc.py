@@ -150,3 +150,19 @@ def test_titles_match_ifotool_info(name, ifotool):
         titles = disc.titles
     assert [(t.number, t.title_set, t.title_in_set, round(t.length.total_seconds() * 1000)) for t in titles] == [
         (int(n), int(s), int(i), ((int(h) * 60 + int(m)) * 60 + int(sec)) * 1000 + int(ms)) for n, s, i, h, m, sec, ms in heads]
+
+
+def test_find_discs_finds_folders_and_images_by_their_contents(disc_folder, disc_image, tmp_path):
+    root = tmp_path / "shelf"
+    (root / "a" / "b").mkdir(parents=True)
+    menus = disc_folder("menus").rename(root / "a" / "menus")
+    lower = root / "a" / "b" / "lower"
+    (lower / "video_ts").mkdir(parents=True)
+    (lower / "video_ts" / "video_ts.ifo").write_bytes((DATA / "menus" / "VIDEO_TS" / "VIDEO_TS.IFO").read_bytes())
+    image = disc_image("twosets").rename(root / "a" / "b" / "backup.dat")  # an image by its contents
+    (root / "a" / "notes.iso").write_text("no image")  # nor is a name enough
+    (root / "empty" / "VIDEO_TS").mkdir(parents=True)  # no information file
+    assert zerlin.find_discs(root) == sorted([str(menus), str(lower), str(image)])
+    assert zerlin.find_discs(menus) == [str(menus)]
+    assert zerlin.is_disc_image(image) and not zerlin.is_disc_image(root / "a" / "notes.iso")
+    assert not zerlin.is_disc_image(root / "missing.iso")
