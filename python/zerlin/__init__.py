@@ -68,20 +68,8 @@ def _bcd(byte: int) -> int:
     return (byte >> 4) * 10 + (byte & 0x0F)
 
 
-def _time(data: bytes) -> datetime.timedelta:
-    """A playback time (BCD hours, minutes, seconds, frames with the rate in bits 7-6)."""
-    hours, minutes, seconds, frame = data
-    whole = datetime.timedelta(hours=_bcd(hours), minutes=_bcd(minutes), seconds=_bcd(seconds))
-    rate = frame >> 6
-    if rate == 1:
-        return whole + datetime.timedelta(seconds=_bcd(frame & 0x3F) / 25)
-    if rate == 3:
-        return whole + datetime.timedelta(seconds=_bcd(frame & 0x3F) / 29.97)
-    return whole
-
-
-def _frame_rate(data: bytes) -> Optional[float]:
-    return {1: 25.0, 3: 29.97}.get(data[3] >> 6)
+def _length(microseconds: int) -> datetime.timedelta:
+    return datetime.timedelta(microseconds=microseconds)
 
 
 def _language(first: int, second: int) -> Optional[str]:
@@ -260,12 +248,12 @@ class Chain:
     @property
     def length(self) -> datetime.timedelta:
         """The playback time of the chain."""
-        return _time(self._info()["time"])
+        return _length(self._info()["length"])
 
     @property
     def frame_rate(self) -> Optional[float]:
         """25.0, 29.97 or None (a chain without video)."""
-        return _frame_rate(self._info()["time"])
+        return self._info()["frame_rate"]
 
     @property
     def user_operations(self) -> int:
@@ -331,7 +319,7 @@ class Chain:
     @property
     def cells(self) -> List[Cell]:
         """The cells, in playback order."""
-        return [Cell(i + 1, _time(c["time"]), c["first_sector"], c["last_sector"], c["vob_id"],
+        return [Cell(i + 1, _length(c["length"]), c["first_sector"], c["last_sector"], c["vob_id"],
                      c["cell_id"], c["category"], c["category"][3])
                 for i, c in enumerate(self._file.cells(*self._address))]
 
@@ -613,39 +601,9 @@ class Disc(_Opened):
         vts = t["vts"]
         if not 1 <= vts <= self._file.vts_count():
             return Title(number, vts, t["vts_title"], datetime.timedelta(0), None, t["angles"], [], [], [])
-        units = self._file.title_units(vts)
-        unit = units[t["vts_title"] - 1] if 1 <= t["vts_title"] <= len(units) else []
-        infos: Dict[int, Dict] = {}
-        cells: Dict[int, List[Dict]] = {}
-
-        def chain(pgcn: int) -> Optional[Dict]:
-            if pgcn not in infos:
-                try:
-                    infos[pgcn] = self._file.chain_info(vts, _TITLE, 0, pgcn)
-                    cells[pgcn] = self._file.cells(vts, _TITLE, 0, pgcn)
-                except Error:
-                    infos[pgcn] = None
-            return infos[pgcn]
-
-        chapters = []
-        for k, (pgcn, pgn) in enumerate(unit):
-            info = chain(pgcn)
-            length = datetime.timedelta(0)
-            if info is not None:
-                # A chapter runs from its program's entry cell to the cell before the next
-                # chapter's in the same chain, or to the chain's last cell.
-                programs = info["programs"]
-                count = len(cells[pgcn])
-                first = programs[pgn - 1] if 1 <= pgn <= len(programs) else count + 1
-                last = count
-                if k + 1 < len(unit) and unit[k + 1][0] == pgcn and 1 <= unit[k + 1][1] <= len(programs):
-                    last = min(last, programs[unit[k + 1][1] - 1] - 1)
-                for c in range(max(first, 1), last + 1):
-                    length += _time(cells[pgcn][c - 1]["time"])
-            chapters.append(Chapter(k + 1, length, pgcn, pgn))
-        played = [p for p in dict.fromkeys(pgcn for pgcn, _ in unit) if infos.get(p) is not None]
-        length = sum((_time(infos[p]["time"]) for p in played), datetime.timedelta(0))
-        rate = _frame_rate(infos[played[-1]]["time"]) if played else None
+        summary = self._file.title_summary(vts, t["vts_title"])
+        chapters = [Chapter(k, _length(us), pgcn, pgn) for k, (pgcn, pgn, us) in enumerate(summary["chapters"], 1)]
+        length, rate = _length(summary["length"]), summary["frame_rate"]
         streams = self._file.streams(vts)
         return Title(number, vts, t["vts_title"], length, rate, t["angles"], chapters,
                      [_audio(i, b) for i, b in enumerate(streams["audio"])],
