@@ -2,7 +2,9 @@
 # Installs what building and testing zerlin needs on Debian 12, when it is not there yet, and says
 # what it installs. iso-codes gives ifotool its language names at build time; python3-jsonschema
 # and lsdvd check ifotool's JSON in the tests; libdvdnav plays the discs of the disc tests;
-# valgrind's callgrind names the functions a load runs for the test of the library's code layout.
+# valgrind's callgrind names the functions a load runs for the test of the library's code layout;
+# pybind11, python3-dev, setuptools, wheel, venv and pytest build, install and test the Python
+# module, tqdm shows the progress bar of its collection-check example.
 # "setup.sh windows" installs what the Windows builds need instead: the mingw-w64 compilers,
 # GoogleTest's sources and wine for 64-bit and 32-bit programs (and iso-codes for ifotool).
 set -euo pipefail
@@ -13,7 +15,9 @@ if [ "${1:-}" = windows ]; then
 else
   packages=(cmake g++ clang libclang-rt-14-dev make libgtest-dev libgmock-dev libbenchmark-dev
             libdvdread-dev libdvdnav-dev lsdvd nlohmann-json3-dev pkg-config clang-format-14 iso-codes
-            python3 python3-jsonschema libudfread-dev genisoimage valgrind)
+            python3 python3-jsonschema libudfread-dev genisoimage valgrind
+            pybind11-dev python3-pybind11 python3-dev python3-pytest python3-setuptools python3-wheel python3-venv
+            python3-tqdm)
 fi
 missing=()
 for p in "${packages[@]}"; do
