@@ -10,7 +10,8 @@ bash scripts/setup.sh
 bash scripts/setup.sh windows
 jobs="${ZERLIN_JOBS:-$(nproc)}"
 
-# The ifotool that ifotool.exe must match, byte for byte.
+# The ifotool that ifotool.exe must match, byte for byte, and the library whose exports zerlin.dll
+# must match.
 cmake -S . -B build/native-tool -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZERLIN_BUILD_TESTS=OFF \
   -DZERLIN_BUILD_EXAMPLES=OFF
 cmake --build build/native-tool -j"$jobs" --target ifotool
@@ -21,7 +22,8 @@ for target in i686 x86_64; do
   build="build/mingw-$target"
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZERLIN_WARNINGS_AS_ERRORS=ON \
     -DCMAKE_TOOLCHAIN_FILE="cmake/toolchain-$target-w64-mingw32.cmake" \
-    -DZERLIN_NATIVE_IFOTOOL="$PWD/build/native-tool/tools/ifotool" -DZERLIN_WITH_UDFREAD=OFF
+    -DZERLIN_NATIVE_IFOTOOL="$PWD/build/native-tool/tools/ifotool" -DZERLIN_WITH_UDFREAD=OFF \
+    -DZERLIN_NATIVE_LIBRARY="$PWD/build/native-tool/libzerlin.so"
   # The build's own wine prefix (the toolchain file gives the tests the same one), with one wine
   # server for the whole run and the services of wine started before any test: a test whose first
   # program started them would wait for them to end, and each program would start a server anew.

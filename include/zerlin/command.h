@@ -138,8 +138,8 @@ private:
 };
 
 // Jumps and calls between domains (type 1 with the jump bit 4 set).
-//   JUMP_TT, JUMP_VTS_TT: m_Number = title number (of the disc or of this title set)
-//   JUMP_VTS_PTT:         m_Number = title within the title set, m_SubNumber = part of title
+//   JUMP_TT, JUMP_VTS_TT: m_Number = title number 1-99 (of the disc or of this title set)
+//   JUMP_VTS_PTT:         m_Number = title 1-99 within the title set, m_SubNumber = part of title
 //   JUMP_SS to DOMAIN_VTSM: m_Number = title set, m_SubNumber = title within it, m_Menu = menu
 //   JUMP_SS otherwise:    m_SubNumber = PGC number (DOMAIN_VMGM_PGC), m_Menu = menu
 //   JUMP_CALLSS:          m_Number = resume cell, m_SubNumber = PGC number, m_Menu = menu
@@ -290,6 +290,13 @@ public:
         CMP_LT = 7,
     };
 
+    // reg, the left operand, is a general register 0-15, or LEFT_SPRM | n for system register n
+    // (0-23) where the word gives the left operand a whole register byte: every comparison but
+    // that of a type 3 word (if (compare) set) and of a type 4 word, whose left operand is the
+    // four bits of a general register. There a system register has no encoding, and the
+    // command's encoder fails.
+    static constexpr unsigned char LEFT_SPRM = 0x80;
+
     CCompareObj(CMP op, CCommandOBJ::Parameter paramType, unsigned char reg, unsigned short operand);
     CCompareObj(const CCompareObj& other);
     CCompareObj& operator=(const CCompareObj& other);
@@ -314,7 +321,7 @@ private:
 
     CMP m_Op;
     CCommandOBJ::Parameter m_ParamType;
-    std::uint8_t m_Register; // left operand, a general register
+    std::uint8_t m_Register; // left operand: a general register, or LEFT_SPRM | a system register
     std::uint16_t m_Operand; // right operand, register number or immediate value
 };
 
@@ -361,7 +368,8 @@ public:
         std::uint32_t Immediate;
         std::uint8_t Button; // button number, or a register number
     };
-    union PARAMLIST {
+    // A nested type is not covered by its class's export on Windows: it is exported itself.
+    union ZERLIN_API PARAMLIST {
         PARAMLIST(); // all zero
         tag_STN_PARAMS STN;
         tag_NVTMR_PARAMS NVTMR;
@@ -492,7 +500,8 @@ private:
 };
 
 // set, then if (compare) link sub-instruction (type 4). The set destination and the left
-// compare register share one field, so they must be the same register.
+// compare register share one field, so a command with both a set and a comparison sets the
+// register it compares; with only one of them the field is that one's.
 class ZERLIN_API CSetCompareLinkInsObj : public CCommandOBJ {
 public:
     CSetCompareLinkInsObj(CSetObj& set, CCompareObj& compare, CLinkObj& link);

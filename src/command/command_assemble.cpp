@@ -17,6 +17,48 @@ namespace {
 
 using P = CCommandOBJ;
 
+// Whether a and b are the same word but for the case of their letters.
+bool SameIgnoringCase(const std::string& a, const char* b)
+{
+    std::size_t i = 0;
+    for (; i < a.size() && b[i] != '\0'; ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return i == a.size() && b[i] == '\0';
+}
+
+// The word as the disassembler spells it, when it is one of the text's keywords or a register in
+// another case ("jumptt", "LINKPGCN", "gprm3"); any other word as it is.
+std::string Spelled(const std::string& word)
+{
+    static const char* const KEYWORDS[] = {
+        "Break",  "CallSS",   "Exit",    "FP",        "Goto",       "JumpSS", "JumpTT",   "JumpVTS_PTT", "JumpVTS_TT",
+        "LinkCN", "LinkPGCN", "LinkPGN", "LinkPTTN",  "NOP",        "PGC",    "SetAMXMD", "SetGPRMMD",   "SetHL_BTNN",
+        "SetNOP", "SetNVTMR", "SetSTN",  "SetTmpPML", "VMGM",       "VTSM",   "angle",    "audio",       "button",
+        "cell",   "counter",  "if",      "line",      "menu",       "mode",   "off",      "on",          "part",
+        "raw",    "register", "resume",  "rnd",       "subpicture", "title",  "true",     "vts"};
+    for (const char* keyword : KEYWORDS) {
+        if (SameIgnoringCase(word, keyword))
+            return keyword;
+    }
+    for (int n = 0; n < 17; ++n) {
+        if (LinkSubName(n) != nullptr && SameIgnoringCase(word, LinkSubName(n)))
+            return LinkSubName(n);
+    }
+    for (int menu = 0; menu < 8; ++menu) {
+        if (VTSMenuName(menu) != nullptr && SameIgnoringCase(word, VTSMenuName(menu)))
+            return VTSMenuName(menu);
+    }
+    if (word.size() > 4 && (SameIgnoringCase(word.substr(0, 4), "GPRM") || SameIgnoringCase(word.substr(0, 4), "SPRM"))) {
+        std::string upper = word;
+        for (std::size_t i = 0; i < 4; ++i)
+            upper[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(upper[i])));
+        return upper;
+    }
+    return word;
+}
+
 // A failed parse: the column (from 1) and what was expected there.
 struct SyntaxError {
     int column;
@@ -76,14 +118,15 @@ private:
         return false;
     }
 
-    // The word at the cursor (letters, digits and '_'), without taking it.
+    // The word at the cursor (letters, digits and '_'), without taking it. Keywords and registers
+    // read in any case; the word comes back spelled as the disassembler spells it.
     std::string PeekWord()
     {
         SkipSpaces();
         std::size_t end = m_At;
         while (end < m_Length && (std::isalnum(static_cast<unsigned char>(m_Text[end])) || m_Text[end] == '_'))
             ++end;
-        return std::string(m_Text + m_At, end - m_At);
+        return Spelled(std::string(m_Text + m_At, end - m_At));
     }
 
     bool TakeWord(const char* word)
@@ -143,6 +186,18 @@ private:
         }
         out = static_cast<T>(value);
         return true;
+    }
+
+    // A title number: titles are numbered 1 to 99.
+    bool Title(std::uint8_t& out)
+    {
+        const int column = Column();
+        if (!Field(out, 127, "title number"))
+            return false;
+        if (out >= 1 && out <= 99)
+            return true;
+        m_Error = SyntaxError{column, "title number " + std::to_string(out) + " is no title (titles are 1-99)"};
+        return false;
     }
 
     // "GPRM3", "SPRM8", "SPRM8 (highlighted button)" or a number.
@@ -367,7 +422,7 @@ private:
         }
         TakeWord("button");
         m_Columns[PART_BUTTON] = Column();
-        return Field(m_D.Link.Button, 63, "button") && ExpectSymbol(")");
+        return Field(m_D.Link.Button, 36, "button") && ExpectSymbol(")");
     }
 
     bool Link()
@@ -468,14 +523,14 @@ private:
             TakeWord(word.c_str());
             j.Option = word == "JumpTT" ? CJumpObj::JUMP_TT : CJumpObj::JUMP_VTS_TT;
             m_Columns[PART_NUMBER] = Column();
-            return Field(j.Number, 127, "title number");
+            return Title(j.Number);
         }
         if (TakeWord("JumpVTS_PTT")) {
             j.Option = CJumpObj::JUMP_VTS_PTT;
             if (!ExpectWord("title"))
                 return false;
             m_Columns[PART_NUMBER] = Column();
-            if (!Field(j.Number, 127, "title number") || !ExpectWord("part"))
+            if (!Title(j.Number) || !ExpectWord("part"))
                 return false;
             m_Columns[PART_SUB_NUMBER] = Column();
             return Field(j.SubNumber, 1023, "part-of-title number");

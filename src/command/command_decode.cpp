@@ -211,7 +211,7 @@ private:
         link.Option = CLinkObj::LINK_SUBINS;
         link.SubIns = static_cast<CLinkObj::LINKSubs>(m_Bits.Bits(7, 8));
         link.Button = static_cast<std::uint8_t>(m_Bits.Bits(15, 6));
-        return LinkSubName(link.SubIns) != nullptr;
+        return LinkSubName(link.SubIns) != nullptr && IsButton(link.Button);
     }
 
     // The link instruction of bits 51-48 with its operands in bytes 6-7 (types 1, 2 and 3).
@@ -236,7 +236,7 @@ private:
         default: return false;
         }
         link.Option = static_cast<std::int32_t>(code);
-        return true;
+        return IsButton(link.Button);
     }
 
     // Type 1 with bit 60 set: Exit, JumpTT, JumpVTS_TT, JumpVTS_PTT, JumpSS, CallSS, guarded by a
@@ -250,17 +250,22 @@ private:
         j.Option = static_cast<CJumpObj::JUMPOPTION>(m_Bits.Bits(51, 4));
         switch (j.Option) {
         case CJumpObj::JUMP_EXIT: return true;
+        // Titles are numbered 1 to 99: a title field outside them names no title to jump to.
         case CJumpObj::JUMP_TT:
-        case CJumpObj::JUMP_VTS_TT: j.Number = static_cast<std::uint8_t>(m_Bits.Bits(22, 7)); return true;
+        case CJumpObj::JUMP_VTS_TT: j.Number = static_cast<std::uint8_t>(m_Bits.Bits(22, 7)); return IsTitle(j.Number);
         case CJumpObj::JUMP_VTS_PTT:
             j.Number = static_cast<std::uint8_t>(m_Bits.Bits(22, 7));
             j.SubNumber = static_cast<std::uint16_t>(m_Bits.Bits(41, 10));
-            return true;
+            return IsTitle(j.Number);
         case CJumpObj::JUMP_SS:
         case CJumpObj::JUMP_CALLSS: return SystemSpace(j.Option == CJumpObj::JUMP_CALLSS);
         default: return false;
         }
     }
+
+    static bool IsTitle(unsigned number) { return number >= 1 && number <= 99; }
+    // A menu has at most 36 buttons; 0 highlights none.
+    static bool IsButton(unsigned number) { return number <= 36; }
 
     // The target of JumpSS and CallSS: domain in bits 23-22, menu in bits 19-16.
     bool SystemSpace(bool call)

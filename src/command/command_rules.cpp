@@ -79,8 +79,9 @@ enum INSTRUCTION : int {
 // it, so JumpTT and JumpSS belong to system space and CallSS to the titles. JumpVTS_TT and
 // JumpVTS_PTT stay within a title set; the first-play domain has no other chain to link to and no
 // title to resume; LinkPTTN names a chapter of the current title. A goto needs a list of commands
-// to go to, which cell commands and buttons, one command each, do not have; before the
-// pre-commands end no cell or program plays, so nothing is current to link relative to.
+// to go to, which cell commands and buttons, one command each, do not have. Before the
+// pre-commands end no cell plays yet and the program is the first: there is no cell to restart
+// (LinkTopC) and none or no program before it (LinkPrevC, LinkPrevPG); players stop on them.
 const tag_RULE RULES[INS_COUNT] = {
     {"NOP", ANY_DOMAIN, ANY_PLACE},
     {"Goto", ANY_DOMAIN, PRE | POST},
@@ -100,10 +101,10 @@ const tag_RULE RULES[INS_COUNT] = {
     {"CallSS VMGM PGC", TT, ANY_PLACE},
     {"LinkNoLink", ANY_DOMAIN, ANY_PLACE},
     {"LinkTopC", ANY_DOMAIN, POST | CELL | BUTTON},
-    {"LinkNextC", ANY_DOMAIN, POST | CELL | BUTTON},
+    {"LinkNextC", ANY_DOMAIN, ANY_PLACE},
     {"LinkPrevC", ANY_DOMAIN, POST | CELL | BUTTON},
-    {"LinkTopPG", ANY_DOMAIN, POST | CELL | BUTTON},
-    {"LinkNextPG", ANY_DOMAIN, POST | CELL | BUTTON},
+    {"LinkTopPG", ANY_DOMAIN, ANY_PLACE},
+    {"LinkNextPG", ANY_DOMAIN, ANY_PLACE},
     {"LinkPrevPG", ANY_DOMAIN, POST | CELL | BUTTON},
     {"LinkTopPGC", ANY_DOMAIN, ANY_PLACE},
     {"LinkNextPGC", VMGM | VTSM | TT, ANY_PLACE},

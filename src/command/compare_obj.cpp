@@ -10,32 +10,45 @@ const int NOWHERE = -1;
 // Where one encoder of a comparison puts its fields: the byte whose bits 3-0 take the left
 // register, the byte of a right register, the first of the two bytes of an immediate right
 // operand (NOWHERE when there is no room for one), whether it writes the immediate flag (bit 7
-// of byte 1), and whether a comparison without operand kind is encoded as a register compare.
+// of byte 1), whether a comparison without operand kind is encoded as a register compare, and
+// whether the left operand has a whole register byte, which can also name a system register.
 struct CompareLayout {
     int left;
     int rightRegister;
     int rightValue;
     bool flag;
     bool noneAsRegister;
+    bool leftByte;
 };
 
-const CompareLayout IN_BYTES_3_TO_5 = {3, 5, 4, true, true};           // types 0 and 1 link
-const CompareLayout IN_BYTES_6_AND_7 = {6, 7, NOWHERE, false, false};  // jumps, set-system
-const CompareLayout BESIDE_A_SET = {2, 7, 6, true, false};             // type 3
-const CompareLayout AFTER_A_SET = {1, 5, 4, true, false};              // type 4
-const CompareLayout AFTER_A_VALUE_SET = {4, 5, NOWHERE, false, false}; // types 5, 6
-const CompareLayout AFTER_A_REGISTER_SET = {3, 5, 4, true, false};     // types 5, 6
+const CompareLayout IN_BYTES_3_TO_5 = {3, 5, 4, true, true, true};           // types 0 and 1 link
+const CompareLayout IN_BYTES_6_AND_7 = {6, 7, NOWHERE, false, false, true};  // jumps, set-system
+const CompareLayout BESIDE_A_SET = {2, 7, 6, true, false, false};            // type 3
+const CompareLayout AFTER_A_SET = {1, 5, 4, true, false, false};             // type 4
+const CompareLayout AFTER_A_VALUE_SET = {4, 5, NOWHERE, false, false, true}; // types 5, 6
+const CompareLayout AFTER_A_REGISTER_SET = {3, 5, 4, true, false, true};     // types 5, 6
 
 bool EncodeCompare(tag_NV_CMD* command, const CompareLayout& at, std::int32_t op, std::int32_t paramType, std::uint8_t left,
                    std::uint16_t right)
 {
     unsigned char* b = command->bytes;
+    // No comparison has no operands to write, whatever their kind: in a type 4 word the place of
+    // a left operand holds the set's destination.
+    if (op == CCompareObj::CMP_NONE) {
+        SetBits(b[1], 4, 3, 0);
+        if (at.flag)
+            SetBits(b[1], 7, 1, 0);
+        return true;
+    }
     if (paramType == CCommandOBJ::PARAM_NONE) {
         if (!at.noneAsRegister)
             return false;
         paramType = CCommandOBJ::PARAM_GPRM;
     }
     if (paramType == CCommandOBJ::PARAM_VALUE && at.rightValue == NOWHERE)
+        return false;
+    const bool systemLeft = (left & CCompareObj::LEFT_SPRM) != 0;
+    if (systemLeft && !at.leftByte)
         return false;
 
     SetBits(b[1], 4, 3, static_cast<std::uint32_t>(op));
@@ -47,7 +60,10 @@ bool EncodeCompare(tag_NV_CMD* command, const CompareLayout& at, std::int32_t op
     case CCommandOBJ::PARAM_VALUE: SetValue(&b[at.rightValue], right); break;
     default: return true; // an unknown kind of operand: only the operation is written
     }
-    SetBits(b[at.left], 0, 4, left);
+    if (systemLeft)
+        SetSystemRegister(b[at.left], left & ~CCompareObj::LEFT_SPRM);
+    else
+        SetGeneralRegister(b[at.left], 4, left);
     return true;
 }
 
@@ -70,7 +86,8 @@ bool CCompareObj::IsValid() const
         return false;
     if (m_Op == CMP_NONE)
         return (m_ParamType == PARAM_GPRM || m_ParamType == PARAM_NONE) && m_Register == 0 && m_Operand == 0;
-    if (m_Register > 15)
+    const bool systemLeft = (m_Register & LEFT_SPRM) != 0;
+    if (systemLeft ? (m_Register & ~LEFT_SPRM) > 23 : m_Register > 15)
         return false;
     if (m_ParamType == PARAM_SPRM)
         return m_Operand <= 23;

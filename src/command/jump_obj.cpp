@@ -35,8 +35,8 @@ bool CJumpObj::IsValid() const
     switch (static_cast<std::int32_t>(m_Option)) {
     case JUMP_EXIT: return true;
     case JUMP_TT:
-    case JUMP_VTS_TT: return m_Number <= 99;
-    case JUMP_VTS_PTT: return m_Number <= 99 && m_SubNumber <= 999;
+    case JUMP_VTS_TT: return m_Number >= 1 && m_Number <= 99;
+    case JUMP_VTS_PTT: return m_Number >= 1 && m_Number <= 99 && m_SubNumber <= 999;
     case JUMP_SS:
         if (!MenuFitsDomain(m_Domain, m_Menu))
             return false;

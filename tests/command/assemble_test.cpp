@@ -60,6 +60,35 @@ TEST(Assemble, ReadsTheSyntaxOfTheDisassembler)
     }
 }
 
+// Instructions, registers and the other words of the text read in any case, as the words the
+// disassembler spells; numbers and the meaning written beside a system register do not change.
+TEST(Assemble, ReadsWordsInAnyCase)
+{
+    const std::vector<TextCase> cases = {
+        {"jumptt 4", "30 02 00 00 00 04 00 00"},
+        {"JUMPTT 99", "30 02 00 00 00 63 00 00"},
+        {"jumpvts_ptt TITLE 1 Part 2", "30 05 00 02 00 01 00 00"},
+        {"linkpgcn 3", "20 04 00 00 00 00 00 03"},
+        {"IF (gprm1 == 0) Gprm5 = 9", "71 A0 01 05 00 09 00 00"},
+        {"setstn AUDIO 0; linkpgcn 1", "51 04 00 80 00 00 00 01"},
+        {"callss vmgm pgc 1 (RESUME Cell 1)", "30 08 00 01 01 C0 00 00"},
+        {"jumpss vtsm VTS 99 title 99 menu SUBPICTURE", "30 06 00 63 63 84 00 00"},
+        {"gprm3 = 7; if (TRUE) linktopc (BUTTON 1)", "91 03 00 07 00 00 04 01"},
+        {"rsm", "20 01 00 00 00 00 00 10"},
+        {"nop", "00 00 00 00 00 00 00 00"},
+        {"if (sprm8 (highlighted button) < gprm2) GOTO 9", "00 71 00 88 00 02 00 09"},
+        {"setgprmmd gprm3 = 256 (COUNTER MODE)", "53 00 01 00 00 83 00 00"},
+        {"RAW 30 04 00 00 00 00 00 00", "30 04 00 00 00 00 00 00"},
+    };
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        tag_NV_CMD word;
+        std::string error;
+        EXPECT_TRUE(Assemble(c.text, word, &error)) << error;
+        EXPECT_EQ(Hex(word), c.word);
+    }
+}
+
 struct ErrorCase {
     const char* text;
     const char* error;
@@ -83,7 +112,7 @@ TEST(Assemble, ErrorsSayWhereAndWhat)
         {"Goto 256", "column 6: line 256 does not fit (at most 255)"},
         {"GPRM0 = 65536", "column 9: 65536 does not fit in 16 bits"},
         {"LinkPGCN 40000", "column 10: PGC number 40000 does not fit (at most 32767)"},
-        {"LinkCN 5 (button 64)", "column 18: button 64 does not fit (at most 63)"},
+        {"LinkCN 5 (button 37)", "column 18: button 37 does not fit (at most 36)"},
         {"LinkTopD", "column 1: unknown instruction 'LinkTopD'"},
         {"GPRM1 = 2; LinkTopD", "column 12: unknown link 'LinkTopD'"},
         {"JumpSS VTSM vts 1 title 1 menu title", "column 32: expected a title set menu (root, subpicture, audio, angle, ptt)"},
@@ -113,6 +142,13 @@ TEST(Assemble, ErrorsSayWhereAndWhat)
         {"raw 30 04 00", "column 13: expected a byte of two hexadecimal digits"},
         {"raw 30 04 00 00 00 00 00 00 00", "column 29: expected the end of the command after eight bytes"},
         {"raw 30 4 00 00 00 00 00 00", "column 8: expected a byte of two hexadecimal digits"},
+        {"JumpTT 0", "column 8: title number 0 is no title (titles are 1-99)"},
+        {"JumpTT 100", "column 8: title number 100 is no title (titles are 1-99)"},
+        {"JumpTT 128", "column 8: title number 128 does not fit (at most 127)"},
+        {"if (GPRM1 == GPRM2) JumpVTS_TT 0", "column 32: title number 0 is no title (titles are 1-99)"},
+        {"JumpVTS_PTT title 100 part 1", "column 19: title number 100 is no title (titles are 1-99)"},
+        {"jumptt 0", "column 8: title number 0 is no title (titles are 1-99)"},
+        {"jump_tt 4", "column 1: unknown instruction 'jump_tt'"},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.text);

@@ -220,7 +220,9 @@ tag_CMD_CONDITION Meaning(const CompareArgs& c)
         return tag_CMD_CONDITION{C::CMP_NONE, NO_OPERAND, NO_OPERAND};
     // A comparison without kind of operand compares registers.
     const int kind = c.param == P::PARAM_NONE ? P::PARAM_GPRM : c.param;
-    return tag_CMD_CONDITION{C::CMP(c.op), Operand(P::PARAM_GPRM, c.reg), Operand(kind, c.operand)};
+    const bool systemLeft = (c.reg & C::LEFT_SPRM) != 0;
+    return tag_CMD_CONDITION{C::CMP(c.op), Operand(systemLeft ? P::PARAM_SPRM : P::PARAM_GPRM, c.reg & ~C::LEFT_SPRM),
+                             Operand(kind, c.operand)};
 }
 
 tag_CMD_SPECIAL Meaning(const GotoArgs& g)
@@ -426,12 +428,13 @@ Encoded EncodeRandom(int which, CRandomArgs& r)
     case 12: {
         // The set destination is the compare register; mostly make them agree.
         const CompareArgs shared{ca.op, ca.param, ca.op == C::CMP_NONE ? 0 : sa.reg, ca.operand};
-        C k = r.Pick(0, 3) ? shared.Make() : c;
+        const CompareArgs used = r.Pick(0, 3) ? shared : ca;
+        C k = used.Make();
         CSetCompareLinkInsObj o(s, k, l);
         e.valid = word.COMM_SetCompareLink(o);
         m.Group = CMD_SET_COMPARE_LINK;
         m.Set = Meaning(sa);
-        m.Condition = Meaning(shared);
+        m.Condition = Meaning(used);
         m.Link = Meaning(la);
         break;
     }

@@ -46,7 +46,8 @@ struct IllegalCase {
 };
 
 // The menus disc plays from first play through the video manager's menu 1 into title 1, whose
-// chain goes on to title 2: each case puts an instruction on that path where it may not stand.
+// chain goes on to title 2: each case puts an instruction on that path where its domain or its
+// place does not allow it.
 TEST_F(CommandRulesInterop, AnIllegalCommandIsRefusedFoundAndAbortsThePlayer)
 {
     const std::vector<IllegalCase> cases = {
@@ -56,12 +57,17 @@ TEST_F(CommandRulesInterop, AnIllegalCommandIsRefusedFoundAndAbortsThePlayer)
         {"VIDEO_TS.IFO", "--menu en 1 --post 1", "JumpVTS_TT 1",
          "menu language unit 1 chain 1 post command 1: JumpVTS_TT 1: JumpVTS_TT is not allowed in a video manager menu (only "
          "in title set menus and titles)"},
+        // Before the pre-commands end no cell plays: there is none before it to go back to.
+        {"VIDEO_TS.IFO", "--first-play --pre 1", "LinkPrevC",
+         "first-play chain pre command 1: LinkPrevC: LinkPrevC is not allowed in a pre-command (only in post-commands, cell "
+         "commands and buttons)"},
     };
     const std::string original = CopyDisc("menus");
     ASSERT_EQ(PlayInChild(original), "played") << "the unedited disc must play into title 1";
-    for (const IllegalCase& c : cases) {
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const IllegalCase& c = cases[i];
         SCOPED_TRACE(c.text);
-        const std::string root = Path(std::string("edited-") + c.file);
+        const std::string root = Path("edited-" + std::to_string(i));
         std::filesystem::create_directories(root);
         std::filesystem::copy(original + "/VIDEO_TS", root + "/VIDEO_TS");
         const std::string file = root + "/VIDEO_TS/" + c.file;

@@ -920,10 +920,31 @@ TEST_F(IfoTool, AsmAndDisasmAreEachOthersInverse)
     }
     const ToolRun two = Tool("disasm '20 04 00 00 00 00 00 03 00 02 00 00 00 00 00 00'");
     EXPECT_EQ(two.out, "LinkPGCN 3\nBreak\n");
+    // The bytes as dump --json writes them, one run of digits per command, in any case.
+    const ToolRun json = Tool("dump --json menus/VIDEO_TS/VTS_01_0.IFO");
+    const std::size_t at = json.out.find("\"bytes\": \"30");
+    ASSERT_NE(at, std::string::npos) << json.out;
+    const std::string written = json.out.substr(at + 10, 16);
+    const ToolRun fromJson = Tool("disasm " + written);
+    EXPECT_EQ(fromJson.status, 0) << fromJson.err;
+    EXPECT_EQ(fromJson.out.find("raw"), std::string::npos) << written << ": " << fromJson.out;
+    EXPECT_EQ(Tool("disasm 3006000000420000").out, "JumpSS VMGM menu title\n");
+    EXPECT_EQ(Tool("disasm '2004000000000003 0002000000000000'").out, "LinkPGCN 3\nBreak\n");
+    EXPECT_EQ(Tool("disasm 30060000 00420000").out, "JumpSS VMGM menu title\n");
+    EXPECT_EQ(Tool("disasm 300600000042000a").out, "raw 30 06 00 00 00 42 00 0A\n");
+    EXPECT_EQ(Tool("disasm 300600000042000").status, 2) << "an odd number of digits is no bytes";
+    EXPECT_EQ(Tool("disasm 3006000000420G00").status, 2);
+    EXPECT_EQ(Tool("disasm 30060000004200").status, 2) << "seven bytes are no command";
 
     const ToolRun bad = Tool("asm 'if (GPRM1 == ) Goto 1'");
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.err, "ifotool: column 14: expected a register or a number\n");
+    EXPECT_EQ(Tool("asm 'jumptt 4'").out, "30 02 00 00 00 04 00 00\n");
+    for (const char* title : {"0", "100"}) {
+        const ToolRun refused = Tool(std::string("asm 'JumpTT ") + title + "'");
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_EQ(refused.err, std::string("ifotool: column 8: title number ") + title + " is no title (titles are 1-99)\n");
+    }
     EXPECT_EQ(Tool("disasm 20 04 00").status, 2);
     EXPECT_EQ(Tool("disasm 20 04 00 00 00 00 00 0G").status, 2);
     EXPECT_EQ(Tool("asm").status, 2);

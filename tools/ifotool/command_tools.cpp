@@ -28,9 +28,11 @@ const char* const ASM_HELP =
 
 const char* const DISASM_HELP =
     "usage: ifotool disasm XX XX XX XX XX XX XX XX [...]\n"
+    "       ifotool disasm XXXXXXXXXXXXXXXX [...]\n"
     "\n"
     "Prints the text of each navigation command given as eight hexadecimal bytes (bytes 0 to 7,\n"
-    "as separate arguments or in one); sixteen bytes are two commands.\n";
+    "as separate arguments or in one, spaced or run together as dump --json writes a command);\n"
+    "sixteen bytes are two commands.\n";
 
 const char* const SET_COMMAND_HELP =
     "usage: ifotool set-command FILE (--pgc N | --menu LANG N | --first-play) (--pre | --post | --cell) K \"TEXT\"\n"
@@ -90,6 +92,8 @@ int DisassembleCommand(const std::vector<std::string>& args)
         std::cout << DISASM_HELP;
         return 0;
     }
+    // Each run of hexadecimal digits is whole bytes: "30", or "3006000000420000" as dump --json
+    // writes a command.
     std::vector<unsigned char> bytes;
     for (const std::string& arg : args) {
         std::size_t at = 0;
@@ -98,12 +102,15 @@ int DisassembleCommand(const std::vector<std::string>& args)
                 ++at;
                 continue;
             }
-            if (at + 1 >= arg.size() || !std::isxdigit(static_cast<unsigned char>(arg[at])) ||
-                !std::isxdigit(static_cast<unsigned char>(arg[at + 1])) ||
-                (at + 2 < arg.size() && !std::isspace(static_cast<unsigned char>(arg[at + 2]))))
+            std::size_t end = at;
+            while (end < arg.size() && !std::isspace(static_cast<unsigned char>(arg[end])))
+                ++end;
+            const std::string run = arg.substr(at, end - at);
+            if (run.size() % 2 != 0 || run.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
                 return Usage(DISASM_HELP, "'" + arg + "' is not bytes of two hexadecimal digits");
-            bytes.push_back(static_cast<unsigned char>(std::strtoul(arg.substr(at, 2).c_str(), nullptr, 16)));
-            at += 2;
+            for (std::size_t k = 0; k < run.size(); k += 2)
+                bytes.push_back(static_cast<unsigned char>(std::strtoul(run.substr(k, 2).c_str(), nullptr, 16)));
+            at = end;
         }
     }
     if (bytes.empty() || bytes.size() % 8 != 0)
