@@ -25,8 +25,8 @@ CSector VOBSectors(const CDiscInfo& disc, int vts, int first, int last)
     return CSector{sectors <= 0xFFFFFFFFull, static_cast<std::uint32_t>(sectors)};
 }
 
-void CheckCells(const CPGCInfo& pgc, const std::string& chain, CSector vobSectors, const char* vobFiles,
-                const std::string& file, std::vector<std::string>& out)
+void CheckCells(const CPGCInfo& pgc, const std::string& chain, CSector vobSectors, const char* vobFiles, const std::string& file,
+                std::vector<std::string>& out)
 {
     if (!vobSectors.known)
         return;
@@ -115,8 +115,8 @@ void CheckStreamLayout(const tag_VTS_ATR_DETAIL& set, const tag_VTS_ATR_DETAIL& 
         fields.push_back({AUDIO[a], own.VTS_AST_ATRT[a].ATTR, recorded.VTS_AST_ATRT[a].ATTR, sizeof own.VTS_AST_ATRT[a].ATTR});
     for (const Field& field : fields) {
         if (std::memcmp(field.own, field.recorded, field.size) != 0) {
-            out.push_back(file + ": " + field.name + " is " + Hex(field.own, field.size) + ", VTS_ATRT entry " + std::to_string(n) +
-                          " has " + Hex(field.recorded, field.size));
+            out.push_back(file + ": " + field.name + " is " + Hex(field.own, field.size) + ", VTS_ATRT entry " +
+                          std::to_string(n) + " has " + Hex(field.recorded, field.size));
             return; // one field tells; the others follow from the same mix-up
         }
     }
@@ -161,6 +161,10 @@ void SetDisagreements(const CDiscInfo& disc, const CVMGInfo& vmg, int n, const C
 void ManagerDisagreements(const CDiscInfo& disc, const CVMGInfo& vmg, int sets, const std::string& file,
                           std::vector<std::string>& out)
 {
+    const tag_VMGI_MAT_HEADER& mat = vmg.GetMAT().GetHeader();
+    if (mat.VTS_Ns[1] != sets)
+        out.push_back(file + ": VTS_Ns is " + std::to_string(mat.VTS_Ns[1]) + ", the disc has " + std::to_string(sets) +
+                      (sets == 1 ? " title set" : " title sets"));
     const CVMGTitleSRPTable& titles = vmg.GetTitleSRPTable();
     for (int i = 0; i < titles.GetCount(); ++i) {
         const int set = titles.GetNode(i)->VTSN;
@@ -170,7 +174,6 @@ void ManagerDisagreements(const CDiscInfo& disc, const CVMGInfo& vmg, int sets, 
     }
     const CSector menuVOB = VOBSectors(disc, 0, 0, 0);
     CheckMenuCells(vmg.GetMenuPGCIUnitTable(), menuVOB, "VIDEO_TS.VOB", file, out);
-    const tag_VMGI_MAT_HEADER& mat = vmg.GetMAT().GetHeader();
     if (mat.VMGM_VOBS_SA != 0)
         CheckRoom(std::int64_t{mat.VMG_EA} + 1 - mat.VMGM_VOBS_SA - (std::int64_t{mat.VMGI_EA} + 1), "VMGM_VOBS_SA and VMG_EA",
                   menuVOB, "VIDEO_TS.VOB", file, out);

@@ -19,8 +19,9 @@ void SetDisagreements(const CDiscInfo& disc, const CVMGInfo& vmg, int n, const C
                       std::vector<std::string>& out);
 
 // Appends, each beginning with file, where the video manager vmg (a copy of its IFO or BUP)
-// disagrees with the disc's sets title sets and VIDEO_TS.VOB: a title in a set the disc does
-// not have, a menu cell past the end of VIDEO_TS.VOB, an end address that leaves it less room.
+// disagrees with the disc's sets title sets (as the IFO counts them) and VIDEO_TS.VOB: another
+// count of title sets, a title in a set the disc does not have, a menu cell past the end of
+// VIDEO_TS.VOB, an end address that leaves it less room.
 void ManagerDisagreements(const CDiscInfo& disc, const CVMGInfo& vmg, int sets, const std::string& file,
                           std::vector<std::string>& out);
 
