@@ -10,11 +10,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "disc/disc_test_support.h"
 #include "interop/dvdnav_player.h"
+#include "support/debug_capture.h"
 #include "zerlin/zerlin.h"
 
 namespace {
@@ -261,6 +263,38 @@ TEST_F(DiscEditTest, CompletingTheStaleDiscRewritesExactlyItsStaleFields)
     ASSERT_TRUE(synced.LoadFromFolder(root.c_str()));
     findings.clear();
     EXPECT_TRUE(synced.Check(findings)) << Joined(findings);
+    ExpectPlayable(root, 2);
+}
+
+// Title set IFOs swapped, their BUPs right: the disc loads the BUPs, and saved it is the
+// fixture again, which libdvdread reads and libdvdnav plays; the backups are kept byte for byte.
+TEST_F(DiscEditTest, ADiscWithSwappedIFOsIsSavedFromTheBackupsThatAgreeAndPlays)
+{
+    const std::string root = CopyDisc("twosets");
+    const std::string folder = root + "/VIDEO_TS/";
+    fs::rename(folder + "VTS_01_0.IFO", folder + "swap");
+    fs::rename(folder + "VTS_02_0.IFO", folder + "VTS_01_0.IFO");
+    fs::rename(folder + "swap", folder + "VTS_02_0.IFO");
+    const std::map<std::string, Bytes> before = FolderFiles(folder);
+
+    CDiscInfo disc;
+    {
+        DebugCapture quiet;
+        ASSERT_TRUE(disc.LoadFromFolder(root.c_str()));
+    }
+    EXPECT_EQ(disc.GetBackupState(1), CDiscInfo::BACKUP_CHOSEN);
+    EXPECT_EQ(disc.GetBackupState(2), CDiscInfo::BACKUP_CHOSEN);
+    disc.AutoComplete();
+    std::vector<std::string> remaining;
+    EXPECT_TRUE(disc.CheckUnrepaired(remaining)) << Joined(remaining);
+    ASSERT_TRUE(disc.SaveToFolder(root.c_str()));
+
+    const std::map<std::string, Bytes> after = FolderFiles(folder);
+    EXPECT_TRUE(after == FolderFiles(DiscFixture("twosets") + "/VIDEO_TS"));
+    for (const char* backup : {"VIDEO_TS.BUP", "VTS_01_0.BUP", "VTS_02_0.BUP"}) {
+        SCOPED_TRACE(backup);
+        EXPECT_TRUE(after.at(backup) == before.at(backup));
+    }
     ExpectPlayable(root, 2);
 }
 

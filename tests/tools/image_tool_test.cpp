@@ -26,6 +26,7 @@
 #ifdef ZERLIN_HAVE_DVDREAD
 #include "interop/dvdread_reader.h"
 #endif
+#include "interop/dvdnav_player.h"
 
 namespace {
 
@@ -175,6 +176,61 @@ TEST_F(ImageTool, EditsWriteIntoTheImageOnlyWithInPlaceAndOnlyTheirBytes)
 #endif
         }
     }
+}
+
+// An image of twosets whose title set IFOs are swapped, its BUPs right: sync --in-place writes
+// each IFO from the BUP that agrees with the disc, into the IFO's own sectors; every BUP of the
+// image stays byte for byte, and libdvdnav plays the image into title 1.
+TEST_F(ImageTool, SyncInPlaceOfAnImageWithSwappedIFOsWritesTheBackupsThatAgreeOverThem)
+{
+    const std::string fixture = FixturePath("discs/twosets");
+    CopyDiscFolder(fixture, Path("swapped"));
+    const std::string folder = Path("swapped") + "/VIDEO_TS/";
+    fs::rename(folder + "VTS_01_0.IFO", folder + "swap");
+    fs::rename(folder + "VTS_02_0.IFO", folder + "VTS_01_0.IFO");
+    fs::rename(folder + "swap", folder + "VTS_02_0.IFO");
+    const std::string image = Path("swapped.iso");
+    ASSERT_TRUE(MakeImage(Path("swapped"), image));
+    fs::copy_file(image, Path("swapped.before.iso"));
+
+    const ImageToolRun dry = Tool("sync swapped.iso --dry-run");
+    EXPECT_EQ(dry.status, 0) << dry.err;
+    EXPECT_EQ(dry.out,
+              "VTS_01_0.IFO: written anew, 3 bytes change\nVTS_02_0.IFO: written anew, 3 bytes change\n"
+              "dry run: nothing written\n");
+    EXPECT_TRUE(DifferingOffsets(Path("swapped.before.iso"), image).empty());
+
+    const ImageToolRun run = Tool("sync swapped.iso --in-place");
+    ASSERT_EQ(run.status, 0) << run.err;
+    // Only bytes of the two title set IFOs change.
+    CUDFImage udf;
+    ASSERT_TRUE(udf.Open(Path("swapped.before.iso").c_str(), false));
+    for (std::uint64_t at : DifferingOffsets(Path("swapped.before.iso"), image)) {
+        bool inIFO = false;
+        for (const char* name : {"VTS_01_0.IFO", "VTS_02_0.IFO"}) {
+            const SImageFile* file = udf.FindFile(name);
+            ASSERT_NE(file, nullptr);
+            const std::uint64_t start = std::uint64_t{file->FirstSector()} * IMAGE_SECTOR_SIZE;
+            inIFO = inIFO || (at >= start && at < start + file->size);
+        }
+        EXPECT_TRUE(inIFO) << "byte " << at;
+    }
+    CDiscInfo disc;
+    ASSERT_TRUE(disc.LoadFromImage(image.c_str()));
+    for (const char* name : {"VIDEO_TS.IFO", "VIDEO_TS.BUP", "VTS_01_0.IFO", "VTS_01_0.BUP", "VTS_02_0.IFO", "VTS_02_0.BUP"}) {
+        SCOPED_TRACE(name);
+        std::vector<unsigned char> bytes;
+        ASSERT_TRUE(disc.ReadImageFile(name, bytes));
+        const Bytes good = ReadFileBytes(fixture + "/VIDEO_TS/" + name);
+        EXPECT_TRUE(Bytes(bytes.begin(), bytes.end()) == good);
+    }
+    const ImageToolRun check = Tool("check swapped.iso");
+    EXPECT_EQ(check.status, 0) << check.out;
+#ifdef ZERLIN_HAVE_DVDNAV
+    const DvdNavPlayback played = PlayWithDvdNav(image, 20000, 100);
+    EXPECT_EQ(played.failure, "");
+    EXPECT_GT(played.titleOneBlocks, 0) << "title 1 never played";
+#endif
 }
 
 struct ImageCommand {
