@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -178,26 +179,45 @@ TEST_F(ImageTool, EditsWriteIntoTheImageOnlyWithInPlaceAndOnlyTheirBytes)
     }
 }
 
-// An image of twosets whose title set IFOs are swapped, its BUPs right: sync --in-place writes
-// each IFO from the BUP that agrees with the disc, into the IFO's own sectors; every BUP of the
-// image stays byte for byte, and libdvdnav plays the image into title 1.
+// An image of uneven whose title set IFOs are swapped, its BUPs right: libdvdnav fails on it;
+// sync --in-place writes each IFO from the BUP that agrees with the disc, into the IFO's own
+// sectors; every BUP of the image stays byte for byte, and libdvdnav plays the image.
 TEST_F(ImageTool, SyncInPlaceOfAnImageWithSwappedIFOsWritesTheBackupsThatAgreeOverThem)
 {
-    const std::string fixture = FixturePath("discs/twosets");
+    const std::string fixture = FixturePath("discs/uneven");
     CopyDiscFolder(fixture, Path("swapped"));
-    const std::string folder = Path("swapped") + "/VIDEO_TS/";
-    fs::rename(folder + "VTS_01_0.IFO", folder + "swap");
-    fs::rename(folder + "VTS_02_0.IFO", folder + "VTS_01_0.IFO");
-    fs::rename(folder + "swap", folder + "VTS_02_0.IFO");
     const std::string image = Path("swapped.iso");
     ASSERT_TRUE(MakeImage(Path("swapped"), image));
+    {
+        // genisoimage lays the image out from the IFOs, so the swap is made in the image: each
+        // IFO (both are 12288 bytes) into the other's sectors.
+        CUDFImage udf;
+        ASSERT_TRUE(udf.Open(image.c_str(), false));
+        const SImageFile* one = udf.FindFile("VTS_01_0.IFO");
+        const SImageFile* two = udf.FindFile("VTS_02_0.IFO");
+        ASSERT_TRUE(one && two && one->size == two->size);
+        std::fstream out(image, std::ios::in | std::ios::out | std::ios::binary);
+        for (const auto& [file, from] : {std::make_pair(one, "VTS_02_0.IFO"), std::make_pair(two, "VTS_01_0.IFO")}) {
+            const Bytes bytes = ReadFileBytes(fixture + "/VIDEO_TS/" + from);
+            out.seekp(static_cast<std::streamoff>(std::uint64_t{file->FirstSector()} * IMAGE_SECTOR_SIZE));
+            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        }
+        ASSERT_TRUE(out.good());
+    }
     fs::copy_file(image, Path("swapped.before.iso"));
+#ifdef ZERLIN_HAVE_DVDNAV
+    EXPECT_NE(PlayWithDvdNav(image, 20000, 100).failure, "") << "the swapped image is no fault to libdvdnav";
+#endif
 
     const ImageToolRun dry = Tool("sync swapped.iso --dry-run");
     EXPECT_EQ(dry.status, 0) << dry.err;
     EXPECT_EQ(dry.out,
-              "VTS_01_0.IFO: written anew, 3 bytes change\nVTS_02_0.IFO: written anew, 3 bytes change\n"
+              "VTS_01_0.IFO: written anew, 61 bytes change\nVTS_02_0.IFO: written anew, 61 bytes change\n"
               "dry run: nothing written\n");
+    EXPECT_NE(dry.err.find("Loaded VTS_01_0.BUP in place of VTS_01_0.IFO, which differs from it and disagrees with the disc: "
+                           "title chain 1 cell 3 ends at sector 40, past the 27 sectors of the title VOB files"),
+              std::string::npos)
+        << dry.err;
     EXPECT_TRUE(DifferingOffsets(Path("swapped.before.iso"), image).empty());
 
     const ImageToolRun run = Tool("sync swapped.iso --in-place");
