@@ -150,8 +150,9 @@ public:
     // that is missing, a jump to a title, title set or menu that does not exist, menu video that
     // starts inside its information file, a start sector or end address the file sizes do not
     // give, a cell past the end of its VOB files, a VOB file of unknown size, an information file
-    // loaded from its backup and an information file whose backup differs or is missing. True
-    // when nothing was found.
+    // loaded from its backup, an information file whose backup differs or is missing, and one
+    // whose backup was held in its place or of which neither copy agrees with the disc (see
+    // GetBackupState). True when nothing was found.
     bool Check(std::vector<std::string>& findings) const;
     // The findings of Check() that saving the disc as it stands leaves: all of them except those
     // about a backup that differs, is missing or was loaded in place of its IFO, which a save

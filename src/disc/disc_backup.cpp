@@ -2,6 +2,8 @@
 // written for: what a load weighs when an IFO and its BUP differ.
 #include "disc/disc_backup.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
