@@ -130,7 +130,8 @@ public:
         BACKUP_LOADED,    // the IFO does not load: the BUP is the one held
         BACKUP_CHOSEN,    // both load and differ; the IFO disagrees with the disc where the BUP
                           // agrees: the BUP is the one held
-        BACKUP_UNRESOLVED // both load and differ, and neither agrees with the disc: the IFO is held
+        BACKUP_UNRESOLVED // they differ, the IFO disagrees with the disc and the BUP does not load
+                          // or disagrees too: the IFO is held
     };
     // BACKUP_MISSING for a file the disc does not have. A save makes every file BACKUP_SAME.
     tag_BACKUP_STATE GetBackupState(int vts) const;

@@ -287,8 +287,12 @@ void CDiscInfo::LoadFiles(CDiscSource& source, const char* operation)
             files.backup = BACKUP_SAME;
         } else if (!copies.bupRead) {
             files.backup = BACKUP_MISSING;
-        } else if (ifoFound.empty() || !copies.bupLoaded) {
+        } else if (ifoFound.empty()) {
             files.backup = BACKUP_DIFFERS;
+        } else if (!copies.bupLoaded) {
+            // Its report is on the debug output already.
+            files.backup = BACKUP_UNRESOLVED;
+            files.backupNote = Joined(ifoFound) + "; " + bupName + ": does not load";
         } else if (bupFound.empty()) {
             files.backup = BACKUP_CHOSEN;
             // Each line names the IFO, which the note is about already.
@@ -309,8 +313,11 @@ void CDiscInfo::LoadFiles(CDiscSource& source, const char* operation)
     // The video manager first. Each of its copies is weighed with, for each title set, the copy
     // that agrees with it best.
     std::vector<std::string> vmgFound[2];
-    if (manager.Differ()) {
+    if (manager.ifoLoaded && manager.bupRead && !manager.same) {
         for (int backup = 0; backup <= 1; ++backup) {
+            // The BUP is weighed only against an IFO that disagrees.
+            if (backup == 1 && (vmgFound[0].empty() || !manager.Differ()))
+                break;
             const CVMGInfo& vmg = backup ? manager.bup : manager.ifo;
             ManagerDisagreements(*this, vmg, count, InfoFileName(0, backup != 0), vmgFound[backup]);
             for (int n = 1; n <= count; ++n) {

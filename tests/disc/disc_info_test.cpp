@@ -266,6 +266,18 @@ TEST_F(DiscFolderTest, OfAnIFOAndABackupThatDifferTheCopyThatAgreesWithTheDiscIs
          {false, false, false},
          "VTS_01_0.IFO: VTS_V_ATR is 0x5E18, VTS_ATRT entry 1 has 0x5318; VTS_01_0.BUP: VTS_V_ATR is 0x5E18",
          false},
+        {"the other set's IFO beside a backup cut short",
+         "twosets",
+         [&fixture](const std::string& folder) {
+             WriteFileBytes(folder + "VTS_01_0.IFO", ReadFileBytes(fixture + "VTS_02_0.IFO"));
+             Bytes cut = ReadFileBytes(folder + "VTS_01_0.BUP");
+             cut.resize(3000);
+             WriteFileBytes(folder + "VTS_01_0.BUP", cut);
+         },
+         {CDiscInfo::BACKUP_SAME, CDiscInfo::BACKUP_UNRESOLVED, CDiscInfo::BACKUP_SAME},
+         {false, false, false},
+         "VTS_01_0.IFO: VTS_V_ATR is 0x5E18, VTS_ATRT entry 1 has 0x5318; VTS_01_0.BUP: does not load",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
