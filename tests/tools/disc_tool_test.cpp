@@ -302,7 +302,8 @@ TEST_F(DiscTool, SyncOfSwappedIFOsWritesTheBackupsThatAgreeOverThemAndKeepsTheBa
 
     const ToolRun check = Tool("check '" + root + "'");
     EXPECT_EQ(check.status, 1);
-    const std::string folder = root + "/VIDEO_TS/";
+    // check names the files with "/" between names on every system.
+    const std::string folder = fs::path(root).generic_string() + "/VIDEO_TS/";
     EXPECT_EQ(Lines(check.out),
               (std::vector<std::string>{
                   folder + "VTS_01_0.IFO: differs from VTS_01_0.BUP and disagrees with the disc (VTS_V_ATR is "

@@ -178,7 +178,7 @@ std::string BackupBeside(const std::string& path)
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(file.parent_path().empty() ? "." : file.parent_path(), error)) {
         if (strcasecmp(entry.path().filename().string().c_str(), wanted.c_str()) == 0 && entry.is_regular_file(error))
-            return (file.parent_path() / entry.path().filename()).string();
+            return path.substr(0, path.size() - file.filename().string().size()) + entry.path().filename().string();
     }
     return std::string();
 }
