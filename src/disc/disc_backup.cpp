@@ -30,7 +30,9 @@ CSector VOBSectors(const CDiscInfo& disc, int vts, int first, int last)
 void CheckCells(const CPGCInfo& pgc, const std::string& chain, CSector vobSectors, const char* vobFiles, const std::string& file,
                 std::vector<std::string>& out)
 {
-    if (!vobSectors.known)
+    // Without its VOB files (a folder of information files only) a set gives no sizes to weigh
+    // a copy by.
+    if (!vobSectors.known || vobSectors.value == 0)
         return;
     const CPGCCellTable& cells = pgc.GetCellTable();
     for (int c = 0; c < cells.GetCount(); ++c) {

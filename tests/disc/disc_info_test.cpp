@@ -218,7 +218,8 @@ TEST_F(DiscFolderTest, OfAnIFOAndABackupThatDifferTheCopyThatAgreesWithTheDiscIs
         std::vector<State> states;    // [0] the video manager, [n] title set n
         std::vector<bool> fromBackup; // the copy held is the BUP
         std::string note;             // part of the note of the first pair that is not BACKUP_SAME
-        bool repairable;              // nothing is left for CheckUnrepaired after AutoComplete
+        std::string remaining;        // part of what CheckUnrepaired finds after AutoComplete;
+                                      // empty: nothing, and the disc is saved
     };
     const std::vector<Case> cases = {
         {"title set IFOs swapped",
@@ -231,7 +232,20 @@ TEST_F(DiscFolderTest, OfAnIFOAndABackupThatDifferTheCopyThatAgreesWithTheDiscIs
          {CDiscInfo::BACKUP_SAME, CDiscInfo::BACKUP_CHOSEN, CDiscInfo::BACKUP_CHOSEN},
          {false, true, true},
          "VTS_V_ATR is 0x5E18, VTS_ATRT entry 1 has 0x5318",
-         true},
+         ""},
+        {"title set IFOs swapped in a folder without VOB files",
+         "twosets",
+         [](const std::string& folder) {
+             for (const char* vob : {"VTS_01_1.VOB", "VTS_02_1.VOB"})
+                 fs::remove(folder + vob);
+             fs::rename(folder + "VTS_01_0.IFO", folder + "swap");
+             fs::rename(folder + "VTS_02_0.IFO", folder + "VTS_01_0.IFO");
+             fs::rename(folder + "swap", folder + "VTS_02_0.IFO");
+         },
+         {CDiscInfo::BACKUP_SAME, CDiscInfo::BACKUP_CHOSEN, CDiscInfo::BACKUP_CHOSEN},
+         {false, true, true},
+         "VTS_V_ATR is 0x5E18, VTS_ATRT entry 1 has 0x5318",
+         "VTS_01_0.IFO: title chain 1 cell 1 ends at sector 12, past the 0 sectors of the title VOB files"},
         {"video manager naming a title its set does not have",
          "twosets",
          [](const std::string& folder) {
@@ -243,14 +257,14 @@ TEST_F(DiscFolderTest, OfAnIFOAndABackupThatDifferTheCopyThatAgreesWithTheDiscIs
          {CDiscInfo::BACKUP_CHOSEN, CDiscInfo::BACKUP_SAME, CDiscInfo::BACKUP_SAME},
          {true, false, false},
          "VTS_02_0.IFO: title 2 of TT_SRPT is its title 5, but it has 1 title",
-         true},
+         ""},
         {"IFOs edited by hand, still of their sets",
          "stale",
          [](const std::string&) {},
          {CDiscInfo::BACKUP_SAME, CDiscInfo::BACKUP_DIFFERS, CDiscInfo::BACKUP_DIFFERS},
          {false, false, false},
          "",
-         true},
+         ""},
         {"both copies of the other set",
          "twosets",
          [&fixture](const std::string& folder) {
@@ -265,7 +279,7 @@ TEST_F(DiscFolderTest, OfAnIFOAndABackupThatDifferTheCopyThatAgreesWithTheDiscIs
          {CDiscInfo::BACKUP_SAME, CDiscInfo::BACKUP_UNRESOLVED, CDiscInfo::BACKUP_SAME},
          {false, false, false},
          "VTS_01_0.IFO: VTS_V_ATR is 0x5E18, VTS_ATRT entry 1 has 0x5318; VTS_01_0.BUP: VTS_V_ATR is 0x5E18",
-         false},
+         "VTS_01_0.IFO: differs from VTS_01_0.BUP, and neither agrees with the disc"},
         {"the other set's IFO beside a backup cut short",
          "twosets",
          [&fixture](const std::string& folder) {
@@ -277,7 +291,7 @@ TEST_F(DiscFolderTest, OfAnIFOAndABackupThatDifferTheCopyThatAgreesWithTheDiscIs
          {CDiscInfo::BACKUP_SAME, CDiscInfo::BACKUP_UNRESOLVED, CDiscInfo::BACKUP_SAME},
          {false, false, false},
          "VTS_01_0.IFO: VTS_V_ATR is 0x5E18, VTS_ATRT entry 1 has 0x5318; VTS_01_0.BUP: does not load",
-         false},
+         "VTS_01_0.IFO: differs from VTS_01_0.BUP, and neither agrees with the disc"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -311,11 +325,9 @@ TEST_F(DiscFolderTest, OfAnIFOAndABackupThatDifferTheCopyThatAgreesWithTheDiscIs
 
         disc.AutoComplete();
         std::vector<std::string> remaining;
-        EXPECT_EQ(disc.CheckUnrepaired(remaining), c.repairable) << Joined(remaining);
-        if (!c.repairable) {
-            EXPECT_NE(Joined(remaining).find("VTS_01_0.IFO: differs from VTS_01_0.BUP, and neither agrees with the disc"),
-                      std::string::npos)
-                << Joined(remaining);
+        EXPECT_EQ(disc.CheckUnrepaired(remaining), c.remaining.empty()) << Joined(remaining);
+        if (!c.remaining.empty()) {
+            EXPECT_NE(Joined(remaining).find(c.remaining), std::string::npos) << Joined(remaining);
         } else {
             // Saved, the disc is every IFO it held with its backup; a backup that was held is
             // kept byte for byte.
