@@ -419,7 +419,7 @@ TEST_F(DiscTool, ADiscWideWriteThatLeavesAFindingItCannotRepairRefusesUnlessForc
 }
 
 // set-command on an IFO of a disc folder writes its BUP as the same bytes, so that check then
-// finds nothing; a BUP given alone is refused and nothing is written.
+// finds nothing; a BUP given alone, or an IFO whose BUP differs, is refused and nothing is written.
 TEST_F(DiscTool, SetCommandWritesAnIFOOfAFolderWithAnIdenticalBackupAndRefusesABackupAlone)
 {
     struct Case {
@@ -452,6 +452,19 @@ TEST_F(DiscTool, SetCommandWritesAnIFOOfAFolderWithAnIdenticalBackupAndRefusesAB
         EXPECT_EQ(check.status, 0) << check.out;
         fs::remove_all(root);
     }
+
+    // An IFO whose backup differs (here the other set's IFO beside its own, right BUP) is not
+    // written, nor is the backup that may be the good copy.
+    const std::string root = CopyDisc("twosets");
+    SwapTitleSetIFOs(root);
+    const std::map<std::string, Bytes> before = FolderFiles(root + "/VIDEO_TS");
+    const std::string ifo = root + "/VIDEO_TS/VTS_01_0.IFO";
+    const ToolRun differs = Tool("set-command '" + ifo + "' --pgc 1 --post 1 'GPRM3 = 7'");
+    EXPECT_EQ(differs.status, 1);
+    EXPECT_EQ(differs.err, "ifotool: " + ifo + ": differs from its backup " + root +
+                               "/VIDEO_TS/VTS_01_0.BUP, which may be the good copy; nothing written (`ifotool sync` the disc "
+                               "first, which keeps the copy that agrees with the disc)\n");
+    EXPECT_TRUE(FolderFiles(root + "/VIDEO_TS") == before);
 }
 
 TEST_F(DiscTool, ADiscThatDoesNotLoadAndASyncOfAFileFail)

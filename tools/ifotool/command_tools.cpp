@@ -6,7 +6,9 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 
 #include "cli.h"
 #include "decode.h"
@@ -174,7 +176,7 @@ bool InImage(const std::string& path, std::string& image, std::string& name)
 std::string BackupBeside(const std::string& path)
 {
     const std::filesystem::path file(path);
-    std::string wanted = file.stem().string() + ".BUP";
+    const std::string wanted = file.stem().string() + ".BUP";
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(file.parent_path().empty() ? "." : file.parent_path(), error)) {
         if (strcasecmp(entry.path().filename().string().c_str(), wanted.c_str()) == 0 && entry.is_regular_file(error))
@@ -306,8 +308,18 @@ int SetCommand(const std::vector<std::string>& given)
     if (!ReplaceCommand(titleSet ? nullptr : &file.VMG(), titleSet ? &file.VTS() : nullptr, at, report, error))
         return Failure(path + ": " + error);
 
-    // The IFO first: a backup that then cannot be written still holds the file as it was.
+    // A backup that differs may be the good copy of an IFO that is not: only sync, which weighs
+    // the two against the disc, decides between them.
     const std::string backup = BackupBeside(path);
+    if (!backup.empty()) {
+        std::ifstream in(backup, std::ios::binary);
+        const std::vector<unsigned char> copy((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in.is_open() || copy != file.Bytes())
+            return Failure(path + ": differs from its backup " + backup +
+                           ", which may be the good copy; nothing written (`ifotool sync` the disc first, which keeps the "
+                           "copy that agrees with the disc)");
+    }
+    // The IFO first: a backup that then cannot be written still holds the file as it was.
     const auto save = [&](const std::string& to) {
         DebugCapture capture;
         const bool saved = titleSet ? file.VTS().SaveToFile(to.c_str()) : file.VMG().SaveToFile(to.c_str());
