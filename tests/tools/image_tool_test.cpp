@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #ifdef ZERLIN_HAVE_DVDREAD
 #include "interop/dvdread_reader.h"
 #endif
+#include "interop/dvdnav_player.h"
 
 namespace {
 
@@ -175,6 +177,80 @@ TEST_F(ImageTool, EditsWriteIntoTheImageOnlyWithInPlaceAndOnlyTheirBytes)
 #endif
         }
     }
+}
+
+// An image of uneven whose title set IFOs are swapped, its BUPs right: libdvdnav fails on it;
+// sync --in-place writes each IFO from the BUP that agrees with the disc, into the IFO's own
+// sectors; every BUP of the image stays byte for byte, and libdvdnav plays the image.
+TEST_F(ImageTool, SyncInPlaceOfAnImageWithSwappedIFOsWritesTheBackupsThatAgreeOverThem)
+{
+    const std::string fixture = FixturePath("discs/uneven");
+    CopyDiscFolder(fixture, Path("swapped"));
+    const std::string image = Path("swapped.iso");
+    ASSERT_TRUE(MakeImage(Path("swapped"), image));
+    {
+        // genisoimage lays the image out from the IFOs, so the swap is made in the image: each
+        // IFO (both are 12288 bytes) into the other's sectors.
+        CUDFImage udf;
+        ASSERT_TRUE(udf.Open(image.c_str(), false));
+        const SImageFile* one = udf.FindFile("VTS_01_0.IFO");
+        const SImageFile* two = udf.FindFile("VTS_02_0.IFO");
+        ASSERT_TRUE(one && two && one->size == two->size);
+        std::fstream out(image, std::ios::in | std::ios::out | std::ios::binary);
+        for (const auto& [file, from] : {std::make_pair(one, "VTS_02_0.IFO"), std::make_pair(two, "VTS_01_0.IFO")}) {
+            const Bytes bytes = ReadFileBytes(fixture + "/VIDEO_TS/" + from);
+            out.seekp(static_cast<std::streamoff>(std::uint64_t{file->FirstSector()} * IMAGE_SECTOR_SIZE));
+            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        }
+        ASSERT_TRUE(out.good());
+    }
+    fs::copy_file(image, Path("swapped.before.iso"));
+#ifdef ZERLIN_HAVE_DVDNAV
+    EXPECT_NE(PlayWithDvdNav(image, 20000, 100).failure, "") << "the swapped image is no fault to libdvdnav";
+#endif
+
+    const ImageToolRun dry = Tool("sync swapped.iso --dry-run");
+    EXPECT_EQ(dry.status, 0) << dry.err;
+    EXPECT_EQ(dry.out,
+              "VTS_01_0.IFO: written anew, 61 bytes change\nVTS_02_0.IFO: written anew, 61 bytes change\n"
+              "dry run: nothing written\n");
+    EXPECT_NE(dry.err.find("Loaded VTS_01_0.BUP in place of VTS_01_0.IFO, which differs from it and disagrees with the disc: "
+                           "title chain 1 cell 3 ends at sector 40, past the 27 sectors of the title VOB files"),
+              std::string::npos)
+        << dry.err;
+    EXPECT_TRUE(DifferingOffsets(Path("swapped.before.iso"), image).empty());
+
+    const ImageToolRun run = Tool("sync swapped.iso --in-place");
+    ASSERT_EQ(run.status, 0) << run.err;
+    // Only bytes of the two title set IFOs change.
+    CUDFImage udf;
+    ASSERT_TRUE(udf.Open(Path("swapped.before.iso").c_str(), false));
+    for (std::uint64_t at : DifferingOffsets(Path("swapped.before.iso"), image)) {
+        bool inIFO = false;
+        for (const char* name : {"VTS_01_0.IFO", "VTS_02_0.IFO"}) {
+            const SImageFile* file = udf.FindFile(name);
+            ASSERT_NE(file, nullptr);
+            const std::uint64_t start = std::uint64_t{file->FirstSector()} * IMAGE_SECTOR_SIZE;
+            inIFO = inIFO || (at >= start && at < start + file->size);
+        }
+        EXPECT_TRUE(inIFO) << "byte " << at;
+    }
+    CDiscInfo disc;
+    ASSERT_TRUE(disc.LoadFromImage(image.c_str()));
+    for (const char* name : {"VIDEO_TS.IFO", "VIDEO_TS.BUP", "VTS_01_0.IFO", "VTS_01_0.BUP", "VTS_02_0.IFO", "VTS_02_0.BUP"}) {
+        SCOPED_TRACE(name);
+        std::vector<unsigned char> bytes;
+        ASSERT_TRUE(disc.ReadImageFile(name, bytes));
+        const Bytes good = ReadFileBytes(fixture + "/VIDEO_TS/" + name);
+        EXPECT_TRUE(Bytes(bytes.begin(), bytes.end()) == good);
+    }
+    const ImageToolRun check = Tool("check swapped.iso");
+    EXPECT_EQ(check.status, 0) << check.out;
+#ifdef ZERLIN_HAVE_DVDNAV
+    const DvdNavPlayback played = PlayWithDvdNav(image, 20000, 100);
+    EXPECT_EQ(played.failure, "");
+    EXPECT_GT(played.titleOneBlocks, 0) << "title 1 never played";
+#endif
 }
 
 struct ImageCommand {
