@@ -4,12 +4,32 @@
 # and lsdvd check ifotool's JSON in the tests; libdvdnav plays the discs of the disc tests;
 # valgrind's callgrind names the functions a load runs for the test of the library's code layout.
 # "setup.sh windows" installs what the Windows builds need instead: the mingw-w64 compilers,
-# GoogleTest's sources and wine for 64-bit and 32-bit programs (and iso-codes for ifotool).
+# GoogleTest's sources and wine for 64-bit and 32-bit programs (and iso-codes for ifotool), the
+# autotools and pkg-config that build libudfread's DLL from its Debian source package, zip for the
+# packages, and genisoimage and lsdvd, which make and read the test images for the Windows tests.
+# Where apt has no source entries, it gets deb-src entries beside the existing Debian ones.
 set -euo pipefail
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+# Another apt-get may hold the package lock for a while (a parallel build on the same machine).
+apt=($sudo apt-get -o DPkg::Lock::Timeout=900)
 
 if [ "${1:-}" = windows ]; then
   packages=(cmake make g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest nlohmann-json3-dev iso-codes
-            wine wine64 wine32:i386)
+            wine wine64 wine32:i386 dpkg-dev autoconf automake libtool pkg-config zip genisoimage lsdvd)
+  if ! apt-cache showsrc libudfread 2>/dev/null | grep -q '^Package: libudfread'; then
+    # The same archives, suites and components as the binary entries, for source packages.
+    sources=/etc/apt/sources.list.d/zerlin-deb-src
+    for list in /etc/apt/sources.list.d/*.sources; do
+      [ -e "$list" ] && [ "$list" != "$sources.sources" ] || continue
+      awk 'BEGIN { RS = ""; ORS = "\n\n" } /(^|\n)Types:[^\n]*deb( |\n|$)/ { sub(/Types:[^\n]*/, "Types: deb-src"); print }' "$list"
+    done | $sudo tee "$sources.sources" >/dev/null
+    cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null | sed -n 's/^deb \(.*\)/deb-src \1/p' |
+      $sudo tee "$sources.list" >/dev/null
+    echo "setup: source entries added ($sources.sources, $sources.list)"
+    "${apt[@]}" update
+  fi
 else
   packages=(cmake g++ clang libclang-rt-14-dev make libgtest-dev libgmock-dev libbenchmark-dev
             libdvdread-dev libdvdnav-dev lsdvd nlohmann-json3-dev pkg-config clang-format-14 iso-codes
@@ -24,14 +44,10 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
 # wine32 is a package of the i386 architecture.
 if [ "${1:-}" = windows ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
   $sudo dpkg --add-architecture i386
 fi
-# Another apt-get may hold the package lock for a while (a parallel build on the same machine).
-apt=($sudo apt-get -o DPkg::Lock::Timeout=900)
 echo "setup: installing ${missing[*]}"
 "${apt[@]}" update
 DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
