@@ -18,16 +18,18 @@ apt=($sudo apt-get -o DPkg::Lock::Timeout=900)
 if [ "${1:-}" = windows ]; then
   packages=(cmake make g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest nlohmann-json3-dev iso-codes
             wine wine64 wine32:i386 dpkg-dev autoconf automake libtool pkg-config zip genisoimage lsdvd)
-  if ! apt-cache showsrc libudfread 2>/dev/null | grep -q '^Package: libudfread'; then
+  if ! grep -Eqs '^deb-src |^Types:.*deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
+       /etc/apt/sources.list.d/*.sources; then
     # The same archives, suites and components as the binary entries, for source packages.
     sources=/etc/apt/sources.list.d/zerlin-deb-src
     for list in /etc/apt/sources.list.d/*.sources; do
       [ -e "$list" ] && [ "$list" != "$sources.sources" ] || continue
       awk 'BEGIN { RS = ""; ORS = "\n\n" } /(^|\n)Types:[^\n]*deb( |\n|$)/ { sub(/Types:[^\n]*/, "Types: deb-src"); print }' "$list"
     done | $sudo tee "$sources.sources" >/dev/null
-    cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null | sed -n 's/^deb \(.*\)/deb-src \1/p' |
-      $sudo tee "$sources.list" >/dev/null
-    echo "setup: source entries added ($sources.sources, $sources.list)"
+    lines="$({ cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null || true; } |
+      sed -n 's/^deb \(.*\)/deb-src \1/p')"
+    [ -z "$lines" ] || echo "$lines" | $sudo tee "$sources.list" >/dev/null
+    echo "setup: source entries added beside the Debian ones ($sources.*)"
     "${apt[@]}" update
   fi
 else
