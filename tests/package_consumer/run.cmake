@@ -8,6 +8,10 @@
 #         -DTRIPLE=<mingw triple> -DEMULATOR="<run-under-wine.sh prefix>" -DFIXTURE=<disc folder>
 #         -DWORK=<folder> -P run.cmake
 separate_arguments(emulator UNIX_COMMAND "${EMULATOR}")
+find_program(genisoimage genisoimage)
+if(NOT genisoimage)
+  message(FATAL_ERROR "genisoimage (Debian's genisoimage) is not installed: it makes the image the host program reads")
+endif()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/unpacked)
 
@@ -51,7 +55,7 @@ endif()
 # A copy of the fixture disc and its image, named relative to where the programs run.
 file(COPY ${FIXTURE} DESTINATION ${WORK})
 get_filename_component(disc ${FIXTURE} NAME)
-run("genisoimage" genisoimage -quiet -dvd-video -udf -o ${WORK}/${disc}.iso ${WORK}/${disc})
+run("genisoimage" ${genisoimage} -quiet -dvd-video -udf -o ${WORK}/${disc}.iso ${WORK}/${disc})
 
 # The program's output, checked: both loads give the same, non-empty disc.
 function(check_program program)

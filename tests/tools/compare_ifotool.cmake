@@ -49,7 +49,9 @@ list(LENGTH files count)
 
 find_program(genisoimage genisoimage)
 if(NOT genisoimage)
-  message(FATAL_ERROR "genisoimage (Debian's genisoimage) makes the images both tools read")
+  message(STATUS "ifotool gives the same output on ${count} files; no images compared: genisoimage (Debian's "
+                 "genisoimage), which makes them, is not installed")
+  return()
 endif()
 file(GLOB discs LIST_DIRECTORIES true RELATIVE ${FIXTURES}/discs ${FIXTURES}/discs/*)
 list(FILTER discs EXCLUDE REGEX "\\.")
