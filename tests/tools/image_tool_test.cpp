@@ -1,15 +1,15 @@
 // ifotool on DVD-Video images made by genisoimage from the fixture discs: the disc subcommands read
 // an image as they read a folder, and the edits write into it only with --in-place, changing only
 // bytes of the information files and the operation bytes of the navigation packs.
-// The Windows builds have no libudfread, so every test here would skip there; they run ifotool
-// through a POSIX shell, so the file is built for POSIX systems only.
-#if defined(IFOTOOL_PATH) && !defined(_WIN32)
+#ifdef IFOTOOL_PATH
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -23,6 +23,7 @@
 #include "support/bytes.h"
 #include "support/disc_image.h"
 #include "support/temp_dir.h"
+#include "support/tool_run.h"
 #include "zerlin/zerlin.h"
 #ifdef ZERLIN_HAVE_DVDREAD
 #include "interop/dvdread_reader.h"
@@ -50,8 +51,14 @@ protected:
         if (!HaveProgram("genisoimage") || !HaveProgram("isoinfo"))
             GTEST_SKIP() << "genisoimage and isoinfo (Debian's genisoimage) make the test images";
     }
+    // Runs ifotool with args from the test's folder; prefix (a POSIX shell's) goes before it.
     ImageToolRun Tool(const std::string& args, const std::string& prefix = "")
     {
+#ifdef _WIN32
+        EXPECT_EQ(prefix, "");
+        const ToolRun run = RunTool(m_Dir, args, m_Dir);
+        return ImageToolRun{run.status, run.out, run.err};
+#else
         const std::string out = Path("stdout"), err = Path("stderr");
         const std::string command =
             "cd '" + m_Dir + "' && " + prefix + "'" IFOTOOL_PATH "' " + args + " > '" + out + "' 2> '" + err + "' < /dev/null";
@@ -59,6 +66,7 @@ protected:
         const Bytes o = ReadFileBytes(out), e = ReadFileBytes(err);
         return ImageToolRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, std::string(o.begin(), o.end()),
                             std::string(e.begin(), e.end())};
+#endif
     }
     // An image <disc>.iso of a fixture disc, made to forbid every user operation with prohibit
     // (which also completes it), and a copy of it as <disc>.before.iso.
@@ -69,7 +77,9 @@ protected:
             ProhibitEverything(Path(disc));
         const std::string image = Path(disc + ".iso");
         EXPECT_TRUE(MakeImage(Path(disc), image));
-        fs::copy_file(image, Path(disc + ".before.iso"), fs::copy_options::overwrite_existing);
+        // Removed first: MinGW's copy_file does not overwrite.
+        fs::remove(Path(disc + ".before.iso"));
+        fs::copy_file(image, Path(disc + ".before.iso"));
         return image;
     }
 };
@@ -353,19 +363,32 @@ TEST_F(ImageTool, SetCommandOnAnImageNamesWhatItCannotFind)
 
 TEST_F(ImageTool, AnImageThatCannotBeWrittenFailsBeforeAnythingIsWritten)
 {
+#ifdef _WIN32
+    // Another program holds the image open and shares it only for reading: no one may write it.
+    const std::string image = ImageOf("twosets", true);
+    const HANDLE holder =
+        CreateFileA(image.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    const std::string prefix;
+#else
     if (geteuid() != 0 || !HaveProgram("runuser"))
         GTEST_SKIP() << "runs ifotool as nobody, which needs root and runuser";
     const std::string image = ImageOf("twosets", true);
     ASSERT_EQ(chmod(m_Dir.c_str(), 0755), 0);
     ASSERT_EQ(chmod(image.c_str(), 0444), 0);
+    const std::string prefix = "runuser -u nobody -- ";
+#endif
     for (const std::string args :
          {"region twosets.iso --allow 1,2 --in-place", "puops twosets.iso --remove --nav-packs --in-place"}) {
         SCOPED_TRACE(args);
-        const ImageToolRun run = Tool(args, "runuser -u nobody -- ");
+        const ImageToolRun run = Tool(args, prefix);
         EXPECT_EQ(run.status, 1) << run.out << run.err;
         EXPECT_NE(run.err.find("twosets.iso"), std::string::npos) << run.err;
         EXPECT_TRUE(DifferingOffsets(Path("twosets.before.iso"), image).empty());
     }
+#ifdef _WIN32
+    CloseHandle(holder);
+#endif
 }
 
 } // namespace
