@@ -144,7 +144,7 @@ def test_default_streams_the_title_lacks_are_refused(title, audio, subpicture, d
 @pytest.mark.parametrize("which, command, chain_of", [
     ("post", "LinkPGCN 1", lambda vts: vts.chains[0]),
     ("pre", Command("GPRM3 = 7"), lambda vts: vts.menu_chains[1]),
-    ("post", bytes.fromhex("3002000000010000"), lambda vts: vts.chains[0]),
+    ("post", bytes.fromhex("3003000000010000"), lambda vts: vts.chains[0]),
 ])
 def test_a_set_command_is_saved(which, command, chain_of, disc_folder):
     folder = disc_folder("menus")

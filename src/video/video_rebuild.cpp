@@ -161,7 +161,9 @@ void TimeMapFromVideo(const CPGCInfo& chain, const SVideo& video, const SRate& r
         timeline.push_back(found);
         total += found->ticks;
     }
-    const std::uint64_t seconds = total / rate.ticksPerSecond;
+    // Entries stand at every whole time unit that the chain plays past: a chain of exactly three
+    // seconds has entries at one and two, as dvdauthor lays its maps out.
+    const std::uint64_t seconds = total == 0 ? 0 : (total - 1) / rate.ticksPerSecond;
     unit = keptUnit != 0 ? keptUnit
                          : static_cast<unsigned char>(std::min<std::uint64_t>(
                                255, std::max<std::uint64_t>(1, (seconds + MAX_TIME_MAP_ENTRIES - 1) / MAX_TIME_MAP_ENTRIES)));

@@ -340,7 +340,7 @@ TEST_F(DiscTool, SyncOfSwappedIFOsWritesTheBackupsThatAgreeOverThemAndKeepsTheBa
     EXPECT_EQ(again.status, 0) << again.out;
 }
 
-// A disc with a jump to a title it does not have, which no completion repairs: every disc-wide
+// A disc with a jump to a title its title set does not have, which no completion repairs: every disc-wide
 // write lists it and refuses, writing nothing, and its dry run says it would; --force writes.
 TEST_F(DiscTool, ADiscWideWriteThatLeavesAFindingItCannotRepairRefusesUnlessForced)
 {
@@ -356,7 +356,7 @@ TEST_F(DiscTool, ADiscWideWriteThatLeavesAFindingItCannotRepairRefusesUnlessForc
         {"streams --title 1 --audio 0", ""},
         {"rewrite", "out"},
     };
-    const std::string finding = "VTS_01_0.IFO: title chain 1 post command 1: JumpTT 9, but the disc has 2 titles";
+    const std::string finding = "VTS_01_0.IFO: title chain 1 post command 1: JumpVTS_TT 9, but the title set has 1 title";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         const std::string root = CopyDisc("twosets");
@@ -366,7 +366,7 @@ TEST_F(DiscTool, ADiscWideWriteThatLeavesAFindingItCannotRepairRefusesUnlessForc
             CDiscInfo disc;
             ASSERT_TRUE(disc.LoadFromFolder(root.c_str()));
             CPGCInfo& chain = *disc.GetVTS(1)->GetPGCTable().GetPGC(0);
-            *chain.GetCmdTable().GetNode(PGC_CMD_POST, 0) = CDVDCommand(tag_NV_CMD{{0x30, 0x02, 0, 0, 0, 9, 0, 0}});
+            *chain.GetCmdTable().GetNode(PGC_CMD_POST, 0) = CDVDCommand(tag_NV_CMD{{0x30, 0x03, 0, 0, 0, 9, 0, 0}});
             chain.SetUserOPCtrl(MakeUserOperations(UOP_ALL));
             ASSERT_TRUE(disc.SaveToFolder(root.c_str()));
             fs::remove(root + "/VIDEO_TS/VTS_02_0.BUP");

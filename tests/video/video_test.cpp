@@ -14,7 +14,7 @@ using namespace ZERLIN;
 
 namespace {
 
-const char* const DISCS[] = {"menus", "twosets", "threesets"};
+const char* const DISCS[] = {"menus", "twosets", "threesets", "uneven"};
 
 // The sets a disc's VOBU maps describe, with the sectors each map names.
 std::vector<std::uint32_t> Sectors(const CVOBUAddrMap& map)
