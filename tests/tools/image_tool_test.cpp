@@ -341,6 +341,27 @@ TEST_F(ImageTool, SetCommandWritesIntoAnImageOnlyWithInPlaceAndOnlyItsInformatio
     }
 }
 
+// An illegal command is refused inside an image as in a folder, and with --force written all the
+// same: the disc's refusal of the finding it leaves gives way to --force too.
+TEST_F(ImageTool, SetCommandWritesAnIllegalCommandIntoAnImageOnlyWithForce)
+{
+    const std::string image = ImageOf("twosets", false);
+    const std::string before = Path("twosets.before.iso");
+    const std::string args = "set-command twosets.iso/VIDEO_TS/VTS_01_0.IFO --pgc 1 --post 1 'JumpTT 2' --in-place";
+    const ImageToolRun refused = Tool(args);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("refused: JumpTT 2: JumpTT is not allowed in a title's chain"), std::string::npos) << refused.err;
+    EXPECT_TRUE(DifferingOffsets(before, image).empty());
+
+    const ImageToolRun forced = Tool(args + " --force");
+    EXPECT_EQ(forced.status, 0) << forced.err;
+    EXPECT_NE(forced.err.find("written all the same (--force)"), std::string::npos) << forced.err;
+    CDiscInfo disc;
+    ASSERT_TRUE(disc.LoadFromImage(image.c_str()));
+    EXPECT_EQ(Disassemble(disc.GetVTS(1)->GetPGCTable().GetPGC(0)->GetCmdTable().GetNode(PGC_CMD_POST, 0)->GetCommand()),
+              "JumpTT 2");
+}
+
 TEST_F(ImageTool, SetCommandOnAnImageNamesWhatItCannotFind)
 {
     ImageOf("menus", false);

@@ -421,6 +421,9 @@ int SetCommand(const std::vector<std::string>& given)
                                        : ReplaceCommand(nullptr, disc.GetVTS(vts), at, report, error);
         if (!replaced)
             return Failure(path + ": " + error);
+        // A command written with --force leaves the finding it was refused for, which the disc's
+        // own refusal of unrepaired findings must let through too.
+        edit.SetForce(force);
         const int status = edit.Finish(false);
         if (status == 0)
             std::cout << path << ": " << report << "\n";
