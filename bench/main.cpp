@@ -19,6 +19,7 @@
 #include "inputs.h"
 #include "report.h"
 #include "results.h"
+#include "video_bench.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ int main(int argc, char** argv)
     }
     zerlin_bench::PrepareEditing();
     zerlin_bench::RegisterEditing();
+    zerlin_bench::RegisterVideo(work);
 
     zerlin_bench::Results results;
     zerlin_bench::CollectingReporter reporter(results);

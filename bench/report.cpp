@@ -6,6 +6,7 @@
 
 #include "dvdread_side.h"
 #include "editing_bench.h"
+#include "video_bench.h"
 #include "format.h"
 #include "fresh_process.h"
 
@@ -88,6 +89,8 @@ void WriteReport(const CaseList& cases, const Results& results, const std::strin
         verdicts.push_back(v);
     for (const Verdict& v : EditingTargets(results))
         verdicts.push_back(v);
+    for (const Verdict& v : VideoTargets(results))
+        verdicts.push_back(v);
     int met = 0, missed = 0, uncertain = 0;
     for (const Verdict& v : verdicts) {
         if (!v.known)
@@ -127,6 +130,8 @@ void WriteReport(const CaseList& cases, const Results& results, const std::strin
     ReportEditing(results, largestTitleSet + "/" + op::COPY, largestTitleSet + "/" + op::COPY_FLOOR, out);
     out << "\n## Memory\n";
     ReportMemory(out);
+    out << "\n## Scanning the video\n";
+    ReportVideo(results, out);
 
     if (!results.Errors().empty()) {
         out << "\n## Benchmarks that reported an error\n\n";

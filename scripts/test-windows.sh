@@ -2,7 +2,10 @@
 # Builds zerlin for 32-bit and 64-bit Windows with mingw-w64 (zerlin.dll, ifotool.exe, the
 # examples and the tests; warnings are errors) and runs the whole test suite as Windows programs
 # under wine, ifotool.exe compared with the build machine's ifotool on every fixture among them.
-# The Windows builds have no libudfread: LoadFromImage fails there with its message.
+# Each target gets libudfread's DLL, built from Debian's source package
+# (scripts/build-udfread-windows.sh), so that disc images work there too; the image tests make
+# their images with the build machine's genisoimage. Last, each target's ZIP package
+# (build/mingw-<target>/package/zerlin-<version>-<target>-w64-mingw32.zip).
 # ZERLIN_JOBS sets how many jobs build and test at once (default: every processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,10 +23,12 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 trap 'wineserver -k 2>/dev/null || true' EXIT
 for target in i686 x86_64; do
   build="build/mingw-$target"
+  ZERLIN_JOBS="$jobs" bash scripts/build-udfread-windows.sh "$target" "build/udfread-$target-root"
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZERLIN_WARNINGS_AS_ERRORS=ON \
     -DCMAKE_TOOLCHAIN_FILE="cmake/toolchain-$target-w64-mingw32.cmake" \
-    -DZERLIN_NATIVE_IFOTOOL="$PWD/build/native-tool/tools/ifotool" -DZERLIN_WITH_UDFREAD=OFF \
-    -DZERLIN_NATIVE_LIBRARY="$PWD/build/native-tool/libzerlin.so"
+    -DZERLIN_NATIVE_IFOTOOL="$PWD/build/native-tool/tools/ifotool" \
+    -DZERLIN_NATIVE_LIBRARY="$PWD/build/native-tool/libzerlin.so" \
+    -DZERLIN_WITH_UDFREAD=ON -DZERLIN_UDFREAD_ROOT="$PWD/build/udfread-$target-root"
   # The build's own wine prefix (the toolchain file gives the tests the same one), with one wine
   # server for the whole run and the services of wine started before any test: a test whose first
   # program started them would wait for them to end, and each program would start a server anew.
@@ -33,5 +38,6 @@ for target in i686 x86_64; do
   wine wineboot.exe </dev/null >/dev/null 2>&1
   cmake --build "$build" -j"$jobs"
   ctest --test-dir "$build" -j"$jobs" --output-on-failure
+  (cd "$build" && cpack)
   wineserver -k
 done

@@ -53,6 +53,9 @@ public:
     // fails too, the load fails, reporting both files' messages and then
     // "Exception raised: Load <name> in CDiscInfo::LoadFromFolder.". Records the size of every
     // VOB file. A failed load leaves the disc empty.
+    // When an IFO and its BUP both load but differ, each is held against the rest of the disc
+    // (see GetBackupState): the BUP is loaded in place of an IFO that disagrees with the disc
+    // where the BUP agrees, and the choice is reported on the debug output.
     bool LoadFromFolder(const char* path);
     // Writes every information file and a byte-identical .BUP beside it into path (a VIDEO_TS
     // folder, or a folder that holds one or is to hold a new one), as the files stand: no
@@ -98,6 +101,10 @@ public:
     const CVTSInfo* GetVTS(int n) const;
     // Appends an empty title set and returns it (its files are new: no VOB file, no backup).
     CVTSInfo* AddVTS();
+    // Removes title set n (1 .. GetVTSCount()) with the record of its VOB files; the title sets
+    // after it move down one number. Nothing else changes: the titles and commands that name title
+    // sets are CDiscRemoval's (zerlin/disc_remove.h). False for a title set the disc does not have.
+    bool RemoveVTS(int n);
 
     // The VOB files as LoadFromFolder found them. vts 0 is the video manager, whose only VOB file
     // is number 0, VIDEO_TS.VOB; vts 1 .. GetVTSCount() the title sets, number 0 .. 9. Any other
@@ -118,6 +125,30 @@ public:
     // A field that needs the size of an unreadable VOB file is left as it is; so are the fields
     // that need the video itself (cell sectors, VOBU and time maps).
     void AutoComplete();
+    // What loading learnt of an information file and its backup: vts 0 is the video manager,
+    // 1 .. GetVTSCount() the title sets.
+    enum tag_BACKUP_STATE {
+        BACKUP_SAME,      // the BUP is byte-identical to the IFO
+        BACKUP_DIFFERS,   // both load and differ; the IFO agrees with the disc and is the one held
+        BACKUP_MISSING,   // no BUP, or one that cannot be read
+        BACKUP_LOADED,    // the IFO does not load: the BUP is the one held
+        BACKUP_CHOSEN,    // both load and differ; the IFO disagrees with the disc where the BUP
+                          // agrees: the BUP is the one held
+        BACKUP_UNRESOLVED // they differ, the IFO disagrees with the disc and the BUP does not load
+                          // or disagrees too: the IFO is held
+    };
+    // BACKUP_MISSING for a file the disc does not have. A save makes every file BACKUP_SAME.
+    tag_BACKUP_STATE GetBackupState(int vts) const;
+    // Where the copies disagree with the disc, "; " between disagreements: for BACKUP_CHOSEN the
+    // IFO's ("VTS_V_ATR is 0x5E18, VTS_ATRT entry 1 has 0x5318"), for BACKUP_UNRESOLVED both
+    // copies', each naming its file ("VTS_01_0.BUP: title chain 1 cell 1 ends at sector 40, past
+    // the 27 sectors of the title VOB files"); empty for the other states. The
+    // fields compared are those no completion repairs: the stream layout of a title set against
+    // its VTS_ATRT entry (video attributes, stream counts, audio coding), the titles TT_SRPT
+    // places in it, cells against the sizes of the VOB files, and the room the end addresses
+    // leave for the video.
+    std::string GetBackupNote(int vts) const;
+
     // Appends one text per disagreement between the files, each beginning with the name of the
     // file it is about: a title whose chapter count or start sector disagrees with its title set,
     // a VTS_ATRT entry that differs from its set, a title set no title reaches or a title in a set
@@ -125,9 +156,15 @@ public:
     // instruction its domain or place does not allow (IsCommandAllowed), menu video that
     // starts inside its information file, a start sector or end address the file sizes do not
     // give, a cell past the end of its VOB files, a VOB file of unknown size, an information file
-    // loaded from its backup and an information file whose backup differs or is missing. True
-    // when nothing was found.
+    // loaded from its backup, an information file whose backup differs or is missing, and one
+    // whose backup was held in its place or of which neither copy agrees with the disc (see
+    // GetBackupState). True when nothing was found.
     bool Check(std::vector<std::string>& findings) const;
+    // The findings of Check() that saving the disc as it stands leaves: all of them except those
+    // about a backup that differs, is missing or was loaded in place of its IFO, which a save
+    // repairs by writing every IFO with a byte-identical BUP. After AutoComplete(), what a
+    // save cannot repair. True when nothing was found.
+    bool CheckUnrepaired(std::vector<std::string>& findings) const;
     // No title set, an empty video manager, no VOB file.
     void Clear();
 
@@ -175,15 +212,16 @@ public:
     bool SetDefaultStreams(int title, int audio, int subpicture);
 
 private:
-    // What loading learnt of one information file and its backup.
-    enum tag_BACKUP_STATE { BACKUP_SAME, BACKUP_DIFFERS, BACKUP_MISSING, BACKUP_LOADED };
     struct tag_SET_FILES {
         tag_BACKUP_STATE backup;
+        std::string backupNote; // see GetBackupNote
         tag_VOB_STATE vobState[VOB_FILES_PER_SET];
         std::uint32_t vobSectors[VOB_FILES_PER_SET];
     };
 
     void Assign(const CDiscInfo& other);
+    // Check() and CheckUnrepaired(): backups tells whether the findings a save repairs are given.
+    bool Findings(std::vector<std::string>& findings, bool backups) const;
     // Loads the disc from the files of source; raises the failure, naming operation (the public
     // operation that loads, "LoadFromFolder") in its messages.
     void LoadFiles(CDiscSource& source, const char* operation);

@@ -14,6 +14,8 @@
 #include "zerlin/disc.h"
 #include "zerlin/buttons.h"
 #include "zerlin/user_operations.h"
+#include "zerlin/disc_remove.h"
+#include "zerlin/video.h"
 #include "zerlin/version.h"
 
 #endif

@@ -142,6 +142,12 @@ bool IsFolder(const char* path);
 
 // Creates the folder path; false when it cannot.
 bool MakeFolder(const char* path);
+// Removes the empty folder path; false when it cannot.
+bool RemoveFolder(const char* path);
+// Gives the file at from the name to, replacing a file of that name; false when it cannot.
+bool RenameFile(const char* from, const char* to);
+// Removes the file at path; false when it cannot.
+bool RemoveFile(const char* path);
 
 enum class SizeResult { OK, MISSING, UNREADABLE };
 

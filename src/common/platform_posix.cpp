@@ -153,6 +153,12 @@ bool IsFolder(const char* path)
 
 bool MakeFolder(const char* path) { return ::mkdir(path, 0777) == 0; }
 
+bool RemoveFolder(const char* path) { return ::rmdir(path) == 0; }
+
+bool RenameFile(const char* from, const char* to) { return g_Calls->Rename(from, to) == 0; }
+
+bool RemoveFile(const char* path) { return g_Calls->Unlink(path) == 0; }
+
 SizeResult SizeOfFile(const char* path, unsigned long long& size)
 {
     size = 0;

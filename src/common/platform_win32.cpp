@@ -159,6 +159,15 @@ bool IsFolder(const char* path)
 
 bool MakeFolder(const char* path) { return ::CreateDirectoryA(path, nullptr) != FALSE; }
 
+bool RemoveFolder(const char* path) { return ::RemoveDirectoryA(path) != FALSE; }
+
+bool RenameFile(const char* from, const char* to)
+{
+    return g_Calls->MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+}
+
+bool RemoveFile(const char* path) { return g_Calls->DeleteFileA(path) != FALSE; }
+
 SizeResult SizeOfFile(const char* path, unsigned long long& size)
 {
     size = 0;
@@ -251,7 +260,11 @@ ReadResult CFileInPlace::Open(const char* path, bool writable)
 {
     Close();
     const DWORD access = writable ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
-    const HANDLE file = g_Calls->CreateFileA(path, access, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
+    // Shared for writing as well: one disc image holds every VOB file, and a patch of their
+    // navigation packs opens the image once for each of them, for writing, beside the reader that
+    // lists the image. Like a POSIX open, this takes no lock on the file.
+    const HANDLE file =
+        g_Calls->CreateFileA(path, access, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
     if (file == INVALID_HANDLE_VALUE)
         return ReadResult::OPEN_FAILED;
     LARGE_INTEGER size;

@@ -66,21 +66,44 @@ void CheckMenuCells(std::vector<std::string>& findings, const std::string& file,
 
 } // namespace
 
-bool CDiscInfo::Check(std::vector<std::string>& findings) const
+bool CDiscInfo::Check(std::vector<std::string>& findings) const { return Findings(findings, true); }
+
+bool CDiscInfo::CheckUnrepaired(std::vector<std::string>& findings) const { return Findings(findings, false); }
+
+bool CDiscInfo::Findings(std::vector<std::string>& findings, bool backups) const
 {
     const std::size_t before = findings.size();
     const int count = GetVTSCount();
     const CDiscLayout layout = LayOutDisc(*this);
 
-    // The files themselves: backups and VOB files of unknown size.
+    // The files themselves: backups and VOB files of unknown size. A save writes every IFO with
+    // a BUP of the same bytes, so of the backups only a pair it cannot tell right from wrong
+    // stays a finding after it.
     for (int vts = 0; vts <= count; ++vts) {
-        switch (m_Files[static_cast<std::size_t>(vts)].backup) {
+        const tag_SET_FILES& files = m_Files[static_cast<std::size_t>(vts)];
+        const std::string ifo = InfoFileName(vts, false), bup = InfoFileName(vts, true);
+        switch (files.backup) {
         case BACKUP_SAME: break;
-        case BACKUP_DIFFERS: findings.push_back(InfoFileName(vts, false) + ": differs from " + InfoFileName(vts, true)); break;
-        case BACKUP_MISSING: findings.push_back(InfoFileName(vts, true) + ": missing or unreadable"); break;
+        case BACKUP_DIFFERS:
+            if (backups)
+                findings.push_back(ifo + ": differs from " + bup);
+            break;
+        case BACKUP_MISSING:
+            if (backups)
+                findings.push_back(bup + ": missing or unreadable");
+            break;
         case BACKUP_LOADED:
-            findings.push_back(InfoFileName(vts, false) + ": could not be loaded; " + InfoFileName(vts, true) +
-                               " was loaded in its place");
+            if (backups)
+                findings.push_back(ifo + ": could not be loaded; " + bup + " was loaded in its place");
+            break;
+        case BACKUP_CHOSEN:
+            if (backups)
+                findings.push_back(ifo + ": differs from " + bup + " and disagrees with the disc (" + files.backupNote + "); " +
+                                   bup + ", which agrees, was loaded in its place");
+            break;
+        case BACKUP_UNRESOLVED:
+            findings.push_back(ifo + ": differs from " + bup + ", and neither agrees with the disc (" + files.backupNote + "); " +
+                               ifo + " was loaded");
             break;
         }
         const int last = vts == 0 ? 0 : VOB_FILES_PER_SET - 1;

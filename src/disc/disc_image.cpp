@@ -95,8 +95,10 @@ bool CDiscInfo::SaveToImage()
         }
         if (!image.WriteInfoFiles(writes))
             RaiseFailure(image.GetError().c_str(), OWNER, "SaveToImage");
-        for (tag_SET_FILES& set : m_Files)
+        for (tag_SET_FILES& set : m_Files) {
             set.backup = BACKUP_SAME;
+            set.backupNote.clear();
+        }
     });
 }
 

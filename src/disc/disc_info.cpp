@@ -7,6 +7,7 @@
 #include "common/exception.h"
 #include "common/info_file.h"
 #include "common/platform.h"
+#include "disc/disc_backup.h"
 #include "disc/disc_source.h"
 
 namespace ZERLIN {
@@ -81,6 +82,15 @@ CVTSInfo* CDiscInfo::AddVTS()
     return m_VTS.back().get();
 }
 
+bool CDiscInfo::RemoveVTS(int n)
+{
+    if (n < 1 || n > GetVTSCount())
+        return false;
+    m_VTS.erase(m_VTS.begin() + (n - 1));
+    m_Files.erase(m_Files.begin() + n);
+    return true;
+}
+
 CDiscInfo::tag_SET_FILES* CDiscInfo::Files(int vts)
 {
     return vts >= 0 && vts <= GetVTSCount() ? &m_Files[static_cast<std::size_t>(vts)] : nullptr;
@@ -133,64 +143,99 @@ bool CDiscInfo::LoadFromFolder(const char* path)
 
 namespace {
 
-// Loads one information file from its bytes (file is its name); reports its own failures.
-using LoadInfo = std::function<bool(const FileBytes& bytes, const std::string& file)>;
+// An information file and its backup as read. The IFO is loaded at once; the BUP when the IFO
+// does not load, or when a load must weigh a BUP that differs against its IFO.
+template <class Info> struct CCopies {
+    // Loads one information file from its bytes (file is its name) into info; reports its own
+    // failures.
+    using Load = std::function<bool(Info& info, const FileBytes& bytes, const std::string& file)>;
+
+    Info ifo, bup;
+    bool ifoLoaded = false;
+    bool bupRead = false; // the BUP could be read
+    bool same = false;    // IFO and BUP are the same bytes
+    int vts = 0;
+    Load load;
+    FileBytes bupBytes;
+    bool bupTried = false;
+    bool bupLoaded = false;
+
+    void Read(CDiscSource& source, const char* owner)
+    {
+        const std::string ifoName = InfoFileName(vts, false);
+        FileBytes ifoBytes;
+        const ReadResult ifoRead = source.Read(ifoName, ifoBytes);
+        ReportReadFailure(ifoRead, owner);
+        ifoLoaded = ifoRead == ReadResult::OK && load(ifo, ifoBytes, ifoName);
+        const ReadResult read = source.Read(InfoFileName(vts, true), bupBytes);
+        bupRead = read == ReadResult::OK;
+        same = bupRead && ifoRead == ReadResult::OK && bupBytes == ifoBytes;
+        if (!ifoLoaded) {
+            ReportReadFailure(read, owner);
+            LoadBackup();
+        }
+    }
+    // Whether a BUP that differs from its IFO loads; false for a BUP with the IFO's bytes.
+    bool LoadBackup()
+    {
+        if (!bupTried && bupRead && !(same && ifoLoaded))
+            bupLoaded = load(bup, bupBytes, InfoFileName(vts, true));
+        bupTried = true;
+        return bupLoaded;
+    }
+    // Both copies load and differ: the disc holds one or the other.
+    bool Differ() { return ifoLoaded && bupRead && !same && LoadBackup(); }
+};
+
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += (text.empty() ? "" : "; ") + line;
+    return text;
+}
 
 } // namespace
+
+CDiscInfo::tag_BACKUP_STATE CDiscInfo::GetBackupState(int vts) const
+{
+    const tag_SET_FILES* files = Files(vts);
+    return files ? files->backup : BACKUP_MISSING;
+}
+
+std::string CDiscInfo::GetBackupNote(int vts) const
+{
+    const tag_SET_FILES* files = Files(vts);
+    return files ? files->backupNote : std::string();
+}
 
 void CDiscInfo::LoadFiles(CDiscSource& source, const char* operation)
 {
     const std::string where = std::string(" in ") + OWNER + "::" + operation + ".";
     Clear();
-    // Loads the IFO of vts, or its BUP when the IFO does not load; returns what was learnt of the
-    // backup. Raises "Load <IFO name>" when neither loads.
-    auto loadWithBackup = [&](int vts, const char* owner, const LoadInfo& load) {
-        const std::string ifoName = InfoFileName(vts, false);
-        const std::string bupName = InfoFileName(vts, true);
-        FileBytes ifo, bup;
-        const ReadResult ifoRead = source.Read(ifoName, ifo);
-        ReportReadFailure(ifoRead, owner);
-        const bool ifoLoaded = ifoRead == ReadResult::OK && load(ifo, ifoName);
-        const ReadResult bupRead = source.Read(bupName, bup);
-        if (ifoLoaded) {
-            if (bupRead != ReadResult::OK)
-                return BACKUP_MISSING;
-            return bup == ifo ? BACKUP_SAME : BACKUP_DIFFERS;
-        }
-        ReportReadFailure(bupRead, owner);
-        if (bupRead == ReadResult::OK && load(bup, bupName)) {
-            ReportNote("Loaded " + bupName + " in place of " + ifoName + where);
-            return BACKUP_LOADED;
-        }
-        RaiseFailure(("Load " + ifoName).c_str(), OWNER, operation);
-    };
 
-    m_Files[0].backup = loadWithBackup(0, "CVMGInfo", [&](const FileBytes& bytes, const std::string& file) {
-        if (!m_VMG.LoadFromBuffer(bytes.data(), bytes.size(), CVMGInfo::VMG_NONE, 0xFF))
+    CCopies<CVMGInfo> manager;
+    manager.load = [&](CVMGInfo& vmg, const FileBytes& bytes, const std::string& file) {
+        if (!vmg.LoadFromBuffer(bytes.data(), bytes.size(), CVMGInfo::VMG_NONE, 0xFF))
             return false;
-        if (m_VMG.GetType() == CVMGInfo::VMG_NONE) {
+        if (vmg.GetType() == CVMGInfo::VMG_NONE) {
             ReportFailure(("VMG_ID of " + file).c_str(), OWNER, operation);
             return false;
         }
         return true;
-    });
-    const int count = m_VMG.GetMAT().GetHeader().VTS_Ns[1];
+    };
+    manager.Read(source, "CVMGInfo");
+    if (!manager.ifoLoaded && !manager.bupLoaded)
+        RaiseFailure(("Load " + InfoFileName(0, false)).c_str(), OWNER, operation);
+    // The title sets the disc has are those of the copy players read, when it loads.
+    const CVMGInfo& counted = manager.ifoLoaded ? manager.ifo : manager.bup;
+    const int count = counted.GetMAT().GetHeader().VTS_Ns[1];
     for (int n = 1; n <= count; ++n) {
-        CVTSInfo* vts = AddVTS();
-        if (vts == nullptr)
+        if (AddVTS() == nullptr)
             RaiseFailure("VTS_Ns", OWNER, operation);
-        m_Files[static_cast<std::size_t>(n)].backup =
-            loadWithBackup(n, "CVTSInfo", [&](const FileBytes& bytes, const std::string& file) {
-                if (!vts->LoadFromBuffer(bytes.data(), bytes.size(), CVTSInfo::LOAD_ALL))
-                    return false;
-                if (std::memcmp(vts->GetMAT().GetHeader().VTS_ID, "DVDVIDEO-VTS", 12) != 0) {
-                    ReportFailure(("VTS_ID of " + file).c_str(), OWNER, operation);
-                    return false;
-                }
-                return true;
-            });
     }
 
+    // The VOB files first: which copy of an information file belongs here depends on them.
     for (int vts = 0; vts <= count; ++vts) {
         const int last = vts == 0 ? 0 : VOB_FILES_PER_SET - 1;
         for (int number = 0; number <= last; ++number) {
@@ -209,6 +254,104 @@ void CDiscInfo::LoadFiles(CDiscSource& source, const char* operation)
             }
             }
         }
+    }
+
+    std::vector<std::unique_ptr<CCopies<CVTSInfo>>> sets;
+    for (int n = 1; n <= count; ++n) {
+        sets.push_back(std::make_unique<CCopies<CVTSInfo>>());
+        CCopies<CVTSInfo>& copies = *sets.back();
+        copies.vts = n;
+        copies.load = [&](CVTSInfo& vts, const FileBytes& bytes, const std::string& file) {
+            if (!vts.LoadFromBuffer(bytes.data(), bytes.size(), CVTSInfo::LOAD_ALL))
+                return false;
+            if (std::memcmp(vts.GetMAT().GetHeader().VTS_ID, "DVDVIDEO-VTS", 12) != 0) {
+                ReportFailure(("VTS_ID of " + file).c_str(), OWNER, operation);
+                return false;
+            }
+            return true;
+        };
+        copies.Read(source, "CVTSInfo");
+        if (!sets.back()->ifoLoaded && !sets.back()->bupLoaded)
+            RaiseFailure(("Load " + InfoFileName(n, false)).c_str(), OWNER, operation);
+    }
+
+    // Where a copy of title set n disagrees with the video manager vmg and the VOB files.
+    auto setDisagreements = [&](const CVMGInfo& vmg, int n, bool backup) {
+        std::vector<std::string> found;
+        const CCopies<CVTSInfo>& copies = *sets[static_cast<std::size_t>(n - 1)];
+        SetDisagreements(*this, vmg, n, backup ? copies.bup : copies.ifo, InfoFileName(n, backup), found);
+        return found;
+    };
+    // Which copy the disc holds, and what Check() and the debug output say of it. An IFO that
+    // agrees with the disc is held, as players read it, also when its BUP agrees too: the BUP is
+    // then the older copy of an edit, which a save completes. A BUP is held in place of an IFO
+    // that loads only when it agrees with the disc and the IFO does not.
+    auto choose = [&](auto& copies, int vts, const std::vector<std::string>& ifoFound, const std::vector<std::string>& bupFound) {
+        tag_SET_FILES& files = m_Files[static_cast<std::size_t>(vts)];
+        const std::string ifoName = InfoFileName(vts, false), bupName = InfoFileName(vts, true);
+        if (!copies.ifoLoaded) {
+            ReportNote("Loaded " + bupName + " in place of " + ifoName + where);
+            files.backup = BACKUP_LOADED;
+        } else if (copies.same) {
+            files.backup = BACKUP_SAME;
+        } else if (!copies.bupRead) {
+            files.backup = BACKUP_MISSING;
+        } else if (ifoFound.empty()) {
+            files.backup = BACKUP_DIFFERS;
+        } else if (!copies.bupLoaded) {
+            // Its report is on the debug output already.
+            files.backup = BACKUP_UNRESOLVED;
+            files.backupNote = Joined(ifoFound) + "; " + bupName + ": does not load";
+        } else if (bupFound.empty()) {
+            files.backup = BACKUP_CHOSEN;
+            // Each line names the IFO, which the note is about already.
+            std::vector<std::string> reasons;
+            for (const std::string& line : ifoFound)
+                reasons.push_back(line.compare(0, ifoName.size() + 2, ifoName + ": ") == 0 ? line.substr(ifoName.size() + 2)
+                                                                                           : line);
+            files.backupNote = Joined(reasons);
+            ReportNote("Loaded " + bupName + " in place of " + ifoName +
+                       ", which differs from it and disagrees with the disc: " + files.backupNote + where);
+        } else {
+            files.backup = BACKUP_UNRESOLVED;
+            files.backupNote = Joined(ifoFound) + "; " + Joined(bupFound);
+        }
+        return files.backup == BACKUP_LOADED || files.backup == BACKUP_CHOSEN;
+    };
+
+    // The video manager first. Each of its copies is weighed with, for each title set, the copy
+    // that agrees with it best.
+    std::vector<std::string> vmgFound[2];
+    if (manager.ifoLoaded && manager.bupRead && !manager.same) {
+        for (int backup = 0; backup <= 1; ++backup) {
+            // The BUP is weighed only against an IFO that disagrees.
+            if (backup == 1 && (vmgFound[0].empty() || !manager.Differ()))
+                break;
+            const CVMGInfo& vmg = backup ? manager.bup : manager.ifo;
+            ManagerDisagreements(*this, vmg, count, InfoFileName(0, backup != 0), vmgFound[backup]);
+            for (int n = 1; n <= count; ++n) {
+                CCopies<CVTSInfo>& copies = *sets[static_cast<std::size_t>(n - 1)];
+                std::vector<std::string> best = setDisagreements(vmg, n, !copies.ifoLoaded);
+                if (!best.empty() && copies.Differ()) {
+                    std::vector<std::string> other = setDisagreements(vmg, n, true);
+                    if (other.size() < best.size())
+                        best = other;
+                }
+                vmgFound[backup].insert(vmgFound[backup].end(), best.begin(), best.end());
+            }
+        }
+    }
+    m_VMG = choose(manager, 0, vmgFound[0], vmgFound[1]) ? manager.bup : manager.ifo;
+
+    for (int n = 1; n <= count; ++n) {
+        CCopies<CVTSInfo>& copies = *sets[static_cast<std::size_t>(n - 1)];
+        std::vector<std::string> ifoFound, bupFound;
+        if (copies.ifoLoaded && copies.bupRead && !copies.same) {
+            ifoFound = setDisagreements(m_VMG, n, false);
+            if (!ifoFound.empty() && copies.Differ())
+                bupFound = setDisagreements(m_VMG, n, true);
+        }
+        *m_VTS[static_cast<std::size_t>(n - 1)] = choose(copies, n, ifoFound, bupFound) ? copies.bup : copies.ifo;
     }
 }
 
@@ -264,8 +407,10 @@ bool CDiscInfo::SaveToFolder(const char* path)
             if (!pending[i].Commit())
                 RaiseFailure(("MoveFile() of " + files[i].name).c_str(), OWNER, "SaveToFolder");
         }
-        for (tag_SET_FILES& set : m_Files)
+        for (tag_SET_FILES& set : m_Files) {
             set.backup = BACKUP_SAME;
+            set.backupNote.clear();
+        }
     });
 }
 

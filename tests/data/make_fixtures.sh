@@ -23,7 +23,7 @@ set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 discs=(simple menus twosets)
-whole_discs=(menus twosets)
+whole_discs=(menus twosets threesets uneven)
 
 for tool in ffmpeg dvdauthor python3; do
     command -v "$tool" >/dev/null || { echo "missing tool: $tool" >&2; exit 1; }
@@ -77,11 +77,13 @@ small=(-target pal-dvd -s 352x288 -b:v 100k -maxrate 1000k -bitexact -threads 1 
     "${small[@]}" -aspect 16:9 -t 2 "$work/small-wide.mpg"
 "${ff[@]}" -f lavfi -i smptebars=size=352x288:rate=25 -f lavfi -i "$(tone 880)" \
     "${small[@]}" -aspect 4:3 -t 1 "$work/small-menu.mpg"
+"${ff[@]}" -f lavfi -i smptebars=size=352x288:rate=25 -f lavfi -i "$(tone 660)" \
+    "${small[@]}" -aspect 4:3 -t 3 "$work/small-long.mpg"
 
 for disc in "${whole_discs[@]}"; do
     echo "== discs/$disc"
     mkdir -p "$work/discs"
-    for clip in title wide menu; do cp "$work/small-$clip.mpg" "$work/discs/$clip.mpg"; done
+    for clip in title wide menu long; do cp "$work/small-$clip.mpg" "$work/discs/$clip.mpg"; done
     cp "$here/discs/$disc.xml" "$work/discs/$disc.xml"
     rm -rf "$work/discs/out-$disc"
     (cd "$work/discs" && VIDEO_FORMAT=PAL dvdauthor -o "out-$disc" -x "$disc.xml") \

@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -20,6 +18,7 @@
 #include "support/bytes.h"
 #include "support/debug_capture.h"
 #include "support/disc_image.h"
+#include "support/recording_disk.h"
 #include "support/temp_dir.h"
 #include "support/written.h"
 #include "zerlin/zerlin.h"
@@ -267,7 +266,7 @@ TEST_F(DiscImageTest, EditsSavedIntoTheImageChangeOnlyItsInformationFilesAndRead
             for (const std::string& finding : findings)
                 EXPECT_EQ(finding.find("backup"), std::string::npos) << finding;
 
-            EXPECT_EQ(std::system(("lsdvd -x '" + image + "' >/dev/null 2>&1").c_str()), 0);
+            EXPECT_EQ(RunOnHost("lsdvd -x '" + HostPath(image) + "' >/dev/null 2>&1").status, 0);
 #ifdef ZERLIN_HAVE_DVDREAD
             DvdRead dvd(image);
             ASSERT_TRUE(dvd.IsOpen());
@@ -375,36 +374,6 @@ TEST_F(DiscImageTest, NavigationPacksInsideTheImageLoseTheirOperationsAndNothing
     }
 }
 
-// The Windows builds have no libudfread, so the image tests skip there; the seam of these three
-// fails POSIX calls, so they are built for POSIX systems only.
-#ifndef _WIN32
-
-// Refuses writable opens of the image (an image on a read-only medium), or fails the first write
-// into a chosen byte of it.
-class ImageDisk : public CSystemCalls {
-public:
-    bool readOnly = false;
-    std::int64_t failWriteAt = -1;
-    int writes = 0;
-    int Open(const char* path, int flags, mode_t mode) override
-    {
-        if (readOnly && (flags & O_ACCMODE) != O_RDONLY) {
-            errno = EROFS;
-            return -1;
-        }
-        return CSystemCalls::Open(path, flags, mode);
-    }
-    ssize_t Pwrite(int fd, const void* buffer, std::size_t count, std::int64_t offset) override
-    {
-        if (failWriteAt >= offset && failWriteAt < offset + static_cast<std::int64_t>(count)) {
-            errno = EIO;
-            return -1;
-        }
-        ++writes;
-        return CSystemCalls::Pwrite(fd, buffer, count, offset);
-    }
-};
-
 TEST_F(DiscImageTest, AReadOnlyImageFailsTheSaveBeforeAnythingIsWritten)
 {
     const std::string image = ImageOf("twosets");
@@ -412,15 +381,15 @@ TEST_F(DiscImageTest, AReadOnlyImageFailsTheSaveBeforeAnythingIsWritten)
     CDiscInfo disc;
     ASSERT_TRUE(disc.LoadFromImage(image.c_str()));
     disc.GetVMG().GetMAT().SetRegion(tag_REGION{0xFE});
-    ImageDisk disk;
-    disk.readOnly = true;
+    RecordingDisk disk;
+    disk.refuseWritableOpen = true;
     SetSystemCallsForTesting(&disk);
     DebugCapture capture;
     EXPECT_FALSE(disc.SaveToImage());
     SetSystemCallsForTesting(nullptr);
     EXPECT_EQ(capture.Get(), DebugCapture::Report("Exception raised: CreateFile() for writing (the image is missing "
                                                   "or read-only) in CDiscInfo::SaveToImage."));
-    EXPECT_EQ(disk.writes, 0);
+    EXPECT_EQ(disk.Writes(), 0);
     EXPECT_TRUE(DifferingOffsets(Path("before.iso"), image).empty());
 }
 
@@ -454,7 +423,7 @@ TEST_F(DiscImageTest, AFailureBetweenTheBackupAndTheFileLeavesAnImageLibdvdreadR
         std::uint32_t sector = 0;
         ASSERT_TRUE(disc.GetImageFile(file.c_str(), size, sector));
 
-        ImageDisk disk;
+        RecordingDisk disk;
         disk.failWriteAt = static_cast<std::int64_t>(sector) * IMAGE_SECTOR_SIZE;
         SetSystemCallsForTesting(&disk);
         DebugCapture capture;
@@ -481,8 +450,6 @@ TEST_F(DiscImageTest, AFailureBetweenTheBackupAndTheFileLeavesAnImageLibdvdreadR
         fs::remove(image);
     }
 }
-
-#endif
 
 TEST_F(DiscImageTest, ABrokenFileInTheImageLoadsFromItsBackupAndTheSaveWritesBothAgain)
 {

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -184,6 +186,162 @@ TEST_F(DiscFolderTest, AnIFOThatDoesNotLoadIsReplacedByItsBackup)
         ASSERT_TRUE(disc.SaveToFolder(root.c_str()));
         EXPECT_TRUE(ReadFileBytes(file) == good);
         EXPECT_TRUE(ReadFileBytes(backup) == good);
+        fs::remove_all(root);
+    }
+}
+
+// The bytes a save writes for information file vts of the disc as it is held.
+Bytes HeldBytes(CDiscInfo& disc, int vts)
+{
+    Bytes bytes;
+    if (vts == 0) {
+        bytes.assign(disc.GetVMG().GetDataSize(), 0);
+        disc.GetVMG().GetData(bytes.data());
+    } else {
+        bytes.assign(disc.GetVTS(vts)->GetDataSize(), 0);
+        disc.GetVTS(vts)->GetData(bytes.data());
+    }
+    return bytes;
+}
+
+// Where an IFO and its BUP both load and differ, the disc holds the copy that agrees with the
+// rest of it; an edited IFO that still agrees is held as players read it, and a pair of which
+// neither agrees stays a finding a save cannot repair.
+TEST_F(DiscFolderTest, OfAnIFOAndABackupThatDifferTheCopyThatAgreesWithTheDiscIsHeld)
+{
+    const std::string fixture = DiscFixture("twosets") + "/VIDEO_TS/";
+    using State = CDiscInfo::tag_BACKUP_STATE;
+    struct Case {
+        const char* name;
+        const char* disc;
+        std::function<void(const std::string& folder)> damage;
+        std::vector<State> states;    // [0] the video manager, [n] title set n
+        std::vector<bool> fromBackup; // the copy held is the BUP
+        std::string note;             // part of the note of the first pair that is not BACKUP_SAME
+        std::string remaining;        // part of what CheckUnrepaired finds after AutoComplete;
+                                      // empty: nothing, and the disc is saved
+    };
+    const std::vector<Case> cases = {
+        {"title set IFOs swapped",
+         "twosets",
+         [](const std::string& folder) {
+             fs::rename(folder + "VTS_01_0.IFO", folder + "swap");
+             fs::rename(folder + "VTS_02_0.IFO", folder + "VTS_01_0.IFO");
+             fs::rename(folder + "swap", folder + "VTS_02_0.IFO");
+         },
+         {CDiscInfo::BACKUP_SAME, CDiscInfo::BACKUP_CHOSEN, CDiscInfo::BACKUP_CHOSEN},
+         {false, true, true},
+         "VTS_V_ATR is 0x5E18, VTS_ATRT entry 1 has 0x5318",
+         ""},
+        {"title set IFOs swapped in a folder without VOB files",
+         "twosets",
+         [](const std::string& folder) {
+             for (const char* vob : {"VTS_01_1.VOB", "VTS_02_1.VOB"})
+                 fs::remove(folder + vob);
+             fs::rename(folder + "VTS_01_0.IFO", folder + "swap");
+             fs::rename(folder + "VTS_02_0.IFO", folder + "VTS_01_0.IFO");
+             fs::rename(folder + "swap", folder + "VTS_02_0.IFO");
+         },
+         {CDiscInfo::BACKUP_SAME, CDiscInfo::BACKUP_CHOSEN, CDiscInfo::BACKUP_CHOSEN},
+         {false, true, true},
+         "VTS_V_ATR is 0x5E18, VTS_ATRT entry 1 has 0x5318",
+         "VTS_01_0.IFO: title chain 1 cell 1 ends at sector 12, past the 0 sectors of the title VOB files"},
+        {"video manager naming a title its set does not have",
+         "twosets",
+         [](const std::string& folder) {
+             CVMGInfo vmg;
+             ASSERT_TRUE(vmg.LoadFromFile((folder + "VIDEO_TS.IFO").c_str(), CVMGInfo::VMG_NONE, 0xFF));
+             vmg.GetTitleSRPTable().GetNode(1)->VTS_TTN = 5;
+             ASSERT_TRUE(vmg.SaveToFile((folder + "VIDEO_TS.IFO").c_str()));
+         },
+         {CDiscInfo::BACKUP_CHOSEN, CDiscInfo::BACKUP_SAME, CDiscInfo::BACKUP_SAME},
+         {true, false, false},
+         "VTS_02_0.IFO: title 2 of TT_SRPT is its title 5, but it has 1 title",
+         ""},
+        {"IFOs edited by hand, still of their sets",
+         "stale",
+         [](const std::string&) {},
+         {CDiscInfo::BACKUP_SAME, CDiscInfo::BACKUP_DIFFERS, CDiscInfo::BACKUP_DIFFERS},
+         {false, false, false},
+         "",
+         ""},
+        {"both copies of the other set",
+         "twosets",
+         [&fixture](const std::string& folder) {
+             // The IFO is VTS_02's with its first audio stream relabelled (bytes 0x206-0x207), so
+             // that it differs from the BUP, VTS_02's as it is.
+             Bytes other = ReadFileBytes(fixture + "VTS_02_0.IFO");
+             WriteFileBytes(folder + "VTS_01_0.BUP", other);
+             other[0x206] = 'i';
+             other[0x207] = 't';
+             WriteFileBytes(folder + "VTS_01_0.IFO", other);
+         },
+         {CDiscInfo::BACKUP_SAME, CDiscInfo::BACKUP_UNRESOLVED, CDiscInfo::BACKUP_SAME},
+         {false, false, false},
+         "VTS_01_0.IFO: VTS_V_ATR is 0x5E18, VTS_ATRT entry 1 has 0x5318; VTS_01_0.BUP: VTS_V_ATR is 0x5E18",
+         "VTS_01_0.IFO: differs from VTS_01_0.BUP, and neither agrees with the disc"},
+        {"the other set's IFO beside a backup cut short",
+         "twosets",
+         [&fixture](const std::string& folder) {
+             WriteFileBytes(folder + "VTS_01_0.IFO", ReadFileBytes(fixture + "VTS_02_0.IFO"));
+             Bytes cut = ReadFileBytes(folder + "VTS_01_0.BUP");
+             cut.resize(3000);
+             WriteFileBytes(folder + "VTS_01_0.BUP", cut);
+         },
+         {CDiscInfo::BACKUP_SAME, CDiscInfo::BACKUP_UNRESOLVED, CDiscInfo::BACKUP_SAME},
+         {false, false, false},
+         "VTS_01_0.IFO: VTS_V_ATR is 0x5E18, VTS_ATRT entry 1 has 0x5318; VTS_01_0.BUP: does not load",
+         "VTS_01_0.IFO: differs from VTS_01_0.BUP, and neither agrees with the disc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string root = CopyDisc(c.disc);
+        const std::string folder = root + "/VIDEO_TS/";
+        c.damage(folder);
+        const std::map<std::string, Bytes> before = FolderFiles(folder);
+
+        CDiscInfo disc;
+        {
+            DebugCapture debug;
+            ASSERT_TRUE(disc.LoadFromFolder(root.c_str()));
+        }
+        ASSERT_EQ(disc.GetVTSCount(), 2);
+        bool noted = false;
+        for (int vts = 0; vts <= 2; ++vts) {
+            SCOPED_TRACE(vts);
+            EXPECT_EQ(disc.GetBackupState(vts), c.states[static_cast<std::size_t>(vts)]);
+            const std::string base = vts == 0 ? "VIDEO_TS" : "VTS_0" + std::to_string(vts) + "_0";
+            const std::string held = base + (c.fromBackup[static_cast<std::size_t>(vts)] ? ".BUP" : ".IFO");
+            EXPECT_TRUE(HeldBytes(disc, vts) == before.at(held)) << "the disc does not hold " << held;
+            const std::string note = disc.GetBackupNote(vts);
+            if (c.states[static_cast<std::size_t>(vts)] == CDiscInfo::BACKUP_SAME ||
+                c.states[static_cast<std::size_t>(vts)] == CDiscInfo::BACKUP_DIFFERS) {
+                EXPECT_EQ(note, "");
+            } else if (!noted) {
+                EXPECT_NE(note.find(c.note), std::string::npos) << note;
+                noted = true;
+            }
+        }
+
+        disc.AutoComplete();
+        std::vector<std::string> remaining;
+        EXPECT_EQ(disc.CheckUnrepaired(remaining), c.remaining.empty()) << Joined(remaining);
+        if (!c.remaining.empty()) {
+            EXPECT_NE(Joined(remaining).find(c.remaining), std::string::npos) << Joined(remaining);
+        } else {
+            // Saved, the disc is every IFO it held with its backup; a backup that was held is
+            // kept byte for byte.
+            ASSERT_TRUE(disc.SaveToFolder(root.c_str()));
+            const std::map<std::string, Bytes> after = FolderFiles(folder);
+            for (int vts = 0; vts <= 2; ++vts) {
+                if (!c.fromBackup[static_cast<std::size_t>(vts)])
+                    continue;
+                const std::string base = vts == 0 ? "VIDEO_TS" : "VTS_0" + std::to_string(vts) + "_0";
+                SCOPED_TRACE(base);
+                EXPECT_TRUE(after.at(base + ".BUP") == before.at(base + ".BUP"));
+                EXPECT_TRUE(after.at(base + ".IFO") == before.at(base + ".BUP"));
+            }
+        }
         fs::remove_all(root);
     }
 }

@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,55 +13,13 @@
 #include "disc/udf_image.h"
 #include "support/bytes.h"
 #include "support/disc_image.h"
+#include "support/recording_disk.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 using namespace ZERLIN;
 namespace fs = std::filesystem;
-
-// The Windows builds have no libudfread, so no image opens there and every test of this file would
-// skip; its disk seam records POSIX positioned calls, so the file is built for POSIX systems only.
-#ifndef _WIN32
-
-// Passes every call through, and records the reads and writes an image sees: the furthest byte
-// read, and each positioned write and flush in order. Can fail the first write that touches a
-// chosen byte, or every open for writing.
-class RecordingDisk : public CSystemCalls {
-public:
-    std::int64_t furthestRead = 0;
-    std::vector<std::string> events; // "write <offset> <count>" and "flush"
-    std::int64_t failWriteAt = -1;
-    bool refuseWritableOpen = false;
-
-    int Open(const char* path, int flags, mode_t mode) override
-    {
-        if (refuseWritableOpen && (flags & O_ACCMODE) != O_RDONLY) {
-            errno = EROFS;
-            return -1;
-        }
-        return CSystemCalls::Open(path, flags, mode);
-    }
-    ssize_t Pread(int fd, void* buffer, std::size_t count, std::int64_t offset) override
-    {
-        furthestRead = std::max(furthestRead, offset + static_cast<std::int64_t>(count));
-        return CSystemCalls::Pread(fd, buffer, count, offset);
-    }
-    ssize_t Pwrite(int fd, const void* buffer, std::size_t count, std::int64_t offset) override
-    {
-        if (failWriteAt >= offset && failWriteAt < offset + static_cast<std::int64_t>(count)) {
-            errno = EIO;
-            return -1;
-        }
-        events.push_back("write " + std::to_string(offset) + " " + std::to_string(count));
-        return CSystemCalls::Pwrite(fd, buffer, count, offset);
-    }
-    int Fsync(int fd) override
-    {
-        events.push_back("flush");
-        return CSystemCalls::Fsync(fd);
-    }
-};
 
 class UDFImageTest : public TempDirTest {
 protected:
@@ -151,7 +107,11 @@ TEST_F(UDFImageTest, RefusesWhatIsNoReadableDiscImageWithoutReadingPastItsEnd)
         // The file entries are there, the sectors they point to are not.
         {"cut inside the files", truncated("cut.iso", firstFileSector + 1),
          " has sectors past the end of the image or not recorded in it"},
+#ifdef _WIN32
+        {"a folder", m_Dir, "CreateFile()"}, // Windows opens no folder as a file
+#else
         {"a folder", m_Dir, "ReadFile()"},
+#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -363,7 +323,5 @@ TEST_F(UDFImageTest, FilesPast2GiBAndImagesPast4GiB)
         EXPECT_EQ(back, edited) << entry.name;
     }
 }
-
-#endif
 
 } // namespace

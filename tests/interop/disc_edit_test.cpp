@@ -10,11 +10,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "disc/disc_test_support.h"
 #include "interop/dvdnav_player.h"
+#include "support/debug_capture.h"
 #include "zerlin/zerlin.h"
 
 namespace {
@@ -262,6 +264,48 @@ TEST_F(DiscEditTest, CompletingTheStaleDiscRewritesExactlyItsStaleFields)
     findings.clear();
     EXPECT_TRUE(synced.Check(findings)) << Joined(findings);
     ExpectPlayable(root, 2);
+}
+
+// Title set IFOs swapped, their BUPs right: the disc loads the BUPs, and saved it is the
+// fixture again, which libdvdread reads and libdvdnav plays; the backups are kept byte for byte.
+// On uneven, whose sets differ in size, libdvdnav fails on the swapped disc.
+TEST_F(DiscEditTest, ADiscWithSwappedIFOsIsSavedFromTheBackupsThatAgreeAndPlays)
+{
+    for (const char* fixture : {"twosets", "uneven"}) {
+        SCOPED_TRACE(fixture);
+        const std::string root = CopyDisc(fixture);
+        const std::string folder = root + "/VIDEO_TS/";
+        fs::rename(folder + "VTS_01_0.IFO", folder + "swap");
+        fs::rename(folder + "VTS_02_0.IFO", folder + "VTS_01_0.IFO");
+        fs::rename(folder + "swap", folder + "VTS_02_0.IFO");
+        const std::map<std::string, Bytes> before = FolderFiles(folder);
+#ifdef ZERLIN_HAVE_DVDNAV
+        if (std::string(fixture) == "uneven") {
+            EXPECT_NE(PlayWithDvdNav(root, 20000, 100).failure, "") << "the swapped disc is no fault to libdvdnav";
+        }
+#endif
+
+        CDiscInfo disc;
+        {
+            DebugCapture quiet;
+            ASSERT_TRUE(disc.LoadFromFolder(root.c_str()));
+        }
+        EXPECT_EQ(disc.GetBackupState(1), CDiscInfo::BACKUP_CHOSEN);
+        EXPECT_EQ(disc.GetBackupState(2), CDiscInfo::BACKUP_CHOSEN);
+        disc.AutoComplete();
+        std::vector<std::string> remaining;
+        EXPECT_TRUE(disc.CheckUnrepaired(remaining)) << Joined(remaining);
+        ASSERT_TRUE(disc.SaveToFolder(root.c_str()));
+
+        const std::map<std::string, Bytes> after = FolderFiles(folder);
+        EXPECT_TRUE(after == FolderFiles(DiscFixture(fixture) + "/VIDEO_TS"));
+        for (const char* backup : {"VIDEO_TS.BUP", "VTS_01_0.BUP", "VTS_02_0.BUP"}) {
+            SCOPED_TRACE(backup);
+            EXPECT_TRUE(after.at(backup) == before.at(backup));
+        }
+        ExpectPlayable(root, 2);
+        fs::remove_all(root);
+    }
 }
 
 // lsdvd, when installed, counts the chapters of a title by its programs; after the merge and a

@@ -56,6 +56,8 @@ DvdNavPlayback PlayWithDvdNav(const std::string& root, int maxEvents, int untilT
                     played.titlePlayed = title;
                 if (title == 1)
                     ++played.titleOneBlocks;
+                if (title > 0 && (played.titles.empty() || played.titles.back() != title))
+                    played.titles.push_back(title);
             }
             const user_ops_t operations = dvdnav_get_restrictions(nav);
             const user_ops_t none = {};

@@ -15,6 +15,7 @@ struct DvdNavPlayback {
     int firstTitle = -1;             // the title of the first block: 0 in a menu, -1 without any block
     int titlePlayed = 0;             // the first title (not a menu) a block played in; 0 without one
     int titleOneBlocks = 0;          // blocks played in title 1
+    std::vector<int> titles;         // the titles (not menus) blocks played in, in order, each run once
     bool restricted = false;         // some block played under a prohibited user operation
     std::vector<std::string> logged; // what libdvdnav logged as errors or warnings
 };

@@ -1,4 +1,5 @@
-// Disc images for tests, made from fixture folders with genisoimage, and what isoinfo says of them.
+// Disc images for tests, made from fixture folders with genisoimage, and what isoinfo says of them;
+// both are programs of the machine the tests run on (support/host_shell.h).
 #ifndef ZERLIN_TEST_DISC_IMAGE_H
 #define ZERLIN_TEST_DISC_IMAGE_H
 
@@ -12,9 +13,7 @@
 #include <vector>
 
 #include "support/bytes.h"
-
-// True when the shell finds the program.
-inline bool HaveProgram(const std::string& name) { return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0; }
+#include "support/host_shell.h"
 
 // Copies the VIDEO_TS folder of a fixture disc to folder/VIDEO_TS, with a BUP beside every IFO
 // that has none, as discs have.
@@ -35,29 +34,18 @@ inline void CopyDiscFolder(const std::string& fixture, const std::string& folder
     }
 }
 
-// Makes image from folder with genisoimage: a DVD-Video layout (VIDEO_TS first, each title set's
-// files in order) with dvdVideo, else a plain UDF and ISO 9660 image. The output goes through
-// cp --sparse=always, so that an image of zeros takes no room on the disk.
+// Makes image from folder with the machine's genisoimage: a DVD-Video layout (VIDEO_TS first, each
+// title set's files in order) with dvdVideo, else a plain UDF and ISO 9660 image. The output goes
+// through cp --sparse=always, so that an image of zeros takes no room on the disk.
 inline bool MakeImage(const std::string& folder, const std::string& image, bool dvdVideo = true)
 {
     const std::string command = std::string("genisoimage -quiet ") + (dvdVideo ? "-dvd-video " : "") + "-udf -o /dev/stdout '" +
-                                folder + "' | cp --sparse=always /dev/stdin '" + image + "'";
-    return std::system(command.c_str()) == 0 && std::filesystem::file_size(image) > 0;
-}
-
-// The standard output of a shell command.
-inline std::string CommandOutput(const std::string& command)
-{
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return out;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.append(buffer, n);
-    pclose(pipe);
-    return out;
+                                HostPath(folder) + "' | cp --sparse=always /dev/stdin '" + HostPath(image) + "'";
+    if (RunOnHost(command).status != 0)
+        return false;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(image, error);
+    return !error && size > 0;
 }
 
 // A file of the ISO 9660 directory of VIDEO_TS as isoinfo -l lists it.
@@ -71,7 +59,7 @@ struct IsoEntry {
 inline std::vector<IsoEntry> IsoListing(const std::string& image)
 {
     // Lines look like "----------   0    0    0           12288 Dec 25 2026 [    273 00]  VIDEO_TS.IFO;1 ".
-    std::istringstream lines(CommandOutput("isoinfo -l -i '" + image + "' 2>/dev/null"));
+    std::istringstream lines(RunOnHost("isoinfo -l -i '" + HostPath(image) + "' 2>/dev/null").out);
     std::vector<IsoEntry> entries;
     std::string line;
     while (std::getline(lines, line)) {

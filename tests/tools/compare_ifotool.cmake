@@ -1,6 +1,7 @@
 # Runs a cross-built ifotool (through its emulator) and the build machine's ifotool on every
 # fixture file and fails on the first difference: the output of info, dump, dump --json and check,
-# their exit status, and the bytes rewrite saves.
+# their exit status, and the bytes rewrite saves; then info and check of an image of each
+# whole-disc fixture, made with genisoimage.
 #   cmake -DEMULATOR="wine ..." -DCROSS_TOOL=<ifotool.exe> -DNATIVE_TOOL=<ifotool> -DFIXTURES=<tests/data>
 #         -DWORK=<folder> -P compare_ifotool.cmake
 separate_arguments(emulator UNIX_COMMAND "${EMULATOR}")
@@ -45,4 +46,36 @@ foreach(file IN LISTS files)
   endif()
 endforeach()
 list(LENGTH files count)
-message(STATUS "ifotool gives the same output on ${count} files")
+
+find_program(genisoimage genisoimage)
+if(NOT genisoimage)
+  message(STATUS "ifotool gives the same output on ${count} files; no images compared: genisoimage (Debian's "
+                 "genisoimage), which makes them, is not installed")
+  return()
+endif()
+file(GLOB discs LIST_DIRECTORIES true RELATIVE ${FIXTURES}/discs ${FIXTURES}/discs/*)
+list(FILTER discs EXCLUDE REGEX "\\.")
+foreach(disc IN LISTS discs)
+  file(REMOVE ${WORK}/${disc}.iso)
+  execute_process(COMMAND ${genisoimage} -quiet -dvd-video -udf -o ${WORK}/${disc}.iso ${FIXTURES}/discs/${disc}
+    RESULT_VARIABLE made)
+  if(NOT made EQUAL 0)
+    message(FATAL_ERROR "genisoimage could not make an image of ${disc}")
+  endif()
+  foreach(command info check)
+    execute_process(COMMAND ${emulator} ${CROSS_TOOL} ${command} ${disc}.iso WORKING_DIRECTORY ${WORK}
+      OUTPUT_VARIABLE cross_out ERROR_VARIABLE cross_err RESULT_VARIABLE cross_status)
+    execute_process(COMMAND ${NATIVE_TOOL} ${command} ${disc}.iso WORKING_DIRECTORY ${WORK}
+      OUTPUT_VARIABLE native_out ERROR_VARIABLE native_err RESULT_VARIABLE native_status)
+    if(NOT cross_out STREQUAL native_out OR NOT cross_err STREQUAL native_err
+       OR NOT cross_status STREQUAL native_status OR native_out STREQUAL "")
+      file(WRITE ${WORK}/cross.txt "${cross_out}${cross_err}")
+      file(WRITE ${WORK}/native.txt "${native_out}${native_err}")
+      message(FATAL_ERROR "ifotool ${command} ${disc}.iso: status ${cross_status} against ${native_status}; "
+                          "outputs in ${WORK}/cross.txt and ${WORK}/native.txt")
+    endif()
+  endforeach()
+  file(REMOVE ${WORK}/${disc}.iso)
+endforeach()
+list(LENGTH discs images)
+message(STATUS "ifotool gives the same output on ${count} files and ${images} disc images")

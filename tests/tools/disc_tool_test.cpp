@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -16,7 +18,7 @@
 #include "disc/disc_test_support.h"
 #include "support/bytes.h"
 #include "support/tool_run.h"
-#include "zerlin/vts.h"
+#include "zerlin/zerlin.h"
 
 namespace {
 
@@ -277,6 +279,192 @@ TEST_F(DiscTool, RewriteWritesTheInformationFilesOfADiscAndNoVOBFile)
     for (auto it = expected.begin(); it != expected.end();)
         it = it->first.find(".VOB") != std::string::npos ? expected.erase(it) : std::next(it);
     EXPECT_TRUE(FolderFiles(out + "/VIDEO_TS") == expected);
+}
+
+// Swaps the two title set IFOs of a copy of twosets, whose BUPs stay right.
+void SwapTitleSetIFOs(const std::string& root)
+{
+    const std::string folder = root + "/VIDEO_TS/";
+    fs::rename(folder + "VTS_01_0.IFO", folder + "swap");
+    fs::rename(folder + "VTS_02_0.IFO", folder + "VTS_01_0.IFO");
+    fs::rename(folder + "swap", folder + "VTS_02_0.IFO");
+}
+
+// The IFOs of a disc swapped, its BUPs right: check names each IFO that disagrees, the dry run
+// lists the IFOs written anew from their backups, and sync writes them so; every BUP stays as it
+// was and each IFO is the fixture's again.
+TEST_F(DiscTool, SyncOfSwappedIFOsWritesTheBackupsThatAgreeOverThemAndKeepsTheBackups)
+{
+    const std::string root = CopyDisc("twosets");
+    SwapTitleSetIFOs(root);
+    const std::map<std::string, Bytes> before = FolderFiles(root + "/VIDEO_TS");
+    const std::map<std::string, Bytes> good = FolderFiles(DiscFixture("twosets") + "/VIDEO_TS");
+
+    const ToolRun check = Tool("check '" + root + "'");
+    EXPECT_EQ(check.status, 1);
+    // check names the files with "/" between names on every system.
+    const std::string folder = fs::path(root).generic_string() + "/VIDEO_TS/";
+    EXPECT_EQ(Lines(check.out),
+              (std::vector<std::string>{
+                  folder + "VTS_01_0.IFO: differs from VTS_01_0.BUP and disagrees with the disc (VTS_V_ATR is "
+                           "0x5E18, VTS_ATRT entry 1 has 0x5318); VTS_01_0.BUP, which agrees, was loaded in its "
+                           "place",
+                  folder + "VTS_02_0.IFO: differs from VTS_02_0.BUP and disagrees with the disc (VTS_V_ATR is "
+                           "0x5318, VTS_ATRT entry 2 has 0x5E18); VTS_02_0.BUP, which agrees, was loaded in its "
+                           "place",
+              }));
+
+    const std::vector<std::string> changes = {"VTS_01_0.IFO: written anew, 3 bytes change",
+                                              "VTS_02_0.IFO: written anew, 3 bytes change"};
+    const ToolRun dry = Tool("sync --dry-run '" + root + "'");
+    EXPECT_EQ(dry.status, 0) << dry.err;
+    std::vector<std::string> listed = changes;
+    listed.push_back("dry run: nothing written");
+    EXPECT_EQ(Lines(dry.out), listed);
+    EXPECT_TRUE(FolderFiles(root + "/VIDEO_TS") == before);
+
+    const ToolRun sync = Tool("sync '" + root + "'");
+    EXPECT_EQ(sync.status, 0) << sync.err;
+    EXPECT_EQ(Lines(sync.out), changes);
+    EXPECT_NE(sync.err.find("Loaded VTS_01_0.BUP in place of VTS_01_0.IFO, which differs from it and disagrees with the disc: "
+                            "VTS_V_ATR is 0x5E18, VTS_ATRT entry 1 has 0x5318"),
+              std::string::npos)
+        << sync.err;
+    const std::map<std::string, Bytes> after = FolderFiles(root + "/VIDEO_TS");
+    EXPECT_TRUE(after == good);
+    for (const char* backup : {"VIDEO_TS.BUP", "VTS_01_0.BUP", "VTS_02_0.BUP"}) {
+        SCOPED_TRACE(backup);
+        EXPECT_TRUE(after.at(backup) == before.at(backup));
+    }
+    const ToolRun again = Tool("check '" + root + "'");
+    EXPECT_EQ(again.status, 0) << again.out;
+}
+
+// A disc with a jump to a title its title set does not have, which no completion repairs: every disc-wide
+// write lists it and refuses, writing nothing, and its dry run says it would; --force writes.
+TEST_F(DiscTool, ADiscWideWriteThatLeavesAFindingItCannotRepairRefusesUnlessForced)
+{
+    struct Case {
+        std::string command; // the subcommand and its options; the disc follows
+        std::string out;     // a second argument: the folder rewrite writes into
+    };
+    const std::vector<Case> cases = {
+        {"sync", ""},
+        {"region --allow 1", ""},
+        {"puops --remove", ""},
+        {"first-play --title 2", ""},
+        {"streams --title 1 --audio 0", ""},
+        {"rewrite", "out"},
+    };
+    const std::string finding = "VTS_01_0.IFO: title chain 1 post command 1: JumpVTS_TT 9, but the title set has 1 title";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const std::string root = CopyDisc("twosets");
+        {
+            // The fault, saved with its backup; a missing BUP of the other set and a prohibited
+            // operation give sync and puops something to write.
+            CDiscInfo disc;
+            ASSERT_TRUE(disc.LoadFromFolder(root.c_str()));
+            CPGCInfo& chain = *disc.GetVTS(1)->GetPGCTable().GetPGC(0);
+            *chain.GetCmdTable().GetNode(PGC_CMD_POST, 0) = CDVDCommand(tag_NV_CMD{{0x30, 0x03, 0, 0, 0, 9, 0, 0}});
+            chain.SetUserOPCtrl(MakeUserOperations(UOP_ALL));
+            ASSERT_TRUE(disc.SaveToFolder(root.c_str()));
+            fs::remove(root + "/VIDEO_TS/VTS_02_0.BUP");
+        }
+        const std::map<std::string, Bytes> before = FolderFiles(root + "/VIDEO_TS");
+        const std::string out = c.out.empty() ? "" : " '" + Path(c.out) + "'";
+        const std::string tail = " '" + root + "'" + out;
+
+        const ToolRun refused = Tool(c.command + tail);
+        EXPECT_EQ(refused.status, 1) << refused.out;
+        EXPECT_NE(refused.err.find("ifotool: " + root + ": " + finding + "\n"), std::string::npos) << refused.err;
+        EXPECT_NE(refused.err.find("1 finding remains that a save cannot repair; refusing to write, nothing written "
+                                   "(--force writes all the same)"),
+                  std::string::npos)
+            << refused.err;
+        EXPECT_TRUE(FolderFiles(root + "/VIDEO_TS") == before);
+        if (!c.out.empty()) {
+            EXPECT_FALSE(fs::exists(Path(c.out) + "/VIDEO_TS/VIDEO_TS.IFO"));
+        }
+
+        if (c.out.empty()) {
+            const ToolRun dry = Tool(c.command + " --dry-run" + tail);
+            EXPECT_EQ(dry.status, 1) << dry.out;
+            ASSERT_FALSE(Lines(dry.out).empty());
+            EXPECT_EQ(Lines(dry.out).back(), "dry run: nothing written; a save would refuse");
+            EXPECT_NE(dry.err.find("a save would refuse and write nothing (--force writes all the same)"), std::string::npos)
+                << dry.err;
+            EXPECT_TRUE(FolderFiles(root + "/VIDEO_TS") == before);
+        }
+
+        const ToolRun forced = Tool(c.command + " --force" + tail);
+        EXPECT_EQ(forced.status, 0) << forced.err;
+        EXPECT_NE(forced.err.find("written all the same (--force)"), std::string::npos) << forced.err;
+        const std::string written = c.out.empty() ? root : Path(c.out);
+        CDiscInfo saved;
+        ASSERT_TRUE(saved.LoadFromFolder(written.c_str()));
+        std::vector<std::string> findings;
+        saved.Check(findings);
+        // rewrite copies no VOB files, so that its cells lie past them there.
+        EXPECT_NE(std::find(findings.begin(), findings.end(), finding), findings.end()) << Joined(findings);
+        if (c.out.empty()) {
+            EXPECT_EQ(findings, std::vector<std::string>{finding});
+        }
+        if (c.out.empty()) {
+            EXPECT_FALSE(FolderFiles(root + "/VIDEO_TS") == before);
+        }
+        fs::remove_all(root);
+        fs::remove_all(Path("out"));
+    }
+}
+
+// set-command on an IFO of a disc folder writes its BUP as the same bytes, so that check then
+// finds nothing; a BUP given alone, or an IFO whose BUP differs, is refused and nothing is written.
+TEST_F(DiscTool, SetCommandWritesAnIFOOfAFolderWithAnIdenticalBackupAndRefusesABackupAlone)
+{
+    struct Case {
+        const char* file;
+        const char* command; // the chain, the list and the number of the command replaced
+    };
+    for (const Case& c : {Case{"VTS_01_0.IFO", "--pgc 1 --post 1"}, Case{"VIDEO_TS.IFO", "--first-play --pre 1"}}) {
+        SCOPED_TRACE(c.file);
+        const std::string root = CopyDisc("twosets");
+        const std::string ifo = root + "/VIDEO_TS/" + c.file;
+        std::string bup = ifo;
+        bup.replace(bup.size() - 3, 3, "BUP");
+        const Bytes before = ReadFileBytes(ifo);
+
+        const ToolRun alone = Tool("set-command '" + bup + "' " + c.command + " 'GPRM3 = 7'");
+        EXPECT_EQ(alone.status, 1);
+        EXPECT_EQ(alone.err, "ifotool: " + bup +
+                                 ": a backup is not edited alone; give its IFO, and set-command writes the IFO and this BUP with "
+                                 "the same bytes\n");
+        EXPECT_TRUE(ReadFileBytes(bup) == before);
+
+        const ToolRun set = Tool("set-command '" + ifo + "' " + c.command + " 'GPRM3 = 7'");
+        EXPECT_EQ(set.status, 0) << set.err;
+        ASSERT_EQ(Lines(set.out).size(), 2u) << set.out;
+        EXPECT_EQ(Lines(set.out)[1], bup + ": written as a copy of " + c.file);
+        const Bytes after = ReadFileBytes(ifo);
+        EXPECT_FALSE(after == before);
+        EXPECT_TRUE(ReadFileBytes(bup) == after);
+        const ToolRun check = Tool("check '" + root + "'");
+        EXPECT_EQ(check.status, 0) << check.out;
+        fs::remove_all(root);
+    }
+
+    // An IFO whose backup differs (here the other set's IFO beside its own, right BUP) is not
+    // written, nor is the backup that may be the good copy.
+    const std::string root = CopyDisc("twosets");
+    SwapTitleSetIFOs(root);
+    const std::map<std::string, Bytes> before = FolderFiles(root + "/VIDEO_TS");
+    const std::string ifo = root + "/VIDEO_TS/VTS_01_0.IFO";
+    const ToolRun differs = Tool("set-command '" + ifo + "' --pgc 1 --post 1 'GPRM3 = 7'");
+    EXPECT_EQ(differs.status, 1);
+    EXPECT_EQ(differs.err, "ifotool: " + ifo + ": differs from its backup " + root +
+                               "/VIDEO_TS/VTS_01_0.BUP, which may be the good copy; nothing written (`ifotool sync` the disc "
+                               "first, which keeps the copy that agrees with the disc)\n");
+    EXPECT_TRUE(FolderFiles(root + "/VIDEO_TS") == before);
 }
 
 TEST_F(DiscTool, ADiscThatDoesNotLoadAndASyncOfAFileFail)

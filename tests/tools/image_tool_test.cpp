@@ -1,19 +1,20 @@
 // ifotool on DVD-Video images made by genisoimage from the fixture discs: the disc subcommands read
 // an image as they read a folder, and the edits write into it only with --in-place, changing only
 // bytes of the information files and the operation bytes of the navigation packs.
-// The Windows builds have no libudfread, so every test here would skip there; they run ifotool
-// through a POSIX shell, so the file is built for POSIX systems only.
-#if defined(IFOTOOL_PATH) && !defined(_WIN32)
+#ifdef IFOTOOL_PATH
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -22,10 +23,12 @@
 #include "support/bytes.h"
 #include "support/disc_image.h"
 #include "support/temp_dir.h"
+#include "support/tool_run.h"
 #include "zerlin/zerlin.h"
 #ifdef ZERLIN_HAVE_DVDREAD
 #include "interop/dvdread_reader.h"
 #endif
+#include "interop/dvdnav_player.h"
 
 namespace {
 
@@ -48,8 +51,14 @@ protected:
         if (!HaveProgram("genisoimage") || !HaveProgram("isoinfo"))
             GTEST_SKIP() << "genisoimage and isoinfo (Debian's genisoimage) make the test images";
     }
+    // Runs ifotool with args from the test's folder; prefix (a POSIX shell's) goes before it.
     ImageToolRun Tool(const std::string& args, const std::string& prefix = "")
     {
+#ifdef _WIN32
+        EXPECT_EQ(prefix, "");
+        const ToolRun run = RunTool(m_Dir, args, m_Dir);
+        return ImageToolRun{run.status, run.out, run.err};
+#else
         const std::string out = Path("stdout"), err = Path("stderr");
         const std::string command =
             "cd '" + m_Dir + "' && " + prefix + "'" IFOTOOL_PATH "' " + args + " > '" + out + "' 2> '" + err + "' < /dev/null";
@@ -57,6 +66,7 @@ protected:
         const Bytes o = ReadFileBytes(out), e = ReadFileBytes(err);
         return ImageToolRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, std::string(o.begin(), o.end()),
                             std::string(e.begin(), e.end())};
+#endif
     }
     // An image <disc>.iso of a fixture disc, made to forbid every user operation with prohibit
     // (which also completes it), and a copy of it as <disc>.before.iso.
@@ -67,7 +77,9 @@ protected:
             ProhibitEverything(Path(disc));
         const std::string image = Path(disc + ".iso");
         EXPECT_TRUE(MakeImage(Path(disc), image));
-        fs::copy_file(image, Path(disc + ".before.iso"), fs::copy_options::overwrite_existing);
+        // Removed first: MinGW's copy_file does not overwrite.
+        fs::remove(Path(disc + ".before.iso"));
+        fs::copy_file(image, Path(disc + ".before.iso"));
         return image;
     }
 };
@@ -177,6 +189,80 @@ TEST_F(ImageTool, EditsWriteIntoTheImageOnlyWithInPlaceAndOnlyTheirBytes)
     }
 }
 
+// An image of uneven whose title set IFOs are swapped, its BUPs right: libdvdnav fails on it;
+// sync --in-place writes each IFO from the BUP that agrees with the disc, into the IFO's own
+// sectors; every BUP of the image stays byte for byte, and libdvdnav plays the image.
+TEST_F(ImageTool, SyncInPlaceOfAnImageWithSwappedIFOsWritesTheBackupsThatAgreeOverThem)
+{
+    const std::string fixture = FixturePath("discs/uneven");
+    CopyDiscFolder(fixture, Path("swapped"));
+    const std::string image = Path("swapped.iso");
+    ASSERT_TRUE(MakeImage(Path("swapped"), image));
+    {
+        // genisoimage lays the image out from the IFOs, so the swap is made in the image: each
+        // IFO (both are 12288 bytes) into the other's sectors.
+        CUDFImage udf;
+        ASSERT_TRUE(udf.Open(image.c_str(), false));
+        const SImageFile* one = udf.FindFile("VTS_01_0.IFO");
+        const SImageFile* two = udf.FindFile("VTS_02_0.IFO");
+        ASSERT_TRUE(one && two && one->size == two->size);
+        std::fstream out(image, std::ios::in | std::ios::out | std::ios::binary);
+        for (const auto& [file, from] : {std::make_pair(one, "VTS_02_0.IFO"), std::make_pair(two, "VTS_01_0.IFO")}) {
+            const Bytes bytes = ReadFileBytes(fixture + "/VIDEO_TS/" + from);
+            out.seekp(static_cast<std::streamoff>(std::uint64_t{file->FirstSector()} * IMAGE_SECTOR_SIZE));
+            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        }
+        ASSERT_TRUE(out.good());
+    }
+    fs::copy_file(image, Path("swapped.before.iso"));
+#ifdef ZERLIN_HAVE_DVDNAV
+    EXPECT_NE(PlayWithDvdNav(image, 20000, 100).failure, "") << "the swapped image is no fault to libdvdnav";
+#endif
+
+    const ImageToolRun dry = Tool("sync swapped.iso --dry-run");
+    EXPECT_EQ(dry.status, 0) << dry.err;
+    EXPECT_EQ(dry.out,
+              "VTS_01_0.IFO: written anew, 61 bytes change\nVTS_02_0.IFO: written anew, 61 bytes change\n"
+              "dry run: nothing written\n");
+    EXPECT_NE(dry.err.find("Loaded VTS_01_0.BUP in place of VTS_01_0.IFO, which differs from it and disagrees with the disc: "
+                           "title chain 1 cell 3 ends at sector 40, past the 27 sectors of the title VOB files"),
+              std::string::npos)
+        << dry.err;
+    EXPECT_TRUE(DifferingOffsets(Path("swapped.before.iso"), image).empty());
+
+    const ImageToolRun run = Tool("sync swapped.iso --in-place");
+    ASSERT_EQ(run.status, 0) << run.err;
+    // Only bytes of the two title set IFOs change.
+    CUDFImage udf;
+    ASSERT_TRUE(udf.Open(Path("swapped.before.iso").c_str(), false));
+    for (std::uint64_t at : DifferingOffsets(Path("swapped.before.iso"), image)) {
+        bool inIFO = false;
+        for (const char* name : {"VTS_01_0.IFO", "VTS_02_0.IFO"}) {
+            const SImageFile* file = udf.FindFile(name);
+            ASSERT_NE(file, nullptr);
+            const std::uint64_t start = std::uint64_t{file->FirstSector()} * IMAGE_SECTOR_SIZE;
+            inIFO = inIFO || (at >= start && at < start + file->size);
+        }
+        EXPECT_TRUE(inIFO) << "byte " << at;
+    }
+    CDiscInfo disc;
+    ASSERT_TRUE(disc.LoadFromImage(image.c_str()));
+    for (const char* name : {"VIDEO_TS.IFO", "VIDEO_TS.BUP", "VTS_01_0.IFO", "VTS_01_0.BUP", "VTS_02_0.IFO", "VTS_02_0.BUP"}) {
+        SCOPED_TRACE(name);
+        std::vector<unsigned char> bytes;
+        ASSERT_TRUE(disc.ReadImageFile(name, bytes));
+        const Bytes good = ReadFileBytes(fixture + "/VIDEO_TS/" + name);
+        EXPECT_TRUE(Bytes(bytes.begin(), bytes.end()) == good);
+    }
+    const ImageToolRun check = Tool("check swapped.iso");
+    EXPECT_EQ(check.status, 0) << check.out;
+#ifdef ZERLIN_HAVE_DVDNAV
+    const DvdNavPlayback played = PlayWithDvdNav(image, 20000, 100);
+    EXPECT_EQ(played.failure, "");
+    EXPECT_GT(played.titleOneBlocks, 0) << "title 1 never played";
+#endif
+}
+
 struct ImageCommand {
     std::string file;  // the IFO inside menus.iso
     std::string chain; // the options that name the chain and the list
@@ -255,6 +341,27 @@ TEST_F(ImageTool, SetCommandWritesIntoAnImageOnlyWithInPlaceAndOnlyItsInformatio
     }
 }
 
+// An illegal command is refused inside an image as in a folder, and with --force written all the
+// same: the disc's refusal of the finding it leaves gives way to --force too.
+TEST_F(ImageTool, SetCommandWritesAnIllegalCommandIntoAnImageOnlyWithForce)
+{
+    const std::string image = ImageOf("twosets", false);
+    const std::string before = Path("twosets.before.iso");
+    const std::string args = "set-command twosets.iso/VIDEO_TS/VTS_01_0.IFO --pgc 1 --post 1 'JumpTT 2' --in-place";
+    const ImageToolRun refused = Tool(args);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("refused: JumpTT 2: JumpTT is not allowed in a title's chain"), std::string::npos) << refused.err;
+    EXPECT_TRUE(DifferingOffsets(before, image).empty());
+
+    const ImageToolRun forced = Tool(args + " --force");
+    EXPECT_EQ(forced.status, 0) << forced.err;
+    EXPECT_NE(forced.err.find("written all the same (--force)"), std::string::npos) << forced.err;
+    CDiscInfo disc;
+    ASSERT_TRUE(disc.LoadFromImage(image.c_str()));
+    EXPECT_EQ(Disassemble(disc.GetVTS(1)->GetPGCTable().GetPGC(0)->GetCmdTable().GetNode(PGC_CMD_POST, 0)->GetCommand()),
+              "JumpTT 2");
+}
+
 TEST_F(ImageTool, SetCommandOnAnImageNamesWhatItCannotFind)
 {
     ImageOf("menus", false);
@@ -277,19 +384,32 @@ TEST_F(ImageTool, SetCommandOnAnImageNamesWhatItCannotFind)
 
 TEST_F(ImageTool, AnImageThatCannotBeWrittenFailsBeforeAnythingIsWritten)
 {
+#ifdef _WIN32
+    // Another program holds the image open and shares it only for reading: no one may write it.
+    const std::string image = ImageOf("twosets", true);
+    const HANDLE holder =
+        CreateFileA(image.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    const std::string prefix;
+#else
     if (geteuid() != 0 || !HaveProgram("runuser"))
         GTEST_SKIP() << "runs ifotool as nobody, which needs root and runuser";
     const std::string image = ImageOf("twosets", true);
     ASSERT_EQ(chmod(m_Dir.c_str(), 0755), 0);
     ASSERT_EQ(chmod(image.c_str(), 0444), 0);
+    const std::string prefix = "runuser -u nobody -- ";
+#endif
     for (const std::string args :
          {"region twosets.iso --allow 1,2 --in-place", "puops twosets.iso --remove --nav-packs --in-place"}) {
         SCOPED_TRACE(args);
-        const ImageToolRun run = Tool(args, "runuser -u nobody -- ");
+        const ImageToolRun run = Tool(args, prefix);
         EXPECT_EQ(run.status, 1) << run.out << run.err;
         EXPECT_NE(run.err.find("twosets.iso"), std::string::npos) << run.err;
         EXPECT_TRUE(DifferingOffsets(Path("twosets.before.iso"), image).empty());
     }
+#ifdef _WIN32
+    CloseHandle(holder);
+#endif
 }
 
 } // namespace

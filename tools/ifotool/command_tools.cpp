@@ -6,7 +6,9 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 
 #include "check.h"
 #include "cli.h"
@@ -50,7 +52,9 @@ const char* const SET_COMMAND_HELP =
     "--force it says why and writes the command anyway.\n"
     "FILE may also be an IFO file inside a DVD-Video image, named as `ifotool check` names it\n"
     "(disc.iso/VIDEO_TS/VTS_01_0.IFO): the disc is then completed and saved into the image as\n"
-    "`ifotool sync` completes and saves it, with its backups, and only with --in-place.\n";
+    "`ifotool sync` completes and saves it, with its backups, and only with --in-place.\n"
+    "An IFO in a folder with its BUP beside it is saved with a BUP of the same bytes. A BUP is\n"
+    "not edited alone: give its IFO.\n";
 
 namespace {
 
@@ -177,6 +181,20 @@ bool InImage(const std::string& path, std::string& image, std::string& name)
     image = folder.parent_path().string();
     name = file.filename().string();
     return true;
+}
+
+// The BUP beside the IFO at path, in any case ("VTS_01_0.BUP" or "vts_01_0.bup"); empty when the
+// folder has none. A disc keeps each IFO's copy there.
+std::string BackupBeside(const std::string& path)
+{
+    const std::filesystem::path file(path);
+    const std::string wanted = file.stem().string() + ".BUP";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path().empty() ? "." : file.parent_path(), error)) {
+        if (strcasecmp(entry.path().filename().string().c_str(), wanted.c_str()) == 0 && entry.is_regular_file(error))
+            return path.substr(0, path.size() - file.filename().string().size()) + entry.path().filename().string();
+    }
+    return std::string();
 }
 
 // The command set-command replaces, and the word it puts there.
@@ -376,6 +394,13 @@ int SetCommand(const std::vector<std::string>& given)
     if (!Assemble(args[next + 2].c_str(), at.word, &error))
         return Failure(error);
 
+    // A backup edited alone would differ from the IFO players read, and a load of the disc would
+    // weigh the two; the IFO is the file to edit, and its backup follows it.
+    const std::string extension = std::filesystem::path(path).extension().string();
+    if (strcasecmp(extension.c_str(), ".BUP") == 0)
+        return Failure(path + ": a backup is not edited alone; give its IFO, and set-command writes the IFO and this BUP with " +
+                       "the same bytes");
+
     std::string report;
     std::string image, fileName;
     if (InImage(path, image, fileName)) {
@@ -396,6 +421,9 @@ int SetCommand(const std::vector<std::string>& given)
                                        : ReplaceCommand(nullptr, disc.GetVTS(vts), at, report, error);
         if (!replaced)
             return Failure(path + ": " + error);
+        // A command written with --force leaves the finding it was refused for, which the disc's
+        // own refusal of unrepaired findings must let through too.
+        edit.SetForce(force);
         const int status = edit.Finish(false);
         if (status == 0)
             std::cout << path << ": " << report << "\n";
@@ -426,22 +454,40 @@ int SetCommand(const std::vector<std::string>& given)
     if (!ReplaceCommand(titleSet ? nullptr : &file.VMG(), titleSet ? &file.VTS() : nullptr, at, report, error))
         return Failure(path + ": " + error);
 
-    DebugCapture capture;
-    bool saved;
-    if (titleSet) {
-        file.VTS().AutoComplete();
-        saved = file.VTS().SaveToFile(path.c_str());
-    } else {
-        file.VMG().AutoComplete();
-        saved = file.VMG().SaveToFile(path.c_str());
+    // A backup that differs may be the good copy of an IFO that is not: only sync, which weighs
+    // the two against the disc, decides between them.
+    const std::string backup = BackupBeside(path);
+    if (!backup.empty()) {
+        std::ifstream in(backup, std::ios::binary);
+        const std::vector<unsigned char> copy((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in.is_open() || copy != file.Bytes())
+            return Failure(path + ": differs from its backup " + backup +
+                           ", which may be the good copy; nothing written (`ifotool sync` the disc first, which keeps the "
+                           "copy that agrees with the disc)");
     }
-    if (!saved) {
+    // The IFO first: a backup that then cannot be written still holds the file as it was.
+    const auto save = [&](const std::string& to) {
+        DebugCapture capture;
+        const bool saved = titleSet ? file.VTS().SaveToFile(to.c_str()) : file.VMG().SaveToFile(to.c_str());
         std::string message = capture.Text();
         while (!message.empty() && message.back() == '\n')
             message.pop_back();
-        return Failure(path + ": " + (message.empty() ? "cannot save" : message));
-    }
+        return saved ? std::string() : message.empty() ? std::string("cannot save") : message;
+    };
+    if (titleSet)
+        file.VTS().AutoComplete();
+    else
+        file.VMG().AutoComplete();
+    const std::string failed = save(path);
+    if (!failed.empty())
+        return Failure(path + ": " + failed);
     std::cout << path << ": " << report << "\n";
+    if (!backup.empty()) {
+        const std::string failedBackup = save(backup);
+        if (!failedBackup.empty())
+            return Failure(backup + ": " + failedBackup + "; " + path + " is written, its backup is not");
+        std::cout << backup << ": written as a copy of " << std::filesystem::path(path).filename().string() << "\n";
+    }
     return 0;
 }
 

@@ -207,6 +207,26 @@ bool LoadDisc(CDiscInfo& disc, const std::string& folder)
     return loaded;
 }
 
+bool MaySave(const CDiscInfo& disc, const std::string& folder, bool dryRun, bool force)
+{
+    std::vector<std::string> remaining;
+    if (disc.CheckUnrepaired(remaining))
+        return true;
+    for (const std::string& finding : remaining)
+        std::cerr << "ifotool: " << folder << ": " << finding << "\n";
+    const std::string count =
+        std::to_string(remaining.size()) + (remaining.size() == 1 ? " finding remains" : " findings remain");
+    if (force) {
+        std::cerr << "ifotool: " << folder << ": " << count << " that a save cannot repair; "
+                  << (dryRun ? "--force would write all the same" : "written all the same (--force)") << "\n";
+        return true;
+    }
+    std::cerr << "ifotool: " << folder << ": " << count << " that a save cannot repair; "
+              << (dryRun ? "a save would refuse and write nothing" : "refusing to write, nothing written")
+              << " (--force writes all the same)\n";
+    return false;
+}
+
 bool DiscEdit::Load(const std::string& folder, bool inPlace)
 {
     m_Folder = folder;
@@ -268,6 +288,14 @@ int DiscEdit::Finish(bool dryRun)
     if (lines.empty()) {
         std::cout << m_Folder << ": nothing to change\n";
         return EXIT_FINE;
+    }
+    if (!MaySave(m_Disc, m_Folder, dryRun, m_Force)) {
+        if (dryRun) {
+            for (const std::string& line : lines)
+                std::cout << line << "\n";
+            std::cout << "dry run: nothing written; a save would refuse\n";
+        }
+        return EXIT_FAILED;
     }
     if (!dryRun) {
         DebugCapture capture;

@@ -1,7 +1,7 @@
 // Loading a whole disc, from a folder or a disc image, and completing and saving it for the
 // subcommands that change it (sync, region, puops, first-play, streams, set-command). What a save changes is listed one way for
 // all of them: each field of each information file's object model that differs, then each IFO and BUP file whose bytes the save
-// writes anew.
+// writes anew. A save that would leave findings it cannot repair is refused the same way for all of them.
 #ifndef IFOTOOL_DISC_EDIT_H
 #define IFOTOOL_DISC_EDIT_H
 
@@ -55,6 +55,11 @@ int Failed(const std::string& where, const std::string& message);
 // and also the notes of a load that succeeded (an IFO replaced by its BUP).
 bool LoadDisc(ZERLIN::CDiscInfo& disc, const std::string& folder);
 
+// Whether a save of the completed disc may go ahead: true when nothing remains that the save
+// cannot repair. Otherwise lists what remains on standard error and, without force, says that
+// folder is not written (dryRun: would not be); with force, that it is written all the same.
+bool MaySave(const ZERLIN::CDiscInfo& disc, const std::string& folder, bool dryRun, bool force);
+
 // An edit of a disc folder or image, from load to save.
 class DiscEdit {
 public:
@@ -65,13 +70,17 @@ public:
     // False, with the reason on standard error, when the edit would write into an image without
     // --in-place.
     bool MayWrite(bool dryRun) const;
+    // With --force, a save that leaves findings it cannot repair writes all the same.
+    void SetForce(bool force) { m_Force = force; }
 
     // Completes the disc (AutoComplete), then lists, file by file, each field of the model that
     // differs from the disc as loaded, then each IFO and BUP file whose bytes differ from the
     // file on the disc. With dryRun it writes nothing and says so; otherwise it saves the disc
     // in place (into the image's own sectors for an image, which needs --in-place) and lists the
     // changes once it is saved. When no byte of any file would change,
-    // it says so and writes nothing. Returns the exit status.
+    // it says so and writes nothing. When the completed disc still has findings that a save
+    // cannot repair (CheckUnrepaired), it lists them and refuses, writing nothing, unless
+    // SetForce(true); a dry run says that it would refuse. Returns the exit status.
     int Finish(bool dryRun);
 
 private:
@@ -80,6 +89,7 @@ private:
 
     std::string m_Folder;
     bool m_InPlace = false;
+    bool m_Force = false;
     ZERLIN::CDiscInfo m_Disc;
     std::vector<Json> m_Before; // [0] the video manager, [n] title set n, as loaded
 };

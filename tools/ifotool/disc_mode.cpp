@@ -12,6 +12,7 @@
 #include "cli.h"
 #include "decode.h"
 #include "disc_edit.h"
+#include "video_tools.h"
 #include "info_file.h"
 #include "zerlin/zerlin.h"
 
@@ -21,7 +22,7 @@ using namespace ZERLIN;
 namespace fs = std::filesystem;
 
 const char* const SYNC_HELP =
-    "usage: ifotool sync DIR [--dry-run] [--in-place]\n"
+    "usage: ifotool sync DIR [--dry-run] [--in-place] [--force]\n"
     "\n"
     "Loads the disc in DIR (a VIDEO_TS folder or the folder that holds one), completes every\n"
     "information file and the fields that tie them together (AutoComplete: title chapter counts\n"
@@ -29,7 +30,14 @@ const char* const SYNC_HELP =
     "byte-identical BUP in place. VOB files are not touched. Lists each field that changes and\n"
     "each IFO and BUP file written anew; --dry-run lists them and writes nothing. A disc where no\n"
     "byte would change is not written. DIR may be a DVD-Video image: it is written in place,\n"
-    "into the sectors its information files occupy, and only with --in-place.\n";
+    "into the sectors its information files occupy, and only with --in-place.\n"
+    "\n"
+    "Where an IFO and its BUP differ, the copy that agrees with the rest of the disc (its stream\n"
+    "layout against VTS_ATRT, the titles TT_SRPT places in it, its cells against the VOB sizes)\n"
+    "is kept: a BUP that agrees where its IFO does not is written over the IFO, and the load says\n"
+    "so. When the completed disc still has findings a save cannot repair (a pair of which neither\n"
+    "copy agrees, a cell past its VOB files, a jump to nothing), they are listed and nothing is\n"
+    "written (exit status 1), unless --force is given; the dry run says that it would refuse.\n";
 
 const char* const DISC_INFO_HELP =
     "\n"
@@ -44,14 +52,18 @@ const char* const DISC_CHECK_HELP =
     "say about each other: chapter counts and start sectors of titles, VTS_ATRT entries, title\n"
     "sets no title reaches, jumps to titles, title sets and menus the disc does not have, menu\n"
     "video inside its information file, start sectors and end addresses the file sizes do not\n"
-    "give, cells past their VOB files, and IFO files whose BUP differs. Each line names its file.\n"
-    "Then the buttons of the navigation packs: damaged packs, button commands whose targets the\n"
-    "disc lacks or that a button may not hold, neighbours and forced buttons beyond the buttons.\n";
+    "give, cells past their VOB files, and IFO files whose BUP differs. Where the disc has its\n"
+    "VOB files, also where the information files disagree with the video: the navigation pack\n"
+    "of each VOBU is read (one sector each) and compared with the VOBU and cell address maps,\n"
+    "the cells' sectors and playback times and the time maps. Then the buttons of the navigation\n"
+    "packs: damaged packs, button commands whose targets the disc lacks or that a button may not\n"
+    "hold, neighbours and forced buttons beyond the buttons. Each line names its file.\n";
 
 const char* const DISC_REWRITE_HELP =
     "\n"
-    "ifotool rewrite DIR OUT: DIR is a disc. Completes it as 'ifotool sync' does and writes its\n"
-    "IFO and BUP files into OUT (made when missing); VOB files are not copied.\n";
+    "ifotool rewrite DIR OUT [--force]: DIR is a disc. Completes it as 'ifotool sync' does and\n"
+    "writes its IFO and BUP files into OUT (made when missing); VOB files are not copied. As sync,\n"
+    "it refuses a disc that keeps findings a save cannot repair, unless --force is given.\n";
 
 namespace {
 
@@ -257,6 +269,8 @@ int DiscCheck(const std::string& folder)
         return EXIT_FOUND;
     std::vector<std::string> findings;
     disc.Check(findings);
+    const std::vector<std::string> video = VideoFindings(disc, folder);
+    findings.insert(findings.end(), video.begin(), video.end());
     for (const std::string& finding : findings) {
         // Each finding begins with the name of the file it is about.
         const std::size_t colon = finding.find(':');
@@ -273,20 +287,23 @@ int DiscCheck(const std::string& folder)
     return found == 0 ? EXIT_FINE : EXIT_FOUND;
 }
 
-int DiscSync(const std::string& folder, bool dryRun, bool inPlace)
+int DiscSync(const std::string& folder, bool dryRun, bool inPlace, bool force)
 {
     DiscEdit edit;
     if (!edit.Load(folder, inPlace))
         return EXIT_FOUND;
+    edit.SetForce(force);
     return edit.Finish(dryRun);
 }
 
-int DiscRewrite(const std::string& folder, const std::string& out)
+int DiscRewrite(const std::string& folder, const std::string& out, bool force)
 {
     CDiscInfo disc;
     if (!LoadDisc(disc, folder))
         return EXIT_FOUND;
     disc.AutoComplete();
+    if (!MaySave(disc, folder, false, force))
+        return EXIT_FOUND;
     std::error_code error;
     fs::create_directories(out, error);
     DebugCapture capture;

@@ -23,10 +23,12 @@ int DiscInfo(const std::string& folder);
 // Every information file's own findings, then what the files say about each other.
 int DiscCheck(const std::string& folder);
 // Completes the disc (AutoComplete) and saves it in place; with dryRun lists the changes only.
-// A disc image is written (into the sectors of its information files) only with inPlace.
-int DiscSync(const std::string& folder, bool dryRun, bool inPlace);
-// Completes the disc and writes its IFO and BUP files into out.
-int DiscRewrite(const std::string& folder, const std::string& out);
+// A disc image is written (into the sectors of its information files) only with inPlace. A
+// disc that keeps findings the save cannot repair is written only with force.
+int DiscSync(const std::string& folder, bool dryRun, bool inPlace, bool force);
+// Completes the disc and writes its IFO and BUP files into out; as sync, only with force when
+// findings remain that the save cannot repair.
+int DiscRewrite(const std::string& folder, const std::string& out, bool force);
 
 } // namespace ifotool
 

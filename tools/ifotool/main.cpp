@@ -19,6 +19,7 @@
 #include "info_file.h"
 #include "model.h"
 #include "text.h"
+#include "video_tools.h"
 
 namespace {
 
@@ -46,6 +47,8 @@ const char* const USAGE =
     "  first-play DIR        what a disc starts with (--show, --title N, --title-menu,\n"
     "                        --root-menu N)\n"
     "  streams DIR           the audio and sub-picture streams a title starts with\n"
+    "  rebuild DIR           the maps, cell sectors and times laid out again from the video\n"
+    "  remove DIR            a title, a title set or a title set's menus, with their video\n"
     "  buttons DIR [--json]  the menu buttons of a disc, read from its navigation packs\n"
     "  set-button DIR ...    change one button's command, neighbours or auto action\n"
     "\n"
@@ -295,28 +298,38 @@ int main(int argc, char** argv)
             std::cout << REWRITE_HELP << DISC_REWRITE_HELP;
             return EXIT_FINE;
         }
+        bool force = false;
+        std::vector<std::string> paths;
         for (const std::string& a : args) {
-            if (!a.empty() && a[0] == '-')
+            if (a == "--force")
+                force = true;
+            else if (!a.empty() && a[0] == '-')
                 return Usage(REWRITE_HELP, "unknown option " + a);
+            else
+                paths.push_back(a);
         }
-        if (args.size() != 2)
+        if (paths.size() != 2)
             return Usage(REWRITE_HELP, "rewrite takes an input and an output file");
-        if (IsDisc(args[0]))
-            return DiscRewrite(args[0], args[1]);
-        return Rewrite(args[0], args[1]);
+        if (IsDisc(paths[0]))
+            return DiscRewrite(paths[0], paths[1], force);
+        if (force)
+            return Usage(REWRITE_HELP, "--force is for a disc");
+        return Rewrite(paths[0], paths[1]);
     }
     if (command == "sync") {
         if (WantsHelp(args)) {
             std::cout << SYNC_HELP;
             return EXIT_FINE;
         }
-        bool dryRun = false, inPlace = false;
+        bool dryRun = false, inPlace = false, force = false;
         std::vector<std::string> folders;
         for (const std::string& a : args) {
             if (a == "--dry-run")
                 dryRun = true;
             else if (a == "--in-place")
                 inPlace = true;
+            else if (a == "--force")
+                force = true;
             else if (!a.empty() && a[0] == '-')
                 return Usage(SYNC_HELP, "unknown option " + a);
             else
@@ -324,7 +337,21 @@ int main(int argc, char** argv)
         }
         if (folders.size() != 1 || !IsDisc(folders[0]))
             return Usage(SYNC_HELP, "sync takes one disc folder or image");
-        return DiscSync(folders[0], dryRun, inPlace);
+        return DiscSync(folders[0], dryRun, inPlace, force);
+    }
+    if (command == "rebuild") {
+        if (WantsHelp(args)) {
+            std::cout << REBUILD_HELP;
+            return EXIT_FINE;
+        }
+        return RebuildCommand(args);
+    }
+    if (command == "remove") {
+        if (WantsHelp(args)) {
+            std::cout << REMOVE_HELP;
+            return EXIT_FINE;
+        }
+        return RemoveCommand(args);
     }
     if (command == "set-command")
         return SetCommand(args);

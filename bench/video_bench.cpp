@@ -1,0 +1,153 @@
+// The scan benchmark's VOB file: VOBU navigation packs made from a fixture's first pack, each
+// followed by sectors of zeros that the file leaves as holes.
+#include "video_bench.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "common/byte_order.h"
+#include "format.h"
+#include "zerlin/video.h"
+
+namespace zerlin_bench {
+
+namespace {
+
+const int VOBUS = 16384;
+const int SECTORS_PER_VOBU = 16;
+const std::size_t SECTOR = 2048;
+// Where the fields that differ from pack to pack lie in a navigation pack of dvdauthor's layout:
+// the PCI data at 0x2D, the DSI data at 0x407.
+const std::size_t PCI_LBN = 0x2D, PCI_S_PTM = 0x2D + 12, PCI_E_PTM = 0x2D + 16;
+const std::size_t DSI_LBN = 0x407 + 4, DSI_VOBU_EA = 0x407 + 8;
+
+const char* const SCAN = "video/scan";
+const char* const SCAN_FLOOR = "video/scan_floor";
+const char* const WHOLE_READ = "video/whole_file_read";
+
+std::string g_Vob;
+std::uint64_t g_SectorsRead = 0;
+bool g_Made = false;
+
+bool MakeVob(const std::string& path)
+{
+    std::ifstream in(std::string(ZERLIN_BENCH_FIXTURE_DIR) + "/discs/twosets/VIDEO_TS/VTS_01_1.VOB", std::ios::binary);
+    std::vector<unsigned char> pack(SECTOR);
+    if (!in.read(reinterpret_cast<char*>(pack.data()), static_cast<std::streamsize>(SECTOR)))
+        return false;
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr)
+        return false;
+    bool written = true;
+    for (int v = 0; v < VOBUS && written; ++v) {
+        const std::uint32_t sector = static_cast<std::uint32_t>(v * SECTORS_PER_VOBU);
+        ZERLIN::StoreBE32(&pack[PCI_LBN], sector);
+        ZERLIN::StoreBE32(&pack[DSI_LBN], sector);
+        ZERLIN::StoreBE32(&pack[DSI_VOBU_EA], SECTORS_PER_VOBU - 1);
+        ZERLIN::StoreBE32(&pack[PCI_S_PTM], 48600 + 45000u * static_cast<std::uint32_t>(v));
+        ZERLIN::StoreBE32(&pack[PCI_E_PTM], 48600 + 45000u * static_cast<std::uint32_t>(v + 1));
+        written = std::fseek(out, static_cast<long>(sector) * static_cast<long>(SECTOR), SEEK_SET) == 0 &&
+                  std::fwrite(pack.data(), 1, SECTOR, out) == SECTOR;
+    }
+    // The last VOBU's zeros end the file.
+    written = written &&
+              std::fseek(out, static_cast<long>(VOBUS) * SECTORS_PER_VOBU * static_cast<long>(SECTOR) - 1, SEEK_SET) == 0 &&
+              std::fputc(0, out) == 0;
+    return std::fclose(out) == 0 && written;
+}
+
+} // namespace
+
+void RegisterVideo(const std::string& work)
+{
+    g_Vob = work + "/VTS_01_1.VOB";
+    g_Made = MakeVob(g_Vob);
+    if (!g_Made) {
+        std::fprintf(stderr, "zerlin_bench: cannot make %s\n", g_Vob.c_str());
+        return;
+    }
+    benchmark::RegisterBenchmark(SCAN, [](benchmark::State& state) {
+        for (auto _ : state) {
+            ZERLIN::CVideoScan scan;
+            if (!scan.ScanFiles(1, false, {g_Vob}) || scan.GetSets().empty() ||
+                scan.GetSets()[0].vobus.size() != static_cast<std::size_t>(VOBUS)) {
+                state.SkipWithError("the scan did not find every VOBU");
+                return;
+            }
+            g_SectorsRead = scan.GetSectorsRead();
+        }
+    });
+    // The same sectors read alone: open, one pread per VOBU, close.
+    benchmark::RegisterBenchmark(SCAN_FLOOR, [](benchmark::State& state) {
+        unsigned char sector[SECTOR];
+        for (auto _ : state) {
+            const int fd = ::open(g_Vob.c_str(), O_RDONLY);
+            for (int v = 0; v < VOBUS; ++v)
+                benchmark::DoNotOptimize(
+                    ::pread(fd, sector, SECTOR, static_cast<off_t>(v) * SECTORS_PER_VOBU * static_cast<off_t>(SECTOR)));
+            ::close(fd);
+        }
+    });
+    // Every byte of the file, in 1 MiB reads: what a tool that reads the whole VOB pays.
+    benchmark::RegisterBenchmark(WHOLE_READ, [](benchmark::State& state) {
+        std::vector<unsigned char> buffer(1 << 20);
+        for (auto _ : state) {
+            const int fd = ::open(g_Vob.c_str(), O_RDONLY);
+            while (::read(fd, buffer.data(), buffer.size()) > 0)
+                benchmark::ClobberMemory();
+            ::close(fd);
+        }
+    });
+}
+
+std::vector<Verdict> VideoTargets(const Results& results)
+{
+    std::vector<Verdict> verdicts;
+    const std::string subject = std::to_string(VOBUS) + " VOBUs of " + std::to_string(SECTORS_PER_VOBU) + " sectors";
+    Verdict oneSector{"a scan reads one sector per VOBU", subject, "", false, g_Made && g_SectorsRead > 0, false};
+    if (oneSector.known) {
+        oneSector.measured = std::to_string(g_SectorsRead) + " sectors read for " + std::to_string(VOBUS) + " VOBUs";
+        oneSector.met = g_SectorsRead == static_cast<std::uint64_t>(VOBUS);
+    }
+    verdicts.push_back(oneSector);
+    Verdict nearFloor{"a scan within 1.5× reading its sectors alone", subject, "", false,
+                      results.Has(SCAN) && results.Has(SCAN_FLOOR),   false};
+    if (nearFloor.known) {
+        const double ratio = results.Ns(SCAN) / results.Ns(SCAN_FLOOR);
+        nearFloor.measured = Duration(results.Ns(SCAN)) + " vs " + Duration(results.Ns(SCAN_FLOOR)) + ": " +
+                             Ratio(results.Ns(SCAN), results.Ns(SCAN_FLOOR));
+        nearFloor.met = ratio <= 1.5;
+        nearFloor.noisy = results.Cv(SCAN) > 0.2 || results.Cv(SCAN_FLOOR) > 0.2;
+    }
+    verdicts.push_back(nearFloor);
+    return verdicts;
+}
+
+void ReportVideo(const Results& results, std::ostream& out)
+{
+    const double fileBytes = double(VOBUS) * SECTORS_PER_VOBU * SECTOR;
+    out << "\nA title VOB file of " << VOBUS << " VOBUs of " << SECTORS_PER_VOBU << " sectors ("
+        << Fixed(fileBytes / (1 << 20), 0)
+        << " MiB, sparse: the sectors between the navigation packs are holes, so the whole-file read is the page cache's rate, "
+           "an upper bound on any disk's sequential rate), scanned with `CVideoScan::ScanFiles`.\n\n"
+        << "| what | time | bytes read |\n|---|---|---|\n";
+    const struct {
+        const char* name;
+        const char* what;
+        double bytes;
+    } rows[] = {{SCAN, "scan (one navigation pack per VOBU, validated and parsed)", double(g_SectorsRead) * SECTOR},
+                {SCAN_FLOOR, "floor: the same sectors read alone (open, pread each, close)", double(VOBUS) * SECTOR},
+                {WHOLE_READ, "the whole file read (1 MiB reads)", fileBytes}};
+    for (const auto& row : rows)
+        out << "| " << row.what << " | " << (results.Has(row.name) ? Duration(results.Ns(row.name)) : std::string("—")) << " | "
+            << Grouped(static_cast<long long>(row.bytes)) << " |\n";
+}
+
+} // namespace zerlin_bench

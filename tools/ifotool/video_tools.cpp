@@ -1,0 +1,136 @@
+// ifotool's check against the video and its rebuild and remove subcommands.
+#include "video_tools.h"
+
+#include <iostream>
+
+#include "cli.h"
+#include "disc_edit.h"
+#include "disc_mode.h"
+#include "info_file.h"
+#include "zerlin/disc_remove.h"
+#include "zerlin/video.h"
+
+namespace ifotool {
+
+using namespace ZERLIN;
+
+const char* const REBUILD_HELP =
+    "usage: ifotool rebuild DISC [--dry-run] [--in-place]\n"
+    "\n"
+    "Reads the navigation pack of every VOBU of the disc's VOB files (one sector each) and lays\n"
+    "out again from them what the information files say about the video: the VOBU address maps,\n"
+    "the cell address tables, each cell's first and last VOBU sectors and playback time, each\n"
+    "chain's playback time and the time maps of the titles; then completes the disc as 'ifotool\n"
+    "sync' does and saves every IFO with its BUP in place. Lists each field that changes; a cell\n"
+    "whose video the VOB files no longer hold is reported and kept as it is. --dry-run lists the\n"
+    "changes and writes nothing. DISC may be a DVD-Video image, written in place with --in-place\n"
+    "when no information file changes its size.\n";
+
+const char* const REMOVE_HELP =
+    "usage: ifotool remove DISC (--title N | --title-set N | --menus N) [--dry-run]\n"
+    "\n"
+    "Removes from the disc folder DISC title N of the disc, title set N with all its titles, or\n"
+    "the menus of title set N, with their video: the VOB files of a removed title set or menus\n"
+    "are deleted and the files of the title sets after a removed one take their new numbers.\n"
+    "Every table and navigation command that numbers titles, title sets or the chains of a\n"
+    "title set is renumbered; a command whose target is removed becomes harmless (a jump or link\n"
+    "alone becomes NOP, a compound command loses its link). Lists every change; --dry-run lists\n"
+    "them and writes nothing. Works on folders only: in an image the files cannot be renamed.\n";
+
+std::vector<std::string> VideoFindings(const CDiscInfo& disc, const std::string& folder)
+{
+    std::vector<std::string> findings;
+    CVideoScan scan;
+    DebugCapture capture;
+    if (!scan.Scan(disc, folder.c_str())) {
+        findings.push_back(folder + ": the video cannot be checked: " + Reported(capture));
+        return findings;
+    }
+    CheckAgainstVideo(disc, scan, findings);
+    return findings;
+}
+
+int RebuildCommand(const std::vector<std::string>& args)
+{
+    bool dryRun = false, inPlace = false;
+    std::vector<std::string> discs;
+    for (const std::string& a : args) {
+        if (a == "--dry-run")
+            dryRun = true;
+        else if (a == "--in-place")
+            inPlace = true;
+        else if (!a.empty() && a[0] == '-')
+            return Usage(REBUILD_HELP, "unknown option " + a);
+        else
+            discs.push_back(a);
+    }
+    if (discs.size() != 1 || !IsDisc(discs[0]))
+        return Usage(REBUILD_HELP, "rebuild takes one disc folder or image");
+    DiscEdit edit;
+    if (!edit.Load(discs[0], inPlace))
+        return EXIT_FAILED;
+    if (!edit.MayWrite(dryRun))
+        return EXIT_USAGE;
+    CVideoScan scan;
+    DebugCapture capture;
+    if (!scan.Scan(edit.Disc(), discs[0].c_str()))
+        return Failed(discs[0], Reported(capture));
+    for (const std::string& finding : scan.GetFindings())
+        std::cout << finding << "\n";
+    std::vector<std::string> kept;
+    RebuildFromVideo(edit.Disc(), scan, kept);
+    for (const std::string& finding : kept)
+        std::cout << finding << "\n";
+    return edit.Finish(dryRun);
+}
+
+int RemoveCommand(const std::vector<std::string>& args)
+{
+    bool dryRun = false;
+    std::string what;
+    int number = 0;
+    std::vector<std::string> discs;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--dry-run") {
+            dryRun = true;
+        } else if (a == "--title" || a == "--title-set" || a == "--menus") {
+            if (!what.empty())
+                return Usage(REMOVE_HELP, "remove takes one of --title, --title-set and --menus");
+            if (i + 1 >= args.size() || args[i + 1].find_first_not_of("0123456789") != std::string::npos ||
+                args[i + 1].size() > 3)
+                return Usage(REMOVE_HELP, a + " takes a number");
+            what = a;
+            number = std::stoi(args[++i]);
+        } else if (!a.empty() && a[0] == '-') {
+            return Usage(REMOVE_HELP, "unknown option " + a);
+        } else {
+            discs.push_back(a);
+        }
+    }
+    if (discs.size() != 1 || !IsDisc(discs[0]) || what.empty())
+        return Usage(REMOVE_HELP, "remove takes one disc folder and what to remove");
+    if (IsDiscImage(discs[0]))
+        return Failed(discs[0], "remove works on disc folders only: the files of an image cannot be renamed or deleted in place");
+    CDiscInfo disc;
+    if (!LoadDisc(disc, discs[0]))
+        return EXIT_FAILED;
+    CDiscRemoval removal(disc);
+    DebugCapture capture;
+    const bool removed = what == "--title"       ? removal.RemoveTitle(number)
+                         : what == "--title-set" ? removal.RemoveTitleSet(number)
+                                                 : removal.RemoveMenus(number);
+    if (!removed)
+        return Failed(discs[0], Reported(capture));
+    for (const std::string& change : removal.GetChanges())
+        std::cout << change << "\n";
+    if (dryRun) {
+        std::cout << "dry run: nothing written\n";
+        return EXIT_FINE;
+    }
+    if (!removal.SaveToFolder(discs[0].c_str()))
+        return Failed(discs[0], Reported(capture));
+    return EXIT_FINE;
+}
+
+} // namespace ifotool
