@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "zerlin/export.h"
+#include "zerlin/load_failure.h"
 #include "zerlin/pgc.h"
 #include "zerlin/vmg.h"
 #include "zerlin/vts.h"
@@ -88,6 +89,14 @@ public:
     // loaded from, as it is in the image now; false, with the reason on the debug output, when
     // the disc did not come from an image or the file cannot be read.
     bool ReadImageFile(const char* name, std::vector<unsigned char>& bytes) const;
+
+    // Why the last load (LoadFromFolder, LoadFromImage) or save (SaveToFolder, SaveToImage)
+    // failed: the file, folder or image at fault as the user knows it ("disc/VIDEO_TS/VTS_01_0.IFO",
+    // "disc.iso"), the system's words when a call failed, and the cause; for an information file
+    // that neither it nor its backup loads, the information file's own record (the table, the bytes
+    // claimed and held). CAUSE_NONE after one that succeeded.
+    const tag_LOAD_FAILURE& GetLoadFailure() const { return m_LoadFailure; }
+    const tag_SAVE_FAILURE& GetSaveFailure() const { return m_SaveFailure; }
 
     int GetVTSCount() const { return static_cast<int>(m_VTS.size()); }
     CVMGInfo& GetVMG() { return m_VMG; }
@@ -203,6 +212,8 @@ private:
     };
     std::string m_ImagePath;
     std::vector<tag_IMAGE_FILE> m_ImageFiles;
+    tag_LOAD_FAILURE m_LoadFailure{};
+    tag_SAVE_FAILURE m_SaveFailure{};
 };
 
 } // namespace ZERLIN

@@ -55,6 +55,8 @@ void CDiscInfo::Assign(const CDiscInfo& other)
     m_Files = other.m_Files;
     m_ImagePath = other.m_ImagePath;
     m_ImageFiles = other.m_ImageFiles;
+    m_LoadFailure = other.m_LoadFailure;
+    m_SaveFailure = other.m_SaveFailure;
 }
 
 void CDiscInfo::Clear()
@@ -120,12 +122,25 @@ bool CDiscInfo::SetVOBFile(int vts, int number, tag_VOB_STATE state, std::uint32
 
 bool CDiscInfo::LoadFromFolder(const char* path)
 {
-    const bool loaded = RunReported(OWNER, "LoadFromFolder", [&] {
-        if (path == nullptr || *path == '\0')
-            RaiseFailure("Load VIDEO_TS.IFO", OWNER, "LoadFromFolder");
-        CFolderSource source(VideoTSFolder(path));
-        LoadFiles(source, "LoadFromFolder");
-    });
+    const char* given = path ? path : "";
+    // Asked before the load, while the system's words for a path that is no folder are at hand;
+    // kept off the heap, as memory that runs out must still be reported.
+    const bool folder = IsFolder(given);
+    char notFolder[sizeof m_LoadFailure.REASON] = {};
+    if (!folder)
+        std::strncpy(notFolder, LastSystemError(), sizeof notFolder - 1);
+    const bool loaded = RunReported(
+        OWNER, "LoadFromFolder",
+        [&] {
+            RecordFailure(m_LoadFailure, tag_LOAD_FAILURE::CAUSE_NONE, "", nullptr);
+            if (*given == '\0')
+                RaiseFailure("Load VIDEO_TS.IFO", OWNER, "LoadFromFolder");
+            CFolderSource source(VideoTSFolder(given));
+            LoadFiles(source, "LoadFromFolder");
+        },
+        &m_LoadFailure);
+    if (!loaded && !folder && m_LoadFailure.CAUSE != tag_LOAD_FAILURE::CAUSE_OUT_OF_MEMORY)
+        RecordFailure(m_LoadFailure, tag_LOAD_FAILURE::CAUSE_NOT_FOLDER, given, notFolder);
     if (!loaded)
         Clear();
     return loaded;
@@ -133,8 +148,9 @@ bool CDiscInfo::LoadFromFolder(const char* path)
 
 namespace {
 
-// Loads one information file from its bytes (file is its name); reports its own failures.
-using LoadInfo = std::function<bool(const FileBytes& bytes, const std::string& file)>;
+// Loads one information file from its bytes (file is its name); reports its own failures and
+// leaves in failure why it did not load.
+using LoadInfo = std::function<bool(const FileBytes& bytes, const std::string& file, tag_LOAD_FAILURE& failure)>;
 
 } // namespace
 
@@ -150,7 +166,15 @@ void CDiscInfo::LoadFiles(CDiscSource& source, const char* operation)
         FileBytes ifo, bup;
         const ReadResult ifoRead = source.Read(ifoName, ifo);
         ReportReadFailure(ifoRead, owner);
-        const bool ifoLoaded = ifoRead == ReadResult::OK && load(ifo, ifoName);
+        // The IFO's failure is the one a user is told of: the backup only stands in for it.
+        tag_LOAD_FAILURE ifoFailure{};
+        if (ifoRead != ReadResult::OK)
+            RecordFailure(ifoFailure,
+                          ifoRead == ReadResult::OPEN_FAILED ? tag_LOAD_FAILURE::CAUSE_OPEN : tag_LOAD_FAILURE::CAUSE_READ,
+                          source.Where(ifoName), source.Reason().c_str());
+        const bool ifoLoaded = ifoRead == ReadResult::OK && load(ifo, ifoName, ifoFailure);
+        if (!ifoLoaded && ifoRead == ReadResult::OK)
+            std::strncpy(ifoFailure.PATH, source.Where(ifoName).c_str(), sizeof ifoFailure.PATH - 1);
         const ReadResult bupRead = source.Read(bupName, bup);
         if (ifoLoaded) {
             if (bupRead != ReadResult::OK)
@@ -158,33 +182,42 @@ void CDiscInfo::LoadFiles(CDiscSource& source, const char* operation)
             return bup == ifo ? BACKUP_SAME : BACKUP_DIFFERS;
         }
         ReportReadFailure(bupRead, owner);
-        if (bupRead == ReadResult::OK && load(bup, bupName)) {
+        tag_LOAD_FAILURE bupFailure{};
+        if (bupRead == ReadResult::OK && load(bup, bupName, bupFailure)) {
             ReportNote("Loaded " + bupName + " in place of " + ifoName + where);
             return BACKUP_LOADED;
         }
+        m_LoadFailure = ifoFailure;
         RaiseFailure(("Load " + ifoName).c_str(), OWNER, operation);
     };
 
-    m_Files[0].backup = loadWithBackup(0, "CVMGInfo", [&](const FileBytes& bytes, const std::string& file) {
-        if (!m_VMG.LoadFromBuffer(bytes.data(), bytes.size(), CVMGInfo::VMG_NONE, 0xFF))
-            return false;
-        if (m_VMG.GetType() == CVMGInfo::VMG_NONE) {
-            ReportFailure(("VMG_ID of " + file).c_str(), OWNER, operation);
-            return false;
-        }
-        return true;
-    });
+    m_Files[0].backup =
+        loadWithBackup(0, "CVMGInfo", [&](const FileBytes& bytes, const std::string& file, tag_LOAD_FAILURE& failure) {
+            if (!m_VMG.LoadFromBuffer(bytes.data(), bytes.size(), CVMGInfo::VMG_NONE, 0xFF)) {
+                failure = m_VMG.GetLoadFailure();
+                return false;
+            }
+            if (m_VMG.GetType() == CVMGInfo::VMG_NONE) {
+                ReportFailure(("VMG_ID of " + file).c_str(), OWNER, operation);
+                failure.CAUSE = tag_LOAD_FAILURE::CAUSE_IDENTIFIER;
+                return false;
+            }
+            return true;
+        });
     const int count = m_VMG.GetMAT().GetHeader().VTS_Ns[1];
     for (int n = 1; n <= count; ++n) {
         CVTSInfo* vts = AddVTS();
         if (vts == nullptr)
             RaiseFailure("VTS_Ns", OWNER, operation);
         m_Files[static_cast<std::size_t>(n)].backup =
-            loadWithBackup(n, "CVTSInfo", [&](const FileBytes& bytes, const std::string& file) {
-                if (!vts->LoadFromBuffer(bytes.data(), bytes.size(), CVTSInfo::LOAD_ALL))
+            loadWithBackup(n, "CVTSInfo", [&](const FileBytes& bytes, const std::string& file, tag_LOAD_FAILURE& failure) {
+                if (!vts->LoadFromBuffer(bytes.data(), bytes.size(), CVTSInfo::LOAD_ALL)) {
+                    failure = vts->GetLoadFailure();
                     return false;
+                }
                 if (std::memcmp(vts->GetMAT().GetHeader().VTS_ID, "DVDVIDEO-VTS", 12) != 0) {
                     ReportFailure(("VTS_ID of " + file).c_str(), OWNER, operation);
+                    failure.CAUSE = tag_LOAD_FAILURE::CAUSE_IDENTIFIER;
                     return false;
                 }
                 return true;
@@ -239,34 +272,54 @@ void CDiscInfo::MakeFiles(std::vector<tag_DISC_FILE>& files, const char* operati
 
 bool CDiscInfo::SaveToFolder(const char* path)
 {
-    return RunReported(OWNER, "SaveToFolder", [&] {
-        const std::string target = path ? path : "";
-        if (!IsFolder(target.c_str()))
-            RaiseFailure("CreateFile()", OWNER, "SaveToFolder");
-        const std::string folder = VideoTSFolderToWrite(target);
-        if (folder.empty())
-            RaiseFailure("CreateFile()", OWNER, "SaveToFolder");
-
-        std::vector<tag_DISC_FILE> files;
-        MakeFiles(files, "SaveToFolder");
-        const CFolderSource destination(folder);
-        std::vector<CPendingFile> pending(files.size());
-        for (std::size_t i = 0; i < files.size(); ++i) {
-            const std::string file = destination.PathOf(files[i].name);
-            switch (pending[i].Write(file.c_str(), files[i].bytes.data(), files[i].bytes.size())) {
-            case WriteResult::CREATE_FAILED: RaiseFailure(("CreateFile() of " + files[i].name).c_str(), OWNER, "SaveToFolder");
-            case WriteResult::WRITE_FAILED: RaiseFailure(("WriteFile() of " + files[i].name).c_str(), OWNER, "SaveToFolder");
-            case WriteResult::OK: break;
+    return RunReported(
+        OWNER, "SaveToFolder",
+        [&] {
+            const std::string target = path ? path : "";
+            RecordFailure(m_SaveFailure, tag_LOAD_FAILURE::CAUSE_NONE, target, nullptr);
+            if (!IsFolder(target.c_str())) {
+                RecordFailure(m_SaveFailure, tag_LOAD_FAILURE::CAUSE_NOT_FOLDER, target, LastSystemError());
+                RaiseFailure("CreateFile()", OWNER, "SaveToFolder");
             }
-        }
-        // Every file is written and flushed; only now does any of them replace a file.
-        for (std::size_t i = 0; i < files.size(); ++i) {
-            if (!pending[i].Commit())
-                RaiseFailure(("MoveFile() of " + files[i].name).c_str(), OWNER, "SaveToFolder");
-        }
-        for (tag_SET_FILES& set : m_Files)
-            set.backup = BACKUP_SAME;
-    });
+            const std::string folder = VideoTSFolderToWrite(target);
+            if (folder.empty()) {
+                RecordFailure(m_SaveFailure, tag_LOAD_FAILURE::CAUSE_CREATE, target + "/VIDEO_TS", LastSystemError());
+                RaiseFailure("CreateFile()", OWNER, "SaveToFolder");
+            }
+
+            std::vector<tag_DISC_FILE> files;
+            const CFolderSource destination(folder);
+            RecordFailure(m_SaveFailure, tag_LOAD_FAILURE::CAUSE_LAYOUT, folder, nullptr);
+            MakeFiles(files, "SaveToFolder");
+            std::vector<CPendingFile> pending(files.size());
+            for (std::size_t i = 0; i < files.size(); ++i) {
+                const std::string file = destination.PathOf(files[i].name);
+                const WriteResult written = pending[i].Write(file.c_str(), files[i].bytes.data(), files[i].bytes.size());
+                if (written != WriteResult::OK)
+                    RecordFailure(m_SaveFailure,
+                                  written == WriteResult::CREATE_FAILED ? tag_LOAD_FAILURE::CAUSE_CREATE
+                                                                        : tag_LOAD_FAILURE::CAUSE_WRITE,
+                                  file, LastSystemError());
+                switch (written) {
+                case WriteResult::CREATE_FAILED:
+                    RaiseFailure(("CreateFile() of " + files[i].name).c_str(), OWNER, "SaveToFolder");
+                case WriteResult::WRITE_FAILED: RaiseFailure(("WriteFile() of " + files[i].name).c_str(), OWNER, "SaveToFolder");
+                case WriteResult::OK: break;
+                }
+            }
+            // Every file is written and flushed; only now does any of them replace a file.
+            for (std::size_t i = 0; i < files.size(); ++i) {
+                if (!pending[i].Commit()) {
+                    RecordFailure(m_SaveFailure, tag_LOAD_FAILURE::CAUSE_WRITE, destination.PathOf(files[i].name),
+                                  LastSystemError());
+                    RaiseFailure(("MoveFile() of " + files[i].name).c_str(), OWNER, "SaveToFolder");
+                }
+            }
+            RecordFailure(m_SaveFailure, tag_LOAD_FAILURE::CAUSE_NONE, "", nullptr);
+            for (tag_SET_FILES& set : m_Files)
+                set.backup = BACKUP_SAME;
+        },
+        &m_SaveFailure);
 }
 
 } // namespace ZERLIN

@@ -290,8 +290,12 @@ TEST_F(DiscTool, ADiscThatDoesNotLoadAndASyncOfAFileFail)
         EXPECT_NE(run.err.find("Exception raised: Load VIDEO_TS.IFO in CDiscInfo::LoadFromFolder."), std::string::npos)
             << run.err;
     }
+    // A file where a disc folder goes is loaded as one, and told it is no folder.
     const ToolRun file = Tool("sync discs/twosets/VIDEO_TS/VIDEO_TS.IFO");
-    EXPECT_EQ(file.status, 2);
+    EXPECT_EQ(file.status, 1);
+#ifndef _WIN32
+    EXPECT_NE(file.err.find("ifotool: discs/twosets/VIDEO_TS/VIDEO_TS.IFO: Not a directory\n"), std::string::npos) << file.err;
+#endif
 }
 
 } // namespace

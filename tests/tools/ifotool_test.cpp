@@ -154,9 +154,12 @@ TEST_F(IfoTool, HelpUsageAndErrors)
         {"check --strict simple/VIDEO_TS/VIDEO_TS.IFO", 2, "", "ifotool: unknown option --strict"},
         {"dump simple/VIDEO_TS/VIDEO_TS.IFO simple/VIDEO_TS/VTS_01_0.IFO", 2, "", "dump takes one file"},
         {"rewrite simple/VIDEO_TS/VIDEO_TS.IFO", 2, "", "rewrite takes an input and an output file"},
-        {"info no/such/VIDEO_TS.IFO", 1, "", "ifotool: no/such/VIDEO_TS.IFO: cannot open"},
+#ifndef _WIN32
+        // The system's words for the file that is not there.
+        {"info no/such/VIDEO_TS.IFO", 1, "", "ifotool: no/such/VIDEO_TS.IFO: No such file or directory\n"},
+#endif
         {"check README.md", 1, "", "ifotool: README.md: not a DVD information file"},
-        {"dump simple", 1, "", "ifotool: simple: not a regular file: a folder"},
+        {"dump simple", 1, "", "ifotool: simple: a whole disc: dump takes one of its information files"},
 #ifndef _WIN32
         // Windows has no device node to name here; the library tests refuse NUL and pipes there.
         {"check /dev/null", 1, "", "ifotool: /dev/null: not a regular file"},
@@ -197,22 +200,24 @@ TEST_F(IfoTool, LoadFailuresCarryTheLibrarysMessage)
 }
 
 #ifndef _WIN32
-// A path that is not a regular file (a folder, a FIFO) is refused with a clear error, and the
-// other files on the command line are still handled.
+// A path that is not a regular file (a FIFO) is refused with a clear error, and the other files
+// on the command line are still handled. A folder among them is read as a disc.
 TEST_F(IfoTool, PathsThatAreNotRegularFilesAreRefusedAndTheOthersStillHandled)
 {
     const std::string fifo = Path("fifo.IFO");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    for (const std::string& odd : {std::string("simple/VIDEO_TS"), fifo}) {
-        SCOPED_TRACE(odd);
-        const ToolRun info = Tool("info '" + odd + "' simple/VIDEO_TS/VTS_01_0.IFO");
-        EXPECT_EQ(info.status, 1);
-        EXPECT_NE(info.err.find("ifotool: " + odd + ": not a regular file"), std::string::npos) << info.err;
-        EXPECT_EQ(info.out.rfind("simple/VIDEO_TS/VTS_01_0.IFO: title set, 12288 bytes\n", 0), 0u) << info.out;
-        const ToolRun check = Tool("check simple/VIDEO_TS/VIDEO_TS.IFO '" + odd + "'");
-        EXPECT_EQ(check.status, 1);
-        EXPECT_EQ(check.out, "simple/VIDEO_TS/VIDEO_TS.IFO: no findings\n");
-    }
+    const ToolRun info = Tool("info '" + fifo + "' simple/VIDEO_TS/VTS_01_0.IFO");
+    EXPECT_EQ(info.status, 1);
+    EXPECT_NE(info.err.find("ifotool: " + fifo + ": not a regular file\n"), std::string::npos) << info.err;
+    EXPECT_EQ(info.out.rfind("simple/VIDEO_TS/VTS_01_0.IFO: title set, 12288 bytes\n", 0), 0u) << info.out;
+    const ToolRun check = Tool("check simple/VIDEO_TS/VIDEO_TS.IFO '" + fifo + "'");
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(check.out, "simple/VIDEO_TS/VIDEO_TS.IFO: no findings\n");
+
+    const ToolRun disc = Tool("info simple/VIDEO_TS simple/VIDEO_TS/VTS_01_0.IFO");
+    EXPECT_EQ(disc.status, 0) << disc.err;
+    EXPECT_EQ(disc.out.rfind("Disc simple/VIDEO_TS: 1 title in 1 title set\n", 0), 0u) << disc.out;
+    EXPECT_NE(disc.out.find("\n\nsimple/VIDEO_TS/VTS_01_0.IFO: title set, 12288 bytes\n"), std::string::npos) << disc.out;
 }
 #endif
 

@@ -11,6 +11,7 @@
 #include "cli.h"
 #include "decode.h"
 #include "disc_edit.h"
+#include "disc_mode.h"
 #include "info_file.h"
 
 namespace ifotool {
@@ -153,20 +154,6 @@ CPGCInfo* FindChain(CVMGInfo* vmg, CVTSInfo* vts, const std::string& which, cons
     return nullptr;
 }
 
-// Splits path, an IFO file inside a disc image as `ifotool check` names it
-// ("disc.iso/VIDEO_TS/VTS_01_0.IFO"), into the image and the file's name; false when path names
-// no such file of an image.
-bool InImage(const std::string& path, std::string& image, std::string& name)
-{
-    const std::filesystem::path file(path);
-    const std::filesystem::path folder = file.parent_path();
-    if (strcasecmp(folder.filename().string().c_str(), "VIDEO_TS") != 0 || !IsDiscImage(folder.parent_path().string()))
-        return false;
-    image = folder.parent_path().string();
-    name = file.filename().string();
-    return true;
-}
-
 // The command set-command replaces, and the word it puts there.
 struct CommandAt {
     std::string which;    // --pgc, --menu or --first-play
@@ -247,7 +234,7 @@ int SetCommand(const std::vector<std::string>& given)
 
     std::string report;
     std::string image, fileName;
-    if (InImage(path, image, fileName)) {
+    if (SplitImagePath(path, image, fileName)) {
         DiscEdit edit;
         if (!edit.Load(image, inPlace))
             return EXIT_FAILED;
@@ -267,6 +254,15 @@ int SetCommand(const std::vector<std::string>& given)
         return status;
     }
 
+    if (IsDisc(path)) {
+        // A disc that does not load is told as every subcommand tells it; one that does is not
+        // one file.
+        CDiscInfo disc;
+        if (!LoadDisc(disc, path))
+            return EXIT_FAILED;
+        return Failure(path + ": a whole disc: set-command takes one of its information files, as " + path +
+                       "/VIDEO_TS/VTS_01_0.IFO");
+    }
     InfoFile file;
     if (!file.Open(path, error))
         return Failure(path + ": " + error);

@@ -189,7 +189,7 @@ bool IsDiscFolder(const std::string& path)
     return fs::is_directory(path, error);
 }
 
-bool IsDisc(const std::string& path) { return IsDiscFolder(path) || IsDiscImage(path); }
+bool IsDisc(const std::string& path) { return IsDiscFolder(path) || NamesDiscImage(path); }
 
 int DiscInfo(const std::string& folder)
 {
@@ -281,8 +281,11 @@ int DiscRewrite(const std::string& folder, const std::string& out)
     std::error_code error;
     fs::create_directories(out, error);
     DebugCapture capture;
-    if (!disc.SaveToFolder(out.c_str()))
-        return Failed(out, Reported(capture));
+    if (!disc.SaveToFolder(out.c_str())) {
+        Failed(out, Reported(capture));
+        std::cerr << "ifotool: " << FailureLine(disc.GetSaveFailure(), out) << "\n";
+        return EXIT_FOUND;
+    }
     return EXIT_FINE;
 }
 

@@ -11,6 +11,7 @@
 #endif
 
 #include "check.h"
+#include "disc_edit.h"
 #include "cli.h"
 #include "command_tools.h"
 #include "disc_mode.h"
@@ -22,6 +23,8 @@
 namespace {
 
 using namespace ifotool;
+using ZERLIN::CDiscInfo;
+using ZERLIN::tag_SAVE_FAILURE;
 
 const int EXIT_FOUND = 1;
 
@@ -95,12 +98,16 @@ const char* const REWRITE_HELP =
 
 void Error(const std::string& file, const std::string& message) { std::cerr << "ifotool: " << file << ": " << message << "\n"; }
 
-// Opens a file, reporting on standard error what went wrong; a load failure is reported with
-// the library's message but the file stays usable for what was read.
+// Opens a file, or a file inside a disc image (disc.iso/VIDEO_TS/VTS_01_0.IFO), reporting on
+// standard error what went wrong; a load failure is reported with the library's message but the
+// file stays usable for what was read.
 bool Open(InfoFile& file, const std::string& path)
 {
-    std::string error;
-    if (!file.Open(path, error)) {
+    std::string error, image, name;
+    if (SplitImagePath(path, image, name)) {
+        if (!OpenInImage(file, image, name))
+            return false;
+    } else if (!file.Open(path, error)) {
         Error(path, error);
         return false;
     }
@@ -136,6 +143,14 @@ int Info(const std::vector<std::string>& files)
     int status = EXIT_FINE;
     bool first = true;
     for (const std::string& path : files) {
+        if (IsDisc(path)) {
+            if (!first)
+                std::cout << "\n";
+            first = false;
+            if (DiscInfo(path) != EXIT_FINE)
+                status = EXIT_FOUND;
+            continue;
+        }
         InfoFile file;
         if (!Open(file, path)) {
             status = EXIT_FOUND;
@@ -163,6 +178,15 @@ int Info(const std::vector<std::string>& files)
 
 int Dump(const std::string& path, bool json)
 {
+    if (IsDisc(path)) {
+        // A disc that does not load is told as every subcommand tells it; one that does is not
+        // one file.
+        CDiscInfo disc;
+        if (!LoadDisc(disc, path))
+            return EXIT_FOUND;
+        Error(path, "a whole disc: dump takes one of its information files, as " + path + "/VIDEO_TS/VIDEO_TS.IFO");
+        return EXIT_FOUND;
+    }
     InfoFile file;
     if (!Open(file, path))
         return EXIT_FOUND;
@@ -178,6 +202,11 @@ int CheckFiles(const std::vector<std::string>& files)
 {
     int status = EXIT_FINE;
     for (const std::string& path : files) {
+        if (IsDisc(path)) {
+            if (DiscCheck(path) != EXIT_FINE)
+                status = EXIT_FOUND;
+            continue;
+        }
         InfoFile file;
         if (!Open(file, path)) {
             status = EXIT_FOUND;
@@ -203,21 +232,26 @@ int Rewrite(const std::string& in, const std::string& out)
         return EXIT_FOUND;
     DebugCapture capture;
     bool saved = false;
+    const tag_SAVE_FAILURE* failure = nullptr;
     if (file.GetKind() == Kind::TitleSet) {
         file.VTS().AutoComplete();
         saved = file.VTS().SaveToFile(out.c_str());
+        failure = &file.VTS().GetSaveFailure();
     } else if (file.IsVideoManager()) {
         file.VMG().AutoComplete();
         saved = file.VMG().SaveToFile(out.c_str());
+        failure = &file.VMG().GetSaveFailure();
     } else {
         file.VRM().AutoComplete();
         saved = file.VRM().SaveToFile(out.c_str());
+        failure = &file.VRM().GetSaveFailure();
     }
     if (!saved) {
         std::string message = capture.Text();
         while (!message.empty() && message.back() == '\n')
             message.pop_back();
         Error(out, message.empty() ? "cannot save" : message);
+        std::cerr << "ifotool: " << FailureLine(*failure, out) << "\n";
         return EXIT_FOUND;
     }
     return EXIT_FINE;
@@ -260,8 +294,6 @@ int main(int argc, char** argv)
         }
         if (args.empty())
             return Usage(help, "no file given");
-        if (args.size() == 1 && IsDisc(args[0]))
-            return command == "info" ? DiscInfo(args[0]) : DiscCheck(args[0]);
         return command == "info" ? Info(args) : CheckFiles(args);
     }
     if (command == "dump") {
@@ -315,7 +347,7 @@ int main(int argc, char** argv)
             else
                 folders.push_back(a);
         }
-        if (folders.size() != 1 || !IsDisc(folders[0]))
+        if (folders.size() != 1)
             return Usage(SYNC_HELP, "sync takes one disc folder or image");
         return DiscSync(folders[0], dryRun, inPlace);
     }
