@@ -26,8 +26,8 @@ std::string SystemText(int code)
 {
 #ifdef _WIN32
     char text[160] = {};
-    DWORD length = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, static_cast<DWORD>(code), 0,
-                                    text, sizeof text, nullptr);
+    DWORD length = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, static_cast<DWORD>(code),
+                                    0, text, sizeof text, nullptr);
     while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n' || text[length - 1] == '.'))
         text[--length] = '\0';
     return text;
@@ -101,8 +101,8 @@ TEST_F(FailureRecords, AFileThatIsNotThereIsNamedWithTheSystemsWords)
         EXPECT_EQ(std::string(failure.REASON), SystemText(NOT_FOUND));
 #endif
         // The debug message stays as it was.
-        EXPECT_EQ(debug.Get(), DebugCapture::Report(std::string("Exception raised: CreateFile() in ") + object.name +
-                                                    "::LoadFromFile."));
+        EXPECT_EQ(debug.Get(),
+                  DebugCapture::Report(std::string("Exception raised: CreateFile() in ") + object.name + "::LoadFromFile."));
     }
 }
 
@@ -303,7 +303,8 @@ TEST_F(FailureRecords, ADiscSaveThatFailsNamesTheFileAndTheReason)
     {
         DebugCapture debug;
         saved = disc.SaveToFolder(out.c_str());
-        EXPECT_EQ(debug.Get(), DebugCapture::Report("Exception raised: CreateFile() of VIDEO_TS.IFO in CDiscInfo::SaveToFolder."));
+        EXPECT_EQ(debug.Get(),
+                  DebugCapture::Report("Exception raised: CreateFile() of VIDEO_TS.IFO in CDiscInfo::SaveToFolder."));
     }
     SetSystemCallsForTesting(nullptr);
     EXPECT_FALSE(saved);
