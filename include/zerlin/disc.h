@@ -182,6 +182,14 @@ public:
     // the last line a command can name, which cannot move down.
     bool SetDefaultStreams(int title, int audio, int subpicture);
 
+    // The streams of title title (of the disc, from 1), numbered from 0: what each audio stream
+    // (audio[0..7]) and sub-picture stream (subpictures[0..31]) is to the title's first program
+    // chain, the one its first chapter starts in, with the counts its title set describes
+    // (VTS_AST_Ns, VTS_SPST_Ns). The title's streams are those that are STREAM_USED; the one rule
+    // SetDefaultStreams and a host's listing of a title share. False, with both lists empty, when
+    // the title, its title set or that chain does not exist.
+    bool GetTitleStreams(int title, std::vector<tag_STREAM_USE>& audio, std::vector<tag_STREAM_USE>& subpictures) const;
+
 private:
     // What loading learnt of one information file and its backup.
     enum tag_BACKUP_STATE { BACKUP_SAME, BACKUP_DIFFERS, BACKUP_MISSING, BACKUP_LOADED };

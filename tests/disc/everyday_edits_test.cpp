@@ -333,7 +333,7 @@ TEST(DiscEdits, DefaultStreamsMustBeAvailableInTheTitlesChain)
     ASSERT_TRUE(disc.LoadFromFolder(DiscFixture("menus").c_str()));
     CVTSInfo& vts = *disc.GetVTS(1);
     // Two sub-picture streams described (VTS_SPST_Ns, byte 0x255 of the file); the title's chain
-    // marks only stream 1 available.
+    // marks only stream 1 available, the one stream of the title.
     CVTSInfo edited;
     {
         std::vector<unsigned char> bytes(vts.GetDataSize());
@@ -349,7 +349,7 @@ TEST(DiscEdits, DefaultStreamsMustBeAvailableInTheTitlesChain)
         DebugCapture debug;
         EXPECT_FALSE(disc.SetDefaultStreams(1, 0, 0));
         EXPECT_EQ(debug.Get(),
-                  DebugCapture::Report("SetDefaultStreams: title 1 has no sub-picture stream 0 (2 sub-picture streams)"));
+                  DebugCapture::Report("SetDefaultStreams: title 1 has no sub-picture stream 0 (1 sub-picture stream)"));
     }
     ASSERT_TRUE(disc.SetDefaultStreams(1, 0, 1));
     EXPECT_EQ(PreCommands(chain)[0], (Word{0x51, 0, 0, 0x80, 0xC1, 0, 0, 0}));

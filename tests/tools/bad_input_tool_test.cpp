@@ -74,8 +74,7 @@ TEST_F(BadInputTool, EverySubcommandTellsAMissingOrEmptyInputTheSameWay)
     const std::vector<Case> cases = {
         {"a name that is not there", "gone", std::string("gone: ") + std::strerror(ENOENT)},
         {"a folder without a disc", "empty", std::string("empty/VIDEO_TS.IFO: ") + std::strerror(ENOENT)},
-        {"a disc without a title set's files", "twosets",
-         std::string("twosets/VIDEO_TS/VTS_01_0.IFO: ") + std::strerror(ENOENT)},
+        {"a disc without a title set's files", "twosets", std::string("twosets/VIDEO_TS/VTS_01_0.IFO: ") + std::strerror(ENOENT)},
         {"a file named as an image that is none", "junk.iso", "junk.iso: not a UDF disc image"},
     };
     for (const Case& c : cases) {

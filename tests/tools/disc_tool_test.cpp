@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "disc/disc_test_support.h"
 #include "support/bytes.h"
 #include "support/tool_run.h"
+#include "zerlin/disc.h"
 #include "zerlin/vts.h"
 
 namespace {
@@ -137,6 +139,91 @@ TEST_F(DiscTool, InfoGivesTheFramesOfATimeWithoutARateNoLengthAsDumpDoes)
         const nlohmann::json json = nlohmann::json::parse(Tool("dump --json '" + file + "'").out);
         EXPECT_EQ(json["VTS_PGCIT"]["pgcs"][0]["playback_time"]["ms"], 5000);
     }
+}
+
+// A title's streams are those its first chain makes available of those its title set describes:
+// info lists them as lsdvd does and shows the others as described but unused, streams refuses
+// them, dump names each stream's use and check finds a stream made available that no attributes
+// describe.
+TEST_F(DiscTool, ATitlesStreamsAreThoseItsChainMakesAvailable)
+{
+    const std::string disc = CopyDisc("twosets");
+    {
+        CDiscInfo edited;
+        ASSERT_TRUE(edited.LoadFromFolder(disc.c_str()));
+        CVTSI_MAT& mat = edited.GetVTS(1)->GetMAT();
+        tag_AUDIO_ATR french = mat.GetHeader().VTS_AST_ATRT[0];
+        french.LANG_CODE = ('f' << 8) | 'r';
+        ASSERT_TRUE(mat.SetAudioAttr(1, french));
+        mat.SetAudioStreamCount(2);
+        // Two sub-picture streams with languages (language type 1: a code is given).
+        ASSERT_TRUE(mat.SetSubPicAttr(0, tag_SUB_PICTURE_ATR{{0x01, 0x00}, ('e' << 8) | 'n', {0, 0}}));
+        ASSERT_TRUE(mat.SetSubPicAttr(1, tag_SUB_PICTURE_ATR{{0x01, 0x00}, ('d' << 8) | 'e', {0, 0}}));
+        mat.SetSubPicStreamCount(2);
+        CPGCInfoTable& chains = edited.GetVTS(1)->GetPGCTable();
+        for (int c = 0; c < chains.GetPGCCount(); ++c) {
+            ASSERT_TRUE(chains.GetPGC(c)->SetAudioStreamState(1, false, 1));
+            ASSERT_TRUE(chains.GetPGC(c)->SetSubPicStreamState(0, false, 0, 0, 0, 0));
+            ASSERT_TRUE(chains.GetPGC(c)->SetSubPicStreamState(1, true, 1, 1, 1, 1));
+        }
+        edited.AutoComplete();
+        ASSERT_TRUE(edited.SaveToFolder(disc.c_str()));
+    }
+    const ToolRun info = Tool("info '" + disc + "'");
+    ASSERT_EQ(info.status, 0) << info.err;
+    const std::vector<std::string> lines = Lines(info.out);
+    const auto has = [&lines](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+    EXPECT_TRUE(has("  Audio 0: de (German), MPEG-1, 2 channels, 48 kHz")) << info.out;
+    EXPECT_TRUE(
+        has("  Audio 1 (described, but not made available by the title's chain): fr (French), MPEG-1, 2 channels, 48 kHz"))
+        << info.out;
+    EXPECT_TRUE(has("  Subpicture 0 (described, but not made available by the title's chain): en (English)")) << info.out;
+    EXPECT_TRUE(has("  Subpicture 1: de (German)")) << info.out;
+
+    if (std::system("command -v lsdvd > /dev/null 2>&1") == 0) {
+        const std::string listing = Path("lsdvd.txt");
+        ASSERT_EQ(std::system(("lsdvd -a -s '" + disc + "' > '" + listing + "' 2> /dev/null").c_str()), 0);
+        const std::string text = ReadText(listing);
+        // The title's own streams, as lsdvd counts them.
+        EXPECT_NE(text.find("Title: 01, Length: 00:00:02.000 Chapters: 02, Cells: 02, Audio streams: 01, Subpictures: 01\n"),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(text.find("Title: 02, Length: 00:00:02.000 Chapters: 02, Cells: 02, Audio streams: 01, Subpictures: 00\n"),
+                  std::string::npos)
+            << text;
+    }
+
+    const ToolRun refused = Tool("streams '" + disc + "' --title 1 --audio 0 --subpicture 0 --dry-run");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err,
+              "ifotool: " + disc + ": SetDefaultStreams: title 1 has no sub-picture stream 0 (1 sub-picture stream)\n");
+    const ToolRun audio = Tool("streams '" + disc + "' --title 1 --audio 1 --dry-run");
+    EXPECT_EQ(audio.status, 1);
+    EXPECT_EQ(audio.err, "ifotool: " + disc + ": SetDefaultStreams: title 1 has no audio stream 1 (1 audio stream)\n");
+    EXPECT_EQ(Tool("streams '" + disc + "' --title 1 --audio 0 --subpicture 1 --dry-run").status, 0);
+
+    const std::string vts = disc + "/VIDEO_TS/VTS_01_0.IFO";
+    const nlohmann::json json = nlohmann::json::parse(Tool("dump --json '" + vts + "'").out);
+    const nlohmann::json& chain = json["VTS_PGCIT"]["pgcs"][0];
+    EXPECT_EQ(chain["audio_streams"][0]["use"], "used");
+    EXPECT_EQ(chain["audio_streams"][1]["use"], "described, not available");
+    EXPECT_EQ(chain["subpicture_streams"][0]["use"], "described, not available");
+    EXPECT_EQ(chain["subpicture_streams"][1]["use"], "used");
+    EXPECT_EQ(Tool("check '" + disc + "'").out, disc + ": no findings\n");
+
+    // A stream made available that the title set does not describe is a finding.
+    {
+        CVTSInfo file;
+        ASSERT_TRUE(file.LoadFromFile(vts.c_str(), 0xFF));
+        ASSERT_TRUE(file.GetPGCTable().GetPGC(0)->SetSubPicStreamState(3, true, 3, 3, 3, 3));
+        ASSERT_TRUE(file.SaveToFile(vts.c_str()));
+    }
+    const ToolRun check = Tool("check '" + vts + "'");
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(check.out, vts + ": title PGC 1 makes sub-picture stream 3 available, but VTS_SPST_Ns describes 2\n");
+    EXPECT_NE(Tool("info '" + disc + "'")
+                  .out.find("  Subpicture 3 (made available by the title's chain): not described by the title set\n"),
+              std::string::npos);
 }
 
 TEST_F(DiscTool, CheckNamesEveryStaleFieldOfTheStaleDiscAndNothingOnTheOthers)

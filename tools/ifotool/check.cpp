@@ -416,6 +416,7 @@ std::vector<std::string> Check(InfoFile& file)
     }
     CheckExtents(file, out);
     CheckStreamCounts(file, out);
+    CheckStreamUse(file, out);
     if (file.GetKind() == Kind::TitleSet) {
         CheckVTS(file, out);
         CheckVTSLayout(file.VTS(), out);

@@ -35,7 +35,9 @@ const char* const DISC_INFO_HELP =
     "ifotool info DIR: DIR is a disc (a VIDEO_TS folder or the folder that holds one). Lists\n"
     "each title with its title set, length, frame rate, chapters with their lengths, angles,\n"
     "audio streams (language, coding, channels, sample rate) and subpicture streams, and the\n"
-    "longest title.\n";
+    "longest title. A title's streams are those of its title set that its first program chain\n"
+    "makes available; a stream the set describes but the chain does not make available is shown\n"
+    "as such. Streams are numbered from 0, as dump, streams and SetSTN commands number them.\n";
 
 const char* const DISC_CHECK_HELP =
     "\n"
@@ -96,6 +98,18 @@ std::string SampleRate(const Json& rate)
 
 // "1 chapter", "2 chapters".
 std::string Count(long count, const char* thing) { return std::to_string(count) + " " + thing + (count == 1 ? "" : "s"); }
+
+// After a stream's number: nothing for one of the title's streams, else why it is not.
+std::string StreamNote(tag_STREAM_USE use)
+{
+    switch (use) {
+    case STREAM_UNUSED: return " (described, but not made available by the title's chain)";
+    case STREAM_UNDESCRIBED: return " (made available by the title's chain)";
+    case STREAM_USED:
+    case STREAM_NONE: break;
+    }
+    return "";
+}
 
 struct TitleSummary {
     double ms = 0;
@@ -160,23 +174,37 @@ TitleSummary SummariseTitle(const CDiscInfo& disc, int number, const tag_TT_SRP&
     summary.lines.push_back(head);
     summary.lines.insert(summary.lines.end(), chapters.begin(), chapters.end());
 
+    // The title's streams are those its first chain makes available of those its set describes;
+    // a stream described but not made available is listed as such, apart from the title's.
     const tag_VTSI_MAT_HEADER& mat = vts->GetMAT().GetHeader();
-    const int audio = std::min(mat.VTS_AST_Ns[1] & 0x0F, 8);
-    for (int a = 0; a < audio; ++a) {
+    std::vector<tag_STREAM_USE> audio, subpictures;
+    disc.GetTitleStreams(number, audio, subpictures);
+    for (std::size_t a = 0; a < audio.size(); ++a) {
+        if (audio[a] == STREAM_NONE)
+            continue;
+        const std::string name = "  Audio " + std::to_string(a) + StreamNote(audio[a]) + ": ";
+        if (audio[a] == STREAM_UNDESCRIBED) {
+            summary.lines.push_back(name + "not described by the title set");
+            continue;
+        }
         unsigned char bytes[8];
         AudioBytes(mat.VTS_AST_ATRT[a], true, bytes);
         const Json attributes = AudioAttributes(bytes);
-        summary.lines.push_back("  Audio " + std::to_string(a + 1) + ": " + LanguageText(attributes["language"]) + ", " +
-                                attributes["coding"].get<std::string>() + ", " +
-                                Count(attributes["channels"].get<int>(), "channel") + ", " +
+        summary.lines.push_back(name + LanguageText(attributes["language"]) + ", " + attributes["coding"].get<std::string>() +
+                                ", " + Count(attributes["channels"].get<int>(), "channel") + ", " +
                                 SampleRate(attributes["sample_rate"]));
     }
-    const int subpictures = std::min(mat.VTS_SPST_Ns[1] & 0x3F, 32);
-    for (int s = 0; s < subpictures; ++s) {
+    for (std::size_t s = 0; s < subpictures.size(); ++s) {
+        if (subpictures[s] == STREAM_NONE)
+            continue;
+        const std::string name = "  Subpicture " + std::to_string(s) + StreamNote(subpictures[s]) + ": ";
+        if (subpictures[s] == STREAM_UNDESCRIBED) {
+            summary.lines.push_back(name + "not described by the title set");
+            continue;
+        }
         unsigned char bytes[6];
         SubPictureBytes(mat.VTS_SPST_ATRT[s], true, bytes);
-        const Json attributes = SubPictureAttributes(bytes);
-        summary.lines.push_back("  Subpicture " + std::to_string(s + 1) + ": " + LanguageText(attributes["language"]));
+        summary.lines.push_back(name + LanguageText(SubPictureAttributes(bytes)["language"]));
     }
     return summary;
 }

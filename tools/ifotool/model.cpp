@@ -43,6 +43,18 @@ Json Cell(const tag_C_INFO& cell)
     return json;
 }
 
+// What a stream number is to a chain, as the JSON names it.
+const char* StreamUseName(tag_STREAM_USE use)
+{
+    switch (use) {
+    case STREAM_USED: return "used";
+    case STREAM_UNUSED: return "described, not available";
+    case STREAM_UNDESCRIBED: return "available, not described";
+    case STREAM_NONE: break;
+    }
+    return "none";
+}
+
 // A program chain; audioStreams and subpictureStreams are the stream counts of its domain, whose
 // control entries are shown whether available or not.
 Json PGC(CPGCInfo& pgc, int audioStreams, int subpictureStreams)
@@ -62,7 +74,10 @@ Json PGC(CPGCInfo& pgc, int audioStreams, int subpictureStreams)
     }
     for (int i = 0; i < audioCount; ++i) {
         const unsigned char* c = h.PGC_AST_CTL[i];
-        audio.push_back(Json{{"stream", i}, {"available", (c[0] & 0x80) != 0}, {"decodes", c[0] & 0x07}});
+        audio.push_back(Json{{"stream", i},
+                             {"available", (c[0] & 0x80) != 0},
+                             {"use", StreamUseName(pgc.GetAudioStreamUse(i, audioStreams))},
+                             {"decodes", c[0] & 0x07}});
     }
     json["audio_streams"] = audio;
     Json subpictures = Json::array();
@@ -75,6 +90,7 @@ Json PGC(CPGCInfo& pgc, int audioStreams, int subpictureStreams)
         const unsigned char* c = h.PGC_SPST_CTL[i];
         subpictures.push_back(Json{{"stream", i},
                                    {"available", (c[0] & 0x80) != 0},
+                                   {"use", StreamUseName(pgc.GetSubPicStreamUse(i, subpictureStreams))},
                                    {"4:3", c[0] & 0x1F},
                                    {"wide", c[1] & 0x1F},
                                    {"letterbox", c[2] & 0x1F},
