@@ -167,10 +167,21 @@ public:
         FIRST_PLAY_TITLE_MENU = 1, // the video manager's title menu: JumpSS VMGM menu 2
         FIRST_PLAY_ROOT_MENU = 2   // root menu of title set number: JumpSS VTSM vts number, menu 3
     };
-    // The first-play chain's commands become the one jump to target, so that the disc starts
-    // there; nothing else of the chain changes. False when the title, the title menu, the title
-    // set or its root menu does not exist.
+    // The first-play chain starts the disc at target: its pre-commands that set registers (the
+    // disc's register set-up: SetGPRM, SetSTN, SetHL_BTN ..., compared or not) stay, in their
+    // order; a set that also links keeps its set and loses its link; every jump, link, call, go-to
+    // and post-command makes way for the one jump to target, after the kept commands. Cell
+    // commands and the rest of the chain do not change. False when the title, the title menu, the
+    // title set or its root menu does not exist, or when the kept commands leave no room for the
+    // jump.
     bool SetFirstPlay(tag_FIRST_PLAY target, int number = 0);
+    // What SetFirstPlay did with the chain's commands.
+    struct tag_FIRST_PLAY_CHANGE {
+        int kept;     // pre-commands that set registers, kept
+        int unlinked; // of them, sets that lost the link they held
+        int replaced; // jumps, links, calls, go-tos and post-commands that made way for the jump
+    };
+    bool SetFirstPlay(tag_FIRST_PLAY target, int number, tag_FIRST_PLAY_CHANGE& change);
 
     static const int NO_SUBPICTURE = -1;
     // Title title (of the disc, from 1) starts with audio stream audio and sub-picture stream

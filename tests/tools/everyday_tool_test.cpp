@@ -68,6 +68,7 @@ TEST_F(EverydayTool, ADryRunListsEachFieldThatWouldChangeAndWritesNothing)
          "dry run: nothing written\n"},
         {"region twosets --free --dry-run", "twosets: nothing to change\n"},
         {"first-play twosets --title 2 --dry-run",
+         "first play: 0 commands that set registers kept; 1 other command replaced by JumpTT 2\n"
          "VIDEO_TS.IFO: VMGI_MAT.first_play_pgc.pre_commands[0]: 30 02 00 00 00 01 00 00  JumpTT 1 -> "
          "30 02 00 00 00 02 00 00  JumpTT 2\n"
          "VIDEO_TS.IFO: written anew, 1 byte changes\n"
