@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -28,6 +29,7 @@
 namespace {
 
 using namespace ZERLIN;
+namespace fs = std::filesystem;
 
 const std::vector<std::string> kFixtures = {
     "menus/VIDEO_TS/VIDEO_TS.IFO",   "menus/VIDEO_TS/VTS_01_0.IFO",   "simple/VIDEO_TS/VIDEO_TS.IFO",
@@ -445,6 +447,48 @@ TEST_F(IfoTool, RewriteSavesTheCompletedFile)
             info.GetData(expected.data());
         }
         EXPECT_EQ(ReadFileBytes(out), expected);
+    }
+}
+
+// Bit 1 of TT_PB_TY prohibits chapter search on a DVD-Video disc and marks a free-space title on
+// a DVD+VR disc: dump and puops --show name it by the disc's kind.
+TEST_F(IfoTool, TheTitleTypeBitsAreNamedByTheKindOfDisc)
+{
+    struct Case {
+        const char* name;
+        bool plusVR;
+        const char* names; // of the dump
+        bool freeSpace;    // "free_space" of the JSON
+        const char* puops; // the title's line of puops --show
+    };
+    const std::vector<Case> cases = {
+        {"DVD-Video", false, "chapter_search_or_play_prohibited", false, "VIDEO_TS.IFO title 1: chapter_search_or_play"},
+        {"DVD+VR", true, "free_space", true, "VIDEO_TS.IFO title 1: none (a free-space title)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string disc = Path(c.name);
+        fs::create_directories(disc + "/VIDEO_TS");
+        for (const char* name : {"VIDEO_TS.IFO", "VTS_01_0.IFO"})
+            fs::copy_file(FixturePath(std::string("simple/VIDEO_TS/") + name), disc + "/VIDEO_TS/" + name);
+        CVMGInfo vmg;
+        const std::string file = disc + "/VIDEO_TS/VIDEO_TS.IFO";
+        ASSERT_TRUE(vmg.LoadFromFile(file.c_str(), CVMGInfo::VMG_NONE, 0xFF));
+        if (c.plusVR)
+            vmg.GetMAT().SetProviderID("DVD-VR01");
+        vmg.GetTitleSRPTable().GetNode(0)->TT_PB_TY = 0x02;
+        vmg.AutoComplete();
+        ASSERT_TRUE(vmg.SaveToFile(file.c_str()));
+        ASSERT_TRUE(vmg.SaveToFile((disc + "/VIDEO_TS/VIDEO_TS.BUP").c_str()));
+        fs::copy_file(disc + "/VIDEO_TS/VTS_01_0.IFO", disc + "/VIDEO_TS/VTS_01_0.BUP");
+
+        const ToolRun text = Tool("dump '" + file + "'");
+        EXPECT_NE(text.out.find("1: playback_type: " + std::string(c.names) + " (0x02)"), std::string::npos) << text.out;
+        const nlohmann::json json = nlohmann::json::parse(Tool("dump --json '" + file + "'").out);
+        EXPECT_EQ(json["TT_SRPT"]["titles"][0]["free_space"], c.freeSpace);
+        EXPECT_EQ(json["TT_SRPT"]["titles"][0]["playback_type"]["names"], nlohmann::json::array({c.names}));
+        const ToolRun puops = Tool("puops '" + disc + "' --show");
+        EXPECT_NE(puops.out.find(std::string(c.puops) + "\n"), std::string::npos) << puops.out << puops.err;
     }
 }
 

@@ -394,17 +394,19 @@ Json VMGModel(CVMGInfo& f)
     if (h.TT_SRPT_SA != 0) {
         Json titles = Json::array();
         CVMGTitleSRPTable& tt = f.GetTitleSRPTable();
+        // Bit 1 of TT_PB_TY prohibits chapter search on DVD-Video and marks free space on DVD+VR.
+        const bool plusVR = f.GetType() == CVMGInfo::VMG_DVD_VR;
         for (int t = 0; t < tt.GetCount(); ++t) {
             const tag_TT_SRP* e = tt.GetNode(t);
             const std::uint16_t mask = static_cast<std::uint16_t>((e->TT_PTL_ID_FLD[0] << 8) | e->TT_PTL_ID_FLD[1]);
-            titles.push_back(Json{{"playback_type", PlaybackType(e->TT_PB_TY)},
+            titles.push_back(Json{{"playback_type", PlaybackType(e->TT_PB_TY, plusVR)},
                                   {"angles", e->AGL_Ns},
                                   {"chapters", e->PTT_Ns},
                                   {"parental_mask", ParentalMask(mask)},
                                   {"title_set", e->VTSN},
                                   {"title_in_set", e->VTS_TTN},
                                   {"title_set_sector", e->VTS_SA},
-                                  {"free_space", tt.IsFreeSpaceTitle(t)}});
+                                  {"free_space", plusVR && tt.IsFreeSpaceTitle(t)}});
         }
         json["TT_SRPT"] = Json{{"titles", titles}};
     }
