@@ -331,7 +331,7 @@ TEST_F(DiscTool, ADryRunNamesEachInformationFileASaveWritesAnew)
          false,
          "puops --remove --dry-run",
          {"VTS_01_0.IFO: written anew, " + std::to_string(set1 + 2048) + " -> " + std::to_string(set1) + " bytes",
-          "dry run: nothing written"}},
+          "dry run: nothing written", "navigation packs: 8 read, 0 still prohibit them (--nav-packs clears them)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.command) + " without " + c.file);

@@ -123,16 +123,29 @@ TEST_F(EverydayTool, PuopsRemovesEveryOperationFromTheFilesAndTheNavigationPacks
     EXPECT_NE(shown.out.find("VTS_01_0.IFO title chain 1: title_or_time_play, chapter_search_or_play, title_play,"),
               std::string::npos);
     EXPECT_NE(shown.out.find("VIDEO_TS.IFO title 2: title_or_time_play, chapter_search_or_play\n"), std::string::npos);
+    EXPECT_NE(shown.out.find("\nnavigation packs: 8 read, 8 prohibit operations\n"), std::string::npos) << shown.out;
+
+    // Without --nav-packs the packs keep their operations, and the tool says how many.
+    const ToolRun files = Tool("puops menus --remove --dry-run");
+    ASSERT_EQ(files.status, 0) << files.err;
+    EXPECT_NE(files.out.find("\nnavigation packs: 8 read, 8 still prohibit them (--nav-packs clears them)\n"), std::string::npos)
+        << files.out;
+    const ToolRun only = Tool("puops menus --remove --only stop --dry-run");
+    EXPECT_NE(only.out.find("\nnavigation packs: 8 read, 8 still prohibit them (--nav-packs clears them)\n"), std::string::npos)
+        << only.out;
 
     const ToolRun removed = Tool("puops menus --remove --nav-packs");
     ASSERT_EQ(removed.status, 0) << removed.err;
     EXPECT_NE(removed.out.find("navigation packs: "), std::string::npos);
     EXPECT_TRUE(Files("menus") == original);
     std::istringstream lines(Tool("puops menus --show").out);
-    int count = 0;
-    for (std::string line; std::getline(lines, line); ++count)
-        EXPECT_EQ(line.substr(line.size() - 6), ": none") << line;
-    EXPECT_EQ(count, 8);
+    std::vector<std::string> shownAfter;
+    for (std::string line; std::getline(lines, line);)
+        shownAfter.push_back(line);
+    ASSERT_EQ(shownAfter.size(), 9u);
+    for (std::size_t i = 0; i + 1 < shownAfter.size(); ++i)
+        EXPECT_EQ(shownAfter[i].substr(shownAfter[i].size() - 6), ": none") << shownAfter[i];
+    EXPECT_EQ(shownAfter.back(), "navigation packs: 8 read, 0 prohibit operations");
 }
 
 TEST_F(EverydayTool, ADryRunOfTheRemovalCountsThePacksAndWritesNothing)
