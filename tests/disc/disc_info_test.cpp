@@ -469,7 +469,7 @@ TEST(DiscInfo, JumpsToTitlesSetsAndMenusTheDiscDoesNotHaveAreFound)
         ASSERT_TRUE(disc.LoadFromFolder(DiscFixture(c.disc).c_str()));
         CPGCCmdTable& commands = disc.GetVTS(1)->GetPGCTable().GetPGC(0)->GetCmdTable();
         *commands.AddNode(PGC_CMD_POST) = CDVDCommand(c.word);
-        const std::string where = "VTS_01_0.IFO: title chain 1 post command " + std::to_string(commands.GetPostCmdCount());
+        const std::string where = "VTS_01_0.IFO: title PGC 1 post command " + std::to_string(commands.GetPostCmdCount());
         std::vector<std::string> findings;
         const bool clean = disc.Check(findings);
         if (*c.finding == '\0') {
@@ -530,12 +530,12 @@ TEST(DiscInfo, StartSectorsAndCellsTheFileSizesDoNotGiveAreFound)
           "VIDEO_TS.IFO: title 2: VTS_SA is 32, the file sizes give 26"}},
         {"title cell past the title VOB",
          [](CDiscInfo& disc) { disc.GetVTS(1)->GetPGCTable().GetPGC(1)->GetCellTable().GetNode(1)->C_LVOBU_EA = 27; },
-         {"VTS_01_0.IFO: title chain 2 cell 2 ends at sector 27, past the 27 sectors of the title VOB files"}},
+         {"VTS_01_0.IFO: title PGC 2 cell 2 ends at sector 27, past the 27 sectors of the title VOB files"}},
         {"menu cell past the menu VOB",
          [](CDiscInfo& disc) {
              disc.GetVMG().GetMenuPGCIUnitTable().GetNode(0)->languageUnit.GetPGC(0)->GetCellTable().GetNode(0)->C_LVOBU_EA = 14;
          },
-         {"VIDEO_TS.IFO: menu language unit 1 chain 1 cell 1 ends at sector 14, past the 14 sectors of VIDEO_TS.VOB"}},
+         {"VIDEO_TS.IFO: menu en PGC 1 cell 1 ends at sector 14, past the 14 sectors of VIDEO_TS.VOB"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

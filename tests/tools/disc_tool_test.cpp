@@ -17,6 +17,7 @@
 #include "disc/disc_test_support.h"
 #include "support/bytes.h"
 #include "support/tool_run.h"
+#include "zerlin/command_decode.h"
 #include "zerlin/disc.h"
 #include "zerlin/vts.h"
 
@@ -224,6 +225,52 @@ TEST_F(DiscTool, ATitlesStreamsAreThoseItsChainMakesAvailable)
     EXPECT_NE(Tool("info '" + disc + "'")
                   .out.find("  Subpicture 3 (made available by the title's chain): not described by the title set\n"),
               std::string::npos);
+}
+
+// A jump to a title the disc does not have is one finding of the disc's check, named as the
+// chain is named everywhere ("title PGC 1"); the file checked alone finds it too.
+TEST_F(DiscTool, CheckReportsEachFindingOnceUnderOneNaming)
+{
+    const std::string disc = CopyDisc("menus");
+    {
+        CDiscInfo edited;
+        ASSERT_TRUE(edited.LoadFromFolder(disc.c_str()));
+        tag_NV_CMD jump{};
+        ASSERT_TRUE(Assemble("JumpTT 5", jump, nullptr));
+        *edited.GetVTS(1)->GetPGCTable().GetPGC(0)->GetCmdTable().AddNode(PGC_CMD_POST) = CDVDCommand(jump);
+        edited.AutoComplete();
+        ASSERT_TRUE(edited.SaveToFolder(disc.c_str()));
+    }
+    const ToolRun check = Tool("check '" + disc + "'");
+    EXPECT_EQ(check.status, 1);
+    const std::vector<std::string> lines = Lines(check.out);
+    ASSERT_EQ(lines.size(), 1u) << check.out;
+    EXPECT_EQ(lines[0].rfind(disc + "/VIDEO_TS/VTS_01_0.IFO: title PGC 1 post command ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("JumpTT 5, but the disc has 2 titles"), std::string::npos) << lines[0];
+}
+
+// info and check take several discs and files in one call, each told apart as it would be alone.
+TEST_F(DiscTool, InfoAndCheckTakeSeveralDiscsAndFiles)
+{
+    const ToolRun check = Tool("check discs/menus discs/twosets discs/twosets/VIDEO_TS/VTS_02_0.IFO");
+    EXPECT_EQ(check.status, 0) << check.err;
+    EXPECT_EQ(check.out,
+              "discs/menus: no findings\ndiscs/twosets: no findings\ndiscs/twosets/VIDEO_TS/VTS_02_0.IFO: no findings\n");
+    const ToolRun stale = Tool("check discs/menus discs/stale");
+    EXPECT_EQ(stale.status, 1);
+    EXPECT_EQ(stale.out.rfind("discs/menus: no findings\ndiscs/stale/VIDEO_TS/VTS_01_0.IFO: differs from VTS_01_0.BUP\n", 0), 0u)
+        << stale.out;
+
+    const ToolRun info = Tool("info discs/menus discs/twosets/VIDEO_TS/VTS_02_0.IFO discs/twosets");
+    EXPECT_EQ(info.status, 0) << info.err;
+    EXPECT_EQ(info.out.rfind("Disc discs/menus: 2 titles in 1 title set\n", 0), 0u) << info.out;
+    EXPECT_NE(info.out.find("Longest title: 01\n\ndiscs/twosets/VIDEO_TS/VTS_02_0.IFO: title set, "), std::string::npos)
+        << info.out;
+    EXPECT_NE(info.out.find("\n\nDisc discs/twosets: 2 titles in 2 title sets\n"), std::string::npos) << info.out;
+    // One that does not load fails the call, and the others are still listed.
+    const ToolRun missing = Tool("info discs/nowhere discs/menus");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.out.find("Disc discs/menus: 2 titles in 1 title set\n"), std::string::npos) << missing.out;
 }
 
 TEST_F(DiscTool, CheckNamesEveryStaleFieldOfTheStaleDiscAndNothingOnTheOthers)

@@ -120,7 +120,7 @@ TEST_F(EverydayTool, PuopsRemovesEveryOperationFromTheFilesAndTheNavigationPacks
     ProhibitEverything(Path("menus"));
     const ToolRun shown = Tool("puops menus --show");
     ASSERT_EQ(shown.status, 0);
-    EXPECT_NE(shown.out.find("VTS_01_0.IFO title chain 1: title_or_time_play, chapter_search_or_play, title_play,"),
+    EXPECT_NE(shown.out.find("VTS_01_0.IFO title PGC 1: title_or_time_play, chapter_search_or_play, title_play,"),
               std::string::npos);
     EXPECT_NE(shown.out.find("VIDEO_TS.IFO title 2: title_or_time_play, chapter_search_or_play\n"), std::string::npos);
     EXPECT_NE(shown.out.find("\nnavigation packs: 8 read, 8 prohibit operations\n"), std::string::npos) << shown.out;

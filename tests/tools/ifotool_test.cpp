@@ -598,6 +598,13 @@ const std::vector<Broken> kBroken = {
     {"chapter to a missing program", "menus/VIDEO_TS/VTS_01_0.IFO",
      [](CVTSInfo& f) { f.GetTitleSRPTable().GetNode(0)->GetNode(2)->PGN = 7; }, nullptr, nullptr,
      "title 1 chapter 3 points to program 7 of PGC 1, which has 3"},
+    // dvdauthor gives the chains it makes for no title category 0.
+    {"chapter into a chain of no title", "menus/VIDEO_TS/VTS_01_0.IFO",
+     [](CVTSInfo& f) { f.GetPGCTable().GetSRP(0)->PGC_CAT[0] = PGC_CAT_ENTRY; }, nullptr, nullptr,
+     "title 1 chapter 1 points to PGC 1, which its category (VTS_PGC_CAT) gives to no title"},
+    {"chapter into another title's chain", "menus/VIDEO_TS/VTS_01_0.IFO",
+     [](CVTSInfo& f) { f.GetTitleSRPTable().GetNode(1)->GetNode(0)->PGCN = 1; }, nullptr, nullptr,
+     "title 2 chapter 1 points to PGC 1, which its category (VTS_PGC_CAT) gives to title 1"},
     {"program map beyond the cells", "menus/VIDEO_TS/VTS_01_0.IFO",
      [](CVTSInfo& f) { *f.GetPGCTable().GetPGC(0)->GetProgramMap().GetNode(2) = 9; }, nullptr, nullptr,
      "title PGC 1 program 3 starts at cell 9 of 3"},

@@ -45,7 +45,8 @@ const char* const DISC_CHECK_HELP =
     "say about each other: chapter counts and start sectors of titles, VTS_ATRT entries, title\n"
     "sets no title reaches, jumps to titles, title sets and menus the disc does not have, menu\n"
     "video inside its information file, start sectors and end addresses the file sizes do not\n"
-    "give, cells past their VOB files, and IFO files whose BUP differs. Each line names its file.\n";
+    "give, cells past their VOB files, and IFO files whose BUP differs. Each line names its file;\n"
+    "a jump the disc's check finds is not found again in the file's own findings.\n";
 
 const char* const DISC_REWRITE_HELP =
     "\n"
@@ -271,7 +272,7 @@ int DiscCheck(const std::string& folder)
             std::cout << path << ": [ZERLIN.DLL]" << file.LoadMessage() << "\n";
             ++found;
         }
-        for (const std::string& finding : Check(file)) {
+        for (const std::string& finding : Check(file, false)) {
             std::cout << path << ": " << finding << "\n";
             ++found;
         }

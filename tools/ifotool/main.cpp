@@ -49,7 +49,8 @@ const char* const USAGE =
     "                        --root-menu N)\n"
     "  streams DIR           the audio and sub-picture streams a title starts with\n"
     "\n"
-    "info, check and rewrite also take a disc: a VIDEO_TS folder or the folder that holds one.\n"
+    "info, check and rewrite also take a disc: a VIDEO_TS folder or the folder that holds one;\n"
+    "info and check take several discs and files in one call.\n"
     "Wherever a disc folder goes, a DVD-Video image (disc.iso) goes too; a command that writes\n"
     "changes an image in place, and only with --in-place.\n"
     "\n"
@@ -63,7 +64,8 @@ const char* const INFO_HELP =
     "manager), its size, every table present with its start sector and size in bytes, and the\n"
     "main counts (titles, chapters, program chains, menus, cells). A table the file cuts short\n"
     "shows the bytes its header claims and the bytes the file holds. Exit status 1 when a file\n"
-    "cannot be read or loaded.\n";
+    "cannot be read or loaded. A FILE may be a disc (see below) or an information file inside a\n"
+    "disc image (disc.iso/VIDEO_TS/VTS_01_0.IFO).\n";
 
 const char* const DUMP_HELP =
     "usage: ifotool dump FILE [--json]\n"
@@ -74,20 +76,23 @@ const char* const DUMP_HELP =
     "control, programs, cells and disassembled commands, the address and time maps; only the\n"
     "tables the file has. Times read hh:mm:ss:ff (exact length, fps), flag fields as the names\n"
     "of their set bits with the raw value, streams are numbered from 0. --json writes the same\n"
-    "tree as JSON (numbers as numbers), as docs/ifotool.schema.json describes it.\n";
+    "tree as JSON (numbers as numbers), as docs/ifotool.schema.json describes it. FILE may be an\n"
+    "information file inside a disc image (disc.iso/VIDEO_TS/VTS_01_0.IFO).\n";
 
 const char* const CHECK_HELP =
     "usage: ifotool check FILE...\n"
     "\n"
     "Loads every table and reports, one line each: load failures (the library's message),\n"
     "search pointers that name no chain, program map entries beyond the cell count, chapter\n"
-    "pointers to missing chains or programs, cell command numbers beyond the cell commands,\n"
-    "commands that go to missing lines, programs, cells, chains or titles, menus flagged present\n"
-    "without an entry chain, tables that overlap or reach past the file, parental management\n"
-    "blocks whose size disagrees with VTS_Ns, stream counts beyond the room of their table\n"
-    "(menu audio or sub-pictures above 1, audio above 8, sub-pictures above 32), and every\n"
-    "start sector or end address that differs from the layout AutoComplete() gives. Exit\n"
-    "status 0 only when nothing was found.\n";
+    "pointers to missing chains or programs or to a chain whose category gives it to no title or\n"
+    "to another, streams a chain makes available that no attributes describe, cell command\n"
+    "numbers beyond the cell commands, commands that go to missing lines, programs, cells,\n"
+    "chains or titles, menus flagged present without an entry chain, tables that overlap or\n"
+    "reach past the file, parental management blocks whose size disagrees with VTS_Ns, stream\n"
+    "counts beyond the room of their table (menu audio or sub-pictures above 1, audio above 8,\n"
+    "sub-pictures above 32), and every start sector or end address that differs from the layout\n"
+    "AutoComplete() gives. Exit status 0 only when nothing was found. A FILE may be a disc (see\n"
+    "below) or an information file inside a disc image (disc.iso/VIDEO_TS/VTS_01_0.IFO).\n";
 
 const char* const REWRITE_HELP =
     "usage: ifotool rewrite IN OUT\n"
