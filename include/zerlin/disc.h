@@ -184,8 +184,12 @@ public:
     bool SetFirstPlay(tag_FIRST_PLAY target, int number, tag_FIRST_PLAY_CHANGE& change);
 
     static const int NO_SUBPICTURE = -1;
-    // Title title (of the disc, from 1) starts with audio stream audio and sub-picture stream
-    // subpicture, or with sub-pictures off for NO_SUBPICTURE (streams numbered from 0): a SetSTN
+    // For audio: the title's audio stream is left as it is (the SetSTN sets the sub-pictures only,
+    // or keeps the audio stream an existing SetSTN sets).
+    static const int KEEP_AUDIO = -1;
+    // Title title (of the disc, from 1) starts with audio stream audio (its own for KEEP_AUDIO)
+    // and sub-picture stream subpicture, or with sub-pictures off for NO_SUBPICTURE (streams
+    // numbered from 0, the title's as GetTitleStreams gives them): a SetSTN
     // pre-command in front of the title's first chain, or its existing first SetSTN changed;
     // go-to commands among the pre-commands keep their targets. False when the title does not
     // exist, when the title set does not have the stream or the chain does not mark it

@@ -149,7 +149,10 @@ bool SetStreamsCommand(CPGCInfo& chain, int audio, int subpicture, std::string& 
     tag_CMD_DESCRIPTION streams{};
     streams.Group = CMD_SET_SYSTEM;
     streams.SetSystem.Option = CSetSystemObj::SETSYS_STN;
-    streams.SetSystem.Audio = Number(audio);
+    if (audio >= 0)
+        streams.SetSystem.Audio = Number(audio);
+    else if (change && first.SetSystem.Audio.Kind == CCommandOBJ::PARAM_VALUE)
+        streams.SetSystem.Audio = first.SetSystem.Audio;
     streams.SetSystem.Subpicture = Number(subpicture >= 0 ? subpicture : 0);
     streams.SetSystem.SubpDisplay = subpicture >= 0;
     // A number cannot share the word with registers, so only an immediate angle is kept.

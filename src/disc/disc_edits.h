@@ -39,7 +39,8 @@ bool SetFirstPlayCommand(CVMGInfo& vmg, const CDVDCommand& command, tag_FIRST_PL
 
 // Puts a SetSTN of audio stream audio and sub-picture stream subpicture (display on), or of no
 // sub-picture (subpicture < 0: display off), in front of the chain's pre-commands, or changes the
-// SetSTN that is already the first pre-command (keeping an immediate angle it sets). Go-to
+// SetSTN that is already the first pre-command (keeping an immediate angle it sets). With audio
+// < 0 the SetSTN sets no audio stream, or keeps the immediate one the existing SetSTN sets. Go-to
 // commands among the pre-commands are renumbered to keep their targets; words with a reserved
 // bit or code are neither changed nor renumbered. False, with the chain unchanged and reason
 // saying what of the chain stops the edit ("holds 128 commands, no room for one more"), when

@@ -202,6 +202,28 @@ TEST_F(DiscTool, ATitlesStreamsAreThoseItsChainMakesAvailable)
     EXPECT_EQ(audio.status, 1);
     EXPECT_EQ(audio.err, "ifotool: " + disc + ": SetDefaultStreams: title 1 has no audio stream 1 (1 audio stream)\n");
     EXPECT_EQ(Tool("streams '" + disc + "' --title 1 --audio 0 --subpicture 1 --dry-run").status, 0);
+    // Without --audio the audio stream is left alone: not set at first, kept once set.
+    const auto firstCommand = [&disc]() {
+        CDiscInfo loaded;
+        EXPECT_TRUE(loaded.LoadFromFolder(disc.c_str()));
+        const CDVDCommand* first = loaded.GetVTS(1)->GetPGCTable().GetPGC(0)->GetCmdTable().GetNode(PGC_CMD_PRE, 0);
+        return first ? Disassemble(first->GetCommand()) : std::string();
+    };
+    const struct {
+        const char* options;
+        const char* command;
+    } steps[] = {
+        {"--subpicture 1", "SetSTN subpicture 1 on"},
+        {"--audio 0 --subpicture 1", "SetSTN audio 0, subpicture 1 on"},
+        {"--no-subpicture", "SetSTN audio 0, subpicture 0 off"},
+        {"--subpicture 1", "SetSTN audio 0, subpicture 1 on"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.options);
+        const ToolRun run = Tool("streams '" + disc + "' --title 1 " + step.options);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(firstCommand(), step.command);
+    }
 
     const std::string vts = disc + "/VIDEO_TS/VTS_01_0.IFO";
     const nlohmann::json json = nlohmann::json::parse(Tool("dump --json '" + vts + "'").out);

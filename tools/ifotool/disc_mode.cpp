@@ -51,7 +51,9 @@ const char* const DISC_CHECK_HELP =
 const char* const DISC_REWRITE_HELP =
     "\n"
     "ifotool rewrite DIR OUT: DIR is a disc. Completes it as 'ifotool sync' does and writes its\n"
-    "IFO and BUP files into OUT (made when missing); VOB files are not copied.\n";
+    "IFO and BUP files into OUT/VIDEO_TS (OUT and OUT/VIDEO_TS made when missing), or into OUT\n"
+    "itself when OUT is named VIDEO_TS or already holds a VIDEO_TS.IFO; VOB files are not\n"
+    "copied.\n";
 
 namespace {
 
