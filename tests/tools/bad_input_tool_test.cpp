@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -120,6 +122,61 @@ TEST_F(BadInputTool, EverySubcommandTellsAnUnreadableInputTheSameWay)
     fs::permissions(Path("locked.iso"), fs::perms::none);
     ExpectEverywhere("twosets", std::string("twosets/VIDEO_TS/VIDEO_TS.IFO: ") + std::strerror(EACCES));
     ExpectEverywhere("locked.iso", std::string("locked.iso: ") + std::strerror(EACCES));
+}
+
+// A disc that may be read but not written: every edit loads it, and its save fails naming the
+// file (or the image) and the system's reason. Run as nobody, since root writes anything.
+TEST_F(BadInputTool, EveryEditTellsAReadOnlyDiscTheSameWay)
+{
+    if (geteuid() != 0 || !HaveProgram("runuser"))
+        GTEST_SKIP() << "runs ifotool as nobody, which needs root and runuser";
+    const std::string disc = CopyDisc("menus");
+    bool image = ZERLIN::CUDFImage::IsSupported() && HaveProgram("genisoimage");
+    if (image) {
+        CopyDiscFolder(DiscFixture("menus"), Path("source"));
+        image = MakeImage(Path("source"), Path("menus.iso"));
+        ASSERT_TRUE(image);
+        fs::permissions(Path("menus.iso"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    }
+    const fs::perms readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const fs::perms enterable = readable | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    for (const auto& entry : fs::directory_iterator(disc + "/VIDEO_TS"))
+        fs::permissions(entry.path(), readable);
+    fs::permissions(disc + "/VIDEO_TS", enterable);
+    fs::permissions(m_Dir, enterable | fs::perms::owner_write);
+
+    const auto asNobody = [this](const std::string& args) {
+        const std::string out = Path("stdout"), err = Path("stderr");
+        const int raw = std::system(("cd '" + m_Dir + "' && runuser -u nobody -- '" IFOTOOL_PATH "' " + args + " > '" + out +
+                                     "' 2> '" + err + "' < /dev/null")
+                                        .c_str());
+        return ToolRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(out), ReadText(err)};
+    };
+    const std::string denied = std::strerror(EACCES);
+    struct Case {
+        std::string args;
+        std::string line;
+    };
+    std::vector<Case> cases = {
+        {"first-play menus --title 2", "menus/VIDEO_TS/VIDEO_TS.IFO: " + denied},
+        {"region menus --allow 1,2", "menus/VIDEO_TS/VIDEO_TS.IFO: " + denied},
+        {"streams menus --title 1 --audio 0", "menus/VIDEO_TS/VIDEO_TS.IFO: " + denied},
+        {"set-command menus/VIDEO_TS/VTS_01_0.IFO --pgc 1 --post 1 'LinkPGCN 1'", "menus/VIDEO_TS/VTS_01_0.IFO: " + denied},
+    };
+    if (image) {
+        for (const char* edit : {"first-play menus.iso --title 2 --in-place", "region menus.iso --allow 1,2 --in-place",
+                                 "streams menus.iso --title 1 --audio 0 --in-place",
+                                 "set-command menus.iso/VIDEO_TS/VTS_01_0.IFO --pgc 1 --post 1 'LinkPGCN 1' --in-place"})
+            cases.push_back({edit, "menus.iso: " + denied});
+    }
+    const Bytes before = ReadFileBytes(disc + "/VIDEO_TS/VIDEO_TS.IFO");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const ToolRun run = asNobody(c.args);
+        EXPECT_EQ(run.status, 1) << run.out;
+        EXPECT_NE(run.err.find("ifotool: " + c.line + "\n"), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(ReadFileBytes(disc + "/VIDEO_TS/VIDEO_TS.IFO"), before);
 }
 
 } // namespace

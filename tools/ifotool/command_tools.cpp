@@ -292,7 +292,8 @@ int SetCommand(const std::vector<std::string>& given)
         std::string message = capture.Text();
         while (!message.empty() && message.back() == '\n')
             message.pop_back();
-        return Failure(path + ": " + (message.empty() ? "cannot save" : message));
+        Failure(path + ": " + (message.empty() ? "cannot save" : message));
+        return Failure(FailureLine(titleSet ? file.VTS().GetSaveFailure() : file.VMG().GetSaveFailure(), path));
     }
     std::cout << path << ": " << report << "\n";
     return 0;
