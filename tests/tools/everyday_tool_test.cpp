@@ -94,6 +94,42 @@ TEST_F(EverydayTool, ADryRunListsEachFieldThatWouldChangeAndWritesNothing)
     }
 }
 
+// The register set-up of the first-play chain stays; the dry run says what stays and what goes.
+TEST_F(EverydayTool, FirstPlayKeepsTheRegisterSetUpAndSaysSo)
+{
+    CopyDisc("twosets");
+    {
+        CDiscInfo disc;
+        ASSERT_TRUE(disc.LoadFromFolder(Path("twosets").c_str()));
+        CPGCCmdTable& commands = disc.GetVMG().GetMAT().GetFirstPlayPGC().GetCmdTable();
+        const tag_NV_CMD jump = commands.GetNode(PGC_CMD_PRE, 0)->GetCommand();
+        commands.ClearPreCmds();
+        for (const char* text : {"GPRM0 = 5", "GPRM1 = 3; LinkPGCN 1", "SetSTN audio 0"}) {
+            tag_NV_CMD word{};
+            ASSERT_TRUE(Assemble(text, word, nullptr)) << text;
+            *commands.AddNode(PGC_CMD_PRE) = CDVDCommand(word);
+        }
+        *commands.AddNode(PGC_CMD_PRE) = CDVDCommand(jump);
+        disc.AutoComplete();
+        ASSERT_TRUE(disc.SaveToFolder(Path("twosets").c_str()));
+    }
+    const std::map<std::string, Bytes> before = Files("twosets");
+    const ToolRun dry = Tool("first-play twosets --title 2 --dry-run");
+    ASSERT_EQ(dry.status, 0) << dry.err;
+    EXPECT_EQ(dry.out.rfind("first play: 3 commands that set registers kept (1 of them without the link it held); 1 other "
+                            "command replaced by JumpTT 2\n",
+                            0),
+              0u)
+        << dry.out;
+    EXPECT_TRUE(Files("twosets") == before);
+    ASSERT_EQ(Tool("first-play twosets --title 2").status, 0);
+    EXPECT_EQ(Tool("first-play twosets --show").out,
+              "first play pre-command 1: GPRM0 = 5\n"
+              "first play pre-command 2: GPRM1 = 3\n"
+              "first play pre-command 3: SetSTN audio 0\n"
+              "first play pre-command 4: JumpTT 2\n");
+}
+
 TEST_F(EverydayTool, FirstPlayAndStreamsShowAndWriteTheirCommands)
 {
     CopyDisc("menus");
