@@ -45,7 +45,9 @@ struct tag_LOAD_FAILURE {
                              // was given it or found it ("disc/VIDEO_TS/VTS_01_0.IFO"); "" for a
                              // file loaded from memory
     char REASON[160];        // the system's words for a call that failed ("No such file or
-                             // directory", "Access is denied"), or ""
+                             // directory", "Access is denied"), or the library's own for what
+                             // it found where no call failed ("the image changed since it was
+                             // loaded"), or ""
 };
 
 // The same record tells why a save failed (CAUSE_CREATE, CAUSE_WRITE, CAUSE_LAYOUT, ...).

@@ -85,9 +85,14 @@ bool CDiscInfo::SaveToImage()
     return RunReported(
         OWNER, "SaveToImage",
         [&] {
-            RecordFailure(m_SaveFailure, tag_LOAD_FAILURE::CAUSE_OTHER, m_ImagePath, nullptr);
+            // Refuses the save with what the library found, as the record's reason and the message.
+            const auto refuse = [this](tag_LOAD_FAILURE::tag_CAUSE cause, const std::string& what) {
+                RecordFailure(m_SaveFailure, cause, m_ImagePath, what.c_str());
+                RaiseFailure(what.c_str(), OWNER, "SaveToImage");
+            };
+            RecordFailure(m_SaveFailure, tag_LOAD_FAILURE::CAUSE_NONE, m_ImagePath, nullptr);
             if (m_ImagePath.empty())
-                RaiseFailure("no image (the disc was not loaded from one)", OWNER, "SaveToImage");
+                refuse(tag_LOAD_FAILURE::CAUSE_OTHER, "no image (the disc was not loaded from one)");
             CUDFImage image;
             if (!image.Open(m_ImagePath.c_str(), true)) {
                 RecordImageFailure(m_SaveFailure, image, m_ImagePath.c_str());
@@ -104,9 +109,10 @@ bool CDiscInfo::SaveToImage()
                 same = same && file && file->size == known.size && file->FirstSector() == known.sector;
             }
             if (!same)
-                RaiseFailure("the image changed since it was loaded", OWNER, "SaveToImage");
+                refuse(tag_LOAD_FAILURE::CAUSE_WRITE, "the image changed since it was loaded");
 
             std::vector<tag_DISC_FILE> files;
+            m_SaveFailure.CAUSE = tag_LOAD_FAILURE::CAUSE_LAYOUT;
             MakeFiles(files, "SaveToImage");
             std::vector<SImageWrite> writes;
             // MakeFiles gives each IFO followed by its BUP; the BUP goes into the image first.
@@ -114,13 +120,12 @@ bool CDiscInfo::SaveToImage()
                 for (const tag_DISC_FILE* disc : {&files[i + 1], &files[i]}) {
                     const SImageFile* file = image.FindFile(disc->name);
                     if (file == nullptr)
-                        RaiseFailure((disc->name + " is not in the image").c_str(), OWNER, "SaveToImage");
+                        refuse(tag_LOAD_FAILURE::CAUSE_WRITE, disc->name + " is not in the image");
                     writes.push_back(SImageWrite{file, disc->bytes.data(), disc->bytes.size()});
                 }
             }
-            m_SaveFailure.CAUSE = tag_LOAD_FAILURE::CAUSE_WRITE;
             if (!image.WriteInfoFiles(writes))
-                RaiseFailure(image.GetError().c_str(), OWNER, "SaveToImage");
+                refuse(tag_LOAD_FAILURE::CAUSE_WRITE, image.GetError());
             RecordFailure(m_SaveFailure, tag_LOAD_FAILURE::CAUSE_NONE, "", nullptr);
             for (tag_SET_FILES& set : m_Files)
                 set.backup = BACKUP_SAME;

@@ -315,6 +315,14 @@ TEST_F(FailureRecords, ADiscSaveThatFailsNamesTheFileAndTheReason)
 
     EXPECT_TRUE(disc.SaveToFolder(out.c_str()));
     EXPECT_EQ(disc.GetSaveFailure().CAUSE, tag_LOAD_FAILURE::CAUSE_NONE);
+
+    // What the library finds where no call fails is its own reason.
+    {
+        DebugCapture debug;
+        EXPECT_FALSE(disc.SaveToImage());
+    }
+    EXPECT_EQ(disc.GetSaveFailure().CAUSE, tag_LOAD_FAILURE::CAUSE_OTHER);
+    EXPECT_EQ(std::string(disc.GetSaveFailure().REASON), "no image (the disc was not loaded from one)");
 }
 
 } // namespace
