@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "zerlin/export.h"
+#include "zerlin/load_failure.h"
 #include "zerlin/pgc.h"
 #include "zerlin/vmg.h"
 #include "zerlin/vts.h"
@@ -91,6 +92,14 @@ public:
     // loaded from, as it is in the image now; false, with the reason on the debug output, when
     // the disc did not come from an image or the file cannot be read.
     bool ReadImageFile(const char* name, std::vector<unsigned char>& bytes) const;
+
+    // Why the last load (LoadFromFolder, LoadFromImage) or save (SaveToFolder, SaveToImage)
+    // failed: the file, folder or image at fault as the user knows it ("disc/VIDEO_TS/VTS_01_0.IFO",
+    // "disc.iso"), the system's words when a call failed, and the cause; for an information file
+    // that neither it nor its backup loads, the information file's own record (the table, the bytes
+    // claimed and held). CAUSE_NONE after one that succeeded.
+    const tag_LOAD_FAILURE& GetLoadFailure() const { return m_LoadFailure; }
+    const tag_SAVE_FAILURE& GetSaveFailure() const { return m_SaveFailure; }
 
     int GetVTSCount() const { return static_cast<int>(m_VTS.size()); }
     CVMGInfo& GetVMG() { return m_VMG; }
@@ -196,20 +205,43 @@ public:
         FIRST_PLAY_TITLE_MENU = 1, // the video manager's title menu: JumpSS VMGM menu 2
         FIRST_PLAY_ROOT_MENU = 2   // root menu of title set number: JumpSS VTSM vts number, menu 3
     };
-    // The first-play chain's commands become the one jump to target, so that the disc starts
-    // there; nothing else of the chain changes. False when the title, the title menu, the title
-    // set or its root menu does not exist.
+    // The first-play chain starts the disc at target: its pre-commands that set registers (the
+    // disc's register set-up: SetGPRM, SetSTN, SetHL_BTN ..., compared or not) stay, in their
+    // order; a set that also links keeps its set and loses its link; every jump, link, call, go-to
+    // and post-command makes way for the one jump to target, after the kept commands. Cell
+    // commands and the rest of the chain do not change. False when the title, the title menu, the
+    // title set or its root menu does not exist, or when the kept commands leave no room for the
+    // jump.
     bool SetFirstPlay(tag_FIRST_PLAY target, int number = 0);
+    // What SetFirstPlay did with the chain's commands.
+    struct tag_FIRST_PLAY_CHANGE {
+        int kept;     // pre-commands that set registers, kept
+        int unlinked; // of them, sets that lost the link they held
+        int replaced; // jumps, links, calls, go-tos and post-commands that made way for the jump
+    };
+    bool SetFirstPlay(tag_FIRST_PLAY target, int number, tag_FIRST_PLAY_CHANGE& change);
 
     static const int NO_SUBPICTURE = -1;
-    // Title title (of the disc, from 1) starts with audio stream audio and sub-picture stream
-    // subpicture, or with sub-pictures off for NO_SUBPICTURE (streams numbered from 0): a SetSTN
+    // For audio: the title's audio stream is left as it is (the SetSTN sets the sub-pictures only,
+    // or keeps the audio stream an existing SetSTN sets).
+    static const int KEEP_AUDIO = -1;
+    // Title title (of the disc, from 1) starts with audio stream audio (its own for KEEP_AUDIO)
+    // and sub-picture stream subpicture, or with sub-pictures off for NO_SUBPICTURE (streams
+    // numbered from 0, the title's as GetTitleStreams gives them): a SetSTN
     // pre-command in front of the title's first chain, or its existing first SetSTN changed;
     // go-to commands among the pre-commands keep their targets. False when the title does not
     // exist, when the title set does not have the stream or the chain does not mark it
     // available, when the chain has no room for one more command, or when a go-to names line 255,
     // the last line a command can name, which cannot move down.
     bool SetDefaultStreams(int title, int audio, int subpicture);
+
+    // The streams of title title (of the disc, from 1), numbered from 0: what each audio stream
+    // (audio[0..7]) and sub-picture stream (subpictures[0..31]) is to the title's first program
+    // chain, the one its first chapter starts in, with the counts its title set describes
+    // (VTS_AST_Ns, VTS_SPST_Ns). The title's streams are those that are STREAM_USED; the one rule
+    // SetDefaultStreams and a host's listing of a title share. False, with both lists empty, when
+    // the title, its title set or that chain does not exist.
+    bool GetTitleStreams(int title, std::vector<tag_STREAM_USE>& audio, std::vector<tag_STREAM_USE>& subpictures) const;
 
 private:
     struct tag_SET_FILES {
@@ -242,6 +274,8 @@ private:
     };
     std::string m_ImagePath;
     std::vector<tag_IMAGE_FILE> m_ImageFiles;
+    tag_LOAD_FAILURE m_LoadFailure{};
+    tag_SAVE_FAILURE m_SaveFailure{};
 };
 
 } // namespace ZERLIN

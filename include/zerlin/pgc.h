@@ -62,6 +62,16 @@ const unsigned char PG_Ns_BIT7 = 0x80;
 // PGC_AST_CTL[i][0] and PGC_SPST_CTL[i][0]: the stream is available.
 const unsigned char PGC_STREAM_AVAILABLE = 0x80;
 
+// What one stream number is to a program chain. A stream is the chain's (and the title's, for a
+// title's first chain) when its domain describes it (the number is below VTS_AST_Ns, VTS_SPST_Ns,
+// VTSM_AST_Ns ...) and the chain marks it available in PGC_AST_CTL or PGC_SPST_CTL.
+enum tag_STREAM_USE {
+    STREAM_NONE = 0,       // neither described nor marked available
+    STREAM_UNUSED = 1,     // described, but the chain does not mark it available: not the chain's
+    STREAM_USED = 2,       // described and marked available: one of the chain's streams
+    STREAM_UNDESCRIBED = 3 // marked available, but the domain describes no such stream
+};
+
 struct tag_PGC_GI {
     unsigned char RESERVED_000[2];
     unsigned char PG_Ns;                 // bits 6-0: number of programs; bit 7 carried
@@ -403,6 +413,10 @@ public:
     // Sub-picture stream control entry index (0-31): bit 7 of byte 0 available, bits 4-0 of bytes
     // 0-3 the streams for 4:3, wide, letterbox and pan-scan display; other bits kept.
     bool SetSubPicStreamState(int index, bool available, unsigned char a, unsigned char b, unsigned char c, unsigned char d);
+    // What audio stream index (0-7) or sub-picture stream index (0-31) is to this chain, when its
+    // domain describes described streams of the kind; STREAM_NONE for an index out of range.
+    tag_STREAM_USE GetAudioStreamUse(int index, int described) const;
+    tag_STREAM_USE GetSubPicStreamUse(int index, int described) const;
     // Each argument that is not null is copied into its field.
     void SetNVCtrl(const std::uint16_t* next, const std::uint16_t* prev, const std::uint16_t* goUp, const unsigned char* mode,
                    const unsigned char* still);

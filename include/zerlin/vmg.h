@@ -511,6 +511,9 @@ public:
     // Why the last load failed (table, start sector, the bytes it claims and the bytes the file
     // holds); CAUSE_NONE after a load that succeeded.
     const tag_LOAD_FAILURE& GetLoadFailure() const { return m_LoadFailure; }
+    // Why the last save failed (the file, the system's reason, CAUSE_CREATE, CAUSE_WRITE or
+    // CAUSE_LAYOUT); CAUSE_NONE after a save that succeeded or before the first.
+    const tag_SAVE_FAILURE& GetSaveFailure() const { return m_SaveFailure; }
     // Writes GetDataSize() bytes; fails with "WriteFile()" when a table does not fit them (the
     // host skipped AutoComplete()).
     bool SaveToFile(const char* path);
@@ -544,6 +547,7 @@ private:
     CCellAddrTable m_MenuCellAddrTable;
     CVOBUAddrMap m_MenuVOBUAddrMap;
     tag_LOAD_FAILURE m_LoadFailure{};
+    tag_SAVE_FAILURE m_SaveFailure{};
 };
 
 } // namespace ZERLIN

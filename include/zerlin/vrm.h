@@ -407,6 +407,9 @@ public:
     // Why the last load failed (structure, the bytes it claims and the bytes the file holds);
     // CAUSE_NONE after a load that succeeded.
     const tag_LOAD_FAILURE& GetLoadFailure() const { return m_LoadFailure; }
+    // Why the last save failed (the file, the system's reason, CAUSE_CREATE, CAUSE_WRITE or
+    // CAUSE_LAYOUT); CAUSE_NONE after a save that succeeded or before the first.
+    const tag_SAVE_FAILURE& GetSaveFailure() const { return m_SaveFailure; }
     // Writes the 32768 bytes of the file as the structures stand (no AutoComplete).
     bool SaveToFile(const char* path);
 
@@ -430,6 +433,7 @@ private:
     CVRMChapterTable m_ChapterTable;
     CVRMRecInfoTable m_RecInfoTable;
     tag_LOAD_FAILURE m_LoadFailure{};
+    tag_SAVE_FAILURE m_SaveFailure{};
 };
 
 } // namespace ZERLIN

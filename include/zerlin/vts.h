@@ -280,6 +280,9 @@ public:
     // Why the last load failed (table, start sector, the bytes it claims and the bytes the file
     // holds); CAUSE_NONE after a load that succeeded.
     const tag_LOAD_FAILURE& GetLoadFailure() const { return m_LoadFailure; }
+    // Why the last save failed (the file, the system's reason, CAUSE_CREATE, CAUSE_WRITE or
+    // CAUSE_LAYOUT); CAUSE_NONE after a save that succeeded or before the first.
+    const tag_SAVE_FAILURE& GetSaveFailure() const { return m_SaveFailure; }
     // Writes the file as the tables stand (no AutoComplete()), replacing the file at path only
     // once every byte is written. Fails with the WriteFile() message, leaving the file at path as
     // it was, when the stored start sectors do not give every table with entries sectors of its
@@ -352,6 +355,7 @@ private:
     CCellAddrTable m_CellAddrTable;
     CVOBUAddrMap m_VOBUAddrMap;
     tag_LOAD_FAILURE m_LoadFailure{};
+    tag_SAVE_FAILURE m_SaveFailure{};
 };
 
 } // namespace ZERLIN

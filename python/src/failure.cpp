@@ -35,6 +35,15 @@ const char* CauseName(ZERLIN::tag_LOAD_FAILURE::tag_CAUSE cause)
     case ZERLIN::tag_LOAD_FAILURE::CAUSE_TRUNCATED: return "truncated";
     case ZERLIN::tag_LOAD_FAILURE::CAUSE_CONTENTS: return "contents";
     case ZERLIN::tag_LOAD_FAILURE::CAUSE_OTHER: return "other";
+    case ZERLIN::tag_LOAD_FAILURE::CAUSE_CREATE: return "create";
+    case ZERLIN::tag_LOAD_FAILURE::CAUSE_WRITE: return "write";
+    case ZERLIN::tag_LOAD_FAILURE::CAUSE_LAYOUT: return "layout";
+    case ZERLIN::tag_LOAD_FAILURE::CAUSE_NOT_IMAGE: return "not_image";
+    case ZERLIN::tag_LOAD_FAILURE::CAUSE_NO_VIDEO_TS: return "no_video_ts";
+    case ZERLIN::tag_LOAD_FAILURE::CAUSE_IMAGE_CUT: return "image_cut";
+    case ZERLIN::tag_LOAD_FAILURE::CAUSE_NO_IMAGES: return "no_images";
+    case ZERLIN::tag_LOAD_FAILURE::CAUSE_NOT_FOLDER: return "not_folder";
+    case ZERLIN::tag_LOAD_FAILURE::CAUSE_IDENTIFIER: return "identifier";
     }
     return "other";
 }
@@ -43,11 +52,14 @@ const char* CauseName(ZERLIN::tag_LOAD_FAILURE::tag_CAUSE cause)
 std::string Reason(const ZERLIN::tag_LOAD_FAILURE& f, const std::string& otherwise)
 {
     const std::string at = std::string(f.TABLE) + " at sector " + std::to_string(f.SECTOR);
+    // The system's words, or the library's own for what it found, when the record has them.
+    const std::string reason = f.REASON[0] ? std::string(f.REASON) : std::string();
+    auto said = [&](const char* instead) { return reason.empty() ? std::string(instead) : reason; };
     const std::string field = f.FIELD[0] ? std::string(" (") + f.FIELD + ")" : "";
     switch (f.CAUSE) {
     case ZERLIN::tag_LOAD_FAILURE::CAUSE_NONE: return otherwise;
-    case ZERLIN::tag_LOAD_FAILURE::CAUSE_OPEN: return "the file cannot be opened";
-    case ZERLIN::tag_LOAD_FAILURE::CAUSE_READ: return "the file cannot be read to its end";
+    case ZERLIN::tag_LOAD_FAILURE::CAUSE_OPEN: return said("the file cannot be opened");
+    case ZERLIN::tag_LOAD_FAILURE::CAUSE_READ: return said("the file cannot be read to its end");
     case ZERLIN::tag_LOAD_FAILURE::CAUSE_OUT_OF_MEMORY: return "memory ran out while the file was loaded";
     case ZERLIN::tag_LOAD_FAILURE::CAUSE_KIND: return "the video manager is not of the kind asked for";
     case ZERLIN::tag_LOAD_FAILURE::CAUSE_START:
@@ -58,6 +70,15 @@ std::string Reason(const ZERLIN::tag_LOAD_FAILURE& f, const std::string& otherwi
     case ZERLIN::tag_LOAD_FAILURE::CAUSE_CONTENTS:
         return at + " fits its " + std::to_string(f.CLAIMED) + " bytes in the file, but what its header lists does not fit them";
     case ZERLIN::tag_LOAD_FAILURE::CAUSE_OTHER: return "the library met an unexpected exception";
+    case ZERLIN::tag_LOAD_FAILURE::CAUSE_CREATE: return said("the new file cannot be created");
+    case ZERLIN::tag_LOAD_FAILURE::CAUSE_WRITE: return said("the new file cannot be written");
+    case ZERLIN::tag_LOAD_FAILURE::CAUSE_LAYOUT: return said("a table has no sectors of its own: nothing written");
+    case ZERLIN::tag_LOAD_FAILURE::CAUSE_NOT_IMAGE: return said("not a UDF disc image");
+    case ZERLIN::tag_LOAD_FAILURE::CAUSE_NO_VIDEO_TS: return said("the disc image has no VIDEO_TS folder");
+    case ZERLIN::tag_LOAD_FAILURE::CAUSE_IMAGE_CUT: return said("the disc image is cut short or damaged");
+    case ZERLIN::tag_LOAD_FAILURE::CAUSE_NO_IMAGES: return said("no image support (built without libudfread)");
+    case ZERLIN::tag_LOAD_FAILURE::CAUSE_NOT_FOLDER: return said("not a folder");
+    case ZERLIN::tag_LOAD_FAILURE::CAUSE_IDENTIFIER: return said("the file lacks the identifier of its kind");
     }
     return otherwise;
 }
@@ -101,6 +122,8 @@ void RegisterFailures()
             record["claimed"] = r.CLAIMED;
             record["held"] = r.HELD;
             record["file_size"] = r.FILE_SIZE;
+            record["path"] = Text(r.PATH);
+            record["system_reason"] = Text(r.REASON);
             const py::object instance = error(f.operation, f.file.empty() ? py::object(py::none()) : py::object(py::str(f.file)),
                                               Reason(r, f.message), f.library, record);
             PyErr_SetObject(error.ptr(), instance.ptr());

@@ -51,6 +51,9 @@ def test_a_disc_that_does_not_load_raises(tmp_path):
     assert raised.value.operation == "open"
     assert raised.value.file == str(tmp_path)
     assert "VIDEO_TS.IFO" in raised.value.messages
+    # The record names the file that is missing and the system's reason.
+    assert (raised.value.cause, raised.value.system_reason) == ("open", "No such file or directory")
+    assert raised.value.path.endswith("VIDEO_TS.IFO")
 
 
 def test_a_broken_information_file_loads_from_its_backup_with_a_warning(disc_folder):

@@ -58,7 +58,7 @@ def test_a_class_of_the_stubs_has_the_members_of_the_class(name):
     # Exception instances set their attributes in __init__; the stub lists them.
     if cls is zerlin.Error:
         members |= {"operation", "file", "reason", "messages", "cause", "table", "field", "sector", "claimed", "held",
-                    "file_size"}
+                    "file_size", "path", "system_reason"}
     assert stubbed == members
 
 

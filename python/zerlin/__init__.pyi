@@ -21,6 +21,8 @@ class Error(Exception):
     claimed: int
     held: int
     file_size: int
+    path: Optional[str]
+    system_reason: Optional[str]
     def __init__(self, operation: str, file: Optional[str], reason: str, messages: str = ..., record: Optional[Dict[str, object]] = ...) -> None: ...
 
 def language_name(code: str) -> Optional[str]: ...

@@ -13,14 +13,19 @@ class Error(Exception):
         file: the disc, image or file it was about, or None.
         reason: what went wrong, in a sentence.
         messages: what the library reported while the operation ran ("" when nothing).
-        cause: why a file's load failed ("open", "read", "truncated", "start", "contents",
-            "kind", "out_of_memory", "other"), or None when no load failed.
+        cause: why a file's load or save failed ("open", "read", "truncated", "start",
+            "contents", "kind", "out_of_memory", "create", "write", "layout", "not_image",
+            "no_video_ts", "image_cut", "no_images", "not_folder", "identifier", "other"), or
+            None when none failed.
         table: the table that was refused ("VTS_PGCIT"), or None.
         field: the field at fault ("VTS_PGCIT_SA"), or None.
         sector: the refused table's start sector (0 when none).
         claimed: the bytes the table claims (0 when none).
         held: the bytes of the file from the table's first byte to its end.
         file_size: the bytes of the whole file.
+        path: the file, folder or image the failure is about, or None.
+        system_reason: the system's words for the call that failed ("No such file or
+            directory"), or the library's own for what it found, or None.
     """
 
     def __init__(self, operation: str, file: Optional[str], reason: str, messages: str = "",
@@ -37,5 +42,7 @@ class Error(Exception):
         self.claimed: int = record.get("claimed", 0)
         self.held: int = record.get("held", 0)
         self.file_size: int = record.get("file_size", 0)
+        self.path: Optional[str] = record.get("path")
+        self.system_reason: Optional[str] = record.get("system_reason")
         where = f" {file}" if file else ""
         super().__init__(f"{operation}{where}: {reason}")

@@ -26,13 +26,16 @@ void CopyName(char (&field)[24], const char* text)
         std::strncpy(field, text, sizeof field - 1);
 }
 
-// A failure record for cause, naming no table.
+// A failure record for cause, naming no table; the file it is about and its size stay.
 void SetCause(tag_LOAD_FAILURE& failure, tag_LOAD_FAILURE::tag_CAUSE cause)
 {
     const std::uint64_t fileSize = failure.FILE_SIZE;
+    char path[sizeof failure.PATH];
+    std::memcpy(path, failure.PATH, sizeof path);
     std::memset(&failure, 0, sizeof failure);
     failure.CAUSE = cause;
     failure.FILE_SIZE = fileSize;
+    std::memcpy(failure.PATH, path, sizeof path);
 }
 
 } // namespace
@@ -55,6 +58,19 @@ void ReportUnexpected(const char* owner, const char* operation, tag_LOAD_FAILURE
     Failure("unexpected exception", owner, operation).Report();
 }
 
+void CInfoFrame::SetPath(tag_LOAD_FAILURE& failure, const char* path)
+{
+    std::memset(failure.PATH, 0, sizeof failure.PATH);
+    if (path != nullptr)
+        std::strncpy(failure.PATH, path, sizeof failure.PATH - 1);
+}
+
+void CInfoFrame::SetSystemReason(tag_LOAD_FAILURE& failure)
+{
+    std::memset(failure.REASON, 0, sizeof failure.REASON);
+    std::strncpy(failure.REASON, LastSystemError(), sizeof failure.REASON - 1);
+}
+
 void CInfoFrame::Begin(std::size_t size, const ManagementTable& mat)
 {
     std::memset(&m_Failure, 0, sizeof m_Failure);
@@ -67,9 +83,11 @@ void CInfoFrame::Read(const char* path, FileBytes& bytes)
     switch (ReadWholeFile(path, bytes)) {
     case ReadResult::OPEN_FAILED:
         SetCause(m_Failure, tag_LOAD_FAILURE::CAUSE_OPEN);
+        SetSystemReason(m_Failure);
         RaiseFailure("CreateFile()", m_Owner, "LoadFromFile");
     case ReadResult::READ_FAILED:
         SetCause(m_Failure, tag_LOAD_FAILURE::CAUSE_READ);
+        SetSystemReason(m_Failure);
         RaiseFailure("ReadFile()", m_Owner, "LoadFromFile");
     case ReadResult::OK: break;
     }
@@ -78,7 +96,13 @@ void CInfoFrame::Read(const char* path, FileBytes& bytes)
 
 void CInfoFrame::Replace(const char* path, const std::vector<unsigned char>& buffer)
 {
-    switch (ReplaceWholeFile(path, buffer.data(), buffer.size())) {
+    const WriteResult written = ReplaceWholeFile(path, buffer.data(), buffer.size());
+    if (written != WriteResult::OK && m_SaveFailure != nullptr) {
+        m_SaveFailure->CAUSE =
+            written == WriteResult::CREATE_FAILED ? tag_LOAD_FAILURE::CAUSE_CREATE : tag_LOAD_FAILURE::CAUSE_WRITE;
+        SetSystemReason(*m_SaveFailure);
+    }
+    switch (written) {
     case WriteResult::CREATE_FAILED: RaiseFailure("CreateFile()", m_Owner, "SaveToFile");
     case WriteResult::WRITE_FAILED: RaiseFailure("WriteFile()", m_Owner, "SaveToFile");
     case WriteResult::OK: break;

@@ -133,8 +133,13 @@ struct ManagementTable {
 
 class CInfoFrame {
 public:
-    // owner names the file object in the messages; failure receives the reason of a failed load.
+    // owner names the file object in the messages; failure receives the reason of a failed load,
+    // saveFailure (when given) that of a failed save.
     CInfoFrame(const char* owner, tag_LOAD_FAILURE& failure) : m_Owner(owner), m_Failure(failure) {}
+    CInfoFrame(const char* owner, tag_LOAD_FAILURE& failure, tag_SAVE_FAILURE& saveFailure)
+        : m_Owner(owner), m_Failure(failure), m_SaveFailure(&saveFailure)
+    {
+    }
 
     // LoadFromFile of a file object whose management table is mat and whose other tables are
     // tables: reads path whole, then parse(data, size), which parses the management table and
@@ -148,6 +153,7 @@ public:
     bool Load(const char* path, const ManagementTable& mat, const FileTable* tables, std::size_t count, Parse parse)
     {
         Begin(0, mat);
+        SetPath(m_Failure, path);
         const bool loaded = Run("LoadFromFile", [&] {
             FileBytes bytes;
             Read(path, bytes);
@@ -183,15 +189,28 @@ public:
     // false.
     template <class Write> bool Save(const char* path, std::uint32_t size, Write write)
     {
+        if (m_SaveFailure != nullptr) {
+            std::memset(m_SaveFailure, 0, sizeof *m_SaveFailure);
+            SetPath(*m_SaveFailure, path);
+            m_SaveFailure->FILE_SIZE = size;
+        }
         return Run("SaveToFile", [&] {
             std::vector<unsigned char> buffer(size, 0);
             // Stale start sectors would leave a table out of the file or write one over another:
             // nothing is written then.
-            if (!write(buffer.data()))
+            if (!write(buffer.data())) {
+                if (m_SaveFailure != nullptr)
+                    m_SaveFailure->CAUSE = tag_LOAD_FAILURE::CAUSE_LAYOUT;
                 RaiseFailure("WriteFile()", m_Owner, "SaveToFile");
+            }
             Replace(path, buffer);
         });
     }
+
+    // Puts path (null for none) into the PATH of a failure record, cut to its room.
+    static void SetPath(tag_LOAD_FAILURE& failure, const char* path);
+    // Puts the platform layer's words for its last failed call into the REASON of a record.
+    static void SetSystemReason(tag_LOAD_FAILURE& failure);
 
 private:
     // A new load: no reason yet, a file of size bytes, an empty management table.
@@ -205,16 +224,17 @@ private:
     void Replace(const char* path, const std::vector<unsigned char>& buffer);
     [[noreturn]] void RaiseTable(const FileTableDescription& description, std::uint32_t sector, const unsigned char* data,
                                  std::size_t size);
-    // Runs one load or save through RunReported. The reason is kept for loads only; a save
-    // leaves the reason of the last load as it was.
+    // Runs one load or save through RunReported. A load keeps its reason in the load record, a
+    // save in the save record (when it has one), and leaves the reason of the last load as it was.
     template <class Body> bool Run(const char* operation, Body body)
     {
         const bool load = std::strcmp(operation, "LoadFromFile") == 0;
-        return RunReported(m_Owner, operation, body, load ? &m_Failure : nullptr);
+        return RunReported(m_Owner, operation, body, load ? &m_Failure : m_SaveFailure);
     }
 
     const char* m_Owner;
     tag_LOAD_FAILURE& m_Failure;
+    tag_SAVE_FAILURE* m_SaveFailure = nullptr;
     bool m_ManagementTableParsed = false;
     std::size_t m_TablesFinished = 0; // tables that ParseTables parsed or cleared, in order
 };

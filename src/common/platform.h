@@ -208,6 +208,13 @@ private:
     std::vector<SImageExtent> m_Extents; // empty for a file of its own
 };
 
+// The system's words for why the last call of this layer that failed on this thread failed: the
+// text of errno on POSIX systems, of GetLastError() on Windows ("No such file or directory",
+// "Access is denied"), or the layer's own words where the call succeeded but the file will not
+// do ("not a regular file"). Kept in a buffer of the thread, not on the heap, so that a failure
+// while memory runs out still has its words. "" before the first failure.
+const char* LastSystemError();
+
 // Writes one text to the debug output: OutputDebugStringA on Windows, standard error elsewhere,
 // unless SetDebugOutput in common.h chose another sink.
 void DebugOutput(const char* text);

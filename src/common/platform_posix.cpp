@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits>
@@ -43,6 +44,23 @@ namespace {
 
 CSystemCalls g_RealCalls;
 CSystemCalls* g_Calls = &g_RealCalls;
+
+thread_local char g_LastError[160];
+
+void RememberText(const char* text)
+{
+    std::strncpy(g_LastError, text, sizeof g_LastError - 1);
+    g_LastError[sizeof g_LastError - 1] = '\0';
+}
+
+// Keeps errno's words; called at once after the failed call, before a clean-up call changes errno.
+void RememberError(int code) { RememberText(std::strerror(code)); }
+
+// The words for a file that opened but is no regular file.
+void RememberNotRegular(const struct stat& st)
+{
+    S_ISDIR(st.st_mode) ? RememberError(EISDIR) : RememberText("not a regular file");
+}
 
 void WriteToStandardError(const char* text) { std::fputs(text, stderr); }
 void (*g_DebugSink)(const char*) = WriteToStandardError;
@@ -130,6 +148,8 @@ void SetDebugOutput(void (*sink)(const char* text)) { g_DebugSink = sink ? sink 
 
 void DebugOutput(const char* text) { g_DebugSink(text); }
 
+const char* LastSystemError() { return g_LastError; }
+
 bool ListFolder(const char* path, std::vector<std::string>& names)
 {
     names.clear();
@@ -148,10 +168,24 @@ bool ListFolder(const char* path, std::vector<std::string>& names)
 bool IsFolder(const char* path)
 {
     struct stat st;
-    return g_Calls->Stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+    if (g_Calls->Stat(path, &st) != 0) {
+        RememberError(errno);
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        RememberError(ENOTDIR);
+        return false;
+    }
+    return true;
 }
 
-bool MakeFolder(const char* path) { return ::mkdir(path, 0777) == 0; }
+bool MakeFolder(const char* path)
+{
+    if (::mkdir(path, 0777) == 0)
+        return true;
+    RememberError(errno);
+    return false;
+}
 
 bool RemoveFolder(const char* path) { return ::rmdir(path) == 0; }
 
@@ -163,14 +197,24 @@ SizeResult SizeOfFile(const char* path, unsigned long long& size)
 {
     size = 0;
     struct stat link;
-    if (::lstat(path, &link) != 0)
+    if (::lstat(path, &link) != 0) {
+        RememberError(errno);
         return SizeResult::MISSING;
+    }
     CFileDescriptor file(g_Calls->Open(path, O_RDONLY | O_NONBLOCK, 0));
-    if (!file.IsOpen())
+    if (!file.IsOpen()) {
+        RememberError(errno);
         return SizeResult::UNREADABLE;
+    }
     struct stat st;
-    if (g_Calls->Fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0)
+    if (g_Calls->Fstat(file.Get(), &st) != 0) {
+        RememberError(errno);
         return SizeResult::UNREADABLE;
+    }
+    if (!S_ISREG(st.st_mode) || st.st_size < 0) {
+        RememberNotRegular(st);
+        return SizeResult::UNREADABLE;
+    }
     size = static_cast<unsigned long long>(st.st_size);
     return SizeResult::OK;
 }
@@ -180,16 +224,34 @@ ReadResult ReadWholeFile(const char* path, FileBytes& bytes)
     bytes.clear();
     // Without O_NONBLOCK, opening a FIFO waits for a writer forever; only regular files are read.
     CFileDescriptor file(g_Calls->Open(path, O_RDONLY | O_NONBLOCK, 0));
-    if (!file.IsOpen())
+    if (!file.IsOpen()) {
+        RememberError(errno);
         return ReadResult::OPEN_FAILED;
+    }
     struct stat st;
-    if (g_Calls->Fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0)
+    if (g_Calls->Fstat(file.Get(), &st) != 0) {
+        RememberError(errno);
         return ReadResult::READ_FAILED;
+    }
+    if (!S_ISREG(st.st_mode) || st.st_size < 0) {
+        RememberNotRegular(st);
+        return ReadResult::READ_FAILED;
+    }
     // Information files hold 32-bit sizes; a larger file is no information file.
-    if (static_cast<unsigned long long>(st.st_size) > 0xFFFFFFFFull)
+    if (static_cast<unsigned long long>(st.st_size) > 0xFFFFFFFFull) {
+        RememberError(EFBIG);
         return ReadResult::READ_FAILED;
+    }
     bytes.resize(static_cast<std::size_t>(st.st_size));
-    if (!ReadFully(file.Get(), bytes.data(), bytes.size()) || !file.Close()) {
+    errno = 0;
+    if (!ReadFully(file.Get(), bytes.data(), bytes.size())) {
+        // A file that ends before its size gives no errno: the read that moved nothing was no error.
+        RememberError(errno != 0 ? errno : EIO);
+        bytes.clear();
+        return ReadResult::READ_FAILED;
+    }
+    if (!file.Close()) {
+        RememberError(errno);
         bytes.clear();
         return ReadResult::READ_FAILED;
     }
@@ -214,19 +276,29 @@ WriteResult CPendingFile::Write(const char* link, const unsigned char* data, std
     const char* path = replaced.c_str();
     struct stat target;
     const bool targetExists = g_Calls->Stat(path, &target) == 0;
-    if (targetExists && S_ISDIR(target.st_mode))
+    if (targetExists && S_ISDIR(target.st_mode)) {
+        RememberError(EISDIR);
         return WriteResult::CREATE_FAILED;
+    }
 
     std::string temporary = TemporaryNameBeside(path);
     CFileDescriptor file(g_Calls->Open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666));
-    if (!file.IsOpen())
+    if (!file.IsOpen()) {
+        RememberError(errno);
         return WriteResult::CREATE_FAILED;
+    }
 
     // A replaced file keeps its permissions; a new one gets those of the process's umask.
+    errno = 0;
     bool written = !targetExists || g_Calls->Fchmod(file.Get(), target.st_mode & 07777) == 0;
     written = written && WriteFully(file.Get(), data, size);
     written = written && g_Calls->Fsync(file.Get()) == 0;
-    written = file.Close() && written;
+    if (!written)
+        RememberError(errno != 0 ? errno : EIO);
+    if (!file.Close() && written) {
+        RememberError(errno);
+        written = false;
+    }
     if (!written) {
         g_Calls->Unlink(temporary.c_str());
         return WriteResult::WRITE_FAILED;
@@ -242,8 +314,10 @@ bool CPendingFile::Commit()
     if (m_Temporary.empty())
         return false;
     const bool moved = g_Calls->Rename(m_Temporary.c_str(), m_Target.c_str()) == 0;
-    if (!moved)
+    if (!moved) {
+        RememberError(errno);
         g_Calls->Unlink(m_Temporary.c_str());
+    }
     m_Temporary.clear();
     return moved;
 }
@@ -270,10 +344,17 @@ ReadResult CFileInPlace::Open(const char* path, bool writable)
     Close();
     // O_NONBLOCK: a FIFO must not hang the open; it is refused below.
     const int fd = g_Calls->Open(path, (writable ? O_RDWR : O_RDONLY) | O_NONBLOCK, 0);
-    if (fd < 0)
+    if (fd < 0) {
+        RememberError(errno);
         return ReadResult::OPEN_FAILED;
+    }
     struct stat st;
-    if (g_Calls->Fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
+    const bool statted = g_Calls->Fstat(fd, &st) == 0;
+    if (!statted)
+        RememberError(errno);
+    if (!statted || !S_ISREG(st.st_mode) || st.st_size < 0) {
+        if (statted)
+            RememberNotRegular(st);
         g_Calls->Close(fd);
         return ReadResult::READ_FAILED;
     }

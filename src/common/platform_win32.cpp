@@ -4,6 +4,8 @@
 #ifdef _WIN32
 
 #include <atomic>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -41,6 +43,30 @@ namespace {
 
 CSystemCalls g_RealCalls;
 CSystemCalls* g_Calls = &g_RealCalls;
+
+thread_local char g_LastError[160];
+
+void RememberText(const char* text)
+{
+    std::strncpy(g_LastError, text, sizeof g_LastError - 1);
+    g_LastError[sizeof g_LastError - 1] = '\0';
+}
+
+// Keeps the system's message for code, without its closing period and line end; called at once
+// after the failed call, before a clean-up call changes the thread's last error.
+void RememberError(DWORD code)
+{
+    DWORD length = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, g_LastError,
+                                    sizeof g_LastError, nullptr);
+    if (length == 0) {
+        std::snprintf(g_LastError, sizeof g_LastError, "system error %lu", static_cast<unsigned long>(code));
+        return;
+    }
+    while (length > 0 && (g_LastError[length - 1] == '\r' || g_LastError[length - 1] == '\n' || g_LastError[length - 1] == '.'))
+        g_LastError[--length] = '\0';
+}
+
+void RememberLastError() { RememberError(::GetLastError()); }
 
 void WriteToDebugger(const char* text) { ::OutputDebugStringA(text); }
 void (*g_DebugSink)(const char*) = WriteToDebugger;
@@ -112,22 +138,36 @@ void SetDebugOutput(void (*sink)(const char* text)) { g_DebugSink = sink ? sink 
 
 void DebugOutput(const char* text) { g_DebugSink(text); }
 
+const char* LastSystemError() { return g_LastError; }
+
 ReadResult ReadWholeFile(const char* path, FileBytes& bytes)
 {
     bytes.clear();
     CFileHandle file(g_Calls->CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
-    if (!file.IsOpen())
+    if (!file.IsOpen()) {
+        RememberLastError();
         return ReadResult::OPEN_FAILED;
+    }
     // Only a file on a disk is read: a pipe or a device has no size to read up to. (A folder does
     // not open without backup semantics, and a console opens only as CONIN$.)
-    if (g_Calls->GetFileType(file.Get()) != FILE_TYPE_DISK)
+    if (g_Calls->GetFileType(file.Get()) != FILE_TYPE_DISK) {
+        RememberText("not a regular file");
         return ReadResult::READ_FAILED;
+    }
     LARGE_INTEGER size;
-    // Information files hold 32-bit sizes; a larger file is no information file.
-    if (!g_Calls->GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0 || size.QuadPart > 0xFFFFFFFFll)
+    if (!g_Calls->GetFileSizeEx(file.Get(), &size)) {
+        RememberLastError();
         return ReadResult::READ_FAILED;
+    }
+    // Information files hold 32-bit sizes; a larger file is no information file.
+    if (size.QuadPart < 0 || size.QuadPart > 0xFFFFFFFFll) {
+        RememberError(ERROR_FILE_TOO_LARGE);
+        return ReadResult::READ_FAILED;
+    }
     bytes.resize(static_cast<std::size_t>(size.QuadPart));
+    ::SetLastError(ERROR_HANDLE_EOF);
     if (!ReadFully(file.Get(), bytes.data(), bytes.size()) || !file.Close()) {
+        RememberLastError();
         bytes.clear();
         return ReadResult::READ_FAILED;
     }
@@ -154,10 +194,24 @@ bool ListFolder(const char* path, std::vector<std::string>& names)
 bool IsFolder(const char* path)
 {
     const DWORD attributes = g_Calls->GetFileAttributesA(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        RememberLastError();
+        return false;
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        RememberError(ERROR_DIRECTORY);
+        return false;
+    }
+    return true;
 }
 
-bool MakeFolder(const char* path) { return ::CreateDirectoryA(path, nullptr) != FALSE; }
+bool MakeFolder(const char* path)
+{
+    if (::CreateDirectoryA(path, nullptr) != FALSE)
+        return true;
+    RememberLastError();
+    return false;
+}
 
 bool RemoveFolder(const char* path) { return ::RemoveDirectoryA(path) != FALSE; }
 
@@ -171,13 +225,17 @@ bool RemoveFile(const char* path) { return g_Calls->DeleteFileA(path) != FALSE; 
 SizeResult SizeOfFile(const char* path, unsigned long long& size)
 {
     size = 0;
-    if (g_Calls->GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES)
+    if (g_Calls->GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES) {
+        RememberLastError();
         return SizeResult::MISSING;
+    }
     CFileHandle file(g_Calls->CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
     LARGE_INTEGER length;
     if (!file.IsOpen() || g_Calls->GetFileType(file.Get()) != FILE_TYPE_DISK || !g_Calls->GetFileSizeEx(file.Get(), &length) ||
-        length.QuadPart < 0)
+        length.QuadPart < 0) {
+        RememberLastError();
         return SizeResult::UNREADABLE;
+    }
     size = static_cast<unsigned long long>(length.QuadPart);
     return SizeResult::OK;
 }
@@ -201,23 +259,30 @@ WriteResult CPendingFile::Write(const char* path, const unsigned char* data, std
     // program holds open is refused too. All of this is decided before anything is written.
     const DWORD attributes = g_Calls->GetFileAttributesA(path);
     if (attributes != INVALID_FILE_ATTRIBUTES) {
-        if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
+        if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
+            RememberError((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? ERROR_DIRECTORY : ERROR_ACCESS_DENIED);
             return WriteResult::CREATE_FAILED;
+        }
         CFileHandle target(g_Calls->CreateFileA(path, GENERIC_WRITE, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
-        if (!target.IsOpen())
+        if (!target.IsOpen()) {
+            RememberLastError();
             return WriteResult::CREATE_FAILED;
+        }
     }
 
     std::string target = path;
     std::string temporary = TemporaryNameBeside(path);
     CFileHandle file(g_Calls->CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL));
-    if (!file.IsOpen())
+    if (!file.IsOpen()) {
+        RememberLastError();
         return WriteResult::CREATE_FAILED;
+    }
 
     bool written = WriteFully(file.Get(), data, size);
     written = written && g_Calls->FlushFileBuffers(file.Get()) != FALSE;
     written = file.Close() && written;
     if (!written) {
+        RememberLastError();
         g_Calls->DeleteFileA(temporary.c_str());
         return WriteResult::WRITE_FAILED;
     }
@@ -233,8 +298,10 @@ bool CPendingFile::Commit()
         return false;
     const bool moved =
         g_Calls->MoveFileExA(m_Temporary.c_str(), m_Target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
-    if (!moved)
+    if (!moved) {
+        RememberLastError();
         g_Calls->DeleteFileA(m_Temporary.c_str());
+    }
     m_Temporary.clear();
     return moved;
 }
@@ -265,10 +332,13 @@ ReadResult CFileInPlace::Open(const char* path, bool writable)
     // lists the image. Like a POSIX open, this takes no lock on the file.
     const HANDLE file =
         g_Calls->CreateFileA(path, access, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
-    if (file == INVALID_HANDLE_VALUE)
+    if (file == INVALID_HANDLE_VALUE) {
+        RememberLastError();
         return ReadResult::OPEN_FAILED;
+    }
     LARGE_INTEGER size;
     if (g_Calls->GetFileType(file) != FILE_TYPE_DISK || !g_Calls->GetFileSizeEx(file, &size) || size.QuadPart < 0) {
+        RememberText("not a regular file");
         g_Calls->CloseHandle(file);
         return ReadResult::READ_FAILED;
     }

@@ -2,11 +2,14 @@
 // written for: what a load weighs when an IFO and its BUP differ.
 #include "disc/disc_backup.h"
 
+#include "disc/disc_jumps.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
+#include "disc/disc_jumps.h"
 #include "disc/disc_layout.h"
 
 namespace ZERLIN {
@@ -49,8 +52,7 @@ void CheckMenuCells(const CMenuPGCIUnitTable& menus, CSector vobSectors, const c
     for (int u = 0; u < menus.GetCount(); ++u) {
         const CLanguageUnit& unit = menus.GetNode(u)->languageUnit;
         for (int p = 0; p < unit.GetPGCCount(); ++p)
-            CheckCells(*unit.GetPGC(p), "menu language unit " + std::to_string(u + 1) + " chain " + std::to_string(p + 1),
-                       vobSectors, vobFile, file, out);
+            CheckCells(*unit.GetPGC(p), MenuChainName(menus.GetNode(u)->LANG_CD, p + 1), vobSectors, vobFile, file, out);
     }
 }
 
@@ -148,7 +150,7 @@ void SetDisagreements(const CDiscInfo& disc, const CVMGInfo& vmg, int n, const C
     const CSector titleVOBs = VOBSectors(disc, n, 1, CDiscInfo::VOB_FILES_PER_SET - 1);
     const CPGCInfoTable& chains = vts.GetPGCTable();
     for (int p = 0; p < chains.GetPGCCount(); ++p)
-        CheckCells(*chains.GetPGC(p), "title chain " + std::to_string(p + 1), titleVOBs, "the title VOB files", file, out);
+        CheckCells(*chains.GetPGC(p), TitleChainName(p + 1), titleVOBs, "the title VOB files", file, out);
     CheckMenuCells(vts.GetMenuPGCIUnitTable(), menuVOB, "the menu VOB file", file, out);
 
     // The title video lies from VTSTT_VOBS_SA to the BUP, which is as long as the IFO; the menu

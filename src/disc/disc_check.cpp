@@ -59,8 +59,7 @@ void CheckMenuCells(std::vector<std::string>& findings, const std::string& file,
     for (int u = 0; u < menus.GetCount(); ++u) {
         const CLanguageUnit& unit = menus.GetNode(u)->languageUnit;
         for (int p = 0; p < unit.GetPGCCount(); ++p)
-            CheckCells(findings, file, "menu language unit " + std::to_string(u + 1) + " chain " + std::to_string(p + 1),
-                       *unit.GetPGC(p), vobSectors, vobFile);
+            CheckCells(findings, file, MenuChainName(menus.GetNode(u)->LANG_CD, p + 1), *unit.GetPGC(p), vobSectors, vobFile);
     }
 }
 
@@ -187,8 +186,7 @@ bool CDiscInfo::Findings(std::vector<std::string>& findings, bool backups) const
 
         const CPGCInfoTable& chains = vts.GetPGCTable();
         for (int p = 0; p < chains.GetPGCCount(); ++p)
-            CheckCells(findings, file, "title chain " + std::to_string(p + 1), *chains.GetPGC(p), set.titleVOBSectors,
-                       "the title VOB files");
+            CheckCells(findings, file, TitleChainName(p + 1), *chains.GetPGC(p), set.titleVOBSectors, "the title VOB files");
         CheckMenuCells(findings, file, vts.GetMenuPGCIUnitTable(), set.menuVOBSectors, VOBFileName(n, 0));
     }
     CheckJumps(*this, findings);

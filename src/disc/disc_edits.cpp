@@ -1,5 +1,6 @@
 #include "disc/disc_edits.h"
 
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,6 +47,34 @@ bool IsSetStreams(const tag_CMD_DESCRIPTION& command)
            command.Condition.Op == CCompareObj::CMP_NONE && command.Link.Option == 0;
 }
 
+// Whether word only sets registers, or sets them and links: set is then the word that sets them
+// alone (word itself when it holds no link). Jumps, calls, links, go-tos and reserved words do not.
+bool SetsRegistersOnly(const tag_NV_CMD& word, tag_NV_CMD& set)
+{
+    tag_CMD_DESCRIPTION command;
+    if (!DecodeCommand(word, command))
+        return false;
+    const bool sets = command.Group == CMD_SET_SYSTEM || command.Group == CMD_SET || command.Group == CMD_SET_COMPARE_LINK ||
+                      command.Group == CMD_COMPARE_SET_LINK || command.Group == CMD_COMPARE_SET_THEN_LINK;
+    if (!sets)
+        return false;
+    // Types 2 and 3 hold a link or none; types 4 to 6 always hold a link sub-instruction, which
+    // links nowhere as LinkNoLink.
+    const bool compound = command.Group != CMD_SET_SYSTEM && command.Group != CMD_SET;
+    const bool links = compound ? command.Link.SubIns != CLinkObj::LinkNoLink : command.Link.Option != 0;
+    if (!links) {
+        set = word;
+        return true;
+    }
+    tag_CMD_DESCRIPTION alone = command;
+    if (compound) {
+        alone.Link.SubIns = CLinkObj::LinkNoLink;
+    } else {
+        alone.Link = tag_CMD_LINK{};
+    }
+    return EncodeCommand(alone, set, nullptr);
+}
+
 tag_CMD_OPERAND Number(int value) { return tag_CMD_OPERAND{CCommandOBJ::PARAM_VALUE, static_cast<std::uint16_t>(value)}; }
 
 } // namespace
@@ -79,15 +108,35 @@ void RemoveUserOperations(CVTSInfo& vts, std::uint32_t mask)
     ClearOperations(vts.GetMenuPGCIUnitTable(), mask);
 }
 
-void SetFirstPlayCommand(CVMGInfo& vmg, const CDVDCommand& command)
+bool SetFirstPlayCommand(CVMGInfo& vmg, const CDVDCommand& command, tag_FIRST_PLAY_COMMANDS& done)
 {
     CPGCInfo& chain = vmg.GetMAT().GetFirstPlayPGC();
     CPGCCmdTable& commands = chain.GetCmdTable();
+    done = tag_FIRST_PLAY_COMMANDS{};
+    std::vector<tag_NV_CMD> kept;
+    for (int i = 0; i < commands.GetPreCmdCount(); ++i) {
+        tag_NV_CMD word = commands.GetNode(PGC_CMD_PRE, i)->GetCommand();
+        tag_NV_CMD set = word;
+        if (SetsRegistersOnly(word, set)) {
+            done.unlinked += std::memcmp(&set, &word, sizeof word) != 0 ? 1 : 0;
+            kept.push_back(set);
+        } else {
+            ++done.replaced;
+        }
+    }
+    done.replaced += commands.GetPostCmdCount();
+    const int cellCommands = chain.HasCellInfoTable() ? commands.GetCellCmdCount() : 0;
+    if (static_cast<int>(kept.size()) + 1 + cellCommands > MAX_CHAIN_COMMANDS)
+        return false;
+    done.kept = static_cast<int>(kept.size());
     commands.ClearPreCmds();
     commands.ClearPostCmds();
     if (!chain.HasCellInfoTable())
         commands.ClearCellCmds();
+    for (const tag_NV_CMD& word : kept)
+        *commands.AddNode(PGC_CMD_PRE) = CDVDCommand(word);
     *commands.AddNode(PGC_CMD_PRE) = command;
+    return true;
 }
 
 bool SetStreamsCommand(CPGCInfo& chain, int audio, int subpicture, std::string& reason)
@@ -100,7 +149,10 @@ bool SetStreamsCommand(CPGCInfo& chain, int audio, int subpicture, std::string& 
     tag_CMD_DESCRIPTION streams{};
     streams.Group = CMD_SET_SYSTEM;
     streams.SetSystem.Option = CSetSystemObj::SETSYS_STN;
-    streams.SetSystem.Audio = Number(audio);
+    if (audio >= 0)
+        streams.SetSystem.Audio = Number(audio);
+    else if (change && first.SetSystem.Audio.Kind == CCommandOBJ::PARAM_VALUE)
+        streams.SetSystem.Audio = first.SetSystem.Audio;
     streams.SetSystem.Subpicture = Number(subpicture >= 0 ? subpicture : 0);
     streams.SetSystem.SubpDisplay = subpicture >= 0;
     // A number cannot share the word with registers, so only an immediate angle is kept.

@@ -2,6 +2,8 @@
 // information files back into the sectors they occupy.
 #include "zerlin/disc.h"
 
+#include <cstring>
+
 #include "common/info_file.h"
 #include "disc/image_source.h"
 #include "disc/udf_image.h"
@@ -12,20 +14,35 @@ namespace {
 
 const char* const OWNER = "CDiscInfo";
 
+// The record of an image that did not open: the image itself, or the file of its VIDEO_TS that
+// is cut, with the system's words when a call failed.
+void RecordImageFailure(tag_LOAD_FAILURE& failure, const CUDFImage& image, const char* path)
+{
+    RecordFailure(failure, image.GetCause(), path, image.GetSystemReason().c_str());
+    std::strncpy(failure.TABLE, image.GetFailedFile().c_str(), sizeof failure.TABLE - 1);
+}
+
 } // namespace
 
 bool CDiscInfo::LoadFromImage(const char* path)
 {
-    const bool loaded = RunReported(OWNER, "LoadFromImage", [&] {
-        CUDFImage image;
-        if (!image.Open(path ? path : "", false))
-            RaiseFailure(image.GetError().c_str(), OWNER, "LoadFromImage");
-        CImageSource source(image);
-        LoadFiles(source, "LoadFromImage");
-        for (const SImageFile& file : image.GetFiles())
-            m_ImageFiles.push_back(tag_IMAGE_FILE{UpperCase(file.name), file.size, file.FirstSector()});
-        m_ImagePath = path;
-    });
+    const char* given = path ? path : "";
+    const bool loaded = RunReported(
+        OWNER, "LoadFromImage",
+        [&] {
+            RecordFailure(m_LoadFailure, tag_LOAD_FAILURE::CAUSE_NONE, "", nullptr);
+            CUDFImage image;
+            if (!image.Open(given, false)) {
+                RecordImageFailure(m_LoadFailure, image, given);
+                RaiseFailure(image.GetError().c_str(), OWNER, "LoadFromImage");
+            }
+            CImageSource source(image, given);
+            LoadFiles(source, "LoadFromImage");
+            for (const SImageFile& file : image.GetFiles())
+                m_ImageFiles.push_back(tag_IMAGE_FILE{UpperCase(file.name), file.size, file.FirstSector()});
+            m_ImagePath = given;
+        },
+        &m_LoadFailure);
     if (!loaded)
         Clear();
     return loaded;
@@ -65,41 +82,57 @@ bool CDiscInfo::ReadImageFile(const char* name, std::vector<unsigned char>& byte
 
 bool CDiscInfo::SaveToImage()
 {
-    return RunReported(OWNER, "SaveToImage", [&] {
-        if (m_ImagePath.empty())
-            RaiseFailure("no image (the disc was not loaded from one)", OWNER, "SaveToImage");
-        CUDFImage image;
-        if (!image.Open(m_ImagePath.c_str(), true))
-            RaiseFailure(image.GetError().c_str(), OWNER, "SaveToImage");
-        // Sectors found at load time are where the files are written: if the image was rebuilt
-        // since, they may now belong to other files.
-        bool same = image.GetFiles().size() == m_ImageFiles.size();
-        for (const tag_IMAGE_FILE& known : m_ImageFiles) {
-            const SImageFile* file = image.FindFile(known.name);
-            same = same && file && file->size == known.size && file->FirstSector() == known.sector;
-        }
-        if (!same)
-            RaiseFailure("the image changed since it was loaded", OWNER, "SaveToImage");
-
-        std::vector<tag_DISC_FILE> files;
-        MakeFiles(files, "SaveToImage");
-        std::vector<SImageWrite> writes;
-        // MakeFiles gives each IFO followed by its BUP; the BUP goes into the image first.
-        for (std::size_t i = 0; i + 1 < files.size(); i += 2) {
-            for (const tag_DISC_FILE* disc : {&files[i + 1], &files[i]}) {
-                const SImageFile* file = image.FindFile(disc->name);
-                if (file == nullptr)
-                    RaiseFailure((disc->name + " is not in the image").c_str(), OWNER, "SaveToImage");
-                writes.push_back(SImageWrite{file, disc->bytes.data(), disc->bytes.size()});
+    return RunReported(
+        OWNER, "SaveToImage",
+        [&] {
+            // Refuses the save with what the library found, as the record's reason and the message.
+            const auto refuse = [this](tag_LOAD_FAILURE::tag_CAUSE cause, const std::string& what) {
+                RecordFailure(m_SaveFailure, cause, m_ImagePath, what.c_str());
+                RaiseFailure(what.c_str(), OWNER, "SaveToImage");
+            };
+            RecordFailure(m_SaveFailure, tag_LOAD_FAILURE::CAUSE_NONE, m_ImagePath, nullptr);
+            if (m_ImagePath.empty())
+                refuse(tag_LOAD_FAILURE::CAUSE_OTHER, "no image (the disc was not loaded from one)");
+            CUDFImage image;
+            if (!image.Open(m_ImagePath.c_str(), true)) {
+                RecordImageFailure(m_SaveFailure, image, m_ImagePath.c_str());
+                // An image that does not open for writing is one that cannot be changed.
+                if (m_SaveFailure.CAUSE == tag_LOAD_FAILURE::CAUSE_OPEN)
+                    m_SaveFailure.CAUSE = tag_LOAD_FAILURE::CAUSE_CREATE;
+                RaiseFailure(image.GetError().c_str(), OWNER, "SaveToImage");
             }
-        }
-        if (!image.WriteInfoFiles(writes))
-            RaiseFailure(image.GetError().c_str(), OWNER, "SaveToImage");
-        for (tag_SET_FILES& set : m_Files) {
-            set.backup = BACKUP_SAME;
-            set.backupNote.clear();
-        }
-    });
+            // Sectors found at load time are where the files are written: if the image was rebuilt
+            // since, they may now belong to other files.
+            bool same = image.GetFiles().size() == m_ImageFiles.size();
+            for (const tag_IMAGE_FILE& known : m_ImageFiles) {
+                const SImageFile* file = image.FindFile(known.name);
+                same = same && file && file->size == known.size && file->FirstSector() == known.sector;
+            }
+            if (!same)
+                refuse(tag_LOAD_FAILURE::CAUSE_WRITE, "the image changed since it was loaded");
+
+            std::vector<tag_DISC_FILE> files;
+            m_SaveFailure.CAUSE = tag_LOAD_FAILURE::CAUSE_LAYOUT;
+            MakeFiles(files, "SaveToImage");
+            std::vector<SImageWrite> writes;
+            // MakeFiles gives each IFO followed by its BUP; the BUP goes into the image first.
+            for (std::size_t i = 0; i + 1 < files.size(); i += 2) {
+                for (const tag_DISC_FILE* disc : {&files[i + 1], &files[i]}) {
+                    const SImageFile* file = image.FindFile(disc->name);
+                    if (file == nullptr)
+                        refuse(tag_LOAD_FAILURE::CAUSE_WRITE, disc->name + " is not in the image");
+                    writes.push_back(SImageWrite{file, disc->bytes.data(), disc->bytes.size()});
+                }
+            }
+            if (!image.WriteInfoFiles(writes))
+                refuse(tag_LOAD_FAILURE::CAUSE_WRITE, image.GetError());
+            RecordFailure(m_SaveFailure, tag_LOAD_FAILURE::CAUSE_NONE, "", nullptr);
+            for (tag_SET_FILES& set : m_Files) {
+                set.backup = BACKUP_SAME;
+                set.backupNote.clear();
+            }
+        },
+        &m_SaveFailure);
 }
 
 } // namespace ZERLIN

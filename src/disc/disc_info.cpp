@@ -56,6 +56,8 @@ void CDiscInfo::Assign(const CDiscInfo& other)
     m_Files = other.m_Files;
     m_ImagePath = other.m_ImagePath;
     m_ImageFiles = other.m_ImageFiles;
+    m_LoadFailure = other.m_LoadFailure;
+    m_SaveFailure = other.m_SaveFailure;
 }
 
 void CDiscInfo::Clear()
@@ -130,12 +132,25 @@ bool CDiscInfo::SetVOBFile(int vts, int number, tag_VOB_STATE state, std::uint32
 
 bool CDiscInfo::LoadFromFolder(const char* path)
 {
-    const bool loaded = RunReported(OWNER, "LoadFromFolder", [&] {
-        if (path == nullptr || *path == '\0')
-            RaiseFailure("Load VIDEO_TS.IFO", OWNER, "LoadFromFolder");
-        CFolderSource source(VideoTSFolder(path));
-        LoadFiles(source, "LoadFromFolder");
-    });
+    const char* given = path ? path : "";
+    // Asked before the load, while the system's words for a path that is no folder are at hand;
+    // kept off the heap, as memory that runs out must still be reported.
+    const bool folder = IsFolder(given);
+    char notFolder[sizeof m_LoadFailure.REASON] = {};
+    if (!folder)
+        std::strncpy(notFolder, LastSystemError(), sizeof notFolder - 1);
+    const bool loaded = RunReported(
+        OWNER, "LoadFromFolder",
+        [&] {
+            RecordFailure(m_LoadFailure, tag_LOAD_FAILURE::CAUSE_NONE, "", nullptr);
+            if (*given == '\0')
+                RaiseFailure("Load VIDEO_TS.IFO", OWNER, "LoadFromFolder");
+            CFolderSource source(VideoTSFolder(given));
+            LoadFiles(source, "LoadFromFolder");
+        },
+        &m_LoadFailure);
+    if (!loaded && !folder && m_LoadFailure.CAUSE != tag_LOAD_FAILURE::CAUSE_OUT_OF_MEMORY)
+        RecordFailure(m_LoadFailure, tag_LOAD_FAILURE::CAUSE_NOT_FOLDER, given, notFolder);
     if (!loaded)
         Clear();
     return loaded;
@@ -147,8 +162,8 @@ namespace {
 // does not load, or when a load must weigh a BUP that differs against its IFO.
 template <class Info> struct CCopies {
     // Loads one information file from its bytes (file is its name) into info; reports its own
-    // failures.
-    using Load = std::function<bool(Info& info, const FileBytes& bytes, const std::string& file)>;
+    // failures and leaves in failure why it did not load.
+    using Load = std::function<bool(Info& info, const FileBytes& bytes, const std::string& file, tag_LOAD_FAILURE& failure)>;
 
     Info ifo, bup;
     bool ifoLoaded = false;
@@ -159,6 +174,8 @@ template <class Info> struct CCopies {
     FileBytes bupBytes;
     bool bupTried = false;
     bool bupLoaded = false;
+    // Why the IFO did not load: the failure a user is told of, the backup only stands in for it.
+    tag_LOAD_FAILURE ifoFailure{};
 
     void Read(CDiscSource& source, const char* owner)
     {
@@ -166,7 +183,13 @@ template <class Info> struct CCopies {
         FileBytes ifoBytes;
         const ReadResult ifoRead = source.Read(ifoName, ifoBytes);
         ReportReadFailure(ifoRead, owner);
-        ifoLoaded = ifoRead == ReadResult::OK && load(ifo, ifoBytes, ifoName);
+        if (ifoRead != ReadResult::OK)
+            RecordFailure(ifoFailure,
+                          ifoRead == ReadResult::OPEN_FAILED ? tag_LOAD_FAILURE::CAUSE_OPEN : tag_LOAD_FAILURE::CAUSE_READ,
+                          source.Where(ifoName), source.Reason().c_str());
+        ifoLoaded = ifoRead == ReadResult::OK && load(ifo, ifoBytes, ifoName, ifoFailure);
+        if (!ifoLoaded && ifoRead == ReadResult::OK)
+            std::strncpy(ifoFailure.PATH, source.Where(ifoName).c_str(), sizeof ifoFailure.PATH - 1);
         const ReadResult read = source.Read(InfoFileName(vts, true), bupBytes);
         bupRead = read == ReadResult::OK;
         same = bupRead && ifoRead == ReadResult::OK && bupBytes == ifoBytes;
@@ -178,8 +201,9 @@ template <class Info> struct CCopies {
     // Whether a BUP that differs from its IFO loads; false for a BUP with the IFO's bytes.
     bool LoadBackup()
     {
+        tag_LOAD_FAILURE bupFailure{};
         if (!bupTried && bupRead && !(same && ifoLoaded))
-            bupLoaded = load(bup, bupBytes, InfoFileName(vts, true));
+            bupLoaded = load(bup, bupBytes, InfoFileName(vts, true), bupFailure);
         bupTried = true;
         return bupLoaded;
     }
@@ -215,18 +239,23 @@ void CDiscInfo::LoadFiles(CDiscSource& source, const char* operation)
     Clear();
 
     CCopies<CVMGInfo> manager;
-    manager.load = [&](CVMGInfo& vmg, const FileBytes& bytes, const std::string& file) {
-        if (!vmg.LoadFromBuffer(bytes.data(), bytes.size(), CVMGInfo::VMG_NONE, 0xFF))
+    manager.load = [&](CVMGInfo& vmg, const FileBytes& bytes, const std::string& file, tag_LOAD_FAILURE& failure) {
+        if (!vmg.LoadFromBuffer(bytes.data(), bytes.size(), CVMGInfo::VMG_NONE, 0xFF)) {
+            failure = vmg.GetLoadFailure();
             return false;
+        }
         if (vmg.GetType() == CVMGInfo::VMG_NONE) {
             ReportFailure(("VMG_ID of " + file).c_str(), OWNER, operation);
+            failure.CAUSE = tag_LOAD_FAILURE::CAUSE_IDENTIFIER;
             return false;
         }
         return true;
     };
     manager.Read(source, "CVMGInfo");
-    if (!manager.ifoLoaded && !manager.bupLoaded)
+    if (!manager.ifoLoaded && !manager.bupLoaded) {
+        m_LoadFailure = manager.ifoFailure;
         RaiseFailure(("Load " + InfoFileName(0, false)).c_str(), OWNER, operation);
+    }
     // The title sets the disc has are those of the copy players read, when it loads.
     const CVMGInfo& counted = manager.ifoLoaded ? manager.ifo : manager.bup;
     const int count = counted.GetMAT().GetHeader().VTS_Ns[1];
@@ -261,18 +290,23 @@ void CDiscInfo::LoadFiles(CDiscSource& source, const char* operation)
         sets.push_back(std::make_unique<CCopies<CVTSInfo>>());
         CCopies<CVTSInfo>& copies = *sets.back();
         copies.vts = n;
-        copies.load = [&](CVTSInfo& vts, const FileBytes& bytes, const std::string& file) {
-            if (!vts.LoadFromBuffer(bytes.data(), bytes.size(), CVTSInfo::LOAD_ALL))
+        copies.load = [&](CVTSInfo& vts, const FileBytes& bytes, const std::string& file, tag_LOAD_FAILURE& failure) {
+            if (!vts.LoadFromBuffer(bytes.data(), bytes.size(), CVTSInfo::LOAD_ALL)) {
+                failure = vts.GetLoadFailure();
                 return false;
+            }
             if (std::memcmp(vts.GetMAT().GetHeader().VTS_ID, "DVDVIDEO-VTS", 12) != 0) {
                 ReportFailure(("VTS_ID of " + file).c_str(), OWNER, operation);
+                failure.CAUSE = tag_LOAD_FAILURE::CAUSE_IDENTIFIER;
                 return false;
             }
             return true;
         };
         copies.Read(source, "CVTSInfo");
-        if (!sets.back()->ifoLoaded && !sets.back()->bupLoaded)
+        if (!copies.ifoLoaded && !copies.bupLoaded) {
+            m_LoadFailure = copies.ifoFailure;
             RaiseFailure(("Load " + InfoFileName(n, false)).c_str(), OWNER, operation);
+        }
     }
 
     // Where a copy of title set n disagrees with the video manager vmg and the VOB files.
@@ -382,36 +416,56 @@ void CDiscInfo::MakeFiles(std::vector<tag_DISC_FILE>& files, const char* operati
 
 bool CDiscInfo::SaveToFolder(const char* path)
 {
-    return RunReported(OWNER, "SaveToFolder", [&] {
-        const std::string target = path ? path : "";
-        if (!IsFolder(target.c_str()))
-            RaiseFailure("CreateFile()", OWNER, "SaveToFolder");
-        const std::string folder = VideoTSFolderToWrite(target);
-        if (folder.empty())
-            RaiseFailure("CreateFile()", OWNER, "SaveToFolder");
-
-        std::vector<tag_DISC_FILE> files;
-        MakeFiles(files, "SaveToFolder");
-        const CFolderSource destination(folder);
-        std::vector<CPendingFile> pending(files.size());
-        for (std::size_t i = 0; i < files.size(); ++i) {
-            const std::string file = destination.PathOf(files[i].name);
-            switch (pending[i].Write(file.c_str(), files[i].bytes.data(), files[i].bytes.size())) {
-            case WriteResult::CREATE_FAILED: RaiseFailure(("CreateFile() of " + files[i].name).c_str(), OWNER, "SaveToFolder");
-            case WriteResult::WRITE_FAILED: RaiseFailure(("WriteFile() of " + files[i].name).c_str(), OWNER, "SaveToFolder");
-            case WriteResult::OK: break;
+    return RunReported(
+        OWNER, "SaveToFolder",
+        [&] {
+            const std::string target = path ? path : "";
+            RecordFailure(m_SaveFailure, tag_LOAD_FAILURE::CAUSE_NONE, target, nullptr);
+            if (!IsFolder(target.c_str())) {
+                RecordFailure(m_SaveFailure, tag_LOAD_FAILURE::CAUSE_NOT_FOLDER, target, LastSystemError());
+                RaiseFailure("CreateFile()", OWNER, "SaveToFolder");
             }
-        }
-        // Every file is written and flushed; only now does any of them replace a file.
-        for (std::size_t i = 0; i < files.size(); ++i) {
-            if (!pending[i].Commit())
-                RaiseFailure(("MoveFile() of " + files[i].name).c_str(), OWNER, "SaveToFolder");
-        }
-        for (tag_SET_FILES& set : m_Files) {
-            set.backup = BACKUP_SAME;
-            set.backupNote.clear();
-        }
-    });
+            const std::string folder = VideoTSFolderToWrite(target);
+            if (folder.empty()) {
+                RecordFailure(m_SaveFailure, tag_LOAD_FAILURE::CAUSE_CREATE, target + "/VIDEO_TS", LastSystemError());
+                RaiseFailure("CreateFile()", OWNER, "SaveToFolder");
+            }
+
+            std::vector<tag_DISC_FILE> files;
+            const CFolderSource destination(folder);
+            RecordFailure(m_SaveFailure, tag_LOAD_FAILURE::CAUSE_LAYOUT, folder, nullptr);
+            MakeFiles(files, "SaveToFolder");
+            std::vector<CPendingFile> pending(files.size());
+            for (std::size_t i = 0; i < files.size(); ++i) {
+                const std::string file = destination.PathOf(files[i].name);
+                const WriteResult written = pending[i].Write(file.c_str(), files[i].bytes.data(), files[i].bytes.size());
+                if (written != WriteResult::OK)
+                    RecordFailure(m_SaveFailure,
+                                  written == WriteResult::CREATE_FAILED ? tag_LOAD_FAILURE::CAUSE_CREATE
+                                                                        : tag_LOAD_FAILURE::CAUSE_WRITE,
+                                  file, LastSystemError());
+                switch (written) {
+                case WriteResult::CREATE_FAILED:
+                    RaiseFailure(("CreateFile() of " + files[i].name).c_str(), OWNER, "SaveToFolder");
+                case WriteResult::WRITE_FAILED: RaiseFailure(("WriteFile() of " + files[i].name).c_str(), OWNER, "SaveToFolder");
+                case WriteResult::OK: break;
+                }
+            }
+            // Every file is written and flushed; only now does any of them replace a file.
+            for (std::size_t i = 0; i < files.size(); ++i) {
+                if (!pending[i].Commit()) {
+                    RecordFailure(m_SaveFailure, tag_LOAD_FAILURE::CAUSE_WRITE, destination.PathOf(files[i].name),
+                                  LastSystemError());
+                    RaiseFailure(("MoveFile() of " + files[i].name).c_str(), OWNER, "SaveToFolder");
+                }
+            }
+            RecordFailure(m_SaveFailure, tag_LOAD_FAILURE::CAUSE_NONE, "", nullptr);
+            for (tag_SET_FILES& set : m_Files) {
+                set.backup = BACKUP_SAME;
+                set.backupNote.clear();
+            }
+        },
+        &m_SaveFailure);
 }
 
 } // namespace ZERLIN

@@ -3,6 +3,7 @@
 // have, whatever condition guards them, and every command whose instruction its domain or its
 // place in the chain does not allow.
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -159,10 +160,11 @@ void MenuChainsOf(CJumpChecker& checker, const std::string& file, const CMenuPGC
     for (int u = 0; u < menus.GetCount(); ++u) {
         const CLanguageUnit& unit = menus.GetNode(u)->languageUnit;
         for (int p = 0; p < unit.GetPGCCount(); ++p)
-            checker.Chain(file + ": menu language unit " + std::to_string(u + 1) + " chain " + std::to_string(p + 1),
-                          *unit.GetPGC(p), domain, vts);
+            checker.Chain(file + ": " + MenuChainName(menus.GetNode(u)->LANG_CD, p + 1), *unit.GetPGC(p), domain, vts);
     }
 }
+
+bool IsLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 } // namespace
 
@@ -172,13 +174,32 @@ void CheckJump(const CDiscInfo& disc, const std::string& where, const tag_NV_CMD
     CJumpChecker(disc, findings).Command(where, command, domain, place, vts);
 }
 
+const char* const FIRST_PLAY_CHAIN_NAME = "first-play PGC";
+
+std::string TitleChainName(int chain) { return "title PGC " + std::to_string(chain); }
+
+std::string MenuChainName(std::uint16_t language, int chain)
+{
+    const unsigned char first = static_cast<unsigned char>(language >> 8);
+    const unsigned char second = static_cast<unsigned char>(language & 0xFF);
+    std::string code;
+    if (IsLetter(first) && IsLetter(second)) {
+        code = {static_cast<char>(first), static_cast<char>(second)};
+    } else if (first != 0 || second != 0) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%02X%02X", first, second);
+        code = hex;
+    }
+    return "menu " + code + " PGC " + std::to_string(chain);
+}
+
 void CheckJumps(const CDiscInfo& disc, std::vector<std::string>& findings)
 {
     CJumpChecker checker(disc, findings);
     const CVMGInfo& vmg = disc.GetVMG();
     const std::string vmgFile = InfoFileName(0, false);
     if (!vmg.GetMAT().GetFirstPlayPGC().IsEmpty())
-        checker.Chain(vmgFile + ": first-play chain", vmg.GetMAT().GetFirstPlayPGC(), FP_DOM, 0);
+        checker.Chain(vmgFile + ": " + FIRST_PLAY_CHAIN_NAME, vmg.GetMAT().GetFirstPlayPGC(), FP_DOM, 0);
     MenuChainsOf(checker, vmgFile, vmg.GetMenuPGCIUnitTable(), 0);
     for (int n = 1; n <= disc.GetVTSCount(); ++n) {
         const CVTSInfo& vts = *disc.GetVTS(n);
@@ -186,7 +207,7 @@ void CheckJumps(const CDiscInfo& disc, std::vector<std::string>& findings)
         MenuChainsOf(checker, file, vts.GetMenuPGCIUnitTable(), n);
         const CPGCInfoTable& chains = vts.GetPGCTable();
         for (int p = 0; p < chains.GetPGCCount(); ++p)
-            checker.Chain(file + ": title chain " + std::to_string(p + 1), *chains.GetPGC(p), TT_DOM, n);
+            checker.Chain(file + ": " + TitleChainName(p + 1), *chains.GetPGC(p), TT_DOM, n);
     }
 }
 

@@ -2,6 +2,7 @@
 #ifndef ZERLIN_DISC_JUMPS_H
 #define ZERLIN_DISC_JUMPS_H
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,12 @@ void CheckJumps(const CDiscInfo& disc, std::vector<std::string>& findings);
 // target the disc does not have.
 void CheckJump(const CDiscInfo& disc, const std::string& where, const tag_NV_CMD& command, NAV_DOMAIN domain, CMD_PLACE place,
                int vts, std::vector<std::string>& findings);
+
+// How the findings of a disc name a chain: "first-play PGC", "title PGC 3" and "menu en PGC 2"
+// (chain numbers from 1; a language code that is not two letters is shown as its hex digits).
+extern const char* const FIRST_PLAY_CHAIN_NAME;
+std::string TitleChainName(int chain);
+std::string MenuChainName(std::uint16_t language, int chain);
 
 } // namespace ZERLIN
 

@@ -8,6 +8,7 @@
 
 #include "common/exception.h"
 #include "common/platform.h"
+#include "disc/disc_jumps.h"
 #include "disc/disc_source.h"
 #include "zerlin/command_decode.h"
 #include "zerlin/command_rules.h"
@@ -56,18 +57,17 @@ template <class Visit> void ForEachCommand(CDiscInfo& disc, Visit visit)
         for (int u = 0; u < units.GetCount(); ++u) {
             CLanguageUnit& unit = units.GetNode(u)->languageUnit;
             for (int p = 0; p < unit.GetPGCCount(); ++p)
-                chain(*unit.GetPGC(p), domain, vts,
-                      file + ": menu language unit " + std::to_string(u + 1) + " chain " + std::to_string(p + 1));
+                chain(*unit.GetPGC(p), domain, vts, file + ": " + MenuChainName(units.GetNode(u)->LANG_CD, p + 1));
         }
     };
-    chain(disc.GetVMG().GetMAT().GetFirstPlayPGC(), FP_DOM, 0, InfoFileName(0, false) + ": first-play chain");
+    chain(disc.GetVMG().GetMAT().GetFirstPlayPGC(), FP_DOM, 0, InfoFileName(0, false) + ": " + FIRST_PLAY_CHAIN_NAME);
     menus(disc.GetVMG().GetMenuPGCIUnitTable(), VMGM_DOM, 0, InfoFileName(0, false));
     for (int n = 1; n <= disc.GetVTSCount(); ++n) {
         CVTSInfo& vts = *disc.GetVTS(n);
         const std::string file = InfoFileName(n, false);
         menus(vts.GetMenuPGCIUnitTable(), VTSM_DOM, n, file);
         for (int p = 0; p < vts.GetPGCTable().GetPGCCount(); ++p)
-            chain(*vts.GetPGCTable().GetPGC(p), TT_DOM, n, file + ": title chain " + std::to_string(p + 1));
+            chain(*vts.GetPGCTable().GetPGC(p), TT_DOM, n, file + ": " + TitleChainName(p + 1));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 
 namespace ZERLIN {
 
@@ -26,6 +27,16 @@ std::string InfoFileName(int vts, bool backup) { return SetName(vts) + (vts == 0
 std::string VOBFileName(int vts, int number)
 {
     return vts == 0 ? std::string("VIDEO_TS.VOB") : SetName(vts) + "_" + std::to_string(number) + ".VOB";
+}
+
+void RecordFailure(tag_LOAD_FAILURE& failure, tag_LOAD_FAILURE::tag_CAUSE cause, const char* path, const char* reason)
+{
+    std::memset(&failure, 0, sizeof failure);
+    failure.CAUSE = cause;
+    if (path != nullptr)
+        std::strncpy(failure.PATH, path, sizeof failure.PATH - 1);
+    if (reason != nullptr)
+        std::strncpy(failure.REASON, reason, sizeof failure.REASON - 1);
 }
 
 CDiscSource::~CDiscSource() = default;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/platform.h"
+#include "zerlin/load_failure.h"
 
 namespace ZERLIN {
 
@@ -25,9 +26,23 @@ std::string SetName(int vts);                   // "VTS_01", "VIDEO_TS"
 std::string InfoFileName(int vts, bool backup); // "VTS_01_0.IFO", "VIDEO_TS.BUP"
 std::string VOBFileName(int vts, int number);   // "VTS_01_1.VOB", "VIDEO_TS.VOB"
 
+// A failure record of cause about the file at path, with the system's words reason (null for
+// none); the sizes and table fields are 0.
+void RecordFailure(tag_LOAD_FAILURE& failure, tag_LOAD_FAILURE::tag_CAUSE cause, const char* path, const char* reason);
+inline void RecordFailure(tag_LOAD_FAILURE& failure, tag_LOAD_FAILURE::tag_CAUSE cause, const std::string& path,
+                          const char* reason)
+{
+    RecordFailure(failure, cause, path.c_str(), reason);
+}
+
 class CDiscSource {
 public:
     virtual ~CDiscSource();
+    // The path a user knows the file of the given upper-case name by: "disc/VIDEO_TS/VTS_01_0.IFO",
+    // "disc.iso/VIDEO_TS/VTS_01_0.IFO".
+    virtual std::string Where(const std::string& name) const = 0;
+    // Why the last Read or Size that failed did, in the system's words or the source's own.
+    virtual std::string Reason() const = 0;
     // Reads the file of the given upper-case name ("VTS_01_0.IFO") whole.
     virtual ReadResult Read(const std::string& name, FileBytes& bytes) = 0;
     // The size in bytes of the file of the given upper-case name.
@@ -48,6 +63,8 @@ public:
     explicit CFolderSource(const std::string& folder);
     ReadResult Read(const std::string& name, FileBytes& bytes) override;
     SizeResult Size(const std::string& name, unsigned long long& bytes) override;
+    std::string Where(const std::string& name) const override { return PathOf(name); }
+    std::string Reason() const override { return LastSystemError(); }
     // The path of the file of the given upper-case name: the name it has in the folder, or the
     // upper-case name when there is no such file yet.
     std::string PathOf(const std::string& name) const;

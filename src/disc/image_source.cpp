@@ -6,9 +6,14 @@ ReadResult CImageSource::Read(const std::string& name, FileBytes& bytes)
 {
     bytes.clear();
     const SImageFile* file = m_Image.FindFile(name);
-    if (file == nullptr)
+    if (file == nullptr) {
+        m_Reason = "not in the image";
         return ReadResult::OPEN_FAILED;
-    return m_Image.ReadFile(*file, bytes) ? ReadResult::OK : ReadResult::READ_FAILED;
+    }
+    if (m_Image.ReadFile(*file, bytes))
+        return ReadResult::OK;
+    m_Reason = "cannot be read from the image";
+    return ReadResult::READ_FAILED;
 }
 
 SizeResult CImageSource::Size(const std::string& name, unsigned long long& bytes)

@@ -12,12 +12,17 @@ namespace ZERLIN {
 
 class CImageSource : public CDiscSource {
 public:
-    explicit CImageSource(CUDFImage& image) : m_Image(image) {}
+    // path is the image's, for the names of its files in failure records.
+    CImageSource(CUDFImage& image, const std::string& path) : m_Image(image), m_Path(path) {}
     ReadResult Read(const std::string& name, FileBytes& bytes) override;
     SizeResult Size(const std::string& name, unsigned long long& bytes) override;
+    std::string Where(const std::string& name) const override { return m_Path + "/VIDEO_TS/" + name; }
+    std::string Reason() const override { return m_Reason; }
 
 private:
     CUDFImage& m_Image;
+    std::string m_Path;
+    std::string m_Reason;
 };
 
 } // namespace ZERLIN

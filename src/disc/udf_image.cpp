@@ -1,6 +1,7 @@
 #include "disc/udf_image.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #ifdef ZERLIN_HAVE_UDFREAD
@@ -89,9 +90,19 @@ bool CUDFImage::IsSupported()
 #endif
 }
 
-bool CUDFImage::Fail(const std::string& what)
+bool CUDFImage::Fail(const std::string& what, tag_LOAD_FAILURE::tag_CAUSE cause, const std::string& file)
 {
     m_Error = what;
+    m_Cause = cause;
+    m_SystemReason.clear();
+    m_FailedFile = file;
+    return false;
+}
+
+bool CUDFImage::FailCall(const std::string& what, tag_LOAD_FAILURE::tag_CAUSE cause)
+{
+    Fail(what, cause);
+    m_SystemReason = LastSystemError();
     return false;
 }
 
@@ -101,14 +112,18 @@ bool CUDFImage::Open(const char* path, bool forPatching)
     m_Sectors = 0;
     m_Files.clear();
     m_Error.clear();
+    m_Cause = tag_LOAD_FAILURE::CAUSE_NONE;
+    m_SystemReason.clear();
+    m_FailedFile.clear();
     if (!IsSupported())
-        return Fail("no image support (built without libudfread)");
+        return Fail("no image support (built without libudfread)", tag_LOAD_FAILURE::CAUSE_NO_IMAGES);
     // A FIFO, a device or a folder named like an image opens (or not) but is never read.
     const ReadResult opened = m_Image.Open(path, forPatching);
     if (opened == ReadResult::OPEN_FAILED)
-        return Fail(forPatching ? "CreateFile() for writing (the image is missing or read-only)" : "CreateFile()");
+        return FailCall(forPatching ? "CreateFile() for writing (the image is missing or read-only)" : "CreateFile()",
+                        tag_LOAD_FAILURE::CAUSE_OPEN);
     if (opened != ReadResult::OK)
-        return Fail("ReadFile()");
+        return FailCall("ReadFile()", tag_LOAD_FAILURE::CAUSE_READ);
     m_Sectors = m_Image.Size() / IMAGE_SECTOR_SIZE;
     return ListVideoFolder();
 }
@@ -121,8 +136,19 @@ bool CUDFImage::ListVideoFolder()
     handles.udf = udfread_init();
     if (!handles.udf)
         return Fail("udfread_init()");
-    if (udfread_open_input(handles.udf, &input.input) < 0)
-        return Fail("no UDF file system in the image");
+    if (udfread_open_input(handles.udf, &input.input) < 0) {
+        // Volume descriptors at sector 16 ("CD001", "BEA01") whose UDF file system cannot be read:
+        // an image that ends before its anchor at sector 256, or whose anchor (tag 2) is there
+        // but not what it points to. A plain ISO 9660 image has no anchor.
+        unsigned char sector[IMAGE_SECTOR_SIZE];
+        const bool described = m_Sectors > 16 && m_Image.ReadAt(16ull * IMAGE_SECTOR_SIZE, sector, sizeof sector) &&
+                               (std::memcmp(sector + 1, "CD001", 5) == 0 || std::memcmp(sector + 1, "BEA01", 5) == 0);
+        const bool anchored = m_Sectors > 256 && m_Image.ReadAt(256ull * IMAGE_SECTOR_SIZE, sector, sizeof sector) &&
+                              sector[0] == 2 && sector[1] == 0;
+        return Fail("no UDF file system in the image", described && (m_Sectors <= 256 || anchored)
+                                                           ? tag_LOAD_FAILURE::CAUSE_IMAGE_CUT
+                                                           : tag_LOAD_FAILURE::CAUSE_NOT_IMAGE);
+    }
 
     handles.root = udfread_opendir(handles.udf, "/");
     std::string folderName;
@@ -134,7 +160,7 @@ bool CUDFImage::ListVideoFolder()
         }
     }
     if (folderName.empty() || !(handles.folder = udfread_opendir_at(handles.root, folderName.c_str())))
-        return Fail("no VIDEO_TS folder in the image");
+        return Fail("no VIDEO_TS folder in the image", tag_LOAD_FAILURE::CAUSE_NO_VIDEO_TS);
 
     while (udfread_readdir(handles.folder, &entry)) {
         if (entry.d_type != UDF_DT_REG)
@@ -153,12 +179,13 @@ bool CUDFImage::ListVideoFolder()
         }
         udfread_file_close(handle);
         if (!mapped)
-            return Fail(file.name + " has sectors past the end of the image or not recorded in it");
+            return Fail(file.name + " has sectors past the end of the image or not recorded in it",
+                        tag_LOAD_FAILURE::CAUSE_IMAGE_CUT, file.name);
         m_Files.push_back(std::move(file));
     }
     return true;
 #else
-    return Fail("no image support (built without libudfread)");
+    return Fail("no image support (built without libudfread)", tag_LOAD_FAILURE::CAUSE_NO_IMAGES);
 #endif
 }
 

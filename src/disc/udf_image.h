@@ -14,6 +14,7 @@
 
 #include "common/platform.h"
 #include "zerlin/common.h"
+#include "zerlin/load_failure.h"
 
 namespace ZERLIN {
 
@@ -57,6 +58,12 @@ public:
 
     // What the last failed operation found, as the "what" of a library message.
     const std::string& GetError() const { return m_Error; }
+    // The same as a failure record's cause (CAUSE_OPEN, CAUSE_NOT_IMAGE, CAUSE_IMAGE_CUT, ...),
+    // the system's words when a call failed, and the file of VIDEO_TS the failure is about ("" for
+    // the image itself).
+    tag_LOAD_FAILURE::tag_CAUSE GetCause() const { return m_Cause; }
+    const std::string& GetSystemReason() const { return m_SystemReason; }
+    const std::string& GetFailedFile() const { return m_FailedFile; }
 
     std::uint64_t GetSectorCount() const { return m_Sectors; }
     const std::vector<SImageFile>& GetFiles() const { return m_Files; }
@@ -82,13 +89,19 @@ public:
     bool WriteInfoFiles(const std::vector<SImageWrite>& writes);
 
 private:
-    bool Fail(const std::string& what);
+    bool Fail(const std::string& what, tag_LOAD_FAILURE::tag_CAUSE cause = tag_LOAD_FAILURE::CAUSE_OTHER,
+              const std::string& file = std::string());
+    // Fail with the platform layer's words for the call that just failed.
+    bool FailCall(const std::string& what, tag_LOAD_FAILURE::tag_CAUSE cause);
     bool ListVideoFolder();
 
     CFileInPlace m_Image; // the whole image
     std::uint64_t m_Sectors = 0;
     std::vector<SImageFile> m_Files;
     std::string m_Error;
+    tag_LOAD_FAILURE::tag_CAUSE m_Cause = tag_LOAD_FAILURE::CAUSE_NONE;
+    std::string m_SystemReason;
+    std::string m_FailedFile;
 };
 
 } // namespace ZERLIN

@@ -102,6 +102,28 @@ bool CPGCInfo::SetSubPicStreamState(int index, bool available, unsigned char a, 
     return true;
 }
 
+namespace {
+
+tag_STREAM_USE StreamUse(bool described, unsigned char control)
+{
+    const bool available = (control & PGC_STREAM_AVAILABLE) != 0;
+    if (described)
+        return available ? STREAM_USED : STREAM_UNUSED;
+    return available ? STREAM_UNDESCRIBED : STREAM_NONE;
+}
+
+} // namespace
+
+tag_STREAM_USE CPGCInfo::GetAudioStreamUse(int index, int described) const
+{
+    return index < 0 || index >= 8 ? STREAM_NONE : StreamUse(index < described, m_Header.PGC_AST_CTL[index][0]);
+}
+
+tag_STREAM_USE CPGCInfo::GetSubPicStreamUse(int index, int described) const
+{
+    return index < 0 || index >= 32 ? STREAM_NONE : StreamUse(index < described, m_Header.PGC_SPST_CTL[index][0]);
+}
+
 void CPGCInfo::SetNVCtrl(const std::uint16_t* next, const std::uint16_t* prev, const std::uint16_t* goUp,
                          const unsigned char* mode, const unsigned char* still)
 {

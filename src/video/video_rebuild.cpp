@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "disc/disc_jumps.h"
 #include "disc/disc_source.h"
 #include "zerlin/disc.h"
 #include "zerlin/maps.h"
@@ -203,14 +204,12 @@ struct STables {
     SRate rate{FPS_25, CLOCK / 25, CLOCK};
 };
 
-void AddMenuChains(STables& tables, CMenuPGCIUnitTable& units, const char* what)
+void AddMenuChains(STables& tables, CMenuPGCIUnitTable& units)
 {
     for (int u = 0; u < units.GetCount(); ++u) {
         CLanguageUnit& unit = units.GetNode(u)->languageUnit;
         for (int p = 0; p < unit.GetPGCCount(); ++p)
-            tables.chains.emplace_back(std::string(what) + " language unit " + std::to_string(u + 1) + " chain " +
-                                           std::to_string(p + 1),
-                                       unit.GetPGC(p));
+            tables.chains.emplace_back(MenuChainName(units.GetNode(u)->LANG_CD, p + 1), unit.GetPGC(p));
     }
 }
 
@@ -229,7 +228,7 @@ std::vector<STables> TablesOf(CDiscInfo& disc, const CVideoScan& scan)
             tables.map = &vmg.GetMenuVOBUAddrMap();
             tables.addresses = &vmg.GetMenuCellAddrTable();
             tables.rate = RateOf(vmg.GetMAT().GetHeader().VMGM_V_ATR);
-            AddMenuChains(tables, vmg.GetMenuPGCIUnitTable(), "menu");
+            AddMenuChains(tables, vmg.GetMenuPGCIUnitTable());
         } else {
             CVTSInfo* vts = disc.GetVTS(set.vts);
             if (vts == nullptr)
@@ -240,7 +239,7 @@ std::vector<STables> TablesOf(CDiscInfo& disc, const CVideoScan& scan)
                 tables.map = &vts->GetMenuVOBUAddrMap();
                 tables.addresses = &vts->GetMenuCellAddrTable();
                 tables.rate = RateOf(vts->GetMAT().GetHeader().VTSM_V_ATR);
-                AddMenuChains(tables, vts->GetMenuPGCIUnitTable(), "menu");
+                AddMenuChains(tables, vts->GetMenuPGCIUnitTable());
             } else {
                 tables.prefix = "VTS";
                 tables.map = &vts->GetVOBUAddrMap();
@@ -249,7 +248,7 @@ std::vector<STables> TablesOf(CDiscInfo& disc, const CVideoScan& scan)
                 tables.rate = RateOf(vts->GetMAT().GetHeader().VTS_V_ATR);
                 CPGCInfoTable& chains = vts->GetPGCTable();
                 for (int p = 0; p < chains.GetPGCCount(); ++p)
-                    tables.chains.emplace_back("title chain " + std::to_string(p + 1), chains.GetPGC(p));
+                    tables.chains.emplace_back(TitleChainName(p + 1), chains.GetPGC(p));
             }
         }
         all.push_back(tables);
@@ -321,7 +320,7 @@ void Compare(STables& tables, const SVideo& video, bool rebuild, std::vector<std
         bool chainKnown = cells.GetCount() > 0;
         for (int c = 0; c < cells.GetCount(); ++c) {
             tag_C_INFO& cell = *cells.GetNode(c);
-            const std::string where = at + tables.prefix + " " + named.first + " cell " + std::to_string(c + 1);
+            const std::string where = at + named.first + " cell " + std::to_string(c + 1);
             const SVideoCell* found = video.Find(cell.C_VOB_IDN, cell.C_CELL_IDN);
             if (found == nullptr) {
                 out.push_back(where + ": " + scan.name + " holds no VOB " + std::to_string(cell.C_VOB_IDN) + " cell " +
@@ -358,8 +357,8 @@ void Compare(STables& tables, const SVideo& video, bool rebuild, std::vector<std
         if (rebuild)
             chain.SetPlayBackTime(want);
         else
-            out.push_back(at + tables.prefix + " " + named.first + ": PGC_PB_TM is " + TimeText(chain.GetHeader().PGC_PB_TM) +
-                          ", the video gives " + TimeText(want));
+            out.push_back(at + named.first + ": PGC_PB_TM is " + TimeText(chain.GetHeader().PGC_PB_TM) + ", the video gives " +
+                          TimeText(want));
     }
 
     // Time maps, one per title chain.

@@ -89,6 +89,7 @@ void CVMGInfo::Assign(const CVMGInfo& other)
     m_MenuCellAddrTable = other.m_MenuCellAddrTable;
     m_MenuVOBUAddrMap = other.m_MenuVOBUAddrMap;
     m_LoadFailure = other.m_LoadFailure;
+    m_SaveFailure = other.m_SaveFailure;
 }
 
 void CVMGInfo::Clear()
@@ -176,7 +177,7 @@ bool CVMGInfo::WriteTables(unsigned char* out)
 bool CVMGInfo::SaveToFile(const char* path)
 {
     const FrameView view(*this);
-    return CInfoFrame(OWNER, m_LoadFailure).Save(path, GetDataSize(), view.mat, view.tables, TABLE_COUNT);
+    return CInfoFrame(OWNER, m_LoadFailure, m_SaveFailure).Save(path, GetDataSize(), view.mat, view.tables, TABLE_COUNT);
 }
 
 } // namespace ZERLIN

@@ -55,6 +55,7 @@ void CVRMInfo::Assign(const CVRMInfo& other)
     m_ChapterTable = other.m_ChapterTable;
     m_RecInfoTable = other.m_RecInfoTable;
     m_LoadFailure = other.m_LoadFailure;
+    m_SaveFailure = other.m_SaveFailure;
 }
 
 void CVRMInfo::Clear()
@@ -92,7 +93,7 @@ void CVRMInfo::ParseFile(CInfoFrame& frame, const unsigned char* data, std::size
 bool CVRMInfo::SaveToFile(const char* path)
 {
     const FrameView view(*this);
-    return CInfoFrame(OWNER, m_LoadFailure).Save(path, GetDataSize(), view.mat, view.tables, TABLE_COUNT);
+    return CInfoFrame(OWNER, m_LoadFailure, m_SaveFailure).Save(path, GetDataSize(), view.mat, view.tables, TABLE_COUNT);
 }
 
 void CVRMInfo::AutoComplete()

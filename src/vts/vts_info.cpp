@@ -97,6 +97,7 @@ void CVTSInfo::Assign(const CVTSInfo& other)
     m_CellAddrTable = other.m_CellAddrTable;
     m_VOBUAddrMap = other.m_VOBUAddrMap;
     m_LoadFailure = other.m_LoadFailure;
+    m_SaveFailure = other.m_SaveFailure;
 }
 
 void CVTSInfo::Clear()
@@ -138,7 +139,7 @@ void CVTSInfo::ParseFile(CInfoFrame& frame, const unsigned char* data, std::size
 bool CVTSInfo::SaveToFile(const char* path)
 {
     const FrameView view(*this);
-    return CInfoFrame(OWNER, m_LoadFailure).Save(path, GetDataSize(), view.mat, view.tables, TABLE_COUNT);
+    return CInfoFrame(OWNER, m_LoadFailure, m_SaveFailure).Save(path, GetDataSize(), view.mat, view.tables, TABLE_COUNT);
 }
 
 void CVTSInfo::AutoComplete()

@@ -29,8 +29,8 @@ CPGCInfo& ChainOf(CDiscInfo& disc, CHAIN chain)
 
 const char* ChainName(CHAIN chain)
 {
-    static const char* const names[] = {"VIDEO_TS.IFO: first-play chain", "VIDEO_TS.IFO: menu language unit 1 chain 1",
-                                        "VTS_01_0.IFO: menu language unit 1 chain 1", "VTS_01_0.IFO: title chain 1"};
+    static const char* const names[] = {"VIDEO_TS.IFO: first-play PGC", "VIDEO_TS.IFO: menu en PGC 1",
+                                        "VTS_01_0.IFO: menu en PGC 1", "VTS_01_0.IFO: title PGC 1"};
     return names[chain];
 }
 
@@ -125,7 +125,7 @@ TEST(DiscCommandRules, ATitleSetMenuDoesNotJumpToTheMenusOfAnotherSet)
         if (finding.rfind("VTS_01_0.IFO: menu", 0) == 0)
             about.push_back(finding);
     }
-    EXPECT_EQ(about, std::vector<std::string>{"VTS_01_0.IFO: menu language unit 1 chain 1 post command 2: JumpSS VTSM vts 2, "
+    EXPECT_EQ(about, std::vector<std::string>{"VTS_01_0.IFO: menu en PGC 1 post command 2: JumpSS VTSM vts 2, "
                                               "but a menu of VTS_01 reaches only the menus of its own title set"})
         << Joined(findings);
 }

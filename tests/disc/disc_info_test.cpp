@@ -245,7 +245,7 @@ TEST_F(DiscFolderTest, OfAnIFOAndABackupThatDifferTheCopyThatAgreesWithTheDiscIs
          {CDiscInfo::BACKUP_SAME, CDiscInfo::BACKUP_CHOSEN, CDiscInfo::BACKUP_CHOSEN},
          {false, true, true},
          "VTS_V_ATR is 0x5E18, VTS_ATRT entry 1 has 0x5318",
-         "VTS_01_0.IFO: title chain 1 cell 1 ends at sector 12, past the 0 sectors of the title VOB files"},
+         "VTS_01_0.IFO: title PGC 1 cell 1 ends at sector 12, past the 0 sectors of the title VOB files"},
         {"video manager naming a title its set does not have",
          "twosets",
          [](const std::string& folder) {
@@ -580,7 +580,7 @@ TEST(DiscInfo, JumpsToTitlesSetsAndMenusTheDiscDoesNotHaveAreFound)
 {
     struct Case {
         const char* disc;
-        bool firstPlay; // the first-play chain, or else title chain 1 of VTS_01
+        bool firstPlay; // the first-play chain, or else title PGC 1 of VTS_01
         tag_NV_CMD word;
         const char* text;    // as the disassembler reads the word
         const char* finding; // "" when the target exists
@@ -638,7 +638,7 @@ TEST(DiscInfo, JumpsToTitlesSetsAndMenusTheDiscDoesNotHaveAreFound)
         CPGCCmdTable& commands = c.firstPlay ? disc.GetVMG().GetMAT().GetFirstPlayPGC().GetCmdTable()
                                              : disc.GetVTS(1)->GetPGCTable().GetPGC(0)->GetCmdTable();
         *commands.AddNode(PGC_CMD_POST) = CDVDCommand(c.word);
-        const std::string where = std::string(c.firstPlay ? "VIDEO_TS.IFO: first-play chain" : "VTS_01_0.IFO: title chain 1") +
+        const std::string where = std::string(c.firstPlay ? "VIDEO_TS.IFO: first-play PGC" : "VTS_01_0.IFO: title PGC 1") +
                                   " post command " + std::to_string(commands.GetPostCmdCount());
         std::vector<std::string> findings;
         const bool clean = disc.Check(findings);
@@ -700,12 +700,12 @@ TEST(DiscInfo, StartSectorsAndCellsTheFileSizesDoNotGiveAreFound)
           "VIDEO_TS.IFO: title 2: VTS_SA is 32, the file sizes give 26"}},
         {"title cell past the title VOB",
          [](CDiscInfo& disc) { disc.GetVTS(1)->GetPGCTable().GetPGC(1)->GetCellTable().GetNode(1)->C_LVOBU_EA = 27; },
-         {"VTS_01_0.IFO: title chain 2 cell 2 ends at sector 27, past the 27 sectors of the title VOB files"}},
+         {"VTS_01_0.IFO: title PGC 2 cell 2 ends at sector 27, past the 27 sectors of the title VOB files"}},
         {"menu cell past the menu VOB",
          [](CDiscInfo& disc) {
              disc.GetVMG().GetMenuPGCIUnitTable().GetNode(0)->languageUnit.GetPGC(0)->GetCellTable().GetNode(0)->C_LVOBU_EA = 14;
          },
-         {"VIDEO_TS.IFO: menu language unit 1 chain 1 cell 1 ends at sector 14, past the 14 sectors of VIDEO_TS.VOB"}},
+         {"VIDEO_TS.IFO: menu en PGC 1 cell 1 ends at sector 14, past the 14 sectors of VIDEO_TS.VOB"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

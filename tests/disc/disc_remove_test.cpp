@@ -46,14 +46,13 @@ TEST_F(DiscRemoveTest, ATitleSetGoesWithItsFilesAndTheLaterSetTakesItsNumber)
     ASSERT_TRUE(disc.LoadFromFolder(root.c_str()));
     CDiscRemoval removal(disc);
     ASSERT_TRUE(removal.RemoveTitleSet(2));
-    EXPECT_EQ(removal.GetChanges(),
-              (std::vector<std::string>{
-                  "VTS_02: title set removed (VTS_02 files deleted)",
-                  "VIDEO_TS.IFO: menu language unit 1 chain 1 post command 6: JumpTT 2 -> NOP (its target is removed)",
-                  "VIDEO_TS.IFO: menu language unit 1 chain 1 post command 9: JumpTT 3 -> JumpTT 2",
-                  "VIDEO_TS.IFO: TT_SRPT title 2 removed",
-                  "VTS_03: becomes VTS_02 (VTS_03 files renamed)",
-              }));
+    EXPECT_EQ(removal.GetChanges(), (std::vector<std::string>{
+                                        "VTS_02: title set removed (VTS_02 files deleted)",
+                                        "VIDEO_TS.IFO: menu en PGC 1 post command 6: JumpTT 2 -> NOP (its target is removed)",
+                                        "VIDEO_TS.IFO: menu en PGC 1 post command 9: JumpTT 3 -> JumpTT 2",
+                                        "VIDEO_TS.IFO: TT_SRPT title 2 removed",
+                                        "VTS_03: becomes VTS_02 (VTS_03 files renamed)",
+                                    }));
     ASSERT_TRUE(removal.SaveToFolder(root.c_str()));
 
     EXPECT_EQ(Names(root),
@@ -92,11 +91,10 @@ TEST_F(DiscRemoveTest, ATitleGoesWithItsChainsAndTheTitlesAfterItMoveDown)
     const int chainsBefore = disc.GetVTS(1)->GetPGCTable().GetPGCCount();
     CDiscRemoval removal(disc);
     ASSERT_TRUE(removal.RemoveTitle(1));
-    EXPECT_EQ(removal.GetChanges(),
-              (std::vector<std::string>{
-                  "VIDEO_TS.IFO: TT_SRPT title 1 (VTS_01 title 1) removed",
-                  "VTS_01_0.IFO: menu language unit 1 chain 1 post command 1: JumpVTS_TT 1 -> NOP (its target is removed)",
-              }));
+    EXPECT_EQ(removal.GetChanges(), (std::vector<std::string>{
+                                        "VIDEO_TS.IFO: TT_SRPT title 1 (VTS_01 title 1) removed",
+                                        "VTS_01_0.IFO: menu en PGC 1 post command 1: JumpVTS_TT 1 -> NOP (its target is removed)",
+                                    }));
     ASSERT_TRUE(removal.SaveToFolder(root.c_str()));
 
     CDiscInfo left;

@@ -272,6 +272,48 @@ TEST(SetFirstPlay, TheChainsCommandsBecomeTheOneJump)
     }
 }
 
+// A first-play chain that sets up registers before it jumps keeps the set-up: only its jumps,
+// links, calls and the rest make way for the new jump, which follows the kept commands.
+TEST(SetFirstPlay, TheRegisterSetUpStaysAndOnlyTheJumpsAreReplaced)
+{
+    const auto word = [](const char* text) {
+        tag_NV_CMD command{};
+        std::string error;
+        EXPECT_TRUE(Assemble(text, command, &error)) << text << ": " << error;
+        return CDVDCommand(command);
+    };
+    CDiscInfo disc;
+    ASSERT_TRUE(disc.LoadFromFolder(DiscFixture("menus").c_str()));
+    CPGCCmdTable& commands = disc.GetVMG().GetMAT().GetFirstPlayPGC().GetCmdTable();
+    commands.ClearPreCmds();
+    for (const char* text : {"GPRM0 = 5", "GPRM1 += GPRM0", "Goto 5", "SetSTN audio 1", "if (GPRM0 == 5) GPRM2 = 7",
+                             "GPRM3 = 1; LinkPGCN 2", "NOP", "JumpSS VMGM PGC 1"})
+        *commands.AddNode(PGC_CMD_PRE) = word(text);
+    *commands.AddNode(PGC_CMD_POST) = word("JumpTT 1");
+
+    CDiscInfo::tag_FIRST_PLAY_CHANGE change{};
+    ASSERT_TRUE(disc.SetFirstPlay(CDiscInfo::FIRST_PLAY_TITLE, 2, change));
+    std::vector<std::string> after;
+    for (int i = 0; i < commands.GetPreCmdCount(); ++i)
+        after.push_back(Disassemble(commands.GetNode(PGC_CMD_PRE, i)->GetCommand()));
+    EXPECT_EQ(after, (std::vector<std::string>{"GPRM0 = 5", "GPRM1 += GPRM0", "SetSTN audio 1", "if (GPRM0 == 5) GPRM2 = 7",
+                                               "GPRM3 = 1", "JumpTT 2"}));
+    EXPECT_EQ(commands.GetPostCmdCount(), 0);
+    EXPECT_EQ(change.kept, 5);
+    EXPECT_EQ(change.unlinked, 1);
+    EXPECT_EQ(change.replaced, 4); // Goto, NOP, JumpSS and the post-command
+
+    // Set-up that fills the chain leaves no room for the jump: refused, nothing changes.
+    commands.ClearPreCmds();
+    for (int i = 0; i < 128; ++i)
+        *commands.AddNode(PGC_CMD_PRE) = word("GPRM0 = 5");
+    DebugCapture debug;
+    EXPECT_FALSE(disc.SetFirstPlay(CDiscInfo::FIRST_PLAY_TITLE, 2, change));
+    EXPECT_EQ(debug.Get(), DebugCapture::Report(
+                               "SetFirstPlay: the first-play chain's commands that set registers leave no room for the jump"));
+    EXPECT_EQ(commands.GetPreCmdCount(), 128);
+}
+
 // Edits of things a disc does not have fail with a message and change nothing.
 TEST(DiscEdits, AnEditOfWhatDoesNotExistChangesNothing)
 {
@@ -333,7 +375,7 @@ TEST(DiscEdits, DefaultStreamsMustBeAvailableInTheTitlesChain)
     ASSERT_TRUE(disc.LoadFromFolder(DiscFixture("menus").c_str()));
     CVTSInfo& vts = *disc.GetVTS(1);
     // Two sub-picture streams described (VTS_SPST_Ns, byte 0x255 of the file); the title's chain
-    // marks only stream 1 available.
+    // marks only stream 1 available, the one stream of the title.
     CVTSInfo edited;
     {
         std::vector<unsigned char> bytes(vts.GetDataSize());
@@ -349,7 +391,7 @@ TEST(DiscEdits, DefaultStreamsMustBeAvailableInTheTitlesChain)
         DebugCapture debug;
         EXPECT_FALSE(disc.SetDefaultStreams(1, 0, 0));
         EXPECT_EQ(debug.Get(),
-                  DebugCapture::Report("SetDefaultStreams: title 1 has no sub-picture stream 0 (2 sub-picture streams)"));
+                  DebugCapture::Report("SetDefaultStreams: title 1 has no sub-picture stream 0 (1 sub-picture stream)"));
     }
     ASSERT_TRUE(disc.SetDefaultStreams(1, 0, 1));
     EXPECT_EQ(PreCommands(chain)[0], (Word{0x51, 0, 0, 0x80, 0xC1, 0, 0, 0}));

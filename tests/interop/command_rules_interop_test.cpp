@@ -52,14 +52,14 @@ TEST_F(CommandRulesInterop, AnIllegalCommandIsRefusedFoundAndAbortsThePlayer)
 {
     const std::vector<IllegalCase> cases = {
         {"VTS_01_0.IFO", "--pgc 1 --post 1", "JumpTT 2",
-         "title chain 1 post command 1: JumpTT 2: JumpTT is not allowed in a title's chain (only in the first-play chain and "
+         "title PGC 1 post command 1: JumpTT 2: JumpTT is not allowed in a title's chain (only in the first-play chain and "
          "video manager menus)"},
         {"VIDEO_TS.IFO", "--menu en 1 --post 1", "JumpVTS_TT 1",
-         "menu language unit 1 chain 1 post command 1: JumpVTS_TT 1: JumpVTS_TT is not allowed in a video manager menu (only "
+         "menu en PGC 1 post command 1: JumpVTS_TT 1: JumpVTS_TT is not allowed in a video manager menu (only "
          "in title set menus and titles)"},
         // Before the pre-commands end no cell plays: there is none before it to go back to.
         {"VIDEO_TS.IFO", "--first-play --pre 1", "LinkPrevC",
-         "first-play chain pre command 1: LinkPrevC: LinkPrevC is not allowed in a pre-command (only in post-commands, cell "
+         "first-play PGC pre command 1: LinkPrevC: LinkPrevC is not allowed in a pre-command (only in post-commands, cell "
          "commands and buttons)"},
     };
     const std::string original = CopyDisc("menus");

@@ -154,6 +154,23 @@ TEST_F(DiscEditTest, EditedDiscsAreCompletedIntoDiscsThatPlay)
              EXPECT_EQ(vtsi.VTSM_VOBS_SA, 0u);
              EXPECT_EQ(vtsi.VTSTT_VOBS_SA, vtsi.VTSI_EA + 1);
          }},
+        {"first play sets registers, then starts title 1", "menus",
+         [](CDiscInfo& disc, const std::string&) {
+             CPGCCmdTable& commands = disc.GetVMG().GetMAT().GetFirstPlayPGC().GetCmdTable();
+             const tag_NV_CMD menu = commands.GetNode(PGC_CMD_PRE, 0)->GetCommand();
+             commands.ClearPreCmds();
+             *commands.AddNode(PGC_CMD_PRE) = CDVDCommand(tag_NV_CMD{{0x71, 0x00, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00}});
+             *commands.AddNode(PGC_CMD_PRE) = CDVDCommand(tag_NV_CMD{{0x71, 0x00, 0x00, 0x01, 0x00, 0x03, 0x00, 0x00}});
+             *commands.AddNode(PGC_CMD_PRE) = CDVDCommand(menu);
+             ASSERT_TRUE(disc.SetFirstPlay(CDiscInfo::FIRST_PLAY_TITLE, 1));
+         },
+         [](const CDiscInfo& disc) {
+             const CPGCCmdTable& commands = disc.GetVMG().GetMAT().GetFirstPlayPGC().GetCmdTable();
+             ASSERT_EQ(commands.GetPreCmdCount(), 3);
+             EXPECT_EQ(Disassemble(commands.GetNode(PGC_CMD_PRE, 0)->GetCommand()), "GPRM0 = 5");
+             EXPECT_EQ(Disassemble(commands.GetNode(PGC_CMD_PRE, 1)->GetCommand()), "GPRM1 = 3");
+             EXPECT_EQ(Disassemble(commands.GetNode(PGC_CMD_PRE, 2)->GetCommand()), "JumpTT 1");
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

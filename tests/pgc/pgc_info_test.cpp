@@ -366,3 +366,35 @@ TEST(PGCInfo, AsEmptyVRPGCBuildsTheDVDPlusVRPlaceholder)
 }
 
 } // namespace
+
+// A stream is the chain's when its domain describes it and the chain marks it available; the two
+// halves of the rule give the four uses, and numbers outside the control tables are no stream.
+TEST(PGCInfo, AStreamIsTheChainsWhenDescribedAndMarkedAvailable)
+{
+    CPGCInfo chain;
+    ASSERT_TRUE(chain.Parse(ChainImage().data(), ChainImage().size()));
+    struct Case {
+        const char* name;
+        bool audio; // else a sub-picture stream
+        int index;
+        int described;
+        tag_STREAM_USE use;
+    };
+    const std::vector<Case> cases = {
+        {"audio 0, marked and described", true, 0, 1, STREAM_USED},
+        {"audio 0, marked, none described", true, 0, 0, STREAM_UNDESCRIBED},
+        {"audio 1, described, not marked", true, 1, 2, STREAM_UNUSED},
+        {"audio 1, neither", true, 1, 1, STREAM_NONE},
+        {"audio 8, outside the table", true, 8, 8, STREAM_NONE},
+        {"audio -1", true, -1, 8, STREAM_NONE},
+        {"sub-picture 1, marked and described", false, 1, 2, STREAM_USED},
+        {"sub-picture 1, marked beyond the described", false, 1, 1, STREAM_UNDESCRIBED},
+        {"sub-picture 0, described, not marked", false, 0, 2, STREAM_UNUSED},
+        {"sub-picture 32, outside the table", false, 32, 32, STREAM_NONE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.audio ? chain.GetAudioStreamUse(c.index, c.described) : chain.GetSubPicStreamUse(c.index, c.described),
+                  c.use);
+    }
+}

@@ -79,17 +79,20 @@ def compare(disc):
             expect(f"{where} chapter {listed['ix']}", "start cell", first, listed["startcell"])
             expect(f"{where} chapter {listed['ix']}", "length", round(length, 3), listed["length"])
 
-        expect(where, "audio streams", len(mat["audio"]), len(track["audio"]))
-        for ours, listed in zip(mat["audio"], track["audio"]):
+        # lsdvd lists the streams of the title set that the title's chain makes available: those
+        # whose "use" is "used".
+        used = [c["stream"] for c in pgc["audio_streams"] if c["use"] == "used"]
+        audio = [s for s in mat["audio"] if s["stream"] in used]
+        expect(where, "audio streams", len(audio), len(track["audio"]))
+        for ours, listed in zip(audio, track["audio"]):
             at = f"{where} audio {listed['ix']}"
             expect(at, "stream", ours["stream"], listed["ix"] - 1)
             expect(at, "language", code(ours["language"]), listed["langcode"])
             expect(at, "format", AUDIO_FORMATS.get(ours["coding"], ours["coding"]), listed["format"])
             expect(at, "frequency", ours["sample_rate"], listed["frequency"])
             expect(at, "channels", ours["channels"], listed["channels"])
-        # lsdvd lists the sub-picture streams the title's chain makes available.
-        available = [c["stream"] for c in pgc["subpicture_streams"] if c["available"]]
-        declared = [s for s in mat["subpictures"] if s["stream"] in available]
+        used = [c["stream"] for c in pgc["subpicture_streams"] if c["use"] == "used"]
+        declared = [s for s in mat["subpictures"] if s["stream"] in used]
         expect(where, "sub-picture streams", len(declared), len(track["subp"]))
         for ours, listed in zip(declared, track["subp"]):
             expect(f"{where} sub-picture {listed['ix']}", "language", code(ours["language"]), listed["langcode"])

@@ -141,6 +141,160 @@ TEST_F(DiscTool, InfoGivesTheFramesOfATimeWithoutARateNoLengthAsDumpDoes)
     }
 }
 
+// A title's streams are those its first chain makes available of those its title set describes:
+// info lists them as lsdvd does and shows the others as described but unused, streams refuses
+// them, dump names each stream's use and check finds a stream made available that no attributes
+// describe.
+TEST_F(DiscTool, ATitlesStreamsAreThoseItsChainMakesAvailable)
+{
+    const std::string disc = CopyDisc("twosets");
+    {
+        CDiscInfo edited;
+        ASSERT_TRUE(edited.LoadFromFolder(disc.c_str()));
+        CVTSI_MAT& mat = edited.GetVTS(1)->GetMAT();
+        tag_AUDIO_ATR french = mat.GetHeader().VTS_AST_ATRT[0];
+        french.LANG_CODE = ('f' << 8) | 'r';
+        ASSERT_TRUE(mat.SetAudioAttr(1, french));
+        mat.SetAudioStreamCount(2);
+        // Two sub-picture streams with languages (language type 1: a code is given).
+        ASSERT_TRUE(mat.SetSubPicAttr(0, tag_SUB_PICTURE_ATR{{0x01, 0x00}, ('e' << 8) | 'n', {0, 0}}));
+        ASSERT_TRUE(mat.SetSubPicAttr(1, tag_SUB_PICTURE_ATR{{0x01, 0x00}, ('d' << 8) | 'e', {0, 0}}));
+        mat.SetSubPicStreamCount(2);
+        CPGCInfoTable& chains = edited.GetVTS(1)->GetPGCTable();
+        for (int c = 0; c < chains.GetPGCCount(); ++c) {
+            ASSERT_TRUE(chains.GetPGC(c)->SetAudioStreamState(1, false, 1));
+            ASSERT_TRUE(chains.GetPGC(c)->SetSubPicStreamState(0, false, 0, 0, 0, 0));
+            ASSERT_TRUE(chains.GetPGC(c)->SetSubPicStreamState(1, true, 1, 1, 1, 1));
+        }
+        edited.AutoComplete();
+        ASSERT_TRUE(edited.SaveToFolder(disc.c_str()));
+    }
+    const ToolRun info = Tool("info '" + disc + "'");
+    ASSERT_EQ(info.status, 0) << info.err;
+    const std::vector<std::string> lines = Lines(info.out);
+    const auto has = [&lines](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+    EXPECT_TRUE(has("  Audio 0: de (German), MPEG-1, 2 channels, 48 kHz")) << info.out;
+    EXPECT_TRUE(
+        has("  Audio 1 (described, but not made available by the title's chain): fr (French), MPEG-1, 2 channels, 48 kHz"))
+        << info.out;
+    EXPECT_TRUE(has("  Subpicture 0 (described, but not made available by the title's chain): en (English)")) << info.out;
+    EXPECT_TRUE(has("  Subpicture 1: de (German)")) << info.out;
+
+    if (std::system("command -v lsdvd > /dev/null 2>&1") == 0) {
+        const std::string listing = Path("lsdvd.txt");
+        ASSERT_EQ(std::system(("lsdvd -a -s '" + disc + "' > '" + listing + "' 2> /dev/null").c_str()), 0);
+        const std::string text = ReadText(listing);
+        // The title's own streams, as lsdvd counts them.
+        EXPECT_NE(text.find("Title: 01, Length: 00:00:02.000 Chapters: 02, Cells: 02, Audio streams: 01, Subpictures: 01\n"),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(text.find("Title: 02, Length: 00:00:02.000 Chapters: 02, Cells: 02, Audio streams: 01, Subpictures: 00\n"),
+                  std::string::npos)
+            << text;
+    }
+
+    const ToolRun refused = Tool("streams '" + disc + "' --title 1 --audio 0 --subpicture 0 --dry-run");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err,
+              "ifotool: " + disc + ": SetDefaultStreams: title 1 has no sub-picture stream 0 (1 sub-picture stream)\n");
+    const ToolRun audio = Tool("streams '" + disc + "' --title 1 --audio 1 --dry-run");
+    EXPECT_EQ(audio.status, 1);
+    EXPECT_EQ(audio.err, "ifotool: " + disc + ": SetDefaultStreams: title 1 has no audio stream 1 (1 audio stream)\n");
+    EXPECT_EQ(Tool("streams '" + disc + "' --title 1 --audio 0 --subpicture 1 --dry-run").status, 0);
+    // Without --audio the audio stream is left alone: not set at first, kept once set.
+    const auto firstCommand = [&disc]() {
+        CDiscInfo loaded;
+        EXPECT_TRUE(loaded.LoadFromFolder(disc.c_str()));
+        const CDVDCommand* first = loaded.GetVTS(1)->GetPGCTable().GetPGC(0)->GetCmdTable().GetNode(PGC_CMD_PRE, 0);
+        return first ? Disassemble(first->GetCommand()) : std::string();
+    };
+    const struct {
+        const char* options;
+        const char* command;
+    } steps[] = {
+        {"--subpicture 1", "SetSTN subpicture 1 on"},
+        {"--audio 0 --subpicture 1", "SetSTN audio 0, subpicture 1 on"},
+        {"--no-subpicture", "SetSTN audio 0, subpicture 0 off"},
+        {"--subpicture 1", "SetSTN audio 0, subpicture 1 on"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.options);
+        const ToolRun run = Tool("streams '" + disc + "' --title 1 " + step.options);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(firstCommand(), step.command);
+    }
+
+    const std::string vts = disc + "/VIDEO_TS/VTS_01_0.IFO";
+    const nlohmann::json json = nlohmann::json::parse(Tool("dump --json '" + vts + "'").out);
+    const nlohmann::json& chain = json["VTS_PGCIT"]["pgcs"][0];
+    EXPECT_EQ(chain["audio_streams"][0]["use"], "used");
+    EXPECT_EQ(chain["audio_streams"][1]["use"], "described, not available");
+    EXPECT_EQ(chain["subpicture_streams"][0]["use"], "described, not available");
+    EXPECT_EQ(chain["subpicture_streams"][1]["use"], "used");
+    EXPECT_EQ(Tool("check '" + disc + "'").out, disc + ": no findings\n");
+
+    // A stream made available that the title set does not describe is a finding.
+    {
+        CVTSInfo file;
+        ASSERT_TRUE(file.LoadFromFile(vts.c_str(), 0xFF));
+        ASSERT_TRUE(file.GetPGCTable().GetPGC(0)->SetSubPicStreamState(3, true, 3, 3, 3, 3));
+        ASSERT_TRUE(file.SaveToFile(vts.c_str()));
+    }
+    const ToolRun check = Tool("check '" + vts + "'");
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(check.out, vts + ": title PGC 1 makes sub-picture stream 3 available, but VTS_SPST_Ns describes 2\n");
+    EXPECT_NE(Tool("info '" + disc + "'")
+                  .out.find("  Subpicture 3 (made available by the title's chain): not described by the title set\n"),
+              std::string::npos);
+}
+
+// A jump to a title the title set does not have is one finding of the disc's check, named as the
+// chain is named everywhere ("title PGC 1"); the file checked alone finds it too.
+TEST_F(DiscTool, CheckReportsEachFindingOnceUnderOneNaming)
+{
+    const std::string disc = CopyDisc("menus");
+    {
+        CDiscInfo edited;
+        ASSERT_TRUE(edited.LoadFromFolder(disc.c_str()));
+        tag_NV_CMD jump{};
+        ASSERT_TRUE(Assemble("JumpVTS_TT 5", jump, nullptr));
+        *edited.GetVTS(1)->GetPGCTable().GetPGC(0)->GetCmdTable().AddNode(PGC_CMD_POST) = CDVDCommand(jump);
+        edited.AutoComplete();
+        ASSERT_TRUE(edited.SaveToFolder(disc.c_str()));
+    }
+    const ToolRun check = Tool("check '" + disc + "'");
+    EXPECT_EQ(check.status, 1);
+    const std::vector<std::string> lines = Lines(check.out);
+    ASSERT_EQ(lines.size(), 1u) << check.out;
+    // The folder as the tool writes it ("/" between names on every system), then the file.
+    EXPECT_NE(lines[0].find("/VIDEO_TS/VTS_01_0.IFO: title PGC 1 post command "), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("JumpVTS_TT 5, but the title set has 2 titles"), std::string::npos) << lines[0];
+}
+
+// info and check take several discs and files in one call, each told apart as it would be alone.
+TEST_F(DiscTool, InfoAndCheckTakeSeveralDiscsAndFiles)
+{
+    const ToolRun check = Tool("check discs/menus discs/twosets discs/twosets/VIDEO_TS/VTS_02_0.IFO");
+    EXPECT_EQ(check.status, 0) << check.err;
+    EXPECT_EQ(check.out,
+              "discs/menus: no findings\ndiscs/twosets: no findings\ndiscs/twosets/VIDEO_TS/VTS_02_0.IFO: no findings\n");
+    const ToolRun stale = Tool("check discs/menus discs/stale");
+    EXPECT_EQ(stale.status, 1);
+    EXPECT_EQ(stale.out.rfind("discs/menus: no findings\ndiscs/stale/VIDEO_TS/VTS_01_0.IFO: differs from VTS_01_0.BUP\n", 0), 0u)
+        << stale.out;
+
+    const ToolRun info = Tool("info discs/menus discs/twosets/VIDEO_TS/VTS_02_0.IFO discs/twosets");
+    EXPECT_EQ(info.status, 0) << info.err;
+    EXPECT_EQ(info.out.rfind("Disc discs/menus: 2 titles in 1 title set\n", 0), 0u) << info.out;
+    EXPECT_NE(info.out.find("Longest title: 01\n\ndiscs/twosets/VIDEO_TS/VTS_02_0.IFO: title set, "), std::string::npos)
+        << info.out;
+    EXPECT_NE(info.out.find("\n\nDisc discs/twosets: 2 titles in 2 title sets\n"), std::string::npos) << info.out;
+    // One that does not load fails the call, and the others are still listed.
+    const ToolRun missing = Tool("info discs/nowhere discs/menus");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.out.find("Disc discs/menus: 2 titles in 1 title set\n"), std::string::npos) << missing.out;
+}
+
 TEST_F(DiscTool, CheckNamesEveryStaleFieldOfTheStaleDiscAndNothingOnTheOthers)
 {
     const ToolRun stale = Tool("check discs/stale");
@@ -246,7 +400,7 @@ TEST_F(DiscTool, ADryRunNamesEachInformationFileASaveWritesAnew)
          false,
          "puops --remove --dry-run",
          {"VTS_01_0.IFO: written anew, " + std::to_string(set1 + 2048) + " -> " + std::to_string(set1) + " bytes",
-          "dry run: nothing written"}},
+          "dry run: nothing written", "navigation packs: 8 read, 0 still prohibit them (--nav-packs clears them)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.command) + " without " + c.file);
@@ -356,7 +510,7 @@ TEST_F(DiscTool, ADiscWideWriteThatLeavesAFindingItCannotRepairRefusesUnlessForc
         {"streams --title 1 --audio 0", ""},
         {"rewrite", "out"},
     };
-    const std::string finding = "VTS_01_0.IFO: title chain 1 post command 1: JumpVTS_TT 9, but the title set has 1 title";
+    const std::string finding = "VTS_01_0.IFO: title PGC 1 post command 1: JumpVTS_TT 9, but the title set has 1 title";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         const std::string root = CopyDisc("twosets");
@@ -478,8 +632,12 @@ TEST_F(DiscTool, ADiscThatDoesNotLoadAndASyncOfAFileFail)
         EXPECT_NE(run.err.find("Exception raised: Load VIDEO_TS.IFO in CDiscInfo::LoadFromFolder."), std::string::npos)
             << run.err;
     }
+    // A file where a disc folder goes is loaded as one, and told it is no folder.
     const ToolRun file = Tool("sync discs/twosets/VIDEO_TS/VIDEO_TS.IFO");
-    EXPECT_EQ(file.status, 2);
+    EXPECT_EQ(file.status, 1);
+#ifndef _WIN32
+    EXPECT_NE(file.err.find("ifotool: discs/twosets/VIDEO_TS/VIDEO_TS.IFO: Not a directory\n"), std::string::npos) << file.err;
+#endif
 }
 
 } // namespace

@@ -68,6 +68,7 @@ TEST_F(EverydayTool, ADryRunListsEachFieldThatWouldChangeAndWritesNothing)
          "dry run: nothing written\n"},
         {"region twosets --free --dry-run", "twosets: nothing to change\n"},
         {"first-play twosets --title 2 --dry-run",
+         "first play: 0 commands that set registers kept; 1 other command replaced by JumpTT 2\n"
          "VIDEO_TS.IFO: VMGI_MAT.first_play_pgc.pre_commands[0]: 30 02 00 00 00 01 00 00  JumpTT 1 -> "
          "30 02 00 00 00 02 00 00  JumpTT 2\n"
          "VIDEO_TS.IFO: written anew, 1 byte changes\n"
@@ -91,6 +92,42 @@ TEST_F(EverydayTool, ADryRunListsEachFieldThatWouldChangeAndWritesNothing)
         EXPECT_EQ(run.out, c.out);
         EXPECT_TRUE(Files("twosets") == original);
     }
+}
+
+// The register set-up of the first-play chain stays; the dry run says what stays and what goes.
+TEST_F(EverydayTool, FirstPlayKeepsTheRegisterSetUpAndSaysSo)
+{
+    CopyDisc("twosets");
+    {
+        CDiscInfo disc;
+        ASSERT_TRUE(disc.LoadFromFolder(Path("twosets").c_str()));
+        CPGCCmdTable& commands = disc.GetVMG().GetMAT().GetFirstPlayPGC().GetCmdTable();
+        const tag_NV_CMD jump = commands.GetNode(PGC_CMD_PRE, 0)->GetCommand();
+        commands.ClearPreCmds();
+        for (const char* text : {"GPRM0 = 5", "GPRM1 = 3; LinkPGCN 1", "SetSTN audio 0"}) {
+            tag_NV_CMD word{};
+            ASSERT_TRUE(Assemble(text, word, nullptr)) << text;
+            *commands.AddNode(PGC_CMD_PRE) = CDVDCommand(word);
+        }
+        *commands.AddNode(PGC_CMD_PRE) = CDVDCommand(jump);
+        disc.AutoComplete();
+        ASSERT_TRUE(disc.SaveToFolder(Path("twosets").c_str()));
+    }
+    const std::map<std::string, Bytes> before = Files("twosets");
+    const ToolRun dry = Tool("first-play twosets --title 2 --dry-run");
+    ASSERT_EQ(dry.status, 0) << dry.err;
+    EXPECT_EQ(dry.out.rfind("first play: 3 commands that set registers kept (1 of them without the link it held); 1 other "
+                            "command replaced by JumpTT 2\n",
+                            0),
+              0u)
+        << dry.out;
+    EXPECT_TRUE(Files("twosets") == before);
+    ASSERT_EQ(Tool("first-play twosets --title 2").status, 0);
+    EXPECT_EQ(Tool("first-play twosets --show").out,
+              "first play pre-command 1: GPRM0 = 5\n"
+              "first play pre-command 2: GPRM1 = 3\n"
+              "first play pre-command 3: SetSTN audio 0\n"
+              "first play pre-command 4: JumpTT 2\n");
 }
 
 TEST_F(EverydayTool, FirstPlayAndStreamsShowAndWriteTheirCommands)
@@ -119,19 +156,32 @@ TEST_F(EverydayTool, PuopsRemovesEveryOperationFromTheFilesAndTheNavigationPacks
     ProhibitEverything(Path("menus"));
     const ToolRun shown = Tool("puops menus --show");
     ASSERT_EQ(shown.status, 0);
-    EXPECT_NE(shown.out.find("VTS_01_0.IFO title chain 1: title_or_time_play, chapter_search_or_play, title_play,"),
+    EXPECT_NE(shown.out.find("VTS_01_0.IFO title PGC 1: title_or_time_play, chapter_search_or_play, title_play,"),
               std::string::npos);
     EXPECT_NE(shown.out.find("VIDEO_TS.IFO title 2: title_or_time_play, chapter_search_or_play\n"), std::string::npos);
+    EXPECT_NE(shown.out.find("\nnavigation packs: 8 read, 8 prohibit operations\n"), std::string::npos) << shown.out;
+
+    // Without --nav-packs the packs keep their operations, and the tool says how many.
+    const ToolRun files = Tool("puops menus --remove --dry-run");
+    ASSERT_EQ(files.status, 0) << files.err;
+    EXPECT_NE(files.out.find("\nnavigation packs: 8 read, 8 still prohibit them (--nav-packs clears them)\n"), std::string::npos)
+        << files.out;
+    const ToolRun only = Tool("puops menus --remove --only stop --dry-run");
+    EXPECT_NE(only.out.find("\nnavigation packs: 8 read, 8 still prohibit them (--nav-packs clears them)\n"), std::string::npos)
+        << only.out;
 
     const ToolRun removed = Tool("puops menus --remove --nav-packs");
     ASSERT_EQ(removed.status, 0) << removed.err;
     EXPECT_NE(removed.out.find("navigation packs: "), std::string::npos);
     EXPECT_TRUE(Files("menus") == original);
     std::istringstream lines(Tool("puops menus --show").out);
-    int count = 0;
-    for (std::string line; std::getline(lines, line); ++count)
-        EXPECT_EQ(line.substr(line.size() - 6), ": none") << line;
-    EXPECT_EQ(count, 8);
+    std::vector<std::string> shownAfter;
+    for (std::string line; std::getline(lines, line);)
+        shownAfter.push_back(line);
+    ASSERT_EQ(shownAfter.size(), 9u);
+    for (std::size_t i = 0; i + 1 < shownAfter.size(); ++i)
+        EXPECT_EQ(shownAfter[i].substr(shownAfter[i].size() - 6), ": none") << shownAfter[i];
+    EXPECT_EQ(shownAfter.back(), "navigation packs: 8 read, 0 prohibit operations");
 }
 
 TEST_F(EverydayTool, ADryRunOfTheRemovalCountsThePacksAndWritesNothing)
@@ -229,7 +279,8 @@ TEST_F(EverydayTool, BadInputFailsWithAMessageAndWritesNothing)
         {"region menus --free --allow 1", 2, "ifotool: give one of --free, --allow and --show\n"},
         {"puops menus --remove --only fast_forward", 2, "ifotool: unknown user operation fast_forward\n"},
         {"puops menus --show --nav-packs", 2, "ifotool: give --show, or --remove with its options\n"},
-        {"streams menus --title 1", 2, "ifotool: give --title and --audio\n"},
+        {"streams menus --title 1", 2, "ifotool: give --title and --audio, --subpicture or --no-subpicture\n"},
+        {"streams menus --audio 0", 2, "ifotool: give --title and --audio, --subpicture or --no-subpicture\n"},
         {"first-play menus menus --title 1", 2, "ifotool: first-play takes one disc folder or image\n"},
         {"first-play menus --root-menu", 2, "ifotool: --root-menu takes a value\n"},
         {"region menus --free --everywhere", 2, "ifotool: unknown option --everywhere\n"},

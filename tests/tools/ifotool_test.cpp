@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -28,6 +29,7 @@
 namespace {
 
 using namespace ZERLIN;
+namespace fs = std::filesystem;
 
 const std::vector<std::string> kFixtures = {
     "menus/VIDEO_TS/VIDEO_TS.IFO",   "menus/VIDEO_TS/VTS_01_0.IFO",   "simple/VIDEO_TS/VIDEO_TS.IFO",
@@ -154,7 +156,10 @@ TEST_F(IfoTool, HelpUsageAndErrors)
         {"check --strict simple/VIDEO_TS/VIDEO_TS.IFO", 2, "", "ifotool: unknown option --strict"},
         {"dump simple/VIDEO_TS/VIDEO_TS.IFO simple/VIDEO_TS/VTS_01_0.IFO", 2, "", "dump takes one file"},
         {"rewrite simple/VIDEO_TS/VIDEO_TS.IFO", 2, "", "rewrite takes an input and an output file"},
-        {"info no/such/VIDEO_TS.IFO", 1, "", "ifotool: no/such/VIDEO_TS.IFO: cannot open"},
+#ifndef _WIN32
+        // The system's words for the file that is not there.
+        {"info no/such/VIDEO_TS.IFO", 1, "", "ifotool: no/such/VIDEO_TS.IFO: No such file or directory\n"},
+#endif
         {"check README.md", 1, "", "ifotool: README.md: not a DVD information file"},
         // A disc folder dumps its buttons; this one has no VOB files, so none.
         {"dump simple", 0, "disc: simple\nbuttons:\n  cells: none\n", ""},
@@ -198,22 +203,24 @@ TEST_F(IfoTool, LoadFailuresCarryTheLibrarysMessage)
 }
 
 #ifndef _WIN32
-// A path that is not a regular file (a folder, a FIFO) is refused with a clear error, and the
-// other files on the command line are still handled.
+// A path that is not a regular file (a FIFO) is refused with a clear error, and the other files
+// on the command line are still handled. A folder among them is read as a disc.
 TEST_F(IfoTool, PathsThatAreNotRegularFilesAreRefusedAndTheOthersStillHandled)
 {
     const std::string fifo = Path("fifo.IFO");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    for (const std::string& odd : {std::string("simple/VIDEO_TS"), fifo}) {
-        SCOPED_TRACE(odd);
-        const ToolRun info = Tool("info '" + odd + "' simple/VIDEO_TS/VTS_01_0.IFO");
-        EXPECT_EQ(info.status, 1);
-        EXPECT_NE(info.err.find("ifotool: " + odd + ": not a regular file"), std::string::npos) << info.err;
-        EXPECT_EQ(info.out.rfind("simple/VIDEO_TS/VTS_01_0.IFO: title set, 12288 bytes\n", 0), 0u) << info.out;
-        const ToolRun check = Tool("check simple/VIDEO_TS/VIDEO_TS.IFO '" + odd + "'");
-        EXPECT_EQ(check.status, 1);
-        EXPECT_EQ(check.out, "simple/VIDEO_TS/VIDEO_TS.IFO: no findings\n");
-    }
+    const ToolRun info = Tool("info '" + fifo + "' simple/VIDEO_TS/VTS_01_0.IFO");
+    EXPECT_EQ(info.status, 1);
+    EXPECT_NE(info.err.find("ifotool: " + fifo + ": not a regular file\n"), std::string::npos) << info.err;
+    EXPECT_EQ(info.out.rfind("simple/VIDEO_TS/VTS_01_0.IFO: title set, 12288 bytes\n", 0), 0u) << info.out;
+    const ToolRun check = Tool("check simple/VIDEO_TS/VIDEO_TS.IFO '" + fifo + "'");
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(check.out, "simple/VIDEO_TS/VIDEO_TS.IFO: no findings\n");
+
+    const ToolRun disc = Tool("info simple/VIDEO_TS simple/VIDEO_TS/VTS_01_0.IFO");
+    EXPECT_EQ(disc.status, 0) << disc.err;
+    EXPECT_EQ(disc.out.rfind("Disc simple/VIDEO_TS: 1 title in 1 title set\n", 0), 0u) << disc.out;
+    EXPECT_NE(disc.out.find("\n\nsimple/VIDEO_TS/VTS_01_0.IFO: title set, 12288 bytes\n"), std::string::npos) << disc.out;
 }
 #endif
 
@@ -347,10 +354,18 @@ TEST_F(IfoTool, DumpDecodesTimesFlagsRegionsAndLanguages)
          "/VTS_PGCIT/pgcs/0/prohibited_operations",
          {{"raw", 0x01000018}, {"bits", 32}, {"names", {"video_pres_mode_change", "go_up", "stop"}}}},
         {"a stream control entry not available", [](CVTSInfo& f) { f.GetPGCTable().GetPGC(0)->SetAudioStreamState(0, false, 3); },
-         nullptr, "0: available: no, decodes: 3", "/VTS_PGCIT/pgcs/0/audio_streams/0/available", false},
+         nullptr, "0: available: no, use: described, not available, decodes: 3", "/VTS_PGCIT/pgcs/0/audio_streams/0/available",
+         false},
         {"an available stream beyond the declared ones",
          [](CVTSInfo& f) { f.GetPGCTable().GetPGC(0)->SetSubPicStreamState(2, true, 1, 2, 3, 4); }, nullptr,
-         "2: available: yes, 4:3: 1, wide: 2, letterbox: 3, pan-scan: 4", "/VTS_PGCIT/pgcs/0/subpicture_streams/2/stream", 2},
+         "2: available: yes, use: available, not described, 4:3: 1, wide: 2, letterbox: 3, pan-scan: 4",
+         "/VTS_PGCIT/pgcs/0/subpicture_streams/2/stream", 2},
+        {"a stream of the chain's", [](CVTSInfo& f) { f.GetPGCTable().GetPGC(0)->SetAudioStreamState(0, true, 0); }, nullptr,
+         "0: available: yes, use: used, decodes: 0", "/VTS_PGCIT/pgcs/0/audio_streams/0/use", "used"},
+        {"a number between the described streams and one marked available",
+         [](CVTSInfo& f) { f.GetPGCTable().GetPGC(0)->SetSubPicStreamState(2, true, 1, 2, 3, 4); }, nullptr,
+         "1: available: no, use: none, 4:3: 0, wide: 0, letterbox: 0, pan-scan: 0", "/VTS_PGCIT/pgcs/0/subpicture_streams/2/use",
+         "available, not described"},
         {"a language without a name",
          [](CVTSInfo& f) {
              tag_AUDIO_ATR audio = f.GetMAT().GetHeader().VTS_AST_ATRT[0];
@@ -433,6 +448,48 @@ TEST_F(IfoTool, RewriteSavesTheCompletedFile)
             info.GetData(expected.data());
         }
         EXPECT_EQ(ReadFileBytes(out), expected);
+    }
+}
+
+// Bit 1 of TT_PB_TY prohibits chapter search on a DVD-Video disc and marks a free-space title on
+// a DVD+VR disc: dump and puops --show name it by the disc's kind.
+TEST_F(IfoTool, TheTitleTypeBitsAreNamedByTheKindOfDisc)
+{
+    struct Case {
+        const char* name;
+        bool plusVR;
+        const char* names; // of the dump
+        bool freeSpace;    // "free_space" of the JSON
+        const char* puops; // the title's line of puops --show
+    };
+    const std::vector<Case> cases = {
+        {"DVD-Video", false, "chapter_search_or_play_prohibited", false, "VIDEO_TS.IFO title 1: chapter_search_or_play"},
+        {"DVD+VR", true, "free_space", true, "VIDEO_TS.IFO title 1: none (a free-space title)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string disc = Path(c.name);
+        fs::create_directories(disc + "/VIDEO_TS");
+        for (const char* name : {"VIDEO_TS.IFO", "VTS_01_0.IFO"})
+            fs::copy_file(FixturePath(std::string("simple/VIDEO_TS/") + name), disc + "/VIDEO_TS/" + name);
+        CVMGInfo vmg;
+        const std::string file = disc + "/VIDEO_TS/VIDEO_TS.IFO";
+        ASSERT_TRUE(vmg.LoadFromFile(file.c_str(), CVMGInfo::VMG_NONE, 0xFF));
+        if (c.plusVR)
+            vmg.GetMAT().SetProviderID("DVD-VR01");
+        vmg.GetTitleSRPTable().GetNode(0)->TT_PB_TY = 0x02;
+        vmg.AutoComplete();
+        ASSERT_TRUE(vmg.SaveToFile(file.c_str()));
+        ASSERT_TRUE(vmg.SaveToFile((disc + "/VIDEO_TS/VIDEO_TS.BUP").c_str()));
+        fs::copy_file(disc + "/VIDEO_TS/VTS_01_0.IFO", disc + "/VIDEO_TS/VTS_01_0.BUP");
+
+        const ToolRun text = Tool("dump '" + file + "'");
+        EXPECT_NE(text.out.find("1: playback_type: " + std::string(c.names) + " (0x02)"), std::string::npos) << text.out;
+        const nlohmann::json json = nlohmann::json::parse(Tool("dump --json '" + file + "'").out);
+        EXPECT_EQ(json["TT_SRPT"]["titles"][0]["free_space"], c.freeSpace);
+        EXPECT_EQ(json["TT_SRPT"]["titles"][0]["playback_type"]["names"], nlohmann::json::array({c.names}));
+        const ToolRun puops = Tool("puops '" + disc + "' --show");
+        EXPECT_NE(puops.out.find(std::string(c.puops) + "\n"), std::string::npos) << puops.out << puops.err;
     }
 }
 
@@ -542,6 +599,13 @@ const std::vector<Broken> kBroken = {
     {"chapter to a missing program", "menus/VIDEO_TS/VTS_01_0.IFO",
      [](CVTSInfo& f) { f.GetTitleSRPTable().GetNode(0)->GetNode(2)->PGN = 7; }, nullptr, nullptr,
      "title 1 chapter 3 points to program 7 of PGC 1, which has 3"},
+    // dvdauthor gives the chains it makes for no title category 0.
+    {"chapter into a chain of no title", "menus/VIDEO_TS/VTS_01_0.IFO",
+     [](CVTSInfo& f) { f.GetPGCTable().GetSRP(0)->PGC_CAT[0] = PGC_CAT_ENTRY; }, nullptr, nullptr,
+     "title 1 chapter 1 points to PGC 1, which its category (VTS_PGC_CAT) gives to no title"},
+    {"chapter into another title's chain", "menus/VIDEO_TS/VTS_01_0.IFO",
+     [](CVTSInfo& f) { f.GetTitleSRPTable().GetNode(1)->GetNode(0)->PGCN = 1; }, nullptr, nullptr,
+     "title 2 chapter 1 points to PGC 1, which its category (VTS_PGC_CAT) gives to title 1"},
     {"program map beyond the cells", "menus/VIDEO_TS/VTS_01_0.IFO",
      [](CVTSInfo& f) { *f.GetPGCTable().GetPGC(0)->GetProgramMap().GetNode(2) = 9; }, nullptr, nullptr,
      "title PGC 1 program 3 starts at cell 9 of 3"},
@@ -866,11 +930,11 @@ TEST_F(IfoTool, SetCommandRefusesWhatTheDiscDoesNotHave)
     };
     const std::vector<Case> cases = {
         {vts, "--pgc 2 --post 1 'CallSS VMGM PGC 9 (resume cell 1)'",
-         "title chain 2 post command 1: CallSS VMGM PGC 9, but the video manager menus have 1 chain"},
-        {vts, "--pgc 2 --post 1 'JumpVTS_TT 3'", "title chain 2 post command 1: JumpVTS_TT 3, but the title set has 2 titles"},
+         "title PGC 2 post command 1: CallSS VMGM PGC 9, but the video manager menus have 1 chain"},
+        {vts, "--pgc 2 --post 1 'JumpVTS_TT 3'", "title PGC 2 post command 1: JumpVTS_TT 3, but the title set has 2 titles"},
         {vmg, "--menu en 1 --post 1 'JumpSS VTSM vts 3 title 1 menu root'",
-         "menu language unit 1 chain 1 post command 1: JumpSS VTSM vts 3, but the disc has 1 title set"},
-        {vmg, "--first-play --pre 1 'JumpTT 3'", "first-play chain pre command 1: JumpTT 3, but the disc has 2 titles"},
+         "menu en PGC 1 post command 1: JumpSS VTSM vts 3, but the disc has 1 title set"},
+        {vmg, "--first-play --pre 1 'JumpTT 3'", "first-play PGC pre command 1: JumpTT 3, but the disc has 2 titles"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "disc/prohibited_disc.h"
 #include "disc/udf_image.h"
 #include "support/bytes.h"
@@ -225,7 +227,7 @@ TEST_F(ImageTool, SyncInPlaceOfAnImageWithSwappedIFOsWritesTheBackupsThatAgreeOv
               "VTS_01_0.IFO: written anew, 61 bytes change\nVTS_02_0.IFO: written anew, 61 bytes change\n"
               "dry run: nothing written\n");
     EXPECT_NE(dry.err.find("Loaded VTS_01_0.BUP in place of VTS_01_0.IFO, which differs from it and disagrees with the disc: "
-                           "title chain 1 cell 3 ends at sector 40, past the 27 sectors of the title VOB files"),
+                           "title PGC 1 cell 3 ends at sector 40, past the 27 sectors of the title VOB files"),
               std::string::npos)
         << dry.err;
     EXPECT_TRUE(DifferingOffsets(Path("swapped.before.iso"), image).empty());
@@ -379,6 +381,38 @@ TEST_F(ImageTool, SetCommandOnAnImageNamesWhatItCannotFind)
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, message);
         EXPECT_TRUE(DifferingOffsets(Path("menus.before.iso"), Path("menus.iso")).empty());
+    }
+}
+
+// dump, info and check take an information file inside an image as check names it, and read it as
+// they read the same file in a folder.
+TEST_F(ImageTool, DumpInfoAndCheckReadAnInformationFileInsideAnImage)
+{
+    ImageOf("menus", false);
+    for (const std::string name : {"VIDEO_TS.IFO", "VTS_01_0.IFO"}) {
+        SCOPED_TRACE(name);
+        const std::string inImage = "menus.iso/VIDEO_TS/" + name;
+        const ImageToolRun json = Tool("dump --json " + inImage);
+        ASSERT_EQ(json.status, 0) << json.err;
+        nlohmann::json fromImage = nlohmann::json::parse(json.out);
+        nlohmann::json fromFolder = nlohmann::json::parse(Tool("dump --json menus/VIDEO_TS/" + name).out);
+        EXPECT_EQ(fromImage["file"], inImage);
+        fromImage.erase("file");
+        fromFolder.erase("file");
+        EXPECT_EQ(fromImage, fromFolder);
+        const ImageToolRun text = Tool("dump " + inImage);
+        EXPECT_EQ(text.status, 0) << text.err;
+        EXPECT_EQ(text.out.rfind("file: " + inImage + "\n", 0), 0u) << text.out;
+        const ImageToolRun info = Tool("info " + inImage + " menus/VIDEO_TS/" + name);
+        EXPECT_EQ(info.status, 0) << info.err;
+        EXPECT_EQ(info.out.rfind(inImage + ": ", 0), 0u) << info.out;
+        EXPECT_EQ(Tool("check " + inImage).out, inImage + ": no findings\n");
+    }
+    for (const char* command : {"dump", "info", "check"}) {
+        SCOPED_TRACE(command);
+        const ImageToolRun missing = Tool(std::string(command) + " menus.iso/VIDEO_TS/VTS_07_0.IFO");
+        EXPECT_EQ(missing.status, 1);
+        EXPECT_EQ(missing.err, "ifotool: menus.iso/VIDEO_TS/VTS_07_0.IFO: the disc has no such information file\n");
     }
 }
 

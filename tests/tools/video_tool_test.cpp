@@ -102,8 +102,8 @@ TEST_F(RemoveTool, ADryRunListsTheRemovalAndWritesNothingThenTheRemovalWrites)
     EXPECT_EQ(dry.status, 0) << dry.err;
     EXPECT_EQ(dry.out,
               "VTS_02: title set removed (VTS_02 files deleted)\n"
-              "VIDEO_TS.IFO: menu language unit 1 chain 1 post command 6: JumpTT 2 -> NOP (its target is removed)\n"
-              "VIDEO_TS.IFO: menu language unit 1 chain 1 post command 9: JumpTT 3 -> JumpTT 2\n"
+              "VIDEO_TS.IFO: menu en PGC 1 post command 6: JumpTT 2 -> NOP (its target is removed)\n"
+              "VIDEO_TS.IFO: menu en PGC 1 post command 9: JumpTT 3 -> JumpTT 2\n"
               "VIDEO_TS.IFO: TT_SRPT title 2 removed\n"
               "VTS_03: becomes VTS_02 (VTS_03 files renamed)\n"
               "dry run: nothing written\n");

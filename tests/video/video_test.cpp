@@ -217,8 +217,7 @@ TEST_F(VideoTest, AVOBCutAtAVOBUIsDescribedAgainByARebuild)
     ASSERT_TRUE(scan.Scan(disc, root.c_str()));
     std::vector<std::string> findings;
     EXPECT_FALSE(CheckAgainstVideo(disc, scan, findings));
-    EXPECT_NE(Joined(findings).find("VTS_02_0.IFO: VTS title chain 1 cell 2: C_LVOBU_SA is 21, the video gives 13"),
-              std::string::npos)
+    EXPECT_NE(Joined(findings).find("VTS_02_0.IFO: title PGC 1 cell 2: C_LVOBU_SA is 21, the video gives 13"), std::string::npos)
         << Joined(findings);
 
     findings.clear();

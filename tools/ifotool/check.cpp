@@ -31,6 +31,7 @@ struct Domain {
     int titleSetMenus = -1;  // bit m set when the title set has an entry PGC for menu m (3-7)
     CVTSTitleSRPTable* titleParts = nullptr;
     std::vector<int> chainParts; // parts for each chain of the table being checked
+    bool jumps = true;           // the jumps and calls are checked here, not by the disc's check
 };
 
 // The entry menus of the language units: bit m for menu type m (2 title, 3 root ... 7 ptt).
@@ -76,7 +77,7 @@ void CheckCommand(const tag_CMD_DESCRIPTION& d, int lines, int programs, int cel
         out.push_back(where + " links to program " + N(link.Target) + " of " + N(programs));
     if (linked && link.Option == CLinkObj::LINK_CN && Outside(link.Target, cells))
         out.push_back(where + " links to cell " + N(link.Target) + " of " + N(cells));
-    if (d.Group != CMD_JUMP)
+    if (d.Group != CMD_JUMP || !domain.jumps)
         return;
 
     const tag_CMD_JUMP& j = d.Jump;
@@ -300,7 +301,7 @@ void CheckLayoutSize(InfoFile& file, std::uint32_t completedSize, Findings& out)
                       N(completedSize));
 }
 
-void CheckVTS(InfoFile& info, bool rules, Findings& out)
+void CheckVTS(InfoFile& info, bool rules, bool jumps, Findings& out)
 {
     CVTSInfo& f = info.VTS();
     CVTSTitleSRPTable& ptt = f.GetTitleSRPTable();
@@ -320,10 +321,20 @@ void CheckVTS(InfoFile& info, bool rules, Findings& out)
             else if (part->PGN < 1 || part->PGN > pgc->GetProgramMap().GetCount())
                 out.push_back(where + " points to program " + N(part->PGN) + " of PGC " + N(part->PGCN) + ", which has " +
                               N(pgc->GetProgramMap().GetCount()));
+            if (pgc == nullptr)
+                continue;
+            // A chain's category names the title it belongs to (0: none, as dvdauthor gives the
+            // chains it makes for no title); a player that plays the chapter plays a chain that
+            // is not the title's.
+            const unsigned owner = pgcs.GetSRP(part->PGCN - 1)->PGC_CAT[0] & PGC_CAT_TITLE_NUMBER;
+            if (owner != unsigned(t + 1))
+                out.push_back(where + " points to PGC " + N(part->PGCN) + ", which its category (VTS_PGC_CAT) gives " +
+                              (owner == 0 ? std::string("to no title") : "to title " + N(owner)));
         }
     }
     Domain titles;
     titles.rules = rules;
+    titles.jumps = jumps;
     titles.titles = ptt.GetCount();
     titles.titleParts = &ptt;
     titles.titleSetMenus = EntryMenus(f.GetMenuPGCIUnitTable());
@@ -375,7 +386,7 @@ void CheckParentalBlocks(InfoFile& info, Findings& out)
     }
 }
 
-void CheckVMG(InfoFile& info, bool rules, Findings& out)
+void CheckVMG(InfoFile& info, bool rules, bool jumps, Findings& out)
 {
     CVMGInfo& f = info.VMG();
     const unsigned titleSets = f.GetMAT().GetHeader().VTS_Ns[1];
@@ -399,6 +410,7 @@ void CheckVMG(InfoFile& info, bool rules, Findings& out)
     Domain domain;
     domain.nav = VMGM_DOM;
     domain.rules = rules;
+    domain.jumps = jumps;
     domain.discTitles = tt.GetCount();
     domain.managerChains = managerChains;
     domain.titleSets = static_cast<int>(titleSets);
@@ -415,7 +427,7 @@ void CheckVMG(InfoFile& info, bool rules, Findings& out)
 
 } // namespace
 
-std::vector<std::string> Check(InfoFile& file, bool commandRules)
+std::vector<std::string> Check(InfoFile& file, bool commandRules, bool jumps)
 {
     Findings out;
     if (!file.Loaded()) {
@@ -427,14 +439,15 @@ std::vector<std::string> Check(InfoFile& file, bool commandRules)
     }
     CheckExtents(file, out);
     CheckStreamCounts(file, out);
+    CheckStreamUse(file, out);
     if (file.GetKind() == Kind::TitleSet) {
-        CheckVTS(file, commandRules, out);
+        CheckVTS(file, commandRules, jumps, out);
         CheckVTSLayout(file.VTS(), out);
         CVTSInfo completed(file.VTS());
         completed.AutoComplete();
         CheckLayoutSize(file, completed.GetDataSize(), out);
     } else if (file.IsVideoManager()) {
-        CheckVMG(file, commandRules, out);
+        CheckVMG(file, commandRules, jumps, out);
         CheckVMGLayout(file.VMG(), out);
         CVMGInfo completed(file.VMG());
         completed.AutoComplete();

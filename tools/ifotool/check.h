@@ -11,8 +11,9 @@ namespace ifotool {
 
 // Every finding, one readable sentence each; empty when the file is sound. Without commandRules
 // the instructions that stand where their domain or place does not allow them are left to the
-// caller (a whole disc's check reports them).
-std::vector<std::string> Check(InfoFile& file, bool commandRules = true);
+// caller, and without jumps the targets of jumps and calls (titles, title sets, menus): a whole
+// disc's check finds both once for every file.
+std::vector<std::string> Check(InfoFile& file, bool commandRules = true, bool jumps = true);
 
 } // namespace ifotool
 

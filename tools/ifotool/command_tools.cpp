@@ -14,6 +14,7 @@
 #include "cli.h"
 #include "decode.h"
 #include "disc_edit.h"
+#include "disc_mode.h"
 #include "info_file.h"
 
 namespace ifotool {
@@ -167,20 +168,6 @@ CPGCInfo* FindChain(CVMGInfo* vmg, CVTSInfo* vts, const std::string& which, cons
     }
     error = "there is no menu language unit " + language;
     return nullptr;
-}
-
-// Splits path, an IFO file inside a disc image as `ifotool check` names it
-// ("disc.iso/VIDEO_TS/VTS_01_0.IFO"), into the image and the file's name; false when path names
-// no such file of an image.
-bool InImage(const std::string& path, std::string& image, std::string& name)
-{
-    const std::filesystem::path file(path);
-    const std::filesystem::path folder = file.parent_path();
-    if (strcasecmp(folder.filename().string().c_str(), "VIDEO_TS") != 0 || !IsDiscImage(folder.parent_path().string()))
-        return false;
-    image = folder.parent_path().string();
-    name = file.filename().string();
-    return true;
 }
 
 // The BUP beside the IFO at path, in any case ("VTS_01_0.BUP" or "vts_01_0.bup"); empty when the
@@ -403,7 +390,7 @@ int SetCommand(const std::vector<std::string>& given)
 
     std::string report;
     std::string image, fileName;
-    if (InImage(path, image, fileName)) {
+    if (SplitImagePath(path, image, fileName)) {
         DiscEdit edit;
         if (!edit.Load(image, inPlace))
             return EXIT_FAILED;
@@ -430,6 +417,15 @@ int SetCommand(const std::vector<std::string>& given)
         return status;
     }
 
+    if (IsDisc(path)) {
+        // A disc that does not load is told as every subcommand tells it; one that does is not
+        // one file.
+        CDiscInfo disc;
+        if (!LoadDisc(disc, path))
+            return EXIT_FAILED;
+        return Failure(path + ": a whole disc: set-command takes one of its information files, as " + path +
+                       "/VIDEO_TS/VTS_01_0.IFO");
+    }
     InfoFile file;
     if (!file.Open(path, error))
         return Failure(path + ": " + error);
@@ -472,7 +468,11 @@ int SetCommand(const std::vector<std::string>& given)
         std::string message = capture.Text();
         while (!message.empty() && message.back() == '\n')
             message.pop_back();
-        return saved ? std::string() : message.empty() ? std::string("cannot save") : message;
+        if (saved)
+            return std::string();
+        // The library's message, then the file and the system's reason from the failure record.
+        Failure(to + ": " + (message.empty() ? "cannot save" : message));
+        return FailureLine(titleSet ? file.VTS().GetSaveFailure() : file.VMG().GetSaveFailure(), to);
     };
     if (titleSet)
         file.VTS().AutoComplete();
@@ -480,7 +480,7 @@ int SetCommand(const std::vector<std::string>& given)
         file.VMG().AutoComplete();
     const std::string failed = save(path);
     if (!failed.empty())
-        return Failure(path + ": " + failed);
+        return Failure(failed);
     std::cout << path << ": " << report << "\n";
     if (!backup.empty()) {
         const std::string failedBackup = save(backup);

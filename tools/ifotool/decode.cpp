@@ -115,13 +115,18 @@ Json ProhibitedOperations(const unsigned char bytes[4])
     return Flags(GetUserOperations(control), names, 32);
 }
 
-Json PlaybackType(unsigned char type)
+Json PlaybackType(unsigned char type, bool plusVR)
 {
-    static const char* const names[8] = {"title_or_time_play_prohibited",       "chapter_search_or_play_prohibited",
+    static const char* const video[8] = {"title_or_time_play_prohibited",       "chapter_search_or_play_prohibited",
                                          "jump_link_call_in_title_domain",      "jump_link_call_in_button_commands",
                                          "jump_link_call_in_pre_post_commands", "jump_link_call_in_cell_commands",
                                          "multi_pgc_or_random_title",           nullptr};
-    return Flags(type, names, 8);
+    // A DVD+VR disc marks a title that stands for free space with bit 1.
+    static const char* const vr[8] = {"title_or_time_play_prohibited",       "free_space",
+                                      "jump_link_call_in_title_domain",      "jump_link_call_in_button_commands",
+                                      "jump_link_call_in_pre_post_commands", "jump_link_call_in_cell_commands",
+                                      "multi_pgc_or_random_title",           nullptr};
+    return Flags(type, plusVR ? vr : video, 8);
 }
 
 Json Regions(unsigned char mask)

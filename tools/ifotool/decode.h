@@ -52,8 +52,9 @@ Json Flags(std::uint32_t raw, const char* const names[], int bits);
 
 // PGC_UOP_CTL, the 4 bytes in disc order: the user operations the chain prohibits.
 Json ProhibitedOperations(const unsigned char bytes[4]);
-// TT_PB_TY of a title search pointer.
-Json PlaybackType(unsigned char type);
+// TT_PB_TY of a title search pointer, its bits named for the disc's kind: bit 1 prohibits
+// chapter search on DVD-Video and marks a free-space title on DVD+VR (plusVR).
+Json PlaybackType(unsigned char type, bool plusVR);
 // The region mask of VMG_CAT: {"raw": mask, "allowed_regions": [1, ..., 8]}; a set bit
 // prohibits its region.
 Json Regions(unsigned char mask);

@@ -132,6 +132,26 @@ bool IsDiscImage(const std::string& path)
     return in && (std::string(id + 1, 5) == "CD001" || std::string(id + 1, 5) == "BEA01");
 }
 
+bool NamesDiscImage(const std::string& path)
+{
+    std::error_code error;
+    if (IsDiscImage(path))
+        return true;
+    const std::string name = Upper(fs::path(path).filename().string());
+    return name.size() > 4 && name.compare(name.size() - 4, 4, ".ISO") == 0 && !fs::is_directory(path, error);
+}
+
+bool SplitImagePath(const std::string& path, std::string& image, std::string& name)
+{
+    const fs::path file(path);
+    const fs::path folder = file.parent_path();
+    if (Upper(folder.filename().string()) != "VIDEO_TS" || !NamesDiscImage(folder.parent_path().string()))
+        return false;
+    image = folder.parent_path().string();
+    name = file.filename().string();
+    return true;
+}
+
 int NeedsInPlace(const std::string& path)
 {
     std::cerr << "ifotool: " << path << ": a disc image is changed in place only with --in-place\n";
@@ -200,10 +220,12 @@ int Failed(const std::string& where, const std::string& message)
 bool LoadDisc(CDiscInfo& disc, const std::string& folder)
 {
     DebugCapture capture;
-    const bool loaded = IsDiscImage(folder) ? disc.LoadFromImage(folder.c_str()) : disc.LoadFromFolder(folder.c_str());
+    const bool loaded = NamesDiscImage(folder) ? disc.LoadFromImage(folder.c_str()) : disc.LoadFromFolder(folder.c_str());
     const std::string message = Reported(capture);
     if (!loaded || !message.empty())
         Failed(folder, message);
+    if (!loaded)
+        std::cerr << "ifotool: " << FailureLine(disc.GetLoadFailure(), folder) << "\n";
     return loaded;
 }
 
@@ -225,6 +247,30 @@ bool MaySave(const CDiscInfo& disc, const std::string& folder, bool dryRun, bool
               << (dryRun ? "a save would refuse and write nothing" : "refusing to write, nothing written")
               << " (--force writes all the same)\n";
     return false;
+}
+
+bool OpenInImage(InfoFile& file, const std::string& image, const std::string& name)
+{
+    CDiscInfo disc;
+    if (!LoadDisc(disc, image))
+        return false;
+    const std::string label = image + "/VIDEO_TS/" + name;
+    std::vector<unsigned char> bytes;
+    bool read = false;
+    {
+        DebugCapture quiet;
+        read = disc.ReadImageFile(Upper(name).c_str(), bytes);
+    }
+    std::string error;
+    if (!read) {
+        Failed(label, "the disc has no such information file");
+        return false;
+    }
+    if (!file.Open(label, std::move(bytes), error)) {
+        Failed(label, error);
+        return false;
+    }
+    return true;
 }
 
 bool DiscEdit::Load(const std::string& folder, bool inPlace)
@@ -300,8 +346,11 @@ int DiscEdit::Finish(bool dryRun)
     if (!dryRun) {
         DebugCapture capture;
         const bool saved = m_Disc.GetImagePath().empty() ? m_Disc.SaveToFolder(m_Folder.c_str()) : m_Disc.SaveToImage();
-        if (!saved)
-            return Failed(m_Folder, Reported(capture));
+        if (!saved) {
+            Failed(m_Folder, Reported(capture));
+            std::cerr << "ifotool: " << FailureLine(m_Disc.GetSaveFailure(), m_Folder) << "\n";
+            return EXIT_FAILED;
+        }
     }
     for (const std::string& line : lines)
         std::cout << line << "\n";

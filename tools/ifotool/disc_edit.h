@@ -21,6 +21,13 @@ std::string InfoFileName(int vts, const char* extension);
 
 // Whether path names a disc image: a file with ISO 9660 or UDF volume descriptors at sector 16.
 bool IsDiscImage(const std::string& path);
+// Whether path is to be read as a disc image: one that is (IsDiscImage), or anything but a folder
+// whose name ends in ".iso", so that a file which only claims to be an image is told it is not.
+bool NamesDiscImage(const std::string& path);
+// Splits path, an IFO file inside a disc image as `ifotool check` names it
+// ("disc.iso/VIDEO_TS/VTS_01_0.IFO"), into the image and the file's name; false when path names
+// no file of an image.
+bool SplitImagePath(const std::string& path, std::string& image, std::string& name);
 
 // Says on standard error that writing into the image at path needs --in-place; returns the exit
 // status of a usage error.
@@ -52,13 +59,19 @@ std::string Reported(const DebugCapture& capture);
 int Failed(const std::string& where, const std::string& message);
 
 // Loads the disc in folder, or the disc image it names. What the library reports goes to standard error: why a load failed,
-// and also the notes of a load that succeeded (an IFO replaced by its BUP).
+// and also the notes of a load that succeeded (an IFO replaced by its BUP); after a failed load, the line of its failure
+// record ("disc/VIDEO_TS/VIDEO_TS.IFO: No such file or directory").
 bool LoadDisc(ZERLIN::CDiscInfo& disc, const std::string& folder);
 
 // Whether a save of the completed disc may go ahead: true when nothing remains that the save
 // cannot repair. Otherwise lists what remains on standard error and, without force, says that
 // folder is not written (dryRun: would not be); with force, that it is written all the same.
 bool MaySave(const ZERLIN::CDiscInfo& disc, const std::string& folder, bool dryRun, bool force);
+
+// Reads the information file name ("VTS_01_0.IFO") of the disc image at image into file, labelled
+// image/VIDEO_TS/name; false, with the reason on standard error, when the image does not load or
+// has no such file.
+bool OpenInImage(InfoFile& file, const std::string& image, const std::string& name);
 
 // An edit of a disc folder or image, from load to save.
 class DiscEdit {

@@ -44,7 +44,10 @@ const char* const DISC_INFO_HELP =
     "ifotool info DIR: DIR is a disc (a VIDEO_TS folder or the folder that holds one). Lists\n"
     "each title with its title set, length, frame rate, chapters with their lengths, angles,\n"
     "audio streams (language, coding, channels, sample rate) and subpicture streams, and the\n"
-    "longest title, then the number of buttons of each menu cell with buttons.\n";
+    "longest title, then the number of buttons of each menu cell with buttons. A title's streams\n"
+    "are those of its title set that its first program chain makes available; a stream the set\n"
+    "describes but the chain does not make available is shown as such. Streams are numbered from\n"
+    "0, as dump, streams and SetSTN commands number them.\n";
 
 const char* const DISC_CHECK_HELP =
     "\n"
@@ -57,13 +60,16 @@ const char* const DISC_CHECK_HELP =
     "of each VOBU is read (one sector each) and compared with the VOBU and cell address maps,\n"
     "the cells' sectors and playback times and the time maps. Then the buttons of the navigation\n"
     "packs: damaged packs, button commands whose targets the disc lacks or that a button may not\n"
-    "hold, neighbours and forced buttons beyond the buttons. Each line names its file.\n";
+    "hold, neighbours and forced buttons beyond the buttons. Each line names its file; a jump the\n"
+    "disc's check finds is not found again in the file's own findings.\n";
 
 const char* const DISC_REWRITE_HELP =
     "\n"
     "ifotool rewrite DIR OUT [--force]: DIR is a disc. Completes it as 'ifotool sync' does and\n"
-    "writes its IFO and BUP files into OUT (made when missing); VOB files are not copied. As sync,\n"
-    "it refuses a disc that keeps findings a save cannot repair, unless --force is given.\n";
+    "writes its IFO and BUP files into OUT/VIDEO_TS (OUT and OUT/VIDEO_TS made when missing), or\n"
+    "into OUT itself when OUT is named VIDEO_TS or already holds a VIDEO_TS.IFO; VOB files are not\n"
+    "copied. As sync, it refuses a disc that keeps findings a save cannot repair, unless --force\n"
+    "is given.\n";
 
 namespace {
 
@@ -111,6 +117,18 @@ std::string SampleRate(const Json& rate)
 
 // "1 chapter", "2 chapters".
 std::string Count(long count, const char* thing) { return std::to_string(count) + " " + thing + (count == 1 ? "" : "s"); }
+
+// After a stream's number: nothing for one of the title's streams, else why it is not.
+std::string StreamNote(tag_STREAM_USE use)
+{
+    switch (use) {
+    case STREAM_UNUSED: return " (described, but not made available by the title's chain)";
+    case STREAM_UNDESCRIBED: return " (made available by the title's chain)";
+    case STREAM_USED:
+    case STREAM_NONE: break;
+    }
+    return "";
+}
 
 struct TitleSummary {
     double ms = 0;
@@ -175,23 +193,37 @@ TitleSummary SummariseTitle(const CDiscInfo& disc, int number, const tag_TT_SRP&
     summary.lines.push_back(head);
     summary.lines.insert(summary.lines.end(), chapters.begin(), chapters.end());
 
+    // The title's streams are those its first chain makes available of those its set describes;
+    // a stream described but not made available is listed as such, apart from the title's.
     const tag_VTSI_MAT_HEADER& mat = vts->GetMAT().GetHeader();
-    const int audio = std::min(mat.VTS_AST_Ns[1] & 0x0F, 8);
-    for (int a = 0; a < audio; ++a) {
+    std::vector<tag_STREAM_USE> audio, subpictures;
+    disc.GetTitleStreams(number, audio, subpictures);
+    for (std::size_t a = 0; a < audio.size(); ++a) {
+        if (audio[a] == STREAM_NONE)
+            continue;
+        const std::string name = "  Audio " + std::to_string(a) + StreamNote(audio[a]) + ": ";
+        if (audio[a] == STREAM_UNDESCRIBED) {
+            summary.lines.push_back(name + "not described by the title set");
+            continue;
+        }
         unsigned char bytes[8];
         AudioBytes(mat.VTS_AST_ATRT[a], true, bytes);
         const Json attributes = AudioAttributes(bytes);
-        summary.lines.push_back("  Audio " + std::to_string(a + 1) + ": " + LanguageText(attributes["language"]) + ", " +
-                                attributes["coding"].get<std::string>() + ", " +
-                                Count(attributes["channels"].get<int>(), "channel") + ", " +
+        summary.lines.push_back(name + LanguageText(attributes["language"]) + ", " + attributes["coding"].get<std::string>() +
+                                ", " + Count(attributes["channels"].get<int>(), "channel") + ", " +
                                 SampleRate(attributes["sample_rate"]));
     }
-    const int subpictures = std::min(mat.VTS_SPST_Ns[1] & 0x3F, 32);
-    for (int s = 0; s < subpictures; ++s) {
+    for (std::size_t s = 0; s < subpictures.size(); ++s) {
+        if (subpictures[s] == STREAM_NONE)
+            continue;
+        const std::string name = "  Subpicture " + std::to_string(s) + StreamNote(subpictures[s]) + ": ";
+        if (subpictures[s] == STREAM_UNDESCRIBED) {
+            summary.lines.push_back(name + "not described by the title set");
+            continue;
+        }
         unsigned char bytes[6];
         SubPictureBytes(mat.VTS_SPST_ATRT[s], true, bytes);
-        const Json attributes = SubPictureAttributes(bytes);
-        summary.lines.push_back("  Subpicture " + std::to_string(s + 1) + ": " + LanguageText(attributes["language"]));
+        summary.lines.push_back(name + LanguageText(SubPictureAttributes(bytes)["language"]));
     }
     return summary;
 }
@@ -204,7 +236,7 @@ bool IsDiscFolder(const std::string& path)
     return fs::is_directory(path, error);
 }
 
-bool IsDisc(const std::string& path) { return IsDiscFolder(path) || IsDiscImage(path); }
+bool IsDisc(const std::string& path) { return IsDiscFolder(path) || NamesDiscImage(path); }
 
 int DiscInfo(const std::string& folder)
 {
@@ -260,7 +292,7 @@ int DiscCheck(const std::string& folder)
             std::cout << path << ": [ZERLIN.DLL]" << file.LoadMessage() << "\n";
             ++found;
         }
-        for (const std::string& finding : Check(file, !loaded)) {
+        for (const std::string& finding : Check(file, !loaded, !loaded)) {
             std::cout << path << ": " << finding << "\n";
             ++found;
         }
@@ -307,8 +339,11 @@ int DiscRewrite(const std::string& folder, const std::string& out, bool force)
     std::error_code error;
     fs::create_directories(out, error);
     DebugCapture capture;
-    if (!disc.SaveToFolder(out.c_str()))
-        return Failed(out, Reported(capture));
+    if (!disc.SaveToFolder(out.c_str())) {
+        Failed(out, Reported(capture));
+        std::cerr << "ifotool: " << FailureLine(disc.GetSaveFailure(), out) << "\n";
+        return EXIT_FOUND;
+    }
     return EXIT_FINE;
 }
 

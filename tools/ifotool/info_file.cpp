@@ -54,15 +54,29 @@ const char* KindName(Kind kind)
     return "";
 }
 
+const char* const NOT_AN_INFORMATION_FILE = "not a DVD information file: no DVDVIDEO-VMG or DVDVIDEO-VTS identifier";
+
 std::string DescribeLoadFailure(const tag_LOAD_FAILURE& f)
 {
     const std::string table = f.TABLE;
     const std::string field = f.FIELD;
+    const std::string reason = f.REASON;
     const std::string at = table + " at sector " + std::to_string(f.SECTOR);
     switch (f.CAUSE) {
     case tag_LOAD_FAILURE::CAUSE_NONE: return "";
-    case tag_LOAD_FAILURE::CAUSE_OPEN: return "the file cannot be opened";
-    case tag_LOAD_FAILURE::CAUSE_READ: return "the file cannot be read to its end";
+    case tag_LOAD_FAILURE::CAUSE_OPEN: return reason.empty() ? "the file cannot be opened" : reason;
+    case tag_LOAD_FAILURE::CAUSE_READ: return reason.empty() ? "the file cannot be read to its end" : reason;
+    case tag_LOAD_FAILURE::CAUSE_CREATE: return reason.empty() ? "the file cannot be created" : reason;
+    case tag_LOAD_FAILURE::CAUSE_WRITE: return reason.empty() ? "the file cannot be written" : reason;
+    case tag_LOAD_FAILURE::CAUSE_NOT_FOLDER: return reason.empty() ? "not a folder" : reason;
+    case tag_LOAD_FAILURE::CAUSE_LAYOUT: return "its tables have no sectors of their own (run AutoComplete()); nothing written";
+    case tag_LOAD_FAILURE::CAUSE_NOT_IMAGE: return "not a UDF disc image";
+    case tag_LOAD_FAILURE::CAUSE_NO_VIDEO_TS: return "a disc image without a VIDEO_TS folder";
+    case tag_LOAD_FAILURE::CAUSE_IMAGE_CUT:
+        return table.empty() ? "the disc image is cut short or damaged: its UDF file system cannot be read"
+                             : "the disc image is cut short: " + table + " has sectors past its end";
+    case tag_LOAD_FAILURE::CAUSE_NO_IMAGES: return "this build of the library reads no disc images";
+    case tag_LOAD_FAILURE::CAUSE_IDENTIFIER: return NOT_AN_INFORMATION_FILE;
     case tag_LOAD_FAILURE::CAUSE_OUT_OF_MEMORY: return "memory ran out while the file was loaded";
     case tag_LOAD_FAILURE::CAUSE_KIND: return "the video manager is not of the kind asked for";
     case tag_LOAD_FAILURE::CAUSE_START:
@@ -73,9 +87,14 @@ std::string DescribeLoadFailure(const tag_LOAD_FAILURE& f)
                " bytes into it" + (field.empty() ? "" : " (" + field + ")");
     case tag_LOAD_FAILURE::CAUSE_CONTENTS:
         return at + " fits its " + std::to_string(f.CLAIMED) + " bytes in the file, but what its header lists does not fit them";
-    case tag_LOAD_FAILURE::CAUSE_OTHER: return "the library met an unexpected exception";
+    case tag_LOAD_FAILURE::CAUSE_OTHER: return reason.empty() ? "the library met an unexpected exception" : reason;
     }
     return "";
+}
+
+std::string FailureLine(const tag_LOAD_FAILURE& failure, const std::string& path)
+{
+    return (failure.PATH[0] != '\0' ? std::string(failure.PATH) : path) + ": " + DescribeLoadFailure(failure);
 }
 
 std::string InfoFile::LoadReason() const
@@ -92,20 +111,24 @@ std::string InfoFile::LoadReason() const
 bool InfoFile::Open(const std::string& path, std::string& error)
 {
     m_Path = path;
-    // A folder, a FIFO or a device is no information file, and reading one would fail or wait.
+    // A folder, a FIFO or a device is no information file, and reading one would fail or wait; a
+    // file that cannot be read is told why as the library's load of it records it.
     std::error_code status;
-    const std::filesystem::file_status st = std::filesystem::status(path, status);
-    if (!status && std::filesystem::exists(st) && !std::filesystem::is_regular_file(st)) {
-        error = std::filesystem::is_directory(st) ? "not a regular file: a folder" : "not a regular file";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = std::string("cannot open: ") + std::strerror(errno);
-        return false;
-    }
-    m_Bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    const bool regular = std::filesystem::is_regular_file(path, status);
+    std::ifstream in;
+    if (regular)
+        in.open(path, std::ios::binary);
+    if (regular && in)
+        m_Bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!regular || !in || in.bad()) {
+        DebugCapture quiet;
+        CVTSInfo probe;
+        if (!probe.LoadFromFile(path.c_str(), 0) && (probe.GetLoadFailure().CAUSE == tag_LOAD_FAILURE::CAUSE_OPEN ||
+                                                     probe.GetLoadFailure().CAUSE == tag_LOAD_FAILURE::CAUSE_READ)) {
+            error = DescribeLoadFailure(probe.GetLoadFailure());
+            return false;
+        }
+        // The library read what this tool could not: the file changed between the two reads.
         error = "cannot read the file";
         return false;
     }
@@ -137,9 +160,7 @@ bool InfoFile::Load(std::string& error)
         m_Loaded = m_VRM->LoadFromBuffer(m_Bytes.data(), m_Bytes.size(), 0x03);
         m_Kind = Kind::VRManager;
     } else {
-        error =
-            "not a DVD information file: no DVDVIDEO-VMG or DVDVIDEO-VTS identifier, and not a "
-            "32768-byte DVD+VR manager file";
+        error = std::string(NOT_AN_INFORMATION_FILE) + ", and not a 32768-byte DVD+VR manager file";
         return false;
     }
 

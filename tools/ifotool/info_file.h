@@ -69,9 +69,13 @@ private:
     std::unique_ptr<ZERLIN::CVRMInfo> m_VRM;
 };
 
-// One line for a failed load: "VTS_PGCIT at sector 3 claims 1752 bytes; the file ends 952 bytes
-// into it"; "" for CAUSE_NONE.
+// What a failure record of a load or a save says is wrong, the system's words where a call failed:
+// "No such file or directory", "not a UDF disc image", "VTS_PGCIT at sector 3 claims 1752 bytes;
+// the file ends 952 bytes into it"; "" for CAUSE_NONE.
 std::string DescribeLoadFailure(const ZERLIN::tag_LOAD_FAILURE& failure);
+// "disc/VIDEO_TS/VTS_01_0.IFO: No such file or directory": the file the record names (path when it
+// names none) and what is wrong with it.
+std::string FailureLine(const ZERLIN::tag_LOAD_FAILURE& failure, const std::string& path);
 
 // While alive, the library's debug output is collected instead of written; Text() is what came.
 class DebugCapture {

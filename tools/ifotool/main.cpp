@@ -12,6 +12,7 @@
 
 #include "buttons.h"
 #include "check.h"
+#include "disc_edit.h"
 #include "cli.h"
 #include "command_tools.h"
 #include "disc_mode.h"
@@ -24,6 +25,8 @@
 namespace {
 
 using namespace ifotool;
+using ZERLIN::CDiscInfo;
+using ZERLIN::tag_SAVE_FAILURE;
 
 const int EXIT_FOUND = 1;
 
@@ -52,7 +55,8 @@ const char* const USAGE =
     "  buttons DIR [--json]  the menu buttons of a disc, read from its navigation packs\n"
     "  set-button DIR ...    change one button's command, neighbours or auto action\n"
     "\n"
-    "info, check and rewrite also take a disc: a VIDEO_TS folder or the folder that holds one.\n"
+    "info, check and rewrite also take a disc: a VIDEO_TS folder or the folder that holds one;\n"
+    "info and check take several discs and files in one call.\n"
     "Wherever a disc folder goes, a DVD-Video image (disc.iso) goes too; a command that writes\n"
     "changes an image in place, and only with --in-place.\n"
     "\n"
@@ -66,7 +70,8 @@ const char* const INFO_HELP =
     "manager), its size, every table present with its start sector and size in bytes, and the\n"
     "main counts (titles, chapters, program chains, menus, cells). A table the file cuts short\n"
     "shows the bytes its header claims and the bytes the file holds. Exit status 1 when a file\n"
-    "cannot be read or loaded.\n";
+    "cannot be read or loaded. A FILE may be a disc (see below) or an information file inside a\n"
+    "disc image (disc.iso/VIDEO_TS/VTS_01_0.IFO).\n";
 
 const char* const DUMP_HELP =
     "usage: ifotool dump FILE [--json]\n"
@@ -77,22 +82,24 @@ const char* const DUMP_HELP =
     "control, programs, cells and disassembled commands, the address and time maps; only the\n"
     "tables the file has. Times read hh:mm:ss:ff (exact length, fps), flag fields as the names\n"
     "of their set bits with the raw value, streams are numbered from 0. --json writes the same\n"
-    "tree as JSON (numbers as numbers), as docs/ifotool.schema.json describes it.\n"
-    "A disc (a folder or an image) in place of FILE gives its menu buttons, as `ifotool buttons`\n"
-    "lists them.\n";
+    "tree as JSON (numbers as numbers), as docs/ifotool.schema.json describes it. FILE may be an\n"
+    "information file inside a disc image (disc.iso/VIDEO_TS/VTS_01_0.IFO). A disc (a folder or\n"
+    "an image) in place of FILE gives its menu buttons, as `ifotool buttons` lists them.\n";
 
 const char* const CHECK_HELP =
     "usage: ifotool check FILE...\n"
     "\n"
     "Loads every table and reports, one line each: load failures (the library's message),\n"
     "search pointers that name no chain, program map entries beyond the cell count, chapter\n"
-    "pointers to missing chains or programs, cell command numbers beyond the cell commands,\n"
-    "commands that go to missing lines, programs, cells, chains or titles, menus flagged present\n"
-    "without an entry chain, tables that overlap or reach past the file, parental management\n"
-    "blocks whose size disagrees with VTS_Ns, stream counts beyond the room of their table\n"
-    "(menu audio or sub-pictures above 1, audio above 8, sub-pictures above 32), and every\n"
-    "start sector or end address that differs from the layout AutoComplete() gives. Exit\n"
-    "status 0 only when nothing was found.\n";
+    "pointers to missing chains or programs or to a chain whose category gives it to no title or\n"
+    "to another, streams a chain makes available that no attributes describe, cell command\n"
+    "numbers beyond the cell commands, commands that go to missing lines, programs, cells,\n"
+    "chains or titles, menus flagged present without an entry chain, tables that overlap or\n"
+    "reach past the file, parental management blocks whose size disagrees with VTS_Ns, stream\n"
+    "counts beyond the room of their table (menu audio or sub-pictures above 1, audio above 8,\n"
+    "sub-pictures above 32), and every start sector or end address that differs from the layout\n"
+    "AutoComplete() gives. Exit status 0 only when nothing was found. A FILE may be a disc (see\n"
+    "below) or an information file inside a disc image (disc.iso/VIDEO_TS/VTS_01_0.IFO).\n";
 
 const char* const REWRITE_HELP =
     "usage: ifotool rewrite IN OUT\n"
@@ -103,12 +110,16 @@ const char* const REWRITE_HELP =
 
 void Error(const std::string& file, const std::string& message) { std::cerr << "ifotool: " << file << ": " << message << "\n"; }
 
-// Opens a file, reporting on standard error what went wrong; a load failure is reported with
-// the library's message but the file stays usable for what was read.
+// Opens a file, or a file inside a disc image (disc.iso/VIDEO_TS/VTS_01_0.IFO), reporting on
+// standard error what went wrong; a load failure is reported with the library's message but the
+// file stays usable for what was read.
 bool Open(InfoFile& file, const std::string& path)
 {
-    std::string error;
-    if (!file.Open(path, error)) {
+    std::string error, image, name;
+    if (SplitImagePath(path, image, name)) {
+        if (!OpenInImage(file, image, name))
+            return false;
+    } else if (!file.Open(path, error)) {
         Error(path, error);
         return false;
     }
@@ -144,6 +155,14 @@ int Info(const std::vector<std::string>& files)
     int status = EXIT_FINE;
     bool first = true;
     for (const std::string& path : files) {
+        if (IsDisc(path)) {
+            if (!first)
+                std::cout << "\n";
+            first = false;
+            if (DiscInfo(path) != EXIT_FINE)
+                status = EXIT_FOUND;
+            continue;
+        }
         InfoFile file;
         if (!Open(file, path)) {
             status = EXIT_FOUND;
@@ -186,6 +205,11 @@ int CheckFiles(const std::vector<std::string>& files)
 {
     int status = EXIT_FINE;
     for (const std::string& path : files) {
+        if (IsDisc(path)) {
+            if (DiscCheck(path) != EXIT_FINE)
+                status = EXIT_FOUND;
+            continue;
+        }
         InfoFile file;
         if (!Open(file, path)) {
             status = EXIT_FOUND;
@@ -211,21 +235,26 @@ int Rewrite(const std::string& in, const std::string& out)
         return EXIT_FOUND;
     DebugCapture capture;
     bool saved = false;
+    const tag_SAVE_FAILURE* failure = nullptr;
     if (file.GetKind() == Kind::TitleSet) {
         file.VTS().AutoComplete();
         saved = file.VTS().SaveToFile(out.c_str());
+        failure = &file.VTS().GetSaveFailure();
     } else if (file.IsVideoManager()) {
         file.VMG().AutoComplete();
         saved = file.VMG().SaveToFile(out.c_str());
+        failure = &file.VMG().GetSaveFailure();
     } else {
         file.VRM().AutoComplete();
         saved = file.VRM().SaveToFile(out.c_str());
+        failure = &file.VRM().GetSaveFailure();
     }
     if (!saved) {
         std::string message = capture.Text();
         while (!message.empty() && message.back() == '\n')
             message.pop_back();
         Error(out, message.empty() ? "cannot save" : message);
+        std::cerr << "ifotool: " << FailureLine(*failure, out) << "\n";
         return EXIT_FOUND;
     }
     return EXIT_FINE;
@@ -268,8 +297,6 @@ int main(int argc, char** argv)
         }
         if (args.empty())
             return Usage(help, "no file given");
-        if (args.size() == 1 && IsDisc(args[0]))
-            return command == "info" ? DiscInfo(args[0]) : DiscCheck(args[0]);
         return command == "info" ? Info(args) : CheckFiles(args);
     }
     if (command == "dump") {
@@ -335,7 +362,7 @@ int main(int argc, char** argv)
             else
                 folders.push_back(a);
         }
-        if (folders.size() != 1 || !IsDisc(folders[0]))
+        if (folders.size() != 1)
             return Usage(SYNC_HELP, "sync takes one disc folder or image");
         return DiscSync(folders[0], dryRun, inPlace, force);
     }

@@ -43,6 +43,18 @@ Json Cell(const tag_C_INFO& cell)
     return json;
 }
 
+// What a stream number is to a chain, as the JSON names it.
+const char* StreamUseName(tag_STREAM_USE use)
+{
+    switch (use) {
+    case STREAM_USED: return "used";
+    case STREAM_UNUSED: return "described, not available";
+    case STREAM_UNDESCRIBED: return "available, not described";
+    case STREAM_NONE: break;
+    }
+    return "none";
+}
+
 // A program chain; audioStreams and subpictureStreams are the stream counts of its domain, whose
 // control entries are shown whether available or not.
 Json PGC(CPGCInfo& pgc, int audioStreams, int subpictureStreams)
@@ -62,7 +74,10 @@ Json PGC(CPGCInfo& pgc, int audioStreams, int subpictureStreams)
     }
     for (int i = 0; i < audioCount; ++i) {
         const unsigned char* c = h.PGC_AST_CTL[i];
-        audio.push_back(Json{{"stream", i}, {"available", (c[0] & 0x80) != 0}, {"decodes", c[0] & 0x07}});
+        audio.push_back(Json{{"stream", i},
+                             {"available", (c[0] & 0x80) != 0},
+                             {"use", StreamUseName(pgc.GetAudioStreamUse(i, audioStreams))},
+                             {"decodes", c[0] & 0x07}});
     }
     json["audio_streams"] = audio;
     Json subpictures = Json::array();
@@ -75,6 +90,7 @@ Json PGC(CPGCInfo& pgc, int audioStreams, int subpictureStreams)
         const unsigned char* c = h.PGC_SPST_CTL[i];
         subpictures.push_back(Json{{"stream", i},
                                    {"available", (c[0] & 0x80) != 0},
+                                   {"use", StreamUseName(pgc.GetSubPicStreamUse(i, subpictureStreams))},
                                    {"4:3", c[0] & 0x1F},
                                    {"wide", c[1] & 0x1F},
                                    {"letterbox", c[2] & 0x1F},
@@ -378,17 +394,19 @@ Json VMGModel(CVMGInfo& f)
     if (h.TT_SRPT_SA != 0) {
         Json titles = Json::array();
         CVMGTitleSRPTable& tt = f.GetTitleSRPTable();
+        // Bit 1 of TT_PB_TY prohibits chapter search on DVD-Video and marks free space on DVD+VR.
+        const bool plusVR = f.GetType() == CVMGInfo::VMG_DVD_VR;
         for (int t = 0; t < tt.GetCount(); ++t) {
             const tag_TT_SRP* e = tt.GetNode(t);
             const std::uint16_t mask = static_cast<std::uint16_t>((e->TT_PTL_ID_FLD[0] << 8) | e->TT_PTL_ID_FLD[1]);
-            titles.push_back(Json{{"playback_type", PlaybackType(e->TT_PB_TY)},
+            titles.push_back(Json{{"playback_type", PlaybackType(e->TT_PB_TY, plusVR)},
                                   {"angles", e->AGL_Ns},
                                   {"chapters", e->PTT_Ns},
                                   {"parental_mask", ParentalMask(mask)},
                                   {"title_set", e->VTSN},
                                   {"title_in_set", e->VTS_TTN},
                                   {"title_set_sector", e->VTS_SA},
-                                  {"free_space", tt.IsFreeSpaceTitle(t)}});
+                                  {"free_space", plusVR && tt.IsFreeSpaceTitle(t)}});
         }
         json["TT_SRPT"] = Json{{"titles", titles}};
     }

@@ -1,5 +1,7 @@
 #include "stream_check.h"
 
+#include "decode.h"
+
 namespace ifotool {
 
 using namespace ZERLIN;
@@ -34,7 +36,49 @@ void Check(const unsigned char* block, const StreamCount& c, const std::string& 
                       std::to_string(c.room) + " " + c.what + (c.room == 1 ? "" : "s"));
 }
 
+void CheckChainStreams(const CPGCInfo& chain, int audio, int subpictures, const std::string& where, const char* counts,
+                       std::vector<std::string>& out)
+{
+    for (int i = 0; i < 8; ++i) {
+        if (chain.GetAudioStreamUse(i, audio) == STREAM_UNDESCRIBED)
+            out.push_back(where + " makes audio stream " + std::to_string(i) + " available, but " + counts + "AST_Ns describes " +
+                          std::to_string(audio));
+    }
+    for (int i = 0; i < 32; ++i) {
+        if (chain.GetSubPicStreamUse(i, subpictures) == STREAM_UNDESCRIBED)
+            out.push_back(where + " makes sub-picture stream " + std::to_string(i) + " available, but " + counts +
+                          "SPST_Ns describes " + std::to_string(subpictures));
+    }
+}
+
+void CheckMenuStreams(CMenuPGCIUnitTable& menus, int audio, int subpictures, const char* counts, std::vector<std::string>& out)
+{
+    for (int u = 0; u < menus.GetCount(); ++u) {
+        const auto& unit = *menus.GetNode(u);
+        const std::string language = LanguageFromHost(unit.LANG_CD);
+        for (int c = 0; c < unit.languageUnit.GetPGCCount(); ++c)
+            CheckChainStreams(*unit.languageUnit.GetPGC(c), audio, subpictures,
+                              "menu " + language + " PGC " + std::to_string(c + 1), counts, out);
+    }
+}
+
 } // namespace
+
+void CheckStreamUse(InfoFile& file, std::vector<std::string>& out)
+{
+    if (file.GetKind() == Kind::TitleSet) {
+        CVTSInfo& vts = file.VTS();
+        const tag_VTSI_MAT_HEADER& mat = vts.GetMAT().GetHeader();
+        const CPGCInfoTable& chains = vts.GetPGCTable();
+        for (int c = 0; c < chains.GetPGCCount(); ++c)
+            CheckChainStreams(*chains.GetPGC(c), mat.VTS_AST_Ns[1] & 0x0F, mat.VTS_SPST_Ns[1] & 0x3F,
+                              "title PGC " + std::to_string(c + 1), "VTS_", out);
+        CheckMenuStreams(vts.GetMenuPGCIUnitTable(), mat.VTSM_AST_Ns[1] & 0x0F, mat.VTSM_SPST_Ns[1] & 0x3F, "VTSM_", out);
+    } else if (file.IsVideoManager()) {
+        const tag_VMGI_MAT_HEADER& mat = file.VMG().GetMAT().GetHeader();
+        CheckMenuStreams(file.VMG().GetMenuPGCIUnitTable(), mat.VMGM_AST_Ns[1] & 0x0F, mat.VMGM_SPST_Ns[1] & 0x3F, "VMGM_", out);
+    }
+}
 
 void CheckStreamCounts(InfoFile& file, std::vector<std::string>& out)
 {

@@ -15,6 +15,12 @@ namespace ifotool {
 // VTS_SPST_Ns above 32, in the management table and in every VTS_ATRT entry.
 void CheckStreamCounts(InfoFile& file, std::vector<std::string>& out);
 
+// Appends one finding for each stream a program chain marks available (PGC_AST_CTL, PGC_SPST_CTL)
+// that its domain does not describe: the title chains against VTS_AST_Ns and VTS_SPST_Ns, the
+// menu chains against the menu counts of their file. A player that offers such a stream offers
+// one without attributes.
+void CheckStreamUse(InfoFile& file, std::vector<std::string>& out);
+
 } // namespace ifotool
 
 #endif
