@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -14,6 +15,7 @@
 
 #include "common/byte_order.h"
 #include "format.h"
+#include "zerlin/disc.h"
 #include "zerlin/video.h"
 
 namespace zerlin_bench {
@@ -32,6 +34,7 @@ const char* const SCAN = "video/scan";
 const char* const SCAN_FLOOR = "video/scan_floor";
 const char* const WHOLE_READ = "video/whole_file_read";
 
+std::string g_Folder; // holds the title VOB of title set 1, as a disc folder does
 std::string g_Vob;
 std::uint64_t g_SectorsRead = 0;
 bool g_Made = false;
@@ -67,16 +70,22 @@ bool MakeVob(const std::string& path)
 
 void RegisterVideo(const std::string& work)
 {
-    g_Vob = work + "/VTS_01_1.VOB";
+    g_Folder = work + "/video";
+    std::filesystem::create_directories(g_Folder);
+    g_Vob = g_Folder + "/VTS_01_1.VOB";
     g_Made = MakeVob(g_Vob);
     if (!g_Made) {
         std::fprintf(stderr, "zerlin_bench: cannot make %s\n", g_Vob.c_str());
         return;
     }
     benchmark::RegisterBenchmark(SCAN, [](benchmark::State& state) {
+        // A disc of one title set whose only file is the title VOB: the scan reads nothing else.
+        ZERLIN::CDiscInfo disc;
+        disc.AddVTS();
+        disc.SetVOBFile(1, 1, ZERLIN::CDiscInfo::VOB_PRESENT, static_cast<std::uint32_t>(VOBUS) * SECTORS_PER_VOBU);
         for (auto _ : state) {
             ZERLIN::CVideoScan scan;
-            if (!scan.ScanFiles(1, false, {g_Vob}) || scan.GetSets().empty() ||
+            if (!scan.Scan(disc, g_Folder.c_str()) || scan.GetSets().empty() ||
                 scan.GetSets()[0].vobus.size() != static_cast<std::size_t>(VOBUS)) {
                 state.SkipWithError("the scan did not find every VOBU");
                 return;
@@ -136,7 +145,7 @@ void ReportVideo(const Results& results, std::ostream& out)
     out << "\nA title VOB file of " << VOBUS << " VOBUs of " << SECTORS_PER_VOBU << " sectors ("
         << Fixed(fileBytes / (1 << 20), 0)
         << " MiB, sparse: the sectors between the navigation packs are holes, so the whole-file read is the page cache's rate, "
-           "an upper bound on any disk's sequential rate), scanned with `CVideoScan::ScanFiles`.\n\n"
+           "an upper bound on any disk's sequential rate), scanned with `CVideoScan::Scan`.\n\n"
         << "| what | time | bytes read |\n|---|---|---|\n";
     const struct {
         const char* name;

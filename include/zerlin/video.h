@@ -158,8 +158,6 @@ public:
     // False, with the reason on the debug output and nothing kept, when a VOB file the disc
     // records cannot be opened or read, or the image changed since the disc was loaded.
     bool Scan(const CDiscInfo& disc, const char* folder);
-    // One set whose files are given one after the other (for a host that keeps its own files).
-    bool ScanFiles(int vts, bool menus, const std::vector<std::string>& files);
 
     const std::vector<tag_VOB_SET_SCAN>& GetSets() const;
     // The set of title set vts (0: the video manager), menus or titles; null when not scanned.

@@ -190,7 +190,9 @@ TEST_F(VideoTest, ADamagedPackIsReportedBySectorAndTheMapsThatNameItDisagree)
     CVideoScan scan;
     ASSERT_TRUE(scan.Scan(disc, root.c_str()));
     ASSERT_EQ(scan.GetFindings().size(), 1u) << Joined(scan.GetFindings());
-    EXPECT_NE(scan.GetFindings()[0].find("VTS_01_1.VOB: sector 6"), std::string::npos) << scan.GetFindings()[0];
+    EXPECT_NE(scan.GetFindings()[0].find("VTS_01_1.VOB sector 6 (VTS_01 titles sector 6): not a navigation pack"),
+              std::string::npos)
+        << scan.GetFindings()[0];
     EXPECT_NE(scan.GetFindings()[0].find("no DSI substream"), std::string::npos) << scan.GetFindings()[0];
     // The walk found the pack after the damaged one and went on from there.
     const tag_VOB_SET_SCAN* titles = scan.FindSet(1, false);
