@@ -21,6 +21,13 @@ const std::size_t PCI_VOBU_UOP_CTL = 8;
 // header", "no private stream 2", "no PCI substream"). Reads nothing outside the sector.
 const char* FindNavPackUOP(const unsigned char* sector, std::size_t& uopOffset);
 
+// Finds the PCI data of the navigation pack in one 2048-byte sector: the bytes after the
+// substream byte of its first private stream 2 packet. Returns null and sets pciOffset (from the
+// sector's first byte) and pciSize (what the packet's length leaves after the substream byte,
+// all of it inside the sector) when the sector is a navigation pack; otherwise the reason, as
+// FindNavPackUOP gives it.
+const char* FindNavPackPCI(const unsigned char* sector, std::size_t& pciOffset, std::size_t& pciSize);
+
 } // namespace ZERLIN
 
 #endif

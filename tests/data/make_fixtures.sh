@@ -93,6 +93,37 @@ for disc in "${whole_discs[@]}"; do
     ls -l "$here/discs/$disc/VIDEO_TS"
 done
 
+# discs/buttons: menus (and a title) with buttons. Each button image is a
+# 352x288 picture, transparent but for the buttons' boxes, drawn by ImageMagick;
+# spumux multiplexes the sub-picture with the buttons of buttons.spu-*.xml into
+# the clip, and dvdauthor gives each button its command from buttons.xml.
+echo "== discs/buttons"
+for tool in convert spumux; do
+    command -v "$tool" >/dev/null || { echo "missing tool: $tool" >&2; exit 1; }
+done
+b="$work/buttons"
+mkdir -p "$b"
+boxes3=(-draw 'rectangle 40,40 139,79' -draw 'rectangle 40,120 139,159' -draw 'rectangle 200,40 299,79')
+boxes2=(-draw 'rectangle 40,120 139,159' -draw 'rectangle 200,40 299,79')
+convert -size 352x288 xc:none -fill '#ff0000' "${boxes3[@]}" PNG8:"$b/set1-highlight.png"
+convert -size 352x288 xc:none -fill '#0000ff' "${boxes3[@]}" PNG8:"$b/set1-select.png"
+convert -size 352x288 xc:none -fill '#00ff00' "${boxes2[@]}" PNG8:"$b/set2-highlight.png"
+convert -size 352x288 xc:none -fill '#ffff00' "${boxes2[@]}" PNG8:"$b/set2-select.png"
+for spu in vmgm vts title; do cp "$here/discs/buttons.spu-$spu.xml" "$b/"; done
+cp "$work/small-menu.mpg" "$work/small-title.mpg" "$b/"
+(cd "$b" && spumux -m dvd buttons.spu-vmgm.xml <small-menu.mpg >vmgm-menu.mpg &&
+    spumux -m dvd buttons.spu-vts.xml <small-menu.mpg >vts-menu.mpg &&
+    spumux -m dvd buttons.spu-title.xml <small-title.mpg >title-buttons.mpg &&
+    cp small-title.mpg title.mpg) >"$work/spumux.log" 2>&1 || { cat "$work/spumux.log" >&2; exit 1; }
+cp "$here/discs/buttons.xml" "$b/"
+(cd "$b" && VIDEO_FORMAT=PAL dvdauthor -o out -x buttons.xml) >"$work/buttons.log" 2>&1 ||
+    { cat "$work/buttons.log" >&2; exit 1; }
+grep -E '^(WARN|ERR)' "$work/buttons.log" >&2 || true
+rm -rf "$here/discs/buttons"
+mkdir -p "$here/discs/buttons/VIDEO_TS"
+cp "$b/out/VIDEO_TS/"* "$here/discs/buttons/VIDEO_TS/"
+ls -l "$here/discs/buttons/VIDEO_TS"
+
 # discs/stale: discs/twosets edited by hand, the way a user edits one title
 # set file and forgets the rest of the disc:
 #  - VTS_01_0.IFO: title 1 loses its second chapter (the last entry of its
