@@ -108,8 +108,8 @@ const int MAX_BUTTONS = 36;
 
 // The position bits of one button, as numbers.
 struct tag_BUTTON_POSITION {
-    int color = 0;      // colour set: 0 none, 1-3
-    int xStart = 0;     // 0-1023, inclusive
+    int color = 0;  // colour set: 0 none, 1-3
+    int xStart = 0; // 0-1023, inclusive
     int xEnd = 0;
     int yStart = 0;
     int yEnd = 0;
@@ -182,7 +182,7 @@ enum tag_BUTTON_DOMAIN {
 
 // One distinct highlight in the order a cell plays its VOBUs, and the VOBUs that carry it.
 struct tag_HIGHLIGHT_SET {
-    CPCIInfo pci;                      // as the first VOBU carrying it has it
+    CPCIInfo pci;                       // as the first VOBU carrying it has it
     std::vector<std::uint32_t> sectors; // first sector of each VOBU, in its VOB set
 };
 

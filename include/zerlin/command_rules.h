@@ -29,8 +29,7 @@ enum CMD_PLACE : std::int32_t { PLACE_PRE = 0, PLACE_POST = 1, PLACE_CELL = 2, P
 // instruction (a reserved code or bit) is allowed nowhere. Only the instruction counts, not its
 // target: whether the title, menu or chain it names exists is a question for the disc.
 ZERLIN_API bool IsCommandAllowed(NAV_DOMAIN domain, CMD_PLACE place, const tag_NV_CMD& command, std::string* reason);
-ZERLIN_API bool IsCommandAllowed(NAV_DOMAIN domain, CMD_PLACE place, const tag_CMD_DESCRIPTION& description,
-                                 std::string* reason);
+ZERLIN_API bool IsCommandAllowed(NAV_DOMAIN domain, CMD_PLACE place, const tag_CMD_DESCRIPTION& description, std::string* reason);
 
 } // namespace ZERLIN
 

@@ -13,6 +13,7 @@
 
 namespace ZERLIN {
 
+class CDiscButtons;
 class CDiscInfo;
 class CPGCInfo;
 
@@ -22,16 +23,16 @@ ZERLIN_API const char* NavDomainName(NAV_DOMAIN domain);
 // What the player is set to, as its system registers start. Languages are ISO 639 codes with the
 // first letter in the high byte ('e' << 8 | 'n' for English).
 struct tag_NAV_SETTINGS {
-    std::uint16_t MenuLanguage;        // SPRM 0
-    std::uint16_t AudioLanguage;       // SPRM 16
-    std::uint16_t SubpictureLanguage;  // SPRM 18
-    std::uint16_t Country;             // SPRM 12, ISO 3166 letters as the languages
-    std::uint8_t ParentalLevel;        // SPRM 13: 1 .. 8, 15 for no limit
-    std::uint8_t Region;               // 1 .. 8; SPRM 20 holds its bit
-    std::uint16_t VideoConfig;         // SPRM 14: bits 11-10 aspect (0 4:3, 3 16:9), bits 9-8 display mode
-    std::uint16_t AudioCapabilities;   // SPRM 15
-    std::uint8_t Angle;                // SPRM 3 at the start, 1 .. 9
-    std::uint32_t Seed;                // random register values and random or shuffled chains
+    std::uint16_t MenuLanguage;       // SPRM 0
+    std::uint16_t AudioLanguage;      // SPRM 16
+    std::uint16_t SubpictureLanguage; // SPRM 18
+    std::uint16_t Country;            // SPRM 12, ISO 3166 letters as the languages
+    std::uint8_t ParentalLevel;       // SPRM 13: 1 .. 8, 15 for no limit
+    std::uint8_t Region;              // 1 .. 8; SPRM 20 holds its bit
+    std::uint16_t VideoConfig;        // SPRM 14: bits 11-10 aspect (0 4:3, 3 16:9), bits 9-8 display mode
+    std::uint16_t AudioCapabilities;  // SPRM 15
+    std::uint8_t Angle;               // SPRM 3 at the start, 1 .. 9
+    std::uint32_t Seed;               // random register values and random or shuffled chains
 };
 
 // The settings of a common player: English menus, audio and sub-pictures, the United States,
@@ -44,12 +45,13 @@ ZERLIN_API tag_NAV_SETTINGS DefaultNavSettings();
 // chain that is no menu entry). Numbers count from 1; 0 is none.
 struct tag_NAV_POSITION {
     NAV_DOMAIN Domain;
-    int VTS;     // title set of VTSM and VTS, 0 otherwise
-    int Title;   // disc title
-    int Part;    // chapter or menu type
-    int PGC;     // chain within its table
-    int Program; // program of the chain
-    int Cell;    // cell of the chain
+    int VTS;      // title set of VTSM and VTS, 0 otherwise
+    int Title;    // disc title
+    int Part;     // chapter or menu type
+    int Language; // menu language unit (from 1) of VMGM and VTSM, 0 otherwise
+    int PGC;      // chain within its table
+    int Program;  // program of the chain
+    int Cell;     // cell of the chain
 };
 
 // What CallSS saves and RSM restores: the title chain and the cell to resume at, and SPRMs 4-8.
@@ -105,6 +107,18 @@ private:
     std::vector<tag_ENTRY> m_Entries;
 };
 
+// The buttons of a disc's navigation packs as CDiscButtons read them: the first highlight of each
+// cell, its first button group.
+class ZERLIN_API CNavDiscButtons : public CNavButtonSource {
+public:
+    explicit CNavDiscButtons(const CDiscButtons& buttons);
+    ~CNavDiscButtons() override;
+    bool GetCellButtons(const tag_NAV_POSITION& position, tag_NAV_MENU& menu) override;
+
+private:
+    const CDiscButtons* m_Buttons;
+};
+
 enum NAV_EVENT_KIND : std::int32_t {
     NAV_EVENT_CHAIN_START = 0, // a chain starts: its pre-commands run next
     NAV_EVENT_CELL_START = 1,  // a cell plays; Time is its playback time
@@ -119,16 +133,16 @@ enum NAV_EVENT_KIND : std::int32_t {
 struct tag_NAV_EVENT {
     NAV_EVENT_KIND Kind;
     tag_NAV_POSITION Position;
-    std::uint32_t Time;   // CELL_START: milliseconds the cell plays
-    int Still;            // STILL: seconds, 255 waits
-    int Register;         // REGISTER: 0 .. 15 general, 16 + n system register n
-    std::uint16_t Old;    // REGISTER
-    std::uint16_t New;    // REGISTER
-    tag_NV_CMD Command;   // COMMAND
-    int Line;             // COMMAND
-    CMD_PLACE Place;      // COMMAND
+    std::uint32_t Time;                  // CELL_START: milliseconds the cell plays
+    int Still;                           // STILL: seconds, 255 waits
+    int Register;                        // REGISTER: 0 .. 15 general, 16 + n system register n
+    std::uint16_t Old;                   // REGISTER
+    std::uint16_t New;                   // REGISTER
+    tag_NV_CMD Command;                  // COMMAND
+    int Line;                            // COMMAND
+    CMD_PLACE Place;                     // COMMAND
     std::vector<tag_NAV_BUTTON> Buttons; // WAIT_BUTTON
-    std::string Message;  // ERROR
+    std::string Message;                 // ERROR
 };
 
 // Why Run() returned.
@@ -142,8 +156,8 @@ enum NAV_RUN_RESULT : std::int32_t {
 
 // The menus a user can call (the keys of a remote); each is a prohibited operation of its own.
 enum NAV_MENU_CALL : std::int32_t {
-    NAV_CALL_TITLE = 2,      // the video manager's title menu
-    NAV_CALL_ROOT = 3,       // the title set's root menu
+    NAV_CALL_TITLE = 2, // the video manager's title menu
+    NAV_CALL_ROOT = 3,  // the title set's root menu
     NAV_CALL_SUBPICTURE = 4,
     NAV_CALL_AUDIO = 5,
     NAV_CALL_ANGLE = 6,

@@ -12,6 +12,7 @@
 #include "zerlin/vts.h"
 #include "zerlin/vrm.h"
 #include "zerlin/disc.h"
+#include "zerlin/nav_machine.h"
 #include "zerlin/user_operations.h"
 #include "zerlin/version.h"
 

@@ -176,8 +176,8 @@ bool CDiscButtons::Load(const CDiscInfo& disc, const char* folder)
         }
         return chains;
     };
-    bool loaded = loadSet(BUTTON_DOMAIN_VMGM, 0, disc.GetVMG().GetMenuVOBUAddrMap(),
-                          menuChains(disc.GetVMG().GetMenuPGCIUnitTable()));
+    bool loaded =
+        loadSet(BUTTON_DOMAIN_VMGM, 0, disc.GetVMG().GetMenuVOBUAddrMap(), menuChains(disc.GetVMG().GetMenuPGCIUnitTable()));
     for (int n = 1; loaded && n <= disc.GetVTSCount(); ++n) {
         const CVTSInfo& vts = *disc.GetVTS(n);
         std::vector<std::pair<int, const CPGCInfo*>> titles;

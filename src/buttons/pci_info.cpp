@@ -21,13 +21,10 @@ struct tag_FIELD {
 
 const std::size_t HLI = offsetof(tag_PCI, HLI);
 const tag_FIELD PCI_FIELDS[] = {
-    {offsetof(tag_PCI_GI, NV_PCK_LBN), 4, 1},
-    {offsetof(tag_PCI_GI, VOBU_CAT), 2, 1},
+    {offsetof(tag_PCI_GI, NV_PCK_LBN), 4, 1},     {offsetof(tag_PCI_GI, VOBU_CAT), 2, 1},
     {offsetof(tag_PCI_GI, VOBU_UOP_CTL), 4, 4}, // and the three presentation times after it
-    {offsetof(tag_PCI, NSML_AGL_C_DSTA), 4, 9},
-    {HLI + offsetof(tag_HL_GI, HLI_SS), 2, 1},
-    {HLI + offsetof(tag_HL_GI, HLI_S_PTM), 4, 3},
-    {HLI + offsetof(tag_HL_GI, BTN_MD), 2, 1},
+    {offsetof(tag_PCI, NSML_AGL_C_DSTA), 4, 9},   {HLI + offsetof(tag_HL_GI, HLI_SS), 2, 1},
+    {HLI + offsetof(tag_HL_GI, HLI_S_PTM), 4, 3}, {HLI + offsetof(tag_HL_GI, BTN_MD), 2, 1},
     {HLI + offsetof(tag_HLI, BTN_COLIT), 4, 6},
 };
 
@@ -177,8 +174,7 @@ std::vector<std::string> CPCIInfo::FindHighlightErrors() const
     const int forcedSelect = gi.FOSL_BTNN & LOW_6_BITS;
     const int forcedActivate = gi.FOAC_BTNN & LOW_6_BITS;
     if (forcedSelect > count)
-        errors.push_back("forced selected button " + std::to_string(forcedSelect) + " of " + std::to_string(count) +
-                         " buttons");
+        errors.push_back("forced selected button " + std::to_string(forcedSelect) + " of " + std::to_string(count) + " buttons");
     if (forcedActivate > count)
         errors.push_back("forced activated button " + std::to_string(forcedActivate) + " of " + std::to_string(count) +
                          " buttons");

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "zerlin/buttons.h"
 #include "zerlin/command_decode.h"
 #include "zerlin/command_rules.h"
 #include "zerlin/disc.h"
@@ -53,7 +54,7 @@ bool IsAngleBlock(const tag_C_INFO& cell) { return (cell.C_CAT[0] & C_CAT_BLOCK_
 } // namespace
 
 struct CNavMachine::tag_LINK {
-    bool Jump;     // Jump holds a jump or call; otherwise Link holds a link
+    bool Jump; // Jump holds a jump or call; otherwise Link holds a link
     tag_CMD_LINK Link;
     tag_CMD_JUMP Jump_;
 };
@@ -107,11 +108,38 @@ bool CNavButtonTable::GetCellButtons(const tag_NAV_POSITION& position, tag_NAV_M
     return false;
 }
 
+CNavDiscButtons::CNavDiscButtons(const CDiscButtons& buttons) : m_Buttons(&buttons) {}
+
+CNavDiscButtons::~CNavDiscButtons() {}
+
+bool CNavDiscButtons::GetCellButtons(const tag_NAV_POSITION& position, tag_NAV_MENU& menu)
+{
+    tag_BUTTON_DOMAIN domain = BUTTON_DOMAIN_VMGM;
+    if (position.Domain == VTSM_DOM)
+        domain = BUTTON_DOMAIN_VTSM;
+    else if (position.Domain == TT_DOM)
+        domain = BUTTON_DOMAIN_TITLE;
+    else if (position.Domain != VMGM_DOM)
+        return false;
+    const tag_CELL_BUTTONS* cell = m_Buttons->Find(domain, position.VTS, position.Language, position.PGC, position.Cell);
+    if (cell == nullptr || cell->sets.empty())
+        return false;
+    const CPCIInfo& pci = cell->sets.front().pci;
+    menu = tag_NAV_MENU{};
+    for (int b = 1; b <= pci.GetButtonCount(); ++b) {
+        const tag_BTNIT* button = pci.GetButton(b);
+        if (button != nullptr)
+            menu.Buttons.push_back(tag_NAV_BUTTON{b, button->BTN_CMD, GetButtonPosition(*button).autoAction == 1});
+    }
+    menu.ForcedSelect = pci.GetHL_GI().FOSL_BTNN & 0x3F;
+    menu.ForcedActivate = pci.GetHL_GI().FOAC_BTNN & 0x3F;
+    return !menu.Buttons.empty();
+}
+
 // ---------------------------------------------------------------------------------------------
 
 CNavMachine::CNavMachine(const CDiscInfo& disc, const tag_NAV_SETTINGS& settings)
-    : m_Disc(&disc), m_Settings(settings), m_Buttons(nullptr), m_StepLimit(1000000), m_LoopLimit(100000),
-      m_TraceCommands(false)
+    : m_Disc(&disc), m_Settings(settings), m_Buttons(nullptr), m_StepLimit(1000000), m_LoopLimit(100000), m_TraceCommands(false)
 {
     Start();
 }
@@ -335,6 +363,7 @@ tag_NAV_POSITION CNavMachine::GetPosition() const
     p.Domain = m_Domain;
     p.VTS = (m_Domain == TT_DOM || m_Domain == VTSM_DOM) ? m_VTS : 0;
     p.PGC = m_Domain == FP_DOM ? 0 : m_PGC;
+    p.Language = m_Domain == VMGM_DOM || m_Domain == VTSM_DOM ? m_MenuLU + 1 : 0;
     p.Program = m_PG;
     p.Cell = m_Cell;
     if (m_Domain == TT_DOM) {
@@ -739,7 +768,10 @@ void CNavMachine::Follow(const tag_LINK& link)
             std::uint16_t target = 0;
             switch (l.SubIns) {
             case CLinkObj::LinkTopC: m_Action = ACT_PLAY_CELL; return;
-            case CLinkObj::LinkNextC: m_Cell += 1; m_Action = ACT_PLAY_CELL; return;
+            case CLinkObj::LinkNextC:
+                m_Cell += 1;
+                m_Action = ACT_PLAY_CELL;
+                return;
             case CLinkObj::LinkPrevC:
                 if (m_Cell <= 1)
                     return Fail("LinkPrevC in the first cell");
@@ -747,14 +779,20 @@ void CNavMachine::Follow(const tag_LINK& link)
                 m_Action = ACT_PLAY_CELL;
                 return;
             case CLinkObj::LinkTopPG: m_Action = ACT_PLAY_PG; return;
-            case CLinkObj::LinkNextPG: m_PG += 1; m_Action = ACT_PLAY_PG; return;
+            case CLinkObj::LinkNextPG:
+                m_PG += 1;
+                m_Action = ACT_PLAY_PG;
+                return;
             case CLinkObj::LinkPrevPG:
                 if (m_PG <= 1)
                     return Fail("LinkPrevPG in the first program");
                 m_PG -= 1;
                 m_Action = ACT_PLAY_PG;
                 return;
-            case CLinkObj::LinkTopPGC: m_EntryPG = 1; m_Action = ACT_PLAY_PGC; return;
+            case CLinkObj::LinkTopPGC:
+                m_EntryPG = 1;
+                m_Action = ACT_PLAY_PGC;
+                return;
             case CLinkObj::LinkNextPGC: target = h.NEXT_PGCN; break;
             case CLinkObj::LinkPrevPGC: target = h.PREV_PGCN; break;
             case CLinkObj::LinkGoUpPGC: target = h.GOUP_PGCN; break;
@@ -1074,10 +1112,15 @@ bool CNavMachine::SkipStill()
 
 bool CNavMachine::MenuCall(NAV_MENU_CALL menu)
 {
-    static const std::uint32_t operations[8] = {0, 0, UOP_TITLE_MENU_CALL, UOP_ROOT_MENU_CALL, UOP_SUBPIC_MENU_CALL,
-                                                UOP_AUDIO_MENU_CALL, UOP_ANGLE_MENU_CALL, UOP_CHAPTER_MENU_CALL};
-    if (menu < NAV_CALL_TITLE || menu > NAV_CALL_CHAPTER || m_Stopped || m_Domain == FP_DOM ||
-        Prohibited(operations[menu]))
+    static const std::uint32_t operations[8] = {0,
+                                                0,
+                                                UOP_TITLE_MENU_CALL,
+                                                UOP_ROOT_MENU_CALL,
+                                                UOP_SUBPIC_MENU_CALL,
+                                                UOP_AUDIO_MENU_CALL,
+                                                UOP_ANGLE_MENU_CALL,
+                                                UOP_CHAPTER_MENU_CALL};
+    if (menu < NAV_CALL_TITLE || menu > NAV_CALL_CHAPTER || m_Stopped || m_Domain == FP_DOM || Prohibited(operations[menu]))
         return false;
     if (menu != NAV_CALL_TITLE && m_VTS == 0)
         return false;
@@ -1090,8 +1133,7 @@ bool CNavMachine::MenuCall(NAV_MENU_CALL menu)
         for (int i = 0; i < 5; ++i)
             m_Resume.SPRM[i] = m_SPRM[4 + i];
     }
-    const bool entered =
-        menu == NAV_CALL_TITLE ? EnterMenu(VMGM_DOM, 0, CJumpObj::MENU_TITLE) : EnterMenu(VTSM_DOM, m_VTS, menu);
+    const bool entered = menu == NAV_CALL_TITLE ? EnterMenu(VMGM_DOM, 0, CJumpObj::MENU_TITLE) : EnterMenu(VTSM_DOM, m_VTS, menu);
     if (!entered) {
         std::vector<tag_NAV_EVENT> events;
         events.swap(m_Events);

@@ -61,11 +61,17 @@ TEST(NavMachine, RegisterInstructionsFollowTheRules)
         {"divide and remainder", {"GPRM1 = 17", "GPRM2 = 17", "GPRM1 /= 5", "GPRM2 %= 5"}, {{1, 3}, {2, 2}}},
         {"divide by 0 gives 65535", {"GPRM1 = 17", "GPRM2 = 17", "GPRM1 /= GPRM3", "GPRM2 %= GPRM3"}, {{1, 65535}, {2, 65535}}},
         {"swap", {"GPRM3 = 7", "GPRM4 = 9", "GPRM3 <-> GPRM4"}, {{3, 9}, {4, 7}}},
-        {"and, or, xor", {"GPRM7 = 14", "GPRM8 = 14", "GPRM9 = 14", "GPRM7 &= 6", "GPRM8 |= 1", "GPRM9 ^= 15"}, {{7, 6}, {8, 15}, {9, 1}}},
+        {"and, or, xor",
+         {"GPRM7 = 14", "GPRM8 = 14", "GPRM9 = 14", "GPRM7 &= 6", "GPRM8 |= 1", "GPRM9 ^= 15"},
+         {{7, 6}, {8, 15}, {9, 1}}},
         {"system register source", {"GPRM2 = SPRM13 (parental level)"}, {{2, 15}}},
-        {"a false compare skips its set", {"GPRM1 = 3", "if (GPRM1 != 3) GPRM5 = 9", "if (GPRM1 >= 3) GPRM6 = 4"}, {{5, 0}, {6, 4}}},
+        {"a false compare skips its set",
+         {"GPRM1 = 3", "if (GPRM1 != 3) GPRM5 = 9", "if (GPRM1 >= 3) GPRM6 = 4"},
+         {{5, 0}, {6, 4}}},
         {"bit compare", {"GPRM1 = 12", "if (GPRM1 & 4) GPRM2 = 1", "if (GPRM1 & 3) GPRM3 = 1"}, {{2, 1}, {3, 0}}},
-        {"goto skips and break ends the list", {"Goto 3", "GPRM1 = 1", "GPRM2 = 2", "Break", "GPRM3 = 3"}, {{1, 0}, {2, 2}, {3, 0}}},
+        {"goto skips and break ends the list",
+         {"Goto 3", "GPRM1 = 1", "GPRM2 = 2", "Break", "GPRM3 = 3"},
+         {{1, 0}, {2, 2}, {3, 0}}},
         {"a loop counts down", {"GPRM1 = 5", "GPRM2 += 2", "GPRM1 -= 1", "if (GPRM1 > 0) Goto 2"}, {{1, 0}, {2, 10}}},
         {"random in range with the seed", {"GPRM3 = rnd(6)", "GPRM4 = rnd(1)"}, {{4, 1}}},
     };
@@ -159,17 +165,22 @@ TEST(NavMachine, JumpsLinksAndMissingTargets)
         std::vector<std::string> played;
     };
     const std::vector<Case> cases = {
-        {"chapter 2 of the title", {"JumpSS VMGM PGC 1"}, {"Exit"},
-         {"vmgm pgc 1 cell 1", "title 1/2 pgc 1 cell 3", "stop"}},
+        {"chapter 2 of the title", {"JumpSS VMGM PGC 1"}, {"Exit"}, {"vmgm pgc 1 cell 1", "title 1/2 pgc 1 cell 3", "stop"}},
         {"a title that is missing", {"JumpTT 5"}, {"Exit"}, {"error: JumpTT 5: no such title"}},
         {"a chain that is missing", {"JumpSS VMGM PGC 9"}, {"Exit"}, {"error: JumpSS to a menu or chain that is missing"}},
-        {"LinkPGN back to program 2 once", {"GPRM0 = 0", "JumpTT 1"}, {"GPRM0 += 1", "if (GPRM0 == 1) LinkPGN 2", "Exit"},
+        {"LinkPGN back to program 2 once",
+         {"GPRM0 = 0", "JumpTT 1"},
+         {"GPRM0 += 1", "if (GPRM0 == 1) LinkPGN 2", "Exit"},
          {"title 1/1 pgc 1 cell 1", "title 1/1 pgc 1 cell 2", "title 1/2 pgc 1 cell 3", "title 1/2 pgc 1 cell 3", "stop"}},
-        {"LinkCN to cell 2 once", {"JumpTT 1"}, {"GPRM0 += 1", "if (GPRM0 == 1) LinkCN 2", "Exit"},
+        {"LinkCN to cell 2 once",
+         {"JumpTT 1"},
+         {"GPRM0 += 1", "if (GPRM0 == 1) LinkCN 2", "Exit"},
          {"title 1/1 pgc 1 cell 1", "title 1/1 pgc 1 cell 2", "title 1/2 pgc 1 cell 3", "title 1/1 pgc 1 cell 2",
           "title 1/2 pgc 1 cell 3", "stop"}},
         {"an illegal command in first play", {"JumpVTS_TT 1"}, {"Exit"}, {"error: illegal command JumpVTS_TT 1: "}},
-        {"no next chain after the post-commands", {"JumpTT 1"}, {"GPRM0 = 1"},
+        {"no next chain after the post-commands",
+         {"JumpTT 1"},
+         {"GPRM0 = 1"},
          {"title 1/1 pgc 1 cell 1", "title 1/1 pgc 1 cell 2", "title 1/2 pgc 1 cell 3", "stop"}},
     };
     for (const Case& c : cases) {
@@ -251,8 +262,8 @@ TEST(NavMachine, CallSSThenRSMResumesAtTheSavedCell)
     d.VMGMenu(2, menu);
     CNavMachine m(d.Disc());
     EXPECT_EQ(m.Run(), NAV_RUN_STOPPED);
-    EXPECT_EQ(Text(Played(m.GetEvents())), Text({"title 1/1 pgc 1 cell 1", "title 1/1 pgc 1 cell 2", "vmgm pgc 1 cell 1",
-                                                 "title 1/1 pgc 1 cell 3", "stop"}));
+    EXPECT_EQ(Text(Played(m.GetEvents())),
+              Text({"title 1/1 pgc 1 cell 1", "title 1/1 pgc 1 cell 2", "vmgm pgc 1 cell 1", "title 1/1 pgc 1 cell 3", "stop"}));
     EXPECT_TRUE(m.GetResume().Valid);
     EXPECT_EQ(m.GetResume().Cell, 3);
     EXPECT_EQ(m.GetGPRM(1), 1) << "the menu still sees the title number of the call";
@@ -276,8 +287,9 @@ TEST(NavMachine, AngleBlocksPlayTheAngleOfTheSettings)
         s.Angle = static_cast<std::uint8_t>(angle);
         CNavMachine m(d.Disc(), s);
         m.Run();
-        EXPECT_EQ(Text(Played(m.GetEvents())), Text({"title 1/1 pgc 1 cell 1", "title 1/1 pgc 1 cell " + std::to_string(1 + angle),
-                                                     "title 1/1 pgc 1 cell 5", "stop"}));
+        EXPECT_EQ(Text(Played(m.GetEvents())),
+                  Text({"title 1/1 pgc 1 cell 1", "title 1/1 pgc 1 cell " + std::to_string(1 + angle), "title 1/1 pgc 1 cell 5",
+                        "stop"}));
     }
 }
 
@@ -347,9 +359,11 @@ TEST(NavMachine, SystemRegisterInstructions)
         EXPECT_EQ(m.Run(), NAV_RUN_STOPPED) << Text(Played(m.GetEvents()));
         EXPECT_EQ(m.GetSPRM(c.sprm), c.value);
         const std::vector<tag_NAV_EVENT>& events = m.GetEvents();
-        EXPECT_TRUE(std::any_of(events.begin(), events.end(), [&](const tag_NAV_EVENT& e) {
-            return e.Kind == NAV_EVENT_REGISTER && e.Register == 16 + c.sprm && e.New == c.value;
-        })) << "a register event for SPRM" << c.sprm;
+        EXPECT_TRUE(std::any_of(events.begin(), events.end(),
+                                [&](const tag_NAV_EVENT& e) {
+                                    return e.Kind == NAV_EVENT_REGISTER && e.Register == 16 + c.sprm && e.New == c.value;
+                                }))
+            << "a register event for SPRM" << c.sprm;
     }
 }
 
