@@ -765,10 +765,17 @@ void CNavMachine::Follow(const tag_LINK& link)
         if (l.Option == CLinkObj::LINK_SUBINS) {
             HighlightButton(l.Button);
             const tag_PGC_GI& h = m_Chain->GetHeader();
+            const int cells = m_Chain->GetCellTable().GetCount();
             std::uint16_t target = 0;
             switch (l.SubIns) {
-            case CLinkObj::LinkTopC: m_Action = ACT_PLAY_CELL; return;
+            case CLinkObj::LinkTopC:
+                if (m_Cell < 1 || m_Cell > cells)
+                    return Fail("LinkTopC without a cell playing");
+                m_Action = ACT_PLAY_CELL;
+                return;
             case CLinkObj::LinkNextC:
+                if (m_Cell < 1 || m_Cell >= cells)
+                    return Fail("LinkNextC past the last cell");
                 m_Cell += 1;
                 m_Action = ACT_PLAY_CELL;
                 return;
@@ -780,6 +787,10 @@ void CNavMachine::Follow(const tag_LINK& link)
                 return;
             case CLinkObj::LinkTopPG: m_Action = ACT_PLAY_PG; return;
             case CLinkObj::LinkNextPG:
+                // From the last program's cells it ends the chain; once the chain has ended there is
+                // no next program.
+                if (m_Cell > cells)
+                    return Fail("LinkNextPG after the last program");
                 m_PG += 1;
                 m_Action = ACT_PLAY_PG;
                 return;
@@ -830,11 +841,15 @@ void CNavMachine::Follow(const tag_LINK& link)
             return;
         case CLinkObj::LINK_PGN:
             HighlightButton(l.Button);
+            if (l.Target < 1 || l.Target > m_Chain->GetProgramMap().GetCount())
+                return Fail("LinkPGN " + std::to_string(l.Target) + ": no such program");
             m_PG = l.Target;
             m_Action = ACT_PLAY_PG;
             return;
         case CLinkObj::LINK_CN:
             HighlightButton(l.Button);
+            if (l.Target < 1 || l.Target > m_Chain->GetCellTable().GetCount())
+                return Fail("LinkCN " + std::to_string(l.Target) + ": no such cell");
             m_Cell = l.Target;
             m_Action = ACT_PLAY_CELL;
             return;

@@ -31,7 +31,8 @@ bool PlayedCell::operator==(const PlayedCell& o) const
         return false;
     if ((domain == VTSM_DOM || domain == TT_DOM) && vts != o.vts)
         return false;
-    if (domain == TT_DOM && title != o.title)
+    // libdvdnav names no title (0) for a title chain that no chapter of a title points to.
+    if (domain == TT_DOM && title != o.title && title != 0 && o.title != 0)
         return false;
     return pgc == -1 || o.pgc == -1 || pgc == o.pgc;
 }
@@ -91,24 +92,27 @@ Playback PlayWithMachine(const CDiscInfo& disc, CNavButtonSource* buttons, const
         if (static_cast<int>(played.cells.size()) >= maxCells)
             return played;
         switch (result) {
-        case NAV_RUN_WAIT_BUTTON:
+        case NAV_RUN_WAIT_BUTTON: {
             if (press >= presses.size()) {
                 played.ending = Ending::NoPresses;
                 return played;
             }
-            if (!machine.ActivateButton(presses[press++])) {
+            // A press counts round the buttons the menu has, as the libdvdnav driver counts them.
+            const int count = static_cast<int>(machine.GetMenu().Buttons.size());
+            if (!machine.ActivateButton(1 + (presses[press++] - 1) % count)) {
                 played.ending = Ending::Error;
                 played.message = "button " + std::to_string(presses[press - 1]) + " refused";
                 return played;
             }
             break;
+        }
         case NAV_RUN_STILL: machine.SkipStill(); break;
         case NAV_RUN_STEP_LIMIT: break;
         case NAV_RUN_STOPPED: return played;
         case NAV_RUN_ERROR:
-            played.ending = played.message.find("runaway") != std::string::npos ? Ending::Loop
+            played.ending = played.message.find("runaway") != std::string::npos   ? Ending::Loop
                             : played.message.find("illegal") != std::string::npos ? Ending::Illegal
-                                                                                   : Ending::Error;
+                                                                                  : Ending::Error;
             return played;
         }
     }
@@ -178,7 +182,7 @@ void Quiet(void*, dvdnav_logger_level_t, const char*, va_list) {}
                     line("E 1");
                     _exit(0);
                 }
-                dvdnav_button_select_and_activate(nav, pci, presses[press++]);
+                dvdnav_button_select_and_activate(nav, pci, 1 + (presses[press++] - 1) % (pci->hli.hl_gi.btn_ns & 0x3F));
             }
         } else if (event == DVDNAV_STILL_FRAME) {
             dvdnav_still_skip(nav);
@@ -213,7 +217,8 @@ Playback PlayWithDvdNavChild(const std::string& root, const std::vector<int>& pr
     bool timedOut = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
         if (left <= 0) {
             timedOut = true;
             break;

@@ -24,7 +24,7 @@ TEST(NavOracle, FixtureDiscsPlayAsLibdvdnavPlaysThem)
         std::vector<int> presses;
     };
     const std::vector<Case> cases = {
-        {"discs/menus", {}},        {"discs/twosets", {}},         {"discs/buttons", {}},     {"discs/buttons", {1}},
+        {"discs/menus", {}},       {"discs/twosets", {}},        {"discs/buttons", {}},     {"discs/buttons", {1}},
         {"discs/buttons", {2, 2}}, {"discs/buttons", {2, 1, 3}}, {"discs/buttons", {3, 1}}, {"discs/buttons", {3, 2, 3, 2}},
     };
     for (const Case& c : cases) {
@@ -40,7 +40,9 @@ TEST(NavOracle, FixtureDiscsPlayAsLibdvdnavPlaysThem)
         CNavDiscButtons source(buttons);
         const Playback machine = PlayWithMachine(disc, &source, c.presses, 16);
         const Playback nav = PlayWithDvdNavChild(root, c.presses, 16, 10000);
-        EXPECT_TRUE(machine.cells == nav.cells) << "machine:\n" << Describe(machine.cells) << "libdvdnav:\n" << Describe(nav.cells);
+        EXPECT_TRUE(machine.cells == nav.cells) << "machine:\n"
+                                                << Describe(machine.cells) << "libdvdnav:\n"
+                                                << Describe(nav.cells);
         EXPECT_EQ(EndingName(machine.ending), std::string(EndingName(nav.ending))) << machine.message << " / " << nav.message;
         EXPECT_GE(machine.cells.size(), 1u);
     }
