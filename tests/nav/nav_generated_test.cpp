@@ -305,7 +305,10 @@ TEST_F(NavGenerated, RandomProgramsPlayAsLibdvdnavPlaysThemButForItsKnownFaults)
     const char* only = std::getenv("ZERLIN_NAV_ONLY");
     const char* keep = std::getenv("ZERLIN_NAV_KEEP");
     const int programs = only != nullptr ? std::atoi(only) : ProgramCount();
-    for (int n = only != nullptr ? std::atoi(only) - 1 : 0; n < programs; ++n) {
+    // ZERLIN_NAV_FIRST=n starts at program n, so that shards of a long run can go side by side.
+    const char* first = std::getenv("ZERLIN_NAV_FIRST");
+    const int start = only != nullptr ? std::atoi(only) - 1 : first != nullptr ? std::atoi(first) - 1 : 0;
+    for (int n = start; n < programs; ++n) {
         const bool faults = n % 2 == 1;
         CProgramWriter writer(static_cast<std::uint32_t>(n + 1), faults);
         CDiscInfo disc(base);
@@ -347,13 +350,13 @@ TEST_F(NavGenerated, RandomProgramsPlayAsLibdvdnavPlaysThemButForItsKnownFaults)
     std::string summary;
     for (const auto& v : verdicts)
         summary += "  " + std::to_string(v.second) + " " + v.first + "\n";
-    std::printf("%d generated programs:\n%s", programs, summary.c_str());
+    std::printf("programs %d to %d:\n%s", start + 1, programs, summary.c_str());
     std::string all;
     for (const std::string& u : unexplained)
         all += u.substr(0, u.find('\n')) + "\n";
-    EXPECT_TRUE(unexplained.empty()) << unexplained.size() << " unexplained of " << programs << ":\n"
+    EXPECT_TRUE(unexplained.empty()) << unexplained.size() << " unexplained of " << programs - start << ":\n"
                                      << all << (unexplained.empty() ? std::string() : unexplained.front());
-    EXPECT_GT(verdicts["agree"], programs / 4) << summary;
+    EXPECT_GT(verdicts["agree"], (programs - start) / 4) << summary;
 }
 
 #endif

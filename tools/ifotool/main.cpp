@@ -18,6 +18,7 @@
 #include "info_file.h"
 #include "model.h"
 #include "text.h"
+#include "trace.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ const char* const USAGE =
     "  first-play DIR        what a disc starts with (--show, --title N, --title-menu,\n"
     "                        --root-menu N)\n"
     "  streams DIR           the audio and sub-picture streams a title starts with\n"
+    "  trace DIR             play the disc's navigation: chains, commands, registers, cells\n"
     "\n"
     "info, check and rewrite also take a disc: a VIDEO_TS folder or the folder that holds one.\n"
     "Wherever a disc folder goes, a DVD-Video image (disc.iso) goes too; a command that writes\n"
@@ -321,6 +323,8 @@ int main(int argc, char** argv)
     }
     if (command == "set-command")
         return SetCommand(args);
+    if (command == "trace")
+        return TraceCommand(args);
     if (command == "asm")
         return AssembleCommand(args);
     if (command == "disasm")
