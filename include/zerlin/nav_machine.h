@@ -219,6 +219,9 @@ public:
     int GetSelectedButton() const { return m_SPRM[8] >> 10; }
     // The buttons of the cell the machine waits in; empty otherwise.
     const tag_NAV_MENU& GetMenu() const { return m_Menu; }
+    // Everything that decides what the machine does next, as bytes: two machines with equal keys
+    // play on alike. The clock counts only while a counter or the navigation timer runs.
+    std::string GetStateKey() const;
     // Commands run and milliseconds played since Start().
     std::uint64_t GetCommandCount() const { return m_Commands; }
     std::uint64_t GetClock() const { return m_Clock; }

@@ -13,6 +13,7 @@
 #include "zerlin/vrm.h"
 #include "zerlin/disc.h"
 #include "zerlin/nav_machine.h"
+#include "zerlin/nav_reach.h"
 #include "zerlin/user_operations.h"
 #include "zerlin/version.h"
 

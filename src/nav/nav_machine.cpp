@@ -6,6 +6,7 @@
 #include <string>
 
 #include "zerlin/buttons.h"
+#include "nav/menu_language.h"
 #include "zerlin/command_decode.h"
 #include "zerlin/command_rules.h"
 #include "zerlin/disc.h"
@@ -36,17 +37,6 @@ const CMenuPGCIUnitTable* MenuTable(const CDiscInfo& disc, NAV_DOMAIN domain, in
         return &disc.GetVMG().GetMenuPGCIUnitTable();
     const CVTSInfo* set = disc.GetVTS(vts);
     return set != nullptr ? &set->GetMenuPGCIUnitTable() : nullptr;
-}
-
-// The language unit of a menu table for a menu language: the unit of that language, else the
-// first, as players fall back to.
-int LanguageUnit(const CMenuPGCIUnitTable& table, std::uint16_t language)
-{
-    for (int i = 0; i < table.GetCount(); ++i) {
-        if (table.GetNode(i)->LANG_CD == language)
-            return i;
-    }
-    return table.GetCount() > 0 ? 0 : -1;
 }
 
 bool IsAngleBlock(const tag_C_INFO& cell) { return (cell.C_CAT[0] & C_CAT_BLOCK_TYPE) == C_CAT_BLOCK_TYPE_ANGLE; }
@@ -323,6 +313,50 @@ std::uint16_t CNavMachine::Random(std::uint16_t range)
 
 void CNavMachine::Advance(std::uint64_t milliseconds) { m_Clock += milliseconds; }
 
+std::string CNavMachine::GetStateKey() const
+{
+    std::string key;
+    auto put = [&key](std::uint64_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            key.push_back(static_cast<char>(v >> (8 * i)));
+    };
+    put(static_cast<std::uint64_t>(m_Domain), 1);
+    put(m_Stopped, 1);
+    put(static_cast<std::uint64_t>(m_VTS), 1);
+    put(static_cast<std::uint64_t>(m_PGC), 2);
+    put(static_cast<std::uint64_t>(m_PG), 1);
+    put(static_cast<std::uint64_t>(m_Cell), 1);
+    put(static_cast<std::uint64_t>(m_MenuLU + 1), 1);
+    put(static_cast<std::uint64_t>(m_Action), 1);
+    put(static_cast<std::uint64_t>(m_AfterWait), 1);
+    put(static_cast<std::uint64_t>(m_Waiting), 1);
+    put(static_cast<std::uint64_t>(m_EntryPG), 1);
+    put(static_cast<std::uint64_t>(m_ProgramsPlayed), 1);
+    for (int pg : m_Shuffle)
+        put(static_cast<std::uint64_t>(pg), 1);
+    put(0xFF, 1);
+    bool clocked = GetSPRM(9) != 0;
+    for (int i = 0; i < 16; ++i) {
+        put(GetGPRM(i), 2);
+        put(m_Counter[i], 1);
+        clocked = clocked || m_Counter[i];
+    }
+    for (int i = 0; i < 24; ++i)
+        put(GetSPRM(i), 2);
+    put(m_Resume.Valid, 1);
+    if (m_Resume.Valid) {
+        put(static_cast<std::uint64_t>(m_Resume.VTS), 1);
+        put(static_cast<std::uint64_t>(m_Resume.PGC), 2);
+        put(static_cast<std::uint64_t>(m_Resume.Cell), 1);
+        for (std::uint16_t r : m_Resume.SPRM)
+            put(r, 2);
+    }
+    put(m_Random, 4);
+    if (clocked)
+        put(m_Clock, 8);
+    return key;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Events and state.
 
@@ -406,7 +440,7 @@ bool CNavMachine::EnterPGC(NAV_DOMAIN domain, int vts, int pgc)
         }
     } else {
         const CMenuPGCIUnitTable* table = MenuTable(*m_Disc, domain, vts);
-        lu = table != nullptr ? LanguageUnit(*table, m_SPRM[0]) : -1;
+        lu = table != nullptr ? MenuLanguageUnit(*table, m_SPRM[0]) : -1;
         if (lu >= 0 && pgc >= 1) {
             const CLanguageUnit& unit = table->GetNode(lu)->languageUnit;
             int index = -1;
@@ -442,7 +476,7 @@ bool CNavMachine::EnterPGC(NAV_DOMAIN domain, int vts, int pgc)
 bool CNavMachine::EnterMenu(NAV_DOMAIN domain, int vts, int menu)
 {
     const CMenuPGCIUnitTable* table = MenuTable(*m_Disc, domain, vts);
-    const int lu = table != nullptr ? LanguageUnit(*table, m_SPRM[0]) : -1;
+    const int lu = table != nullptr ? MenuLanguageUnit(*table, m_SPRM[0]) : -1;
     if (lu < 0)
         return false;
     const CLanguageUnit& unit = table->GetNode(lu)->languageUnit;
