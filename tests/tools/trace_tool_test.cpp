@@ -1,5 +1,5 @@
-// ifotool trace on the fixture discs: the chains, commands, register changes and cells a person
-// follows, with button presses, as text and as JSON, and the usage errors.
+// ifotool trace and reach on the fixture discs: the chains, commands, register changes and cells a
+// person follows, with button presses, as text and as JSON; what no path reaches; usage errors.
 #ifdef IFOTOOL_PATH
 
 #include <gtest/gtest.h>
@@ -65,15 +65,44 @@ TEST_F(TraceTool, JsonListsTheEventsInOrder)
     EXPECT_TRUE(registerEvent) << "the jump to title 2 changes SPRM4";
 }
 
+TEST_F(TraceTool, ReachNamesWhatNoPathReaches)
+{
+    struct Case {
+        const char* disc;
+        std::vector<std::string> parts;
+    };
+    const std::vector<Case> cases = {
+        {"twosets",
+         {"titles reached: 1\n", "titles never reached:\n  title 2\n", "chains never reached:\n  title-set 2 pgc 1\n"}},
+        // The chapter menu dvdauthor adds: no button calls it.
+        {"buttons", {"titles reached: 1 2\n", "chains never reached:\n  vtsm 1 pgc 2\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.disc);
+        const ToolRun run = Tool(std::string("reach ") + c.disc);
+        EXPECT_EQ(run.status, 1) << run.err;
+        for (const std::string& part : c.parts)
+            EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
+    }
+    const ToolRun json = Tool("reach buttons --json");
+    const nlohmann::json report = nlohmann::json::parse(json.out);
+    EXPECT_EQ(report["titles_not_reached"].size(), 0u);
+    EXPECT_EQ(report["chains_not_reached"], nlohmann::json::array({"vtsm 1 pgc 2"}));
+    EXPECT_TRUE(report["buttons_read"].get<bool>());
+    EXPECT_FALSE(report["state_bound_hit"].get<bool>());
+}
+
 TEST_F(TraceTool, BadArgumentsAreUsageErrors)
 {
-    for (const char* args : {"trace", "trace buttons --press 0", "trace buttons --press 1,x", "trace buttons --steps -3",
-                                    "trace buttons --menu-language french", "trace buttons --frobnicate", "trace buttons menus",
-                                    "trace no-such-disc"}) {
+    for (const char* args :
+         {"trace", "trace buttons --press 0", "trace buttons --press 1,x", "trace buttons --steps -3",
+          "trace buttons --menu-language french", "trace buttons --frobnicate", "trace buttons menus", "trace no-such-disc"}) {
         SCOPED_TRACE(args);
         const ToolRun run = Tool(args);
         EXPECT_EQ(run.status, 2);
-        EXPECT_NE(run.err.find("usage: ifotool trace"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(std::string("usage: ifotool ") + (std::string(args).rfind("reach", 0) == 0 ? "reach" : "trace")),
+                  std::string::npos)
+            << run.err;
     }
 }
 

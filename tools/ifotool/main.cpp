@@ -18,6 +18,7 @@
 #include "info_file.h"
 #include "model.h"
 #include "text.h"
+#include "reach.h"
 #include "trace.h"
 
 namespace {
@@ -47,6 +48,7 @@ const char* const USAGE =
     "                        --root-menu N)\n"
     "  streams DIR           the audio and sub-picture streams a title starts with\n"
     "  trace DIR             play the disc's navigation: chains, commands, registers, cells\n"
+    "  reach DIR             the titles, chains and menus no path of the navigation reaches\n"
     "\n"
     "info, check and rewrite also take a disc: a VIDEO_TS folder or the folder that holds one.\n"
     "Wherever a disc folder goes, a DVD-Video image (disc.iso) goes too; a command that writes\n"
@@ -325,6 +327,8 @@ int main(int argc, char** argv)
         return SetCommand(args);
     if (command == "trace")
         return TraceCommand(args);
+    if (command == "reach")
+        return ReachCommand(args);
     if (command == "asm")
         return AssembleCommand(args);
     if (command == "disasm")
