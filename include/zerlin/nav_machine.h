@@ -257,10 +257,10 @@ private:
     // Runs one command; 0 next line, a line to go to, -1 for Break or a failure, -2 for a link in
     // link.
     int Execute(const tag_NV_CMD& word, CMD_PLACE place, tag_LINK& link);
-    bool Condition(const struct tag_CMD_CONDITION& condition) const;
-    void SetRegister(const struct tag_CMD_SET& set);
-    void SetSystem(const struct tag_CMD_SET_SYSTEM& set);
-    bool LinkFrom(const struct tag_CMD_LINK& source, tag_LINK& link) const;
+    bool Condition(const tag_CMD_CONDITION& condition) const;
+    void SetRegister(const tag_CMD_SET& set);
+    void SetSystem(const tag_CMD_SET_SYSTEM& set);
+    bool LinkFrom(const tag_CMD_LINK& source, tag_LINK& link) const;
     void Follow(const tag_LINK& link);
     void HighlightButton(int button);
 

@@ -35,7 +35,7 @@ struct tag_NAV_CHAIN_ID {
 ZERLIN_API std::string NavChainName(const tag_NAV_CHAIN_ID& chain);
 
 struct tag_NAV_REACH {
-    std::vector<int> TitlesReached;    // disc title numbers, ascending
+    std::vector<int> TitlesReached; // disc title numbers, ascending
     std::vector<int> TitlesNotReached;
     std::vector<tag_NAV_CHAIN_ID> ChainsReached; // in the order the search first started them
     std::vector<tag_NAV_CHAIN_ID> ChainsNotReached;

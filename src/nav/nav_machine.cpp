@@ -44,9 +44,9 @@ bool IsAngleBlock(const tag_C_INFO& cell) { return (cell.C_CAT[0] & C_CAT_BLOCK_
 } // namespace
 
 struct CNavMachine::tag_LINK {
-    bool Jump; // Jump holds a jump or call; otherwise Link holds a link
+    bool Jump; // Target holds a jump or call; otherwise Link holds a link
     tag_CMD_LINK Link;
-    tag_CMD_JUMP Jump_;
+    tag_CMD_JUMP Target;
 };
 
 const char* NavDomainName(NAV_DOMAIN domain)
@@ -726,7 +726,7 @@ int CNavMachine::Execute(const tag_NV_CMD& word, CMD_PLACE place, tag_LINK& link
         if (!go)
             return 0;
         link.Jump = true;
-        link.Jump_ = d.Jump;
+        link.Target = d.Jump;
         return -2;
     case CMD_SET_SYSTEM:
     case CMD_SET:
@@ -891,7 +891,7 @@ void CNavMachine::Follow(const tag_LINK& link)
         }
     }
 
-    const tag_CMD_JUMP& j = link.Jump_;
+    const tag_CMD_JUMP& j = link.Target;
     if (j.Option == CJumpObj::JUMP_EXIT)
         return Stop();
     // A jump to a title stops the navigation timer.

@@ -43,8 +43,18 @@ const std::vector<ExpectedCell>& FixtureCells()
          {{40, 140, 40, 80, 2, 2, 3, 3, "JumpTT 1"},
           {40, 140, 120, 160, 1, 1, 3, 3, "JumpTT 2"},
           {200, 300, 40, 80, 3, 3, 1, 2, "JumpSS VTSM vts 1 title 1 menu root"}}},
-        {BUTTON_DOMAIN_VTSM, 1, 1, 1, 1, {{40, 140, 120, 160, 2, 2, 2, 2, "JumpVTS_TT 2"}, {200, 300, 40, 80, 1, 1, 1, 1, "JumpSS VMGM PGC 1"}}},
-        {BUTTON_DOMAIN_TITLE, 1, 0, 2, 1, {{40, 140, 120, 160, 1, 1, 1, 2, "JumpVTS_TT 1"}, {200, 300, 40, 80, 2, 2, 1, 2, "GPRM3 = 7"}}},
+        {BUTTON_DOMAIN_VTSM,
+         1,
+         1,
+         1,
+         1,
+         {{40, 140, 120, 160, 2, 2, 2, 2, "JumpVTS_TT 2"}, {200, 300, 40, 80, 1, 1, 1, 1, "JumpSS VMGM PGC 1"}}},
+        {BUTTON_DOMAIN_TITLE,
+         1,
+         0,
+         2,
+         1,
+         {{40, 140, 120, 160, 1, 1, 1, 2, "JumpVTS_TT 1"}, {200, 300, 40, 80, 2, 2, 1, 2, "GPRM3 = 7"}}},
     };
     return cells;
 }
@@ -54,7 +64,8 @@ void ExpectFixtureButtons(const CDiscButtons& buttons)
     ASSERT_EQ(buttons.GetCells().size(), FixtureCells().size());
     for (const ExpectedCell& expected : FixtureCells()) {
         SCOPED_TRACE("domain " + std::to_string(expected.domain) + " chain " + std::to_string(expected.pgc));
-        const tag_CELL_BUTTONS* cell = buttons.Find(expected.domain, expected.vts, expected.language, expected.pgc, expected.cell);
+        const tag_CELL_BUTTONS* cell =
+            buttons.Find(expected.domain, expected.vts, expected.language, expected.pgc, expected.cell);
         ASSERT_NE(cell, nullptr);
         ASSERT_EQ(cell->sets.size(), 1u);
         const CPCIInfo& pci = cell->sets[0].pci;

@@ -111,9 +111,13 @@ TEST(PCIInfo, ButtonBitsBothWays)
     const std::vector<Case> cases = {
         // A button as dvdauthor writes one.
         {"a menu button", {0x42, 0x80, 0x8C, 0x02, 0x80, 0x50, 0x01, 0x02, 0x01, 0x03}, {1, 40, 140, 40, 80, 0}, {1, 2, 1, 3}},
-        {"every bit set", {0xFF, 0xF3, 0xFF, 0xFF, 0xF3, 0xFF, 0x3F, 0x3F, 0x3F, 0x3F}, {3, 1023, 1023, 1023, 1023, 3},
+        {"every bit set",
+         {0xFF, 0xF3, 0xFF, 0xFF, 0xF3, 0xFF, 0x3F, 0x3F, 0x3F, 0x3F},
+         {3, 1023, 1023, 1023, 1023, 3},
          {63, 63, 63, 63}},
-        {"auto action, far corner", {0x3F, 0xF0, 0x00, 0x40, 0x01, 0x2C, 0x24, 0x00, 0x05, 0x10}, {0, 1023, 0, 0, 300, 1},
+        {"auto action, far corner",
+         {0x3F, 0xF0, 0x00, 0x40, 0x01, 0x2C, 0x24, 0x00, 0x05, 0x10},
+         {0, 1023, 0, 0, 300, 1},
          {36, 0, 5, 16}},
     };
     for (const Case& c : cases) {
@@ -182,7 +186,7 @@ TEST(PCIInfo, DamagedPacksAndHighlights)
     struct Case {
         const char* name;
         std::vector<Change> changes;
-        const char* packReason;  // null: the pack parses
+        const char* packReason;     // null: the pack parses
         const char* highlightError; // start of the first highlight error, null for none
     };
     const std::vector<Case> cases = {

@@ -26,7 +26,10 @@ tag_NV_CMD Word(const char* text)
 }
 
 // Whether key is one of the space-separated words of list.
-bool Lists(const std::string& list, const std::string& key) { return (" " + list + " ").find(" " + key + " ") != std::string::npos; }
+bool Lists(const std::string& list, const std::string& key)
+{
+    return (" " + list + " ").find(" " + key + " ") != std::string::npos;
+}
 
 struct RuleCase {
     const char* text;
@@ -125,17 +128,22 @@ TEST(CommandRules, TheReasonSaysWhereTheInstructionBelongs)
          "JumpTT is not allowed in a title's chain (only in the first-play chain and video manager menus)"},
         {VMGM_DOM, PLACE_BUTTON, "JumpVTS_TT 1",
          "JumpVTS_TT is not allowed in a video manager menu (only in title set menus and titles)"},
-        {FP_DOM, PLACE_PRE, "JumpSS FP", "JumpSS FP is not allowed in the first-play chain (only in video manager menus and title set menus)"},
-        {VTSM_DOM, PLACE_CELL, "CallSS VTSM menu root (resume cell 1)", "CallSS VTSM is not allowed in a title set menu (only in titles)"},
+        {FP_DOM, PLACE_PRE, "JumpSS FP",
+         "JumpSS FP is not allowed in the first-play chain (only in video manager menus and title set menus)"},
+        {VTSM_DOM, PLACE_CELL, "CallSS VTSM menu root (resume cell 1)",
+         "CallSS VTSM is not allowed in a title set menu (only in titles)"},
         {TT_DOM, PLACE_BUTTON, "RSM", "RSM is not allowed in a title's chain (only in video manager menus and title set menus)"},
         {FP_DOM, PLACE_POST, "LinkPGCN 2",
          "LinkPGCN is not allowed in the first-play chain (only in video manager menus, title set menus and titles)"},
         {VMGM_DOM, PLACE_CELL, "Goto 2", "Goto is not allowed in a cell command (only in pre-commands and post-commands)"},
-        {VTSM_DOM, PLACE_PRE, "LinkPrevC", "LinkPrevC is not allowed in a pre-command (only in post-commands, cell commands and buttons)"},
-        {FP_DOM, PLACE_PRE, "GPRM3 = 7; LinkPrevPGC", "LinkPrevPGC is not allowed in the first-play chain (only in video manager menus, title set menus and titles)"},
+        {VTSM_DOM, PLACE_PRE, "LinkPrevC",
+         "LinkPrevC is not allowed in a pre-command (only in post-commands, cell commands and buttons)"},
+        {FP_DOM, PLACE_PRE, "GPRM3 = 7; LinkPrevPGC",
+         "LinkPrevPGC is not allowed in the first-play chain (only in video manager menus, title set menus and titles)"},
         {VMGM_DOM, PLACE_PRE, "if (GPRM1 == 9) { GPRM2 = GPRM3; LinkPrevC }",
          "LinkPrevC is not allowed in a pre-command (only in post-commands, cell commands and buttons)"},
-        {FP_DOM, PLACE_BUTTON, "SetTmpPML 3, Goto 1", "SetTmpPML is not allowed in a button command (only in pre-commands and post-commands)"},
+        {FP_DOM, PLACE_BUTTON, "SetTmpPML 3, Goto 1",
+         "SetTmpPML is not allowed in a button command (only in pre-commands and post-commands)"},
     };
     for (const ReasonCase& c : cases) {
         SCOPED_TRACE(c.text);

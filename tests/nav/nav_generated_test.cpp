@@ -197,7 +197,7 @@ void Grow(CDiscInfo& disc)
 
 // The known libdvdnav fault that the commands the machine ran (trace, up to the cell where the
 // two parted) can trigger, or "" for none.
-std::string KnownFault(const std::vector<tag_NAV_EVENT>& trace, std::size_t partedAtCell)
+std::string KnownFault(const CDiscInfo& disc, const std::vector<tag_NAV_EVENT>& trace, std::size_t partedAtCell)
 {
     std::uint16_t gprm[16] = {};
     std::size_t cells = 0;
@@ -206,6 +206,14 @@ std::string KnownFault(const std::vector<tag_NAV_EVENT>& trace, std::size_t part
             break;
         if (e.Kind == NAV_EVENT_REGISTER && e.Register < 16)
             gprm[e.Register] = e.New;
+        // libdvdnav takes the title of a title chain from the chapters that name it, and a chain
+        // no chapter names is in no title (it reports title 0); LinkPTTN there finds no chapter.
+        // By the rules a chain a title links to stays in that title.
+        if (e.Kind == NAV_EVENT_CHAIN_START && e.Position.Domain == TT_DOM) {
+            const tag_VTS_PGC_CAT* srp = disc.GetVTS(e.Position.VTS)->GetPGCTable().GetSRP(e.Position.PGC - 1);
+            if (srp != nullptr && (srp->PGC_CAT[0] & PGC_CAT_TITLE_NUMBER) == 0)
+                return "a chain no chapter names is in no title";
+        }
         if (e.Kind != NAV_EVENT_COMMAND)
             continue;
         tag_CMD_DESCRIPTION d{};
@@ -247,7 +255,7 @@ struct Verdict {
 
 // Compares the two playbacks: equal cells; or, where the machine ends on an error, a libdvdnav
 // playback that begins with the machine's cells (libdvdnav stops, aborts, hangs or runs on).
-Verdict Judge(const Playback& machine, const Playback& nav, const std::vector<tag_NAV_EVENT>& trace)
+Verdict Judge(const CDiscInfo& disc, const Playback& machine, const Playback& nav, const std::vector<tag_NAV_EVENT>& trace)
 {
     std::size_t same = 0;
     while (same < machine.cells.size() && same < nav.cells.size() && machine.cells[same] == nav.cells[same])
@@ -269,7 +277,7 @@ Verdict Judge(const Playback& machine, const Playback& nav, const std::vector<ta
             return {std::string("agree: a missing target (libdvdnav ") + EndingName(nav.ending) + "): " + Kind(machine.message),
                     ""};
     }
-    const std::string fault = KnownFault(trace, same);
+    const std::string fault = KnownFault(disc, trace, same);
     const std::string details = "machine (" + std::string(EndingName(machine.ending)) + " " + machine.message + "):\n" +
                                 Describe(machine.cells) + "libdvdnav (" + EndingName(nav.ending) + " " + nav.message + "):\n" +
                                 Describe(nav.cells);
@@ -336,7 +344,7 @@ TEST_F(NavGenerated, RandomProgramsPlayAsLibdvdnavPlaysThemButForItsKnownFaults)
         std::vector<tag_NAV_EVENT> trace;
         const Playback machine = PlayWithMachine(saved, &source, presses, 24, &trace);
         const Playback nav = PlayWithDvdNavChild(root, presses, 24, 400);
-        const Verdict v = Judge(machine, nav, trace);
+        const Verdict v = Judge(saved, machine, nav, trace);
         if (only != nullptr) {
             if (keep != nullptr)
                 std::filesystem::copy(root, keep, std::filesystem::copy_options::recursive);
