@@ -14,6 +14,8 @@
 
 namespace ZERLIN {
 
+class CDiscButtons;
+
 struct tag_NAV_REACH_OPTIONS {
     tag_NAV_SETTINGS Settings = DefaultNavSettings();
     CNavButtonSource* Buttons = nullptr; // the menus' buttons; without them no menu waits
@@ -49,6 +51,24 @@ struct tag_NAV_REACH {
     bool StateBoundHit = false; // MaxStates was reached: what is not reached may still be reachable
     bool EndlessPaths = false;  // some path played on past StepLimit without a choice
 };
+
+// One way from a chain to another: a command's link, jump or call, a menu button, or the chain's
+// next and go-up links.
+struct tag_NAV_EDGE {
+    tag_NAV_CHAIN_ID From;
+    tag_NAV_CHAIN_ID To;
+    std::string Label; // the command's text, "button 2: JumpTT 1", "next", "go up"
+};
+
+// Every edge of disc that its commands and chain links name, and its buttons when not null
+// (menu buttons of the first language unit, title buttons); targets that do not exist are left
+// out (ReachDisc and the disc's checks report them). In the order of the chains, then the buttons.
+ZERLIN_API std::vector<tag_NAV_EDGE> ListNavEdges(const CDiscInfo& disc, const CDiscButtons* buttons,
+                                                  std::uint16_t menuLanguage = DefaultNavSettings().MenuLanguage);
+
+// Every chain a player can start, the menus of the language unit it takes for menuLanguage.
+ZERLIN_API std::vector<tag_NAV_CHAIN_ID> ListNavChains(const CDiscInfo& disc,
+                                                       std::uint16_t menuLanguage = DefaultNavSettings().MenuLanguage);
 
 // Explores disc; false only when the disc has nowhere to start (no first-play chain and no title
 // menu), with out.DeadEnds saying so.

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "nav/menu_language.h"
+#include "zerlin/buttons.h"
 #include "zerlin/command_decode.h"
 #include "zerlin/disc.h"
 
@@ -93,7 +94,144 @@ tag_NAV_CHAIN_ID ChainOf(const tag_NAV_POSITION& p)
     return tag_NAV_CHAIN_ID{p.Domain, p.Domain == VTSM_DOM || p.Domain == TT_DOM ? p.VTS : 0, p.Domain == FP_DOM ? 0 : p.PGC};
 }
 
+// The chain of a menu entry (menu type) in the menus of domain.
+int MenuEntry(const CDiscInfo& disc, NAV_DOMAIN domain, int vts, int menu, std::uint16_t language)
+{
+    const CVTSInfo* set = domain == VTSM_DOM ? disc.GetVTS(vts) : nullptr;
+    const CMenuPGCIUnitTable* table = domain == VMGM_DOM ? &disc.GetVMG().GetMenuPGCIUnitTable()
+                                      : set != nullptr   ? &set->GetMenuPGCIUnitTable()
+                                                         : nullptr;
+    const int lu = table != nullptr ? MenuLanguageUnit(*table, language) : -1;
+    if (lu < 0)
+        return 0;
+    const CLanguageUnit& unit = table->GetNode(lu)->languageUnit;
+    for (int s = 0; s < unit.GetSRPCount(); ++s) {
+        const unsigned char category = unit.GetSRP(s)->PGC_CAT[0];
+        if ((category & PGC_CAT_ENTRY) && (category & PGC_CAT_MENU_TYPE) == menu)
+            return s + 1;
+    }
+    return 0;
+}
+
+// The title chain where part of title vtsTitle of title set vts begins, or 0.
+int PartChain(const CDiscInfo& disc, int vts, int vtsTitle, int part)
+{
+    const CVTSInfo* set = disc.GetVTS(vts);
+    const CTitleUnit* unit = set != nullptr && vtsTitle >= 1 ? set->GetTitleSRPTable().GetNode(vtsTitle - 1) : nullptr;
+    const tag_PTT_SRP* ptt = unit != nullptr && part >= 1 ? unit->GetNode(part - 1) : nullptr;
+    return ptt != nullptr ? ptt->PGCN : 0;
+}
+
+// The chain a command of chain from leads to, when it names one; Domain FP_DOM with PGC -1 for none.
+tag_NAV_CHAIN_ID Destination(const CDiscInfo& disc, const tag_NAV_CHAIN_ID& from, const CPGCInfo& chain,
+                             const tag_CMD_DESCRIPTION& d, std::uint16_t language)
+{
+    const tag_NAV_CHAIN_ID none{FP_DOM, 0, -1};
+    if (d.Group == CMD_JUMP) {
+        const tag_CMD_JUMP& j = d.Jump;
+        switch (j.Option) {
+        case CJumpObj::JUMP_TT: {
+            const tag_TT_SRP* title = j.Number >= 1 ? disc.GetVMG().GetTitleSRPTable().GetNode(j.Number - 1) : nullptr;
+            return title != nullptr ? tag_NAV_CHAIN_ID{TT_DOM, title->VTSN, PartChain(disc, title->VTSN, title->VTS_TTN, 1)}
+                                    : none;
+        }
+        case CJumpObj::JUMP_VTS_TT: return {TT_DOM, from.VTS, PartChain(disc, from.VTS, j.Number, 1)};
+        case CJumpObj::JUMP_VTS_PTT: return {TT_DOM, from.VTS, PartChain(disc, from.VTS, j.Number, j.SubNumber)};
+        case CJumpObj::JUMP_SS:
+        case CJumpObj::JUMP_CALLSS:
+            switch (j.Domain) {
+            case CJumpObj::DOMAIN_FP: return {FP_DOM, 0, 0};
+            case CJumpObj::DOMAIN_VMGM: return {VMGM_DOM, 0, MenuEntry(disc, VMGM_DOM, 0, j.Menu, language)};
+            case CJumpObj::DOMAIN_VMGM_PGC: return {VMGM_DOM, 0, j.SubNumber};
+            case CJumpObj::DOMAIN_VTSM: {
+                const int vts = j.Option == CJumpObj::JUMP_SS && j.Number != 0 ? j.Number : from.VTS;
+                return {VTSM_DOM, vts, MenuEntry(disc, VTSM_DOM, vts, j.Menu, language)};
+            }
+            }
+            return none;
+        default: return none;
+        }
+    }
+    const tag_CMD_LINK& l = d.Link;
+    const tag_PGC_GI& h = chain.GetHeader();
+    if (l.Option == CLinkObj::LINK_PGCN)
+        return {from.Domain, from.VTS, l.Target};
+    if (l.Option == CLinkObj::LINK_SUBINS) {
+        switch (l.SubIns) {
+        case CLinkObj::LinkNextPGC: return {from.Domain, from.VTS, h.NEXT_PGCN};
+        case CLinkObj::LinkPrevPGC: return {from.Domain, from.VTS, h.PREV_PGCN};
+        case CLinkObj::LinkGoUpPGC: return {from.Domain, from.VTS, h.GOUP_PGCN};
+        default: return none;
+        }
+    }
+    return none;
+}
+
 } // namespace
+
+std::vector<tag_NAV_CHAIN_ID> ListNavChains(const CDiscInfo& disc, std::uint16_t menuLanguage)
+{
+    std::vector<tag_NAV_CHAIN_ID> ids;
+    for (const tag_CHAIN& c : AllChains(disc, menuLanguage))
+        ids.push_back(c.Id);
+    return ids;
+}
+
+std::vector<tag_NAV_EDGE> ListNavEdges(const CDiscInfo& disc, const CDiscButtons* buttons, std::uint16_t menuLanguage)
+{
+    const std::vector<tag_CHAIN> all = AllChains(disc, menuLanguage);
+    std::vector<tag_NAV_EDGE> edges;
+    auto add = [&](const tag_NAV_CHAIN_ID& from, const tag_NAV_CHAIN_ID& to, const std::string& label) {
+        const bool exists = std::any_of(all.begin(), all.end(), [&](const tag_CHAIN& c) { return c.Id == to; });
+        const bool known = std::any_of(edges.begin(), edges.end(),
+                                       [&](const tag_NAV_EDGE& e) { return e.From == from && e.To == to && e.Label == label; });
+        if (exists && !known)
+            edges.push_back(tag_NAV_EDGE{from, to, label});
+    };
+    auto command = [&](const tag_CHAIN& c, const tag_NV_CMD& word, const std::string& prefix) {
+        tag_CMD_DESCRIPTION d{};
+        if (DecodeCommand(word, d))
+            add(c.Id, Destination(disc, c.Id, *c.Chain, d, menuLanguage), prefix + FormatCommand(d));
+    };
+    for (const tag_CHAIN& c : all) {
+        const CPGCCmdTable& table = c.Chain->GetCmdTable();
+        const int counts[3] = {table.GetPreCmdCount(), table.GetPostCmdCount(), table.GetCellCmdCount()};
+        for (unsigned char kind = 0; kind < 3; ++kind) {
+            for (int i = 0; i < counts[kind]; ++i)
+                command(c, table.GetNode(kind, i)->GetCommand(), "");
+        }
+        const tag_PGC_GI& h = c.Chain->GetHeader();
+        if (c.Id.Domain != FP_DOM && h.NEXT_PGCN != 0)
+            add(c.Id, {c.Id.Domain, c.Id.VTS, h.NEXT_PGCN}, "next");
+    }
+    if (buttons == nullptr)
+        return edges;
+    for (const tag_CELL_BUTTONS& cell : buttons->GetCells()) {
+        const NAV_DOMAIN domain = cell.domain == BUTTON_DOMAIN_VMGM   ? VMGM_DOM
+                                  : cell.domain == BUTTON_DOMAIN_VTSM ? VTSM_DOM
+                                                                      : TT_DOM;
+        if (domain != TT_DOM) {
+            const CVTSInfo* set = domain == VTSM_DOM ? disc.GetVTS(cell.vts) : nullptr;
+            const CMenuPGCIUnitTable* table = domain == VMGM_DOM ? &disc.GetVMG().GetMenuPGCIUnitTable()
+                                              : set != nullptr   ? &set->GetMenuPGCIUnitTable()
+                                                                 : nullptr;
+            if (table == nullptr || MenuLanguageUnit(*table, menuLanguage) + 1 != cell.language)
+                continue;
+        }
+        const tag_NAV_CHAIN_ID id{domain, domain == VMGM_DOM ? 0 : cell.vts, cell.pgc};
+        const auto chain = std::find_if(all.begin(), all.end(), [&](const tag_CHAIN& c) { return c.Id == id; });
+        if (chain == all.end())
+            continue;
+        for (const tag_HIGHLIGHT_SET& set : cell.sets) {
+            for (int b = 1; b <= set.pci.GetButtonCount(); ++b) {
+                const tag_BTNIT* button = set.pci.GetButton(b);
+                if (button != nullptr)
+                    command(*chain, button->BTN_CMD, "button " + std::to_string(b) + ": ");
+            }
+        }
+    }
+    return edges;
+}
 
 std::string NavChainName(const tag_NAV_CHAIN_ID& c)
 {

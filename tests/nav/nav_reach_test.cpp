@@ -193,3 +193,42 @@ TEST(NavReach, NinetyNineTitlesBehindMenusOf36Buttons)
 }
 
 } // namespace
+
+namespace {
+
+TEST(NavEdges, CommandsAndChainLinksNameTheirTargets)
+{
+    NavDisc d;
+    ChainSpec fp;
+    fp.pre = {"if (GPRM0 == GPRM1) JumpTT 2", "JumpSS VMGM menu title"};
+    d.FirstPlay(fp);
+    ChainSpec menu;
+    menu.cells = {{1}};
+    menu.post = {"LinkPGCN 2", "JumpTT 7"}; // title 7 does not exist: no edge
+    menu.next = 2;
+    d.VMGMenu(2, menu);
+    ChainSpec second;
+    second.pre = {"JumpSS VTSM vts 1 title 1 menu root"};
+    d.VMGMenu(0, second);
+    const int vts = d.AddVTS();
+    ChainSpec root;
+    root.pre = {"JumpVTS_PTT title 1 part 2"};
+    d.VTSMenu(vts, 3, root);
+    for (int t = 1; t <= 2; ++t) {
+        ChainSpec title;
+        title.cells = {{1}, {1}};
+        d.Title(vts, t, {{d.TitleChain(vts, t, title), 1}, {t, 2}});
+    }
+    std::vector<std::string> edges;
+    for (const tag_NAV_EDGE& e : ListNavEdges(d.Disc(), nullptr))
+        edges.push_back(NavChainName(e.From) + " -> " + NavChainName(e.To) + ": " + e.Label);
+    EXPECT_EQ(Lines(edges),
+              Lines({"first-play -> title-set 1 pgc 2: if (GPRM0 == GPRM1) JumpTT 2",
+                     "first-play -> vmgm pgc 1: JumpSS VMGM menu title", "vmgm pgc 1 -> vmgm pgc 2: LinkPGCN 2",
+                     "vmgm pgc 1 -> vmgm pgc 2: next", "vmgm pgc 2 -> vtsm 1 pgc 1: JumpSS VTSM vts 1 title 1 menu root",
+                     "vtsm 1 pgc 1 -> title-set 1 pgc 1: JumpVTS_PTT title 1 part 2"}));
+    EXPECT_EQ(Lines(Names(ListNavChains(d.Disc()))),
+              Lines({"first-play", "vmgm pgc 1", "vmgm pgc 2", "vtsm 1 pgc 1", "title-set 1 pgc 1", "title-set 1 pgc 2"}));
+}
+
+} // namespace

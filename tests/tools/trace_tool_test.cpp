@@ -92,6 +92,20 @@ TEST_F(TraceTool, ReachNamesWhatNoPathReaches)
     EXPECT_FALSE(report["state_bound_hit"].get<bool>());
 }
 
+TEST_F(TraceTool, GraphDrawsChainsAndTheirEdges)
+{
+    const ToolRun run = Tool("graph buttons");
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* line : {"digraph navigation {\n", "  \"first-play\" -> \"vmgm pgc 1\" [label=\"JumpSS VMGM PGC 1\"];\n",
+                             "  \"vmgm pgc 1\" -> \"title-set 1 pgc 2\" [label=\"button 2: JumpTT 2\"];\n",
+                             "  \"title-set 1 pgc 1\" -> \"vmgm pgc 1\" [label=\"CallSS VMGM menu title (resume cell 1)\"];\n",
+                             "  \"vtsm 1 pgc 2\" [style=dashed, color=red, label=\"vtsm 1 pgc 2\\n(never reached)\"];\n",
+                             "  \"title-set 1 pgc 1\";\n"}) {
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+    }
+    EXPECT_EQ(run.out.substr(run.out.size() - 2), "}\n");
+}
+
 TEST_F(TraceTool, BadArgumentsAreUsageErrors)
 {
     for (const char* args :
@@ -100,9 +114,7 @@ TEST_F(TraceTool, BadArgumentsAreUsageErrors)
         SCOPED_TRACE(args);
         const ToolRun run = Tool(args);
         EXPECT_EQ(run.status, 2);
-        EXPECT_NE(run.err.find(std::string("usage: ifotool ") + (std::string(args).rfind("reach", 0) == 0 ? "reach" : "trace")),
-                  std::string::npos)
-            << run.err;
+        EXPECT_NE(run.err.find(std::string("usage: ifotool ") + std::string(args).substr(0, 5)), std::string::npos) << run.err;
     }
 }
 

@@ -18,6 +18,7 @@
 #include "info_file.h"
 #include "model.h"
 #include "text.h"
+#include "graph.h"
 #include "reach.h"
 #include "trace.h"
 
@@ -49,6 +50,7 @@ const char* const USAGE =
     "  streams DIR           the audio and sub-picture streams a title starts with\n"
     "  trace DIR             play the disc's navigation: chains, commands, registers, cells\n"
     "  reach DIR             the titles, chains and menus no path of the navigation reaches\n"
+    "  graph DIR             the navigation as a Graphviz DOT graph\n"
     "\n"
     "info, check and rewrite also take a disc: a VIDEO_TS folder or the folder that holds one.\n"
     "Wherever a disc folder goes, a DVD-Video image (disc.iso) goes too; a command that writes\n"
@@ -329,6 +331,8 @@ int main(int argc, char** argv)
         return TraceCommand(args);
     if (command == "reach")
         return ReachCommand(args);
+    if (command == "graph")
+        return GraphCommand(args);
     if (command == "asm")
         return AssembleCommand(args);
     if (command == "disasm")

@@ -133,9 +133,7 @@ private:
                         (e.Place == PLACE_BUTTON ? std::string() : " " + std::to_string(e.Line)) + ": " + FormatCommand(d);
             break;
         }
-        case NAV_EVENT_REGISTER:
-            std::cout << "  " << RegisterName(e.Register) << " " << e.Old << " -> " << e.New << "\n";
-            break;
+        case NAV_EVENT_REGISTER: std::cout << "  " << RegisterName(e.Register) << " " << e.Old << " -> " << e.New << "\n"; break;
         case NAV_EVENT_CELL_START:
             std::cout << "cell " << e.Position.Cell << " of " << Where(e.Position) << ", program " << e.Position.Program << " ("
                       << e.Time / 1000 << "." << (e.Time % 1000) / 100 << " s)\n";
@@ -301,7 +299,10 @@ int TraceCommand(const std::vector<std::string>& args)
             writer.Note("step limit of " + std::to_string(steps) + " reached");
             going = false;
             break;
-        case NAV_RUN_ERROR: status = EXIT_FAILED; going = false; break;
+        case NAV_RUN_ERROR:
+            status = EXIT_FAILED;
+            going = false;
+            break;
         case NAV_RUN_STOPPED: going = false; break;
         }
     }
