@@ -201,6 +201,7 @@ std::string KnownFault(const CDiscInfo& disc, const std::vector<tag_NAV_EVENT>& 
 {
     std::uint16_t gprm[16] = {};
     std::size_t cells = 0;
+    bool chainLink = false; // the last command linked to a chain by number or by the chain's links
     for (const tag_NAV_EVENT& e : trace) {
         if (e.Kind == NAV_EVENT_CELL_START && ++cells > partedAtCell + 1)
             break;
@@ -214,10 +215,19 @@ std::string KnownFault(const CDiscInfo& disc, const std::vector<tag_NAV_EVENT>& 
             if (srp != nullptr && (srp->PGC_CAT[0] & PGC_CAT_TITLE_NUMBER) == 0)
                 return "a chain no chapter names is in no title";
         }
+        // A link to a chain of another title makes SPRM 4 and 5 that title's (the chain's category
+        // names it); libdvdnav keeps them, so that a LinkPTTN after it counts the chapters of the
+        // old title (it names the title it reports by the chapters that point to the chain).
+        if (e.Kind == NAV_EVENT_REGISTER && e.Register == 16 + 5 && chainLink)
+            return "a link to another title's chain keeps SPRM 4 and 5";
         if (e.Kind != NAV_EVENT_COMMAND)
             continue;
         tag_CMD_DESCRIPTION d{};
         DecodeCommand(e.Command, d);
+        chainLink = d.Link.Option == CLinkObj::LINK_PGCN ||
+                    (d.Link.Option == CLinkObj::LINK_SUBINS &&
+                     (d.Link.SubIns == CLinkObj::LinkNextPGC || d.Link.SubIns == CLinkObj::LinkPrevPGC ||
+                      d.Link.SubIns == CLinkObj::LinkGoUpPGC));
         if (d.Group == CMD_COMPARE_SET_LINK || d.Group == CMD_COMPARE_SET_THEN_LINK)
             return "types 5 and 6 read as type 4";
         if (d.Group == CMD_SET_SYSTEM && d.SetSystem.Option == CSetSystemObj::SETSYS_AMXMD)
@@ -346,6 +356,8 @@ TEST_F(NavGenerated, RandomProgramsPlayAsLibdvdnavPlaysThemButForItsKnownFaults)
         const Playback nav = PlayWithDvdNavChild(root, presses, 24, 400);
         const Verdict v = Judge(saved, machine, nav, trace);
         if (only != nullptr) {
+            for (int p : presses)
+                std::printf("press %d\n", p);
             if (keep != nullptr)
                 std::filesystem::copy(root, keep, std::filesystem::copy_options::recursive);
             std::printf("%s\n%s", v.category.c_str(), v.details.c_str());
