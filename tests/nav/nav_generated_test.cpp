@@ -5,7 +5,9 @@
 // machine ran before the two parted; ZERLIN_NAV_PROGRAMS sets how many discs are generated.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -364,7 +366,13 @@ TEST_F(NavGenerated, RandomProgramsPlayAsLibdvdnavPlaysThemButForItsKnownFaults)
             return;
         }
         ++verdicts[v.category];
-        if (v.category == "unexplained" || (!faults && v.category.rfind("fault", 0) == 0))
+        // Programs without the fault forms must not need a decoder fault to explain them.
+        static const char* const decoderFaults[] = {
+            "fault: types 5 and 6 read as type 4", "fault: no SetAMXMD", "fault: SetNVTMR chain from byte 5",
+            "fault: SetGPRMMD mode on a failed condition", "fault: *= overflows before it saturates"};
+        const bool decoderFault =
+            std::find(std::begin(decoderFaults), std::end(decoderFaults), v.category) != std::end(decoderFaults);
+        if (v.category == "unexplained" || (!faults && decoderFault))
             unexplained.push_back("program " + std::to_string(n + 1) + " (" + v.category + "):\n" + v.details);
     }
     std::string summary;
