@@ -67,9 +67,11 @@ int GraphCommand(const std::vector<std::string>& args)
     options.Buttons = haveButtons ? &source : nullptr;
     tag_NAV_REACH reach;
     ReachDisc(disc, options, reach);
-    std::cout << "digraph navigation {\n  rankdir=LR;\n  node [shape=box, fontname=\"sans\"];\n  edge [fontname=\"sans\", fontsize=10];\n";
+    std::cout << "digraph navigation {\n  rankdir=LR;\n  node [shape=box, fontname=\"sans\"];\n  edge [fontname=\"sans\", "
+                 "fontsize=10];\n";
     for (const tag_NAV_CHAIN_ID& c : ListNavChains(disc)) {
-        const bool reached = std::find(reach.ChainsNotReached.begin(), reach.ChainsNotReached.end(), c) == reach.ChainsNotReached.end();
+        const bool reached =
+            std::find(reach.ChainsNotReached.begin(), reach.ChainsNotReached.end(), c) == reach.ChainsNotReached.end();
         std::cout << "  " << Quoted(NavChainName(c));
         if (!reached)
             std::cout << " [style=dashed, color=red, label=" << Quoted(NavChainName(c) + "\n(never reached)") << "]";
