@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -538,6 +540,104 @@ TEST(NavMachine, NextAndGoUpLinksOfAChain)
     CNavMachine m(d.Disc());
     EXPECT_EQ(m.Run(), NAV_RUN_STOPPED);
     EXPECT_EQ(Text(Played(m.GetEvents())), Text({"vmgm pgc 1 cell 1", "vmgm pgc 2 cell 1", "vmgm pgc 2 cell 1", "stop"}));
+}
+
+} // namespace
+
+namespace {
+
+// Random words, many of them reserved or aimed at targets that do not exist, in every list of the
+// menu and title chains: the machine ends each run with a result, within its limits, and reads only what the
+// disc holds (the sanitizer build checks the reads).
+TEST(NavMachine, RandomWordsEndInAResult)
+{
+    std::map<NAV_RUN_RESULT, int> results;
+    std::uint32_t seed = 12345;
+    auto next = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<unsigned char>(seed >> 16);
+    };
+    for (int round = 0; round < 2000; ++round) {
+        SCOPED_TRACE(round);
+        NavDisc d;
+        auto words = [&](CPGCInfo& chain) {
+            for (unsigned char kind = 0; kind < 3; ++kind) {
+                for (int i = 0; i < 3; ++i) {
+                    // Half raw bytes, half instructions with random targets.
+                    static const char* const forms[] = {"GPRM%d += 3",
+                                                        "if (GPRM0 != GPRM1) LinkPGCN %d",
+                                                        "JumpTT %d",
+                                                        "LinkCN %d",
+                                                        "JumpVTS_PTT title 1 part %d",
+                                                        "CallSS VMGM menu title (resume cell %d)",
+                                                        "RSM",
+                                                        "LinkTailPGC",
+                                                        "JumpSS VTSM vts %d title 1 menu root",
+                                                        "Exit",
+                                                        "LinkPrevC",
+                                                        "JumpVTS_TT %d",
+                                                        "SetGPRMMD GPRM%d = 9 (counter mode)"};
+                    tag_NV_CMD w{};
+                    if (next() & 1) {
+                        for (unsigned char& b : w.bytes)
+                            b = next();
+                    } else {
+                        char text[64];
+                        std::snprintf(text, sizeof text, forms[next() % 13], next() % 4);
+                        w = Word(text);
+                    }
+                    *chain.GetCmdTable().AddNode(kind) = CDVDCommand(w);
+                }
+            }
+        };
+        ChainSpec plain;
+        plain.cells = {{1, 0, 1}, {1, 0, 2}, {1, 0, 3, 0x50}, {1, 0, 0, 0xD0}};
+        ChainSpec fp;
+        fp.pre = {"JumpSS VMGM menu title"};
+        d.FirstPlay(fp);
+        for (int i = 0; i < 2; ++i)
+            d.VMGMenu(i == 0 ? 2 : 0, plain);
+        const int vts = d.AddVTS();
+        d.VTSMenu(vts, 3, plain);
+        d.Title(vts, 1, {{d.TitleChain(vts, 1, plain), 1}, {1, 3}});
+        d.TitleChain(vts, 0, plain);
+        CLanguageUnit& vmgm = d.Disc().GetVMG().GetMenuPGCIUnitTable().GetNode(0)->languageUnit;
+        for (int i = 0; i < vmgm.GetPGCCount(); ++i)
+            words(*vmgm.GetPGC(i));
+        words(*d.Disc().GetVTS(vts)->GetMenuPGCIUnitTable().GetNode(0)->languageUnit.GetPGC(0));
+        for (int i = 0; i < 2; ++i)
+            words(*d.Disc().GetVTS(vts)->GetPGCTable().GetPGC(i));
+        CNavMachine m(d.Disc());
+        m.SetStepLimit(2000);
+        m.SetLoopLimit(5000);
+        m.SetTraceCommands(true);
+        NAV_RUN_RESULT r = m.Run();
+        for (int k = 0; k < 20 && r == NAV_RUN_STILL; ++k) {
+            EXPECT_TRUE(m.SkipStill());
+            r = m.Run();
+        }
+        ++results[r];
+        const std::vector<tag_NAV_EVENT>& events = m.GetEvents();
+        ASSERT_FALSE(events.empty());
+        if (r == NAV_RUN_ERROR) {
+            EXPECT_EQ(events.back().Kind, NAV_EVENT_ERROR);
+            EXPECT_FALSE(events.back().Message.empty());
+        }
+        if (r == NAV_RUN_STOPPED) {
+            EXPECT_EQ(events.back().Kind, NAV_EVENT_STOP);
+        }
+        // No more commands between two cells than the loop limit lets run.
+        std::uint64_t commands = 0, most = 0;
+        for (const tag_NAV_EVENT& e : events) {
+            commands = e.Kind == NAV_EVENT_CELL_START ? 0 : commands + (e.Kind == NAV_EVENT_COMMAND);
+            most = std::max(most, commands);
+        }
+        EXPECT_LE(most, 5000u);
+    }
+    // The words reach every ending: errors (illegal or reserved words, missing targets), stops
+    // and endless plays.
+    EXPECT_GT(results[NAV_RUN_ERROR], 0);
+    EXPECT_GT(results[NAV_RUN_STOPPED], 0);
 }
 
 } // namespace
