@@ -1033,6 +1033,15 @@ void CNavMachine::Step()
         return;
     }
     case ACT_CELL_END: {
+        // The navigation timer of a title runs out while a cell plays; without video the machine
+        // sees it at the cell's end, and plays the chain SPRM 10 names.
+        if (m_Domain == TT_DOM && m_SPRM[9] != 0 && GetSPRM(9) == 0) {
+            SetSPRM(9, 0);
+            if (!EnterPGC(TT_DOM, m_VTS, m_SPRM[10]))
+                return Fail("the navigation timer runs out into chain " + std::to_string(m_SPRM[10]) + ", which is missing");
+            m_Action = ACT_PLAY_PGC;
+            return;
+        }
         const int still = cells.GetNode(m_Cell - 1)->C_CAT[2];
         m_Action = ACT_CELL_CMD;
         if (still != 0) {

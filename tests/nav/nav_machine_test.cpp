@@ -332,6 +332,31 @@ TEST(NavMachine, CounterRegistersCountThePlayedSeconds)
     EXPECT_EQ(m.GetGPRM(4), 10);
 }
 
+TEST(NavMachine, TheNavigationTimerRunsOutIntoItsChain)
+{
+    // Title 1 sets a timer of 5 seconds to chain 2 and plays cells of 2 seconds: the timer runs
+    // out at the end of the third cell, and chain 2 plays instead of the fourth.
+    NavDisc d;
+    ChainSpec fp;
+    fp.pre = {"JumpTT 1"};
+    d.FirstPlay(fp);
+    const int vts = d.AddVTS();
+    ChainSpec t;
+    t.pre = {"SetNVTMR 5, PGC 2"};
+    t.cells = {{2}, {2}, {2}, {2}};
+    t.post = {"Exit"};
+    d.Title(vts, 1, {{d.TitleChain(vts, 1, t), 1}});
+    ChainSpec timeout;
+    timeout.cells = {{1}};
+    timeout.post = {"GPRM1 = SPRM9 (navigation timer)", "Exit"};
+    d.TitleChain(vts, 1, timeout);
+    CNavMachine m(d.Disc());
+    EXPECT_EQ(m.Run(), NAV_RUN_STOPPED);
+    EXPECT_EQ(Text(Played(m.GetEvents())), Text({"title 1/1 pgc 1 cell 1", "title 1/1 pgc 1 cell 2", "title 1/1 pgc 1 cell 3",
+                                                 "title 1/1 pgc 2 cell 1", "stop"}));
+    EXPECT_EQ(m.GetGPRM(1), 0) << "the timer stops when it runs out";
+}
+
 TEST(NavMachine, SystemRegisterInstructions)
 {
     struct Case {
