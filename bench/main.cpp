@@ -14,6 +14,7 @@
 #include "cases.h"
 #include "dvdread_side.h"
 #include "editing_bench.h"
+#include "nav_bench.h"
 #include "file_bench.h"
 #include "fresh_process.h"
 #include "inputs.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv)
     zerlin_bench::PrepareEditing();
     zerlin_bench::RegisterEditing();
     zerlin_bench::RegisterVideo(work);
+    zerlin_bench::RegisterNavigation();
 
     zerlin_bench::Results results;
     zerlin_bench::CollectingReporter reporter(results);

@@ -13,6 +13,8 @@
 #include "zerlin/vrm.h"
 #include "zerlin/disc.h"
 #include "zerlin/buttons.h"
+#include "zerlin/nav_machine.h"
+#include "zerlin/nav_reach.h"
 #include "zerlin/user_operations.h"
 #include "zerlin/disc_remove.h"
 #include "zerlin/video.h"

@@ -21,6 +21,9 @@
 #include "model.h"
 #include "text.h"
 #include "video_tools.h"
+#include "graph.h"
+#include "reach.h"
+#include "trace.h"
 
 namespace {
 
@@ -54,6 +57,9 @@ const char* const USAGE =
     "  remove DIR            a title, a title set or a title set's menus, with their video\n"
     "  buttons DIR [--json]  the menu buttons of a disc, read from its navigation packs\n"
     "  set-button DIR ...    change one button's command, neighbours or auto action\n"
+    "  trace DIR             play the disc's navigation: chains, commands, registers, cells\n"
+    "  reach DIR             the titles, chains and menus no path of the navigation reaches\n"
+    "  graph DIR             the navigation as a Graphviz DOT graph\n"
     "\n"
     "info, check and rewrite also take a disc: a VIDEO_TS folder or the folder that holds one;\n"
     "info and check take several discs and files in one call.\n"
@@ -386,6 +392,12 @@ int main(int argc, char** argv)
         return ButtonsCommand(args);
     if (command == "set-button")
         return SetButtonCommand(args);
+    if (command == "trace")
+        return TraceCommand(args);
+    if (command == "reach")
+        return ReachCommand(args);
+    if (command == "graph")
+        return GraphCommand(args);
     if (command == "asm")
         return AssembleCommand(args);
     if (command == "disasm")

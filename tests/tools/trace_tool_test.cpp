@@ -1,0 +1,123 @@
+// ifotool trace and reach on the fixture discs: the chains, commands, register changes and cells a
+// person follows, with button presses, as text and as JSON; what no path reaches; usage errors.
+#ifdef IFOTOOL_PATH
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "support/tool_run.h"
+
+namespace {
+
+class TraceTool : public TempDirTest {
+protected:
+    ToolRun Tool(const std::string& args) { return RunTool(FixturePath("discs"), args, m_Dir); }
+};
+
+TEST_F(TraceTool, FollowsTheMenusWithThePressesGiven)
+{
+    const ToolRun run = Tool("trace buttons --press 2,2,3");
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> expected = {
+        "chain first-play\n  pre 1: JumpSS VMGM PGC 1\n",
+        "cell 1 of vmgm pgc 1, program 1 (1.0 s)\n  menu of 3 buttons:\n    1: JumpTT 1\n    2: JumpTT 2\n",
+        "pressing button 2\n",
+        "  button: JumpTT 2  SPRM6 0 -> 2  SPRM5 1 -> 2  SPRM4 1 -> 2\n",
+        "cell 1 of title 2 chapter 1 (vts 1) pgc 2, program 1 (2.0 s)\n",
+        "  button: GPRM3 = 7  GPRM3 0 -> 7\n  post 1: CallSS VMGM menu title (resume cell 1)\n",
+        "chain vtsm vts 1 pgc 1\n",
+        "no button left to press: the trace ends at this menu\n",
+    };
+    std::size_t at = 0;
+    for (const std::string& part : expected) {
+        SCOPED_TRACE(part);
+        const std::size_t found = run.out.find(part, at);
+        ASSERT_NE(found, std::string::npos) << run.out;
+        at = found + part.size();
+    }
+}
+
+TEST_F(TraceTool, JsonListsTheEventsInOrder)
+{
+    const ToolRun run = Tool("trace menus --json");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const nlohmann::json events = nlohmann::json::parse(run.out);
+    std::vector<std::string> cells;
+    for (const auto& e : events) {
+        if (e["event"] == "cell")
+            cells.push_back(e["position"]["domain"].get<std::string>() + " " + std::to_string(e["position"]["pgc"].get<int>()) +
+                            "/" + std::to_string(e["position"]["cell"].get<int>()));
+    }
+    // The VMGM menu, the root menu, the three cells of title 1, the three of title 2 (as
+    // libdvdnav plays them too), then the VMGM menu again, and round until the step limit.
+    ASSERT_GE(cells.size(), 9u) << run.out;
+    EXPECT_EQ(std::vector<std::string>(cells.begin(), cells.begin() + 9),
+              (std::vector<std::string>{"vmgm 1/1", "vtsm 1/1", "title 1/1", "title 1/2", "title 1/3", "title 2/1", "title 2/2",
+                                        "title 2/3", "vmgm 1/1"}));
+    EXPECT_EQ(events.back()["event"], "note");
+    EXPECT_EQ(events.back()["text"], "step limit of 100000 reached");
+    bool registerEvent = false;
+    for (const auto& e : events)
+        registerEvent = registerEvent || (e["event"] == "register" && e["register"] == "SPRM4");
+    EXPECT_TRUE(registerEvent) << "the jump to title 2 changes SPRM4";
+}
+
+TEST_F(TraceTool, ReachNamesWhatNoPathReaches)
+{
+    struct Case {
+        const char* disc;
+        std::vector<std::string> parts;
+    };
+    const std::vector<Case> cases = {
+        {"twosets",
+         {"titles reached: 1\n", "titles never reached:\n  title 2\n", "chains never reached:\n  title-set 2 pgc 1\n"}},
+        // The chapter menu dvdauthor adds: no button calls it.
+        {"buttons", {"titles reached: 1 2\n", "chains never reached:\n  vtsm 1 pgc 2\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.disc);
+        const ToolRun run = Tool(std::string("reach ") + c.disc);
+        EXPECT_EQ(run.status, 1) << run.err;
+        for (const std::string& part : c.parts)
+            EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
+    }
+    const ToolRun json = Tool("reach buttons --json");
+    const nlohmann::json report = nlohmann::json::parse(json.out);
+    EXPECT_EQ(report["titles_not_reached"].size(), 0u);
+    EXPECT_EQ(report["chains_not_reached"], nlohmann::json::array({"vtsm 1 pgc 2"}));
+    EXPECT_TRUE(report["buttons_read"].get<bool>());
+    EXPECT_FALSE(report["state_bound_hit"].get<bool>());
+}
+
+TEST_F(TraceTool, GraphDrawsChainsAndTheirEdges)
+{
+    const ToolRun run = Tool("graph buttons");
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* line : {"digraph navigation {\n", "  \"first-play\" -> \"vmgm pgc 1\" [label=\"JumpSS VMGM PGC 1\"];\n",
+                             "  \"vmgm pgc 1\" -> \"title-set 1 pgc 2\" [label=\"button 2: JumpTT 2\"];\n",
+                             "  \"title-set 1 pgc 1\" -> \"vmgm pgc 1\" [label=\"CallSS VMGM menu title (resume cell 1)\"];\n",
+                             "  \"vtsm 1 pgc 2\" [style=dashed, color=red, label=\"vtsm 1 pgc 2\\n(never reached)\"];\n",
+                             "  \"title-set 1 pgc 1\";\n"}) {
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+    }
+    EXPECT_EQ(run.out.substr(run.out.size() - 2), "}\n");
+}
+
+TEST_F(TraceTool, BadArgumentsAreUsageErrors)
+{
+    for (const char* args :
+         {"trace", "trace buttons --press 0", "trace buttons --press 1,x", "trace buttons --steps -3",
+          "trace buttons --menu-language french", "trace buttons --frobnicate", "trace buttons menus", "trace no-such-disc"}) {
+        SCOPED_TRACE(args);
+        const ToolRun run = Tool(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find(std::string("usage: ifotool ") + std::string(args).substr(0, 5)), std::string::npos) << run.err;
+    }
+}
+
+} // namespace
+
+#endif
