@@ -3,14 +3,22 @@
 #define ZERLIN_ATTRIBUTES_H
 
 #include <cstdint>
+#include <type_traits>
 
 #include "zerlin/common.h"
 
 namespace ZERLIN {
 
-// Each getter returns the field's number as the disc holds it, reserved values included; each
-// setter writes the low bits of value into its field and leaves every other bit of the record
-// as it was. Bits are numbered 7 (most significant) to 0 within the byte of the disc layout.
+// The language accessors read a record's bytes through a pointer to the record.
+static_assert(std::is_standard_layout<tag_AUDIO_ATR>::value && std::is_trivially_copyable<tag_AUDIO_ATR>::value,
+              "tag_AUDIO_ATR is a plain record");
+static_assert(std::is_standard_layout<tag_SUB_PICTURE_ATR>::value && std::is_trivially_copyable<tag_SUB_PICTURE_ATR>::value,
+              "tag_SUB_PICTURE_ATR is a plain record");
+
+// Each getter returns the field's number as the disc holds it, reserved values included (the
+// channel count alone is given as a count); each setter writes the low bits of value into its
+// field and leaves every other bit of the record as it was. Bits are numbered 7 (most
+// significant) to 0 within the byte of the disc layout.
 
 namespace detail {
 inline unsigned AttrBits(unsigned char byte, int shift, int width) { return (byte >> shift) & ((1u << width) - 1u); }
@@ -120,7 +128,7 @@ inline void SetLanguageCode(tag_AUDIO_ATR& a, std::uint16_t code, LANG_CODE_ORDE
 inline unsigned GetCodeExtension(const tag_AUDIO_ATR& a) { return a.ATTR_EXT[1]; }
 inline void SetCodeExtension(tag_AUDIO_ATR& a, unsigned value) { a.ATTR_EXT[1] = static_cast<unsigned char>(value); }
 // Application information of a karaoke stream (byte 7): channel assignment (6-4), karaoke version
-// (3-2), MC intro (1), solo (0) or duet (1) mode (0).
+// (3-2), MC intro (1) and the mode (0), 0 solo or 1 duet.
 inline unsigned GetKaraokeChannelAssignment(const tag_AUDIO_ATR& a) { return detail::AttrBits(a.ATTR_EXT[3], 4, 3); }
 inline void SetKaraokeChannelAssignment(tag_AUDIO_ATR& a, unsigned value) { detail::SetAttrBits(a.ATTR_EXT[3], 4, 3, value); }
 inline unsigned GetKaraokeVersion(const tag_AUDIO_ATR& a) { return detail::AttrBits(a.ATTR_EXT[3], 2, 2); }
@@ -151,8 +159,8 @@ inline void SetLanguageCode(tag_SUB_PICTURE_ATR& a, std::uint16_t code, LANG_COD
 {
     detail::SetLangCode(reinterpret_cast<unsigned char*>(&a), a.LANG_CODE, code, order);
 }
-// 0 not given, 1 normal captions, 2 large, 3 for children, 5 to 7 closed captions, 9 to 11 forced,
-// 13 to 15 director's comments.
+// 0 not given, 1 normal captions, 2 large, 3 for children; higher values name closed captions,
+// forced captions and director's comments.
 inline unsigned GetCodeExtension(const tag_SUB_PICTURE_ATR& a) { return a.ATTR_EXT[1]; }
 inline void SetCodeExtension(tag_SUB_PICTURE_ATR& a, unsigned value) { a.ATTR_EXT[1] = static_cast<unsigned char>(value); }
 
