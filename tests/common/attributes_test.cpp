@@ -32,7 +32,8 @@ template <typename Record, typename F> void OnRecord(Bytes& bytes, F f)
     std::memcpy(bytes.data(), &record, sizeof record);
 }
 
-template <typename Record> FieldCase Field(const char* name, Bytes mask, void (*set)(Record&, unsigned), unsigned (*get)(const Record&))
+template <typename Record>
+FieldCase Field(const char* name, Bytes mask, void (*set)(Record&, unsigned), unsigned (*get)(const Record&))
 {
     return {name, mask, [set](Bytes& b, unsigned v) { OnRecord<Record>(b, [&](Record& r) { set(r, v); }); },
             [get](const Bytes& b) {

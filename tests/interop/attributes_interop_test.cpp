@@ -86,7 +86,8 @@ TEST(AttributeInterop, EveryAttributeOfEveryFixtureReadsAsLibdvdreadReadsIt)
         DvdRead read(FixturePath(disc));
         ASSERT_TRUE(read.IsOpen());
         CVMGInfo vmg;
-        ASSERT_TRUE(vmg.LoadFromFile(FixturePath(std::string(disc) + "/VIDEO_TS/VIDEO_TS.IFO").c_str(), CVMGInfo::VMG_DVD_VIDEO, 0xFF));
+        ASSERT_TRUE(
+            vmg.LoadFromFile(FixturePath(std::string(disc) + "/VIDEO_TS/VIDEO_TS.IFO").c_str(), CVMGInfo::VMG_DVD_VIDEO, 0xFF));
         const ifo_handle_t* manager = read.Open(0);
         ASSERT_NE(manager, nullptr) << read.LogText();
         const tag_VMGI_MAT_HEADER& vmgMat = vmg.GetMAT().GetHeader();
