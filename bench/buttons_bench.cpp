@@ -61,7 +61,8 @@ bool MakeDisc(const std::string& root)
         written = std::fseek(out, static_cast<long>(sector) * static_cast<long>(SECTOR), SEEK_SET) == 0 &&
                   std::fwrite(pack.data(), 1, SECTOR, out) == SECTOR;
     }
-    written = written && std::fseek(out, static_cast<long>(VOBUS) * SECTORS_PER_VOBU * static_cast<long>(SECTOR) - 1, SEEK_SET) == 0 &&
+    written = written &&
+              std::fseek(out, static_cast<long>(VOBUS) * SECTORS_PER_VOBU * static_cast<long>(SECTOR) - 1, SEEK_SET) == 0 &&
               std::fputc(0, out) == 0;
     if (std::fclose(out) != 0 || !written)
         return false;
@@ -130,7 +131,8 @@ void RegisterButtons(const std::string& work)
             for (const auto& set : sets) {
                 const int fd = ::open((g_Root + "/VIDEO_TS/" + set.name).c_str(), O_RDONLY);
                 for (int i = 0; i < set.map->GetCount(); ++i)
-                    benchmark::DoNotOptimize(::pread(fd, sector, SECTOR, static_cast<off_t>(*set.map->GetNode(i)) * static_cast<off_t>(SECTOR)));
+                    benchmark::DoNotOptimize(
+                        ::pread(fd, sector, SECTOR, static_cast<off_t>(*set.map->GetNode(i)) * static_cast<off_t>(SECTOR)));
                 ::close(fd);
             }
         }
@@ -139,14 +141,17 @@ void RegisterButtons(const std::string& work)
 
 void ReportButtons(const Results& results, std::ostream& out)
 {
-    out << "\nThe buttons fixture disc with its video manager menu stretched to " << VOBUS << " VOBUs of "
-        << SECTORS_PER_VOBU << " sectors (" << Fixed(double(VOBUS) * SECTORS_PER_VOBU * SECTOR / (1 << 20), 0)
-        << " MiB, sparse), each VOBU's navigation pack a copy of the menu's first, read with `CDiscButtons::Load`, which reads one "
-           "sector per VOBU of every set (a test counts the reads); " << g_Buttons << " buttons listed.\n\n"
+    out << "\nThe buttons fixture disc with its video manager menu stretched to " << VOBUS << " VOBUs of " << SECTORS_PER_VOBU
+        << " sectors (" << Fixed(double(VOBUS) * SECTORS_PER_VOBU * SECTOR / (1 << 20), 0)
+        << " MiB, sparse), each VOBU's navigation pack a copy of the menu's first, read with `CDiscButtons::Load`, which reads "
+           "one "
+           "sector per VOBU of every set (a test counts the reads); "
+        << g_Buttons << " buttons listed.\n\n"
         << "| what | time | bytes read of the menu VOB |\n|---|---|---|\n"
         << "| `CDiscButtons::Load` (every pack read, validated and parsed, highlights compared) | "
-        << (results.Has(LOAD) ? Duration(results.Ns(LOAD)) : std::string("—")) << " | " << Grouped(static_cast<long long>(VOBUS) * 2048)
-        << " of " << Grouped(static_cast<long long>(VOBUS) * SECTORS_PER_VOBU * 2048) << " |\n"
+        << (results.Has(LOAD) ? Duration(results.Ns(LOAD)) : std::string("—")) << " | "
+        << Grouped(static_cast<long long>(VOBUS) * 2048) << " of "
+        << Grouped(static_cast<long long>(VOBUS) * SECTORS_PER_VOBU * 2048) << " |\n"
         << "| floor: the same sectors read alone (open, pread each, close, per set) | "
         << (results.Has(LOAD_FLOOR) ? Duration(results.Ns(LOAD_FLOOR)) : std::string("—")) << " | the same |\n"
         << "\nThe load costs " << Ratio(results.Ns(LOAD), results.Ns(LOAD_FLOOR)) << " the floor.\n";
