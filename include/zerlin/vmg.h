@@ -535,6 +535,9 @@ private:
     // GetData into a buffer of GetDataSize() bytes; false when a table with entries has no sectors
     // of its own in it.
     bool WriteTables(unsigned char* out);
+    // Raises (see ProveLayout) when the size bytes at data, a layout of this file, would not load
+    // again as the same file; file names it in the message when given.
+    void ProveData(const unsigned char* data, std::size_t size, const char* file, const char* owner, const char* operation);
 
     CVMGI_MAT m_MAT;
     CVMGTitleSRPTable m_TitleSRPTable;

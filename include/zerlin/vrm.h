@@ -425,6 +425,9 @@ private:
 
     void Assign(const CVRMInfo& other);
     void ParseFile(CInfoFrame& frame, const unsigned char* data, std::size_t size, unsigned char mask);
+    // Raises (see ProveLayout) when the size bytes at data, a layout of this file, would not load
+    // again as the same file; file names it in the message when given.
+    void ProveData(const unsigned char* data, std::size_t size, const char* file, const char* owner, const char* operation);
 
     CVRMI_MAT m_MAT;
     CVRMChapterTable m_ChapterTable;

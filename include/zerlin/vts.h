@@ -341,6 +341,9 @@ private:
     // GetData into a buffer of size bytes; false when a table with entries has no sectors of its
     // own in it.
     bool WriteTables(unsigned char* out, std::uint32_t size);
+    // Raises (see ProveLayout) when the size bytes at data, a layout of this file, would not load
+    // again as the same file; file names it in the message when given.
+    void ProveData(const unsigned char* data, std::size_t size, const char* file, const char* owner, const char* operation);
 
     CVTSI_MAT m_MAT;
     CVTSTitleSRPTable m_TitleSRPTable;

@@ -165,10 +165,26 @@ void CInfoFrame::RaiseTable(const FileTableDescription& description, std::uint32
     RaiseFailure(what, m_Owner, "LoadFromFile");
 }
 
-bool CInfoFrame::Save(const char* path, std::uint32_t size, const ManagementTable& mat, const FileTable* tables,
-                      std::size_t count)
+const char* TableAtByte(std::size_t offset, const ManagementTable& mat, const FileTable* tables, std::size_t count)
 {
-    return Save(path, size, [&](unsigned char* out) { return WriteTables(out, size, mat, tables, count); });
+    if (offset < mat.table.GetDataSize())
+        return "MAT";
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint64_t begin = std::uint64_t(tables[i].sector) * DVD_SECTOR_SIZE;
+        if (!tables[i].table.IsEmpty() && offset >= begin && offset - begin < tables[i].table.GetDataSize())
+            return tables[i].description.name;
+    }
+    return nullptr;
+}
+
+void RaiseNotReloadable(const char* table, const char* file, const char* owner, const char* operation)
+{
+    char what[120];
+    if (file != nullptr)
+        std::snprintf(what, sizeof what, "GetData of %s of %s would not load again", table, file);
+    else
+        std::snprintf(what, sizeof what, "GetData of %s would not load again", table);
+    RaiseFailure(what, owner, operation);
 }
 
 std::uint32_t LayOutTables(const FileTable* tables, std::size_t count, std::uint32_t firstSector, std::uint32_t* sectors)

@@ -217,23 +217,34 @@ void CDiscInfo::LoadFiles(CDiscSource& source, const char* operation)
 void CDiscInfo::MakeFiles(std::vector<tag_DISC_FILE>& files, const char* operation)
 {
     files.clear();
-    auto add = [&](int vts, std::uint32_t size, const std::function<bool(unsigned char*)>& write) {
+    // Each file is laid out and proved to load again as it stands before any file is written.
+    auto add = [&](int vts, std::uint32_t size, const std::function<bool(unsigned char*)>& write,
+                   const std::function<void(const tag_DISC_FILE&)>& prove) {
         tag_DISC_FILE ifo;
         ifo.name = InfoFileName(vts, false);
         ifo.bytes.assign(size, 0);
         if (!write(ifo.bytes.data()))
             RaiseFailure(("WriteFile() of " + ifo.name).c_str(), OWNER, operation);
+        prove(ifo);
         tag_DISC_FILE bup;
         bup.name = InfoFileName(vts, true);
         bup.bytes = ifo.bytes;
         files.push_back(std::move(ifo));
         files.push_back(std::move(bup));
     };
-    add(0, m_VMG.GetDataSize(), [this](unsigned char* out) { return m_VMG.WriteTables(out); });
+    add(
+        0, m_VMG.GetDataSize(), [this](unsigned char* out) { return m_VMG.WriteTables(out); },
+        [&](const tag_DISC_FILE& file) {
+            m_VMG.ProveData(file.bytes.data(), file.bytes.size(), file.name.c_str(), OWNER, operation);
+        });
     for (int n = 1; n <= GetVTSCount(); ++n) {
         CVTSInfo& vts = *m_VTS[static_cast<std::size_t>(n - 1)];
         const std::uint32_t size = vts.GetDataSize();
-        add(n, size, [&vts, size](unsigned char* out) { return vts.WriteTables(out, size); });
+        add(
+            n, size, [&vts, size](unsigned char* out) { return vts.WriteTables(out, size); },
+            [&](const tag_DISC_FILE& file) {
+                vts.ProveData(file.bytes.data(), file.bytes.size(), file.name.c_str(), OWNER, operation);
+            });
     }
 }
 

@@ -176,7 +176,20 @@ bool CVMGInfo::WriteTables(unsigned char* out)
 bool CVMGInfo::SaveToFile(const char* path)
 {
     const FrameView view(*this);
-    return CInfoFrame(OWNER, m_LoadFailure).Save(path, GetDataSize(), view.mat, view.tables, TABLE_COUNT);
+    return CInfoFrame(OWNER, m_LoadFailure)
+        .Save(path, GetDataSize(), view.mat, view.tables, TABLE_COUNT,
+              [&](const unsigned char* data, std::size_t size) { ProveData(data, size, nullptr, OWNER, "SaveToFile"); });
+}
+
+// Every table is loaded again, whatever the mask of the load that filled this object: a saved
+// file is read whole by whoever opens it next.
+void CVMGInfo::ProveData(const unsigned char* data, std::size_t size, const char* file, const char* owner, const char* operation)
+{
+    const FrameView view(*this);
+    ProveLayout<CVMGInfo>(
+        data, size, view.mat, view.tables, TABLE_COUNT,
+        [](CVMGInfo& again, const unsigned char* d, std::size_t n) { return again.LoadFromBuffer(d, n, VMG_NONE, 0xFF); }, file,
+        owner, operation);
 }
 
 } // namespace ZERLIN
