@@ -53,6 +53,8 @@ SECTIONS
     *(.text._ZN6ZERLIN*11SwapHLBytesEv* .text._ZN6ZERLIN12_GLOBAL__N_1*Swap* .text._ZN6ZERLIN12_GLOBAL__N_1*Copy*)
     *(.text._ZNK6ZERLIN*11GetDataSizeEv* .text._ZNK6ZERLIN*7IsEmptyEv*)
     *(.text._ZN6ZERLIN*D1Ev* .text._ZN6ZERLIN*D2Ev*)
+    /* A load lays each table out once, to prove that a save would write the table it read. */
+    *(.text._ZN6ZERLIN*7GetDataEPh* .text._ZN6ZERLIN*23WriteCountedOffsetTable*)
   }
 }
 INSERT BEFORE .text;

@@ -35,6 +35,23 @@ void SetCause(tag_LOAD_FAILURE& failure, tag_LOAD_FAILURE::tag_CAUSE cause)
     failure.FILE_SIZE = fileSize;
 }
 
+// Whether a table just parsed from a file is written as the table it was read as: its bytes, as
+// GetData lays them out before any AutoComplete(), parse again into a table that lays out the
+// same bytes. Tables keep their stored offsets and end addresses but write their entries side by
+// side, so one read from a layout of another shape (chains with gaps between them, entries that
+// overlap) would be saved as another table; the load refuses it instead, as the save would. The
+// table then holds the parse of its own layout, which is the same table.
+bool LaysOutAsRead(CFrameTable& table)
+{
+    std::vector<unsigned char> layout(table.GetDataSize(), 0);
+    table.GetData(layout.data());
+    if (!table.Parse(layout.data(), layout.size()) || table.GetDataSize() != layout.size())
+        return false;
+    std::vector<unsigned char> again(layout.size(), 0);
+    table.GetData(again.data());
+    return again == layout;
+}
+
 } // namespace
 
 void RaiseFailure(const char* what, const char* owner, const char* operation) { throw Failure(what, owner, operation); }
@@ -113,8 +130,11 @@ void CInfoFrame::ParseTables(const FileTable* tables, std::size_t count, const u
             table.table.Clear();
         } else {
             const std::uint64_t offset = std::uint64_t(table.sector) * DVD_SECTOR_SIZE;
-            // A start sector at or past the end of the file leaves the table no bytes at all.
-            if (offset >= size || !table.table.Parse(data + offset, size - static_cast<std::size_t>(offset)))
+            // A start sector at or past the end of the file leaves the table no bytes at all. A
+            // table with no entries is laid out in no sectors, so a start sector that names one
+            // would not survive a save: such a file is refused as the save would refuse it.
+            if (offset >= size || !table.table.Parse(data + offset, size - static_cast<std::size_t>(offset)) ||
+                table.table.IsEmpty() || !LaysOutAsRead(table.table))
                 RaiseTable(table.description, table.sector, data, size);
         }
         m_TablesFinished = i + 1;
