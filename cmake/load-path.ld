@@ -54,7 +54,7 @@ SECTIONS
     *(.text._ZNK6ZERLIN*11GetDataSizeEv* .text._ZNK6ZERLIN*7IsEmptyEv*)
     *(.text._ZN6ZERLIN*D1Ev* .text._ZN6ZERLIN*D2Ev*)
     /* A load lays each table out once, to prove that a save would write the table it read. */
-    *(.text._ZN6ZERLIN*7GetDataEPh* .text._ZN6ZERLIN*23WriteCountedOffsetTable*)
+    *(.text._ZN6ZERLIN*7GetDataEPh* .text._ZN6ZERLIN*23WriteCountedOffsetTable* .text._ZN6ZERLIN12_GLOBAL__N_113LaysOutAsRead*)
   }
 }
 INSERT BEFORE .text;

@@ -171,11 +171,12 @@ template <class T> void CheckSaveAsLoaded(T& loaded, const std::vector<unsigned 
 
 // Loads the input with load(object, data, size) and checks the object: the load and every later
 // step allocate within the allowance for the input (plus copies(object) bytes, see above), the
-// object writes inside its size before and after AutoComplete(), a copy writes the same bytes, a
+// object writes inside its size before and after AutoComplete(), one loaded with every table
+// (everyTable) saves as it was loaded (see CheckSaveAsLoaded), a copy writes the same bytes, a
 // load into an object that held a file gives what a load into a new one gives, and a loaded
 // object, completed, loads again from its own bytes and completes to the same bytes.
 template <class T, class Load, class Copies>
-void CheckLoad(const unsigned char* data, std::size_t size, const Load& load, const Copies& copies)
+void CheckLoad(const unsigned char* data, std::size_t size, const Load& load, const Copies& copies, bool everyTable = true)
 {
     T first;
     AllocationMeter::Start();
@@ -193,7 +194,8 @@ void CheckLoad(const unsigned char* data, std::size_t size, const Load& load, co
     const std::vector<unsigned char> asLoaded = Image(first);
     AllocationMeter::StopAndCheck(input, "writing a loaded object allocated more than its input allows");
     if constexpr (IsFileObject<T>::value) {
-        if (loaded)
+        // A load that left tables out keeps their start sectors: its save is refused.
+        if (loaded && everyTable)
             CheckSaveAsLoaded(first, asLoaded);
     }
 

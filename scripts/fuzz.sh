@@ -48,6 +48,26 @@ for f in tests/data/*/VIDEO_TS/*.IFO; do
     done
   done
 done
+# The whole-disc targets: each fixture disc as a list of files (see fuzz/disc_folder_fuzzer.cpp;
+# a VOB file by its size only), and as an image made with genisoimage.
+names=(VIDEO_TS.IFO VIDEO_TS.BUP VIDEO_TS.VOB VTS_01_0.IFO VTS_01_0.BUP VTS_01_0.VOB VTS_01_1.VOB
+  VTS_02_0.IFO VTS_02_0.BUP VTS_02_1.VOB VTS_03_0.IFO VTS_03_0.BUP VTS_03_1.VOB)
+be32() { printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 >> 24 & 255)) $(($1 >> 16 & 255)) $(($1 >> 8 & 255)) $(($1 & 255)))"; }
+mkdir -p "$build/seeds/disc_folder_fuzzer" "$build/seeds/disc_image_fuzzer"
+for dir in tests/data/*/VIDEO_TS tests/data/discs/*/VIDEO_TS; do
+  seedfile="$build/seeds/disc_folder_fuzzer/$(echo "$dir" | tr / -)"
+  : >"$seedfile"
+  for ((i = 0; i < ${#names[@]}; i++)); do
+    f="$dir/${names[$i]}"
+    [ -f "$f" ] || continue
+    size=$(stat -c %s "$f")
+    { printf "\\x$(printf %02x "$i")"; be32 "$size"; case "$f" in *.VOB) ;; *) cat "$f" ;; esac; } >>"$seedfile"
+  done
+done
+for disc in tests/data/discs/*/; do
+  [ -d "$disc/VIDEO_TS" ] && [ -f "$disc/VIDEO_TS/VIDEO_TS.VOB" -o -f "$disc/VIDEO_TS/VTS_01_1.VOB" ] || continue
+  genisoimage -quiet -dvd-video -udf -o "$build/seeds/disc_image_fuzzer/$(basename "$disc").iso" "$disc"
+done
 mkdir -p "$build/seeds/vrm_info_fuzzer"
 "$build/fuzz/make_vrm_seeds" "$build/seeds/vrm_info_fuzzer"
 # Every compiled command of the fixture discs, one 8-byte seed each.
@@ -76,6 +96,9 @@ for t in $targets; do
   max_len=40000
   # A command input is a few 8-byte words; longer ones only slow the target down.
   [ "$t" = command_fuzzer ] && time=$((seconds / 3)) && max_len=64
+  # A disc is several files; an image, a whole file system around them.
+  [ "$t" = disc_folder_fuzzer ] && max_len=70000
+  [ "$t" = disc_image_fuzzer ] && max_len=1200000
   corpus="$build/corpus/$t"
   mkdir -p "$corpus" "$build/seeds/$t"
   echo "== $t: $time s"

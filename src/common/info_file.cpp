@@ -41,7 +41,7 @@ void SetCause(tag_LOAD_FAILURE& failure, tag_LOAD_FAILURE::tag_CAUSE cause)
 // side, so one read from a layout of another shape (chains with gaps between them, entries that
 // overlap) would be saved as another table; the load refuses it instead, as the save would. The
 // table then holds the parse of its own layout, which is the same table.
-bool LaysOutAsRead(CFrameTable& table)
+bool LaysOutAsRead(CFrameMAT& table)
 {
     std::vector<unsigned char> layout(table.GetDataSize(), 0);
     table.GetData(layout.data());
@@ -104,7 +104,9 @@ void CInfoFrame::Replace(const char* path, const std::vector<unsigned char>& buf
 
 void CInfoFrame::ParseManagementTable(const ManagementTable& mat, const unsigned char* data, std::size_t size)
 {
-    if (mat.table.Parse(data, size)) {
+    // The management table's layout puts its nested tables (the first-play chain) where
+    // AutoComplete() does, so it is proved as the other tables are.
+    if (mat.table.Parse(data, size) && LaysOutAsRead(mat.table)) {
         m_ManagementTableParsed = true;
         return;
     }
