@@ -98,11 +98,14 @@ for t in $targets; do
   [ "$t" = command_fuzzer ] && time=$((seconds / 3)) && max_len=64
   # A disc is several files; an image, a whole file system around them.
   [ "$t" = disc_folder_fuzzer ] && max_len=70000
-  [ "$t" = disc_image_fuzzer ] && max_len=1200000
+  # libudfread allocates up to about 1 GB for a damaged file entry while it opens an image, and
+  # that allocation fails cleanly in a normal process: the image target allows it.
+  malloc_limit=256
+  [ "$t" = disc_image_fuzzer ] && max_len=1200000 && malloc_limit=1200
   corpus="$build/corpus/$t"
   mkdir -p "$corpus" "$build/seeds/$t"
   echo "== $t: $time s"
-  if ! "$build/fuzz/$t" -max_total_time="$time" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=256 \
+  if ! "$build/fuzz/$t" -max_total_time="$time" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb="$malloc_limit" \
       -max_len="$max_len" -dict=fuzz/zerlin.dict -print_final_stats=1 \
       -artifact_prefix="$build/artifacts/$t-" "$corpus" "$build/seeds/$t"; then
     echo "$t failed; the input is in $build/artifacts/" >&2
@@ -110,7 +113,7 @@ for t in $targets; do
   fi
   # Inputs that once crashed this target: each must now run clean.
   if [ -d "tests/data/crashes/$t" ] && ls "tests/data/crashes/$t"/* >/dev/null 2>&1; then
-    if ! "$build/fuzz/$t" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=256 "tests/data/crashes/$t"/*; then
+    if ! "$build/fuzz/$t" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb="$malloc_limit" "tests/data/crashes/$t"/*; then
       echo "$t fails again on an input of tests/data/crashes/$t" >&2
       status=1
     fi
