@@ -18,7 +18,7 @@ SECTIONS
     *(.text._ZN6ZERLIN*12LoadFromFile*)
     *(.text._ZN6ZERLIN*9ParseFile*)
     *(.text._ZN6ZERLIN*22ReadCountedOffsetTable*)
-    *(.text._ZNK6ZERLIN*7GetTypeEv*)
+    *(.text._ZNK6ZERLIN*7GetTypeEv* .text._ZNK6ZERLIN9CVMGI_MAT11GetVTSCountEv*)
     *(.text._ZN6ZERLIN11CDVDCommand*)
     *(.text._ZN6ZERLIN9CNodeList*3Add* .text._ZN6ZERLIN9CNodeList*6Resize*)
     *(.text._ZN6ZERLIN9CNodeList*8NewBlock* .text._ZN6ZERLIN9CNodeList*11ReserveFree*)

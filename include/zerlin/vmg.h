@@ -167,6 +167,8 @@ public:
     virtual ~CVMGI_MAT();
 
     const tag_VMGI_MAT_HEADER& GetHeader() const { return m_Header; }
+    // VTS_Ns, both of its bytes: the number of title sets the video manager claims.
+    std::uint16_t GetVTSCount() const;
 
     void SetID(const char* id);
     void SetProviderID(const char* id);

@@ -94,8 +94,9 @@ bool CDiscInfo::Check(std::vector<std::string>& findings) const
     // The video manager against the title sets.
     const std::string vmgFile = InfoFileName(0, false);
     const tag_VMGI_MAT_HEADER& vmgi = m_VMG.GetMAT().GetHeader();
-    if (vmgi.VTS_Ns[1] != count)
-        findings.push_back(vmgFile + ": VTS_Ns is " + Number(vmgi.VTS_Ns[1]) + ", the disc has " + Count(count, "title set"));
+    if (m_VMG.GetMAT().GetVTSCount() != count)
+        findings.push_back(vmgFile + ": VTS_Ns is " + Number(m_VMG.GetMAT().GetVTSCount()) + ", the disc has " +
+                           Count(count, "title set"));
     CheckVideoStart(findings, vmgFile, "menu", "VMGM_VOBS_SA", vmgi.VMGM_VOBS_SA, "VMGI_EA", vmgi.VMGI_EA, layout.VMGM_VOBS_SA);
     CompareField(findings, vmgFile, "VMG_EA", vmgi.VMG_EA, layout.VMG_EA);
 

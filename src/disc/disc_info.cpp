@@ -174,11 +174,14 @@ void CDiscInfo::LoadFiles(CDiscSource& source, const char* operation)
         }
         return true;
     });
-    const int count = m_VMG.GetMAT().GetHeader().VTS_Ns[1];
+    const int count = m_VMG.GetMAT().GetVTSCount();
+    if (count > MAX_VTS) {
+        const std::string what =
+            "VTS_Ns is " + std::to_string(count) + ", more than the " + std::to_string(MAX_VTS) + " title sets a disc can have";
+        RaiseFailure(what.c_str(), OWNER, operation);
+    }
     for (int n = 1; n <= count; ++n) {
         CVTSInfo* vts = AddVTS();
-        if (vts == nullptr)
-            RaiseFailure("VTS_Ns", OWNER, operation);
         m_Files[static_cast<std::size_t>(n)].backup =
             loadWithBackup(n, "CVTSInfo", [&](const FileBytes& bytes, const std::string& file) {
                 if (!vts->LoadFromBuffer(bytes.data(), bytes.size(), CVTSInfo::LOAD_ALL))

@@ -109,7 +109,7 @@ CVMGInfo::tag_VMG_TYPE CVMGInfo::GetType() const
         return VMG_NONE;
     if (header.VMG_CAT[1] != 0)
         return VMG_DVD_VIDEO;
-    if (header.VTS_Ns[1] < 1 || header.VTS_Ns[1] > 3)
+    if (m_MAT.GetVTSCount() < 1 || m_MAT.GetVTSCount() > 3)
         return VMG_DVD_VIDEO;
     return std::memcmp(header.PVR_ID, "DVD-VR01", 8) == 0 ? VMG_DVD_VR : VMG_DVD_VIDEO;
 }
