@@ -203,6 +203,8 @@ private:
     };
     std::string m_ImagePath;
     std::vector<tag_IMAGE_FILE> m_ImageFiles;
+    // The temporary files of interrupted saves that the last load or save of a folder removed.
+    std::vector<std::string> m_RemovedTemporaries;
 };
 
 } // namespace ZERLIN

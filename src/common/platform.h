@@ -134,6 +134,16 @@ private:
     std::string m_Target;
 };
 
+// Removes from folder the temporary files that saves left behind when their process ended
+// before it could (a kill, a power loss): a temporary carries the id of the process that made it,
+// and only one whose process no longer runs is removed. The names removed are added to removed.
+// A process id that another process has taken since keeps its temporary until that one ends too.
+void RemoveDeadTemporaries(const char* folder, std::vector<std::string>& removed);
+
+// Flushes the entries of folder to the disk, so that files just renamed into it stay there after
+// a power loss; false when the system refuses.
+bool FlushFolder(const char* folder);
+
 // The names of the entries of a folder ("." and ".." left out); false when it cannot be listed.
 bool ListFolder(const char* path, std::vector<std::string>& names);
 

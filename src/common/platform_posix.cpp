@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits>
+#include <signal.h>
 #include <string>
 #include <unistd.h>
 
@@ -108,6 +109,23 @@ std::string TemporaryNameBeside(const std::string& path)
     return folder + ".zerlin-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
 }
 
+// The process id of a name TemporaryNameBeside made (".zerlin-<pid>-<counter>"); 0 for any other
+// name.
+pid_t ProcessOfTemporary(const std::string& name)
+{
+    const std::string prefix = ".zerlin-";
+    if (name.compare(0, prefix.size(), prefix) != 0)
+        return 0;
+    const std::size_t dash = name.find('-', prefix.size());
+    if (dash == std::string::npos || dash == prefix.size() || dash + 1 == name.size() || dash - prefix.size() > 9)
+        return 0;
+    for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+        if (i != dash && (name[i] < '0' || name[i] > '9'))
+            return 0;
+    }
+    return static_cast<pid_t>(std::stol(name.substr(prefix.size(), dash - prefix.size())));
+}
+
 // A target that is a symbolic link is replaced where the link points, so that the link stays.
 std::string FileToReplace(const char* path)
 {
@@ -129,6 +147,32 @@ void SetSystemCallsForTesting(CSystemCalls* calls) { g_Calls = calls ? calls : &
 void SetDebugOutput(void (*sink)(const char* text)) { g_DebugSink = sink ? sink : WriteToStandardError; }
 
 void DebugOutput(const char* text) { g_DebugSink(text); }
+
+void RemoveDeadTemporaries(const char* folder, std::vector<std::string>& removed)
+{
+    std::vector<std::string> names;
+    if (!ListFolder(folder, names))
+        return;
+    for (const std::string& name : names) {
+        const pid_t process = ProcessOfTemporary(name);
+        // kill with signal 0 only asks whether the process is there; EPERM means it is, under
+        // another user.
+        if (process <= 0 || process == ::getpid() || ::kill(process, 0) == 0 || errno != ESRCH)
+            continue;
+        const std::string path = std::string(folder) + "/" + name;
+        if (g_Calls->Unlink(path.c_str()) == 0)
+            removed.push_back(name);
+    }
+}
+
+bool FlushFolder(const char* folder)
+{
+    CFileDescriptor file(g_Calls->Open(folder, O_RDONLY | O_DIRECTORY, 0));
+    if (!file.IsOpen())
+        return false;
+    const bool flushed = g_Calls->Fsync(file.Get()) == 0;
+    return file.Close() && flushed;
+}
 
 bool ListFolder(const char* path, std::vector<std::string>& names)
 {
@@ -248,7 +292,11 @@ WriteResult ReplaceWholeFile(const char* path, const unsigned char* data, std::s
     const WriteResult written = file.Write(path, data, size);
     if (written != WriteResult::OK)
         return written;
-    return file.Commit() ? WriteResult::OK : WriteResult::WRITE_FAILED;
+    const std::string replaced = FileToReplace(path);
+    const std::size_t slash = replaced.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : replaced.substr(0, slash + 1);
+    // The rename is an entry of the folder: until the folder is flushed, a power loss can undo it.
+    return file.Commit() && FlushFolder(folder.c_str()) ? WriteResult::OK : WriteResult::WRITE_FAILED;
 }
 
 CFileInPlace::~CFileInPlace()

@@ -104,6 +104,38 @@ std::string TemporaryNameBeside(const std::string& path)
     return folder + "~zerlin-" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(counter++) + ".tmp";
 }
 
+// The process id of a name TemporaryNameBeside made ("~zerlin-<pid>-<counter>.tmp"); 0 for any
+// other name.
+DWORD ProcessOfTemporary(const std::string& name)
+{
+    const std::string prefix = "~zerlin-";
+    const std::string suffix = ".tmp";
+    if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return 0;
+    const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    const std::size_t dash = middle.find('-');
+    if (dash == std::string::npos || dash == 0 || dash + 1 == middle.size() || dash > 9)
+        return 0;
+    for (std::size_t i = 0; i < middle.size(); ++i) {
+        if (i != dash && (middle[i] < '0' || middle[i] > '9'))
+            return 0;
+    }
+    return static_cast<DWORD>(std::stoul(middle.substr(0, dash)));
+}
+
+// Whether a process of that id runs: one that cannot be opened for another reason than that
+// there is none (access denied) counts as running.
+bool ProcessRuns(DWORD process)
+{
+    const HANDLE handle = ::OpenProcess(SYNCHRONIZE, FALSE, process);
+    if (handle == nullptr)
+        return ::GetLastError() != ERROR_INVALID_PARAMETER;
+    const bool running = ::WaitForSingleObject(handle, 0) == WAIT_TIMEOUT;
+    ::CloseHandle(handle);
+    return running;
+}
+
 } // namespace
 
 void SetSystemCallsForTesting(CSystemCalls* calls) { g_Calls = calls ? calls : &g_RealCalls; }
@@ -133,6 +165,24 @@ ReadResult ReadWholeFile(const char* path, FileBytes& bytes)
     }
     return ReadResult::OK;
 }
+
+void RemoveDeadTemporaries(const char* folder, std::vector<std::string>& removed)
+{
+    std::vector<std::string> names;
+    if (!ListFolder(folder, names))
+        return;
+    for (const std::string& name : names) {
+        const DWORD process = ProcessOfTemporary(name);
+        if (process == 0 || process == ::GetCurrentProcessId() || ProcessRuns(process))
+            continue;
+        if (g_Calls->DeleteFileA((std::string(folder) + "\\" + name).c_str()) != FALSE)
+            removed.push_back(name);
+    }
+}
+
+// Each move into the folder is made with MOVEFILE_WRITE_THROUGH, which returns only once the move
+// is on the disk: there is nothing left to flush.
+bool FlushFolder(const char*) { return true; }
 
 bool ListFolder(const char* path, std::vector<std::string>& names)
 {

@@ -72,7 +72,10 @@ bool CDiscInfo::Check(std::vector<std::string>& findings) const
     const int count = GetVTSCount();
     const CDiscLayout layout = LayOutDisc(*this);
 
-    // The files themselves: backups and VOB files of unknown size.
+    // The files themselves: temporaries that interrupted saves left, backups and VOB files of
+    // unknown size.
+    for (const std::string& name : m_RemovedTemporaries)
+        findings.push_back(name + ": left behind by a save that was interrupted; removed");
     for (int vts = 0; vts <= count; ++vts) {
         switch (m_Files[static_cast<std::size_t>(vts)].backup) {
         case BACKUP_SAME: break;

@@ -55,6 +55,7 @@ void CDiscInfo::Assign(const CDiscInfo& other)
     m_Files = other.m_Files;
     m_ImagePath = other.m_ImagePath;
     m_ImageFiles = other.m_ImageFiles;
+    m_RemovedTemporaries = other.m_RemovedTemporaries;
 }
 
 void CDiscInfo::Clear()
@@ -65,6 +66,7 @@ void CDiscInfo::Clear()
     m_Files[0].backup = BACKUP_MISSING;
     m_ImagePath.clear();
     m_ImageFiles.clear();
+    m_RemovedTemporaries.clear();
 }
 
 CVTSInfo* CDiscInfo::GetVTS(int n) { return n >= 1 && n <= GetVTSCount() ? m_VTS[n - 1].get() : nullptr; }
@@ -123,8 +125,12 @@ bool CDiscInfo::LoadFromFolder(const char* path)
     const bool loaded = RunReported(OWNER, "LoadFromFolder", [&] {
         if (path == nullptr || *path == '\0')
             RaiseFailure("Load VIDEO_TS.IFO", OWNER, "LoadFromFolder");
-        CFolderSource source(VideoTSFolder(path));
+        const std::string folder = VideoTSFolder(path);
+        std::vector<std::string> removed;
+        RemoveDeadTemporaries(folder.c_str(), removed);
+        CFolderSource source(folder);
         LoadFiles(source, "LoadFromFolder");
+        m_RemovedTemporaries = std::move(removed);
     });
     if (!loaded)
         Clear();
@@ -263,6 +269,7 @@ bool CDiscInfo::SaveToFolder(const char* path)
 
         std::vector<tag_DISC_FILE> files;
         MakeFiles(files, "SaveToFolder");
+        RemoveDeadTemporaries(folder.c_str(), m_RemovedTemporaries);
         const CFolderSource destination(folder);
         std::vector<CPendingFile> pending(files.size());
         for (std::size_t i = 0; i < files.size(); ++i) {
@@ -278,6 +285,10 @@ bool CDiscInfo::SaveToFolder(const char* path)
             if (!pending[i].Commit())
                 RaiseFailure(("MoveFile() of " + files[i].name).c_str(), OWNER, "SaveToFolder");
         }
+        // The moves themselves are entries of the folder: until it is flushed, a power loss can
+        // undo them.
+        if (!FlushFolder(folder.c_str()))
+            RaiseFailure("FlushFileBuffers() of the folder", OWNER, "SaveToFolder");
         for (tag_SET_FILES& set : m_Files)
             set.backup = BACKUP_SAME;
     });

@@ -156,7 +156,8 @@ TEST_F(SaveProofFiles, ASaveThatWouldNotLoadAgainWritesNothing)
     MasksBeyondVTSCount(vmg);
     DebugCapture debug;
     EXPECT_FALSE(vmg.SaveToFile(Path("VIDEO_TS.IFO").c_str()));
-    EXPECT_EQ(debug.Get(), DebugCapture::Report("Exception raised: GetData of PTL_MAIT would not load again in CVMGInfo::SaveToFile."));
+    EXPECT_EQ(debug.Get(),
+              DebugCapture::Report("Exception raised: GetData of PTL_MAIT would not load again in CVMGInfo::SaveToFile."));
     EXPECT_TRUE(ReadFileBytes(Path("VIDEO_TS.IFO")) == before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_Dir), std::filesystem::directory_iterator()), 1)
         << "no other file beside it";
