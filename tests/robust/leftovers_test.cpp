@@ -61,8 +61,12 @@ TEST_F(Leftovers, TemporariesOfEndedSavesAreRemovedByTheNextLoadAndSaveAndCheckN
     const std::string folder = Path("disc/VIDEO_TS");
     const std::string dead = ".zerlin-" + std::to_string(EndedProcess()) + "-3";
     // The parent of the test runs for as long as the test does; the other names are not ours.
-    const std::vector<std::string> kept = {".zerlin-" + std::to_string(getppid()) + "-0", ".zerlin-12x-0", ".zerlin--1",
-                                           ".zerlin-", "zerlin-1-1", ".zerlin-1234567890123-1"};
+    const std::vector<std::string> kept = {".zerlin-" + std::to_string(getppid()) + "-0",
+                                           ".zerlin-12x-0",
+                                           ".zerlin--1",
+                                           ".zerlin-",
+                                           "zerlin-1-1",
+                                           ".zerlin-1234567890123-1"};
     for (const std::string& name : kept)
         WriteFileBytes(folder + "/" + name, Bytes(10, 1));
     WriteFileBytes(folder + "/" + dead, Bytes(2048, 2));
@@ -110,7 +114,8 @@ TEST_F(Leftovers, ASaveFlushesTheFolderAfterItsRenamesAndFailsWhenItCannot)
     {
         DebugCapture debug;
         EXPECT_FALSE(disc.SaveToFolder(Path("disc").c_str()));
-        EXPECT_EQ(debug.Get(), DebugCapture::Report("Exception raised: FlushFileBuffers() of the folder in CDiscInfo::SaveToFolder."));
+        EXPECT_EQ(debug.Get(),
+                  DebugCapture::Report("Exception raised: FlushFileBuffers() of the folder in CDiscInfo::SaveToFolder."));
     }
     EXPECT_EQ(calls.folderFlushes, 1);
     {

@@ -213,6 +213,18 @@ bool DiscEdit::Load(const std::string& folder, bool inPlace)
     m_InPlace = inPlace;
     if (!LoadDisc(m_Disc, folder))
         return false;
+    // Without the size of a VOB file the start sectors and end addresses that follow from it
+    // cannot be completed: a save would keep them stale and report success.
+    for (int vts = 0; vts <= m_Disc.GetVTSCount(); ++vts) {
+        for (int number = 0; number <= (vts == 0 ? 0 : ZERLIN::CDiscInfo::VOB_FILES_PER_SET - 1); ++number) {
+            if (m_Disc.GetVOBState(vts, number) != ZERLIN::CDiscInfo::VOB_UNREADABLE)
+                continue;
+            char name[32];
+            std::snprintf(name, sizeof name, "VTS_%02d_%d.VOB", vts, number);
+            Failed(folder, std::string(vts == 0 ? "VIDEO_TS.VOB" : name) + " cannot be read; nothing was written");
+            return false;
+        }
+    }
     m_Before = Models(m_Disc);
     return true;
 }
