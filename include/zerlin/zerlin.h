@@ -11,6 +11,7 @@
 #include "zerlin/vts.h"
 #include "zerlin/vrm.h"
 #include "zerlin/disc.h"
+#include "zerlin/disc_lock.h"
 #include "zerlin/user_operations.h"
 #include "zerlin/version.h"
 

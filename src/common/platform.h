@@ -144,6 +144,32 @@ void RemoveDeadTemporaries(const char* folder, std::vector<std::string>& removed
 // a power loss; false when the system refuses.
 bool FlushFolder(const char* folder);
 
+// An exclusive advisory lock on a file or a folder (flock on POSIX systems; on Windows LockFileEx
+// on a byte far past the end of a file, which reads and writes of the file never touch, and an
+// open of a folder that the next holder's open conflicts with), released by Release, by the
+// object's end or by the end of the process.
+class CAdvisoryLock {
+public:
+    enum class Result { OK, BUSY, OPEN_FAILED };
+    CAdvisoryLock() = default;
+    CAdvisoryLock(const CAdvisoryLock&) = delete;
+    CAdvisoryLock& operator=(const CAdvisoryLock&) = delete;
+    ~CAdvisoryLock() { Release(); }
+
+    // Takes the lock on path without waiting: BUSY while another holder has it.
+    Result TryLock(const char* path);
+    void Release();
+    bool IsHeld() const;
+
+private:
+#ifdef _WIN32
+    HANDLE m_File = INVALID_HANDLE_VALUE;
+    bool m_Folder = false;
+#else
+    int m_Fd = -1;
+#endif
+};
+
 // The names of the entries of a folder ("." and ".." left out); false when it cannot be listed.
 bool ListFolder(const char* path, std::vector<std::string>& names);
 

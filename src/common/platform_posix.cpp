@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <limits>
 #include <signal.h>
+#include <sys/file.h>
 #include <string>
 #include <unistd.h>
 
@@ -173,6 +174,34 @@ bool FlushFolder(const char* folder)
     const bool flushed = g_Calls->Fsync(file.Get()) == 0;
     return file.Close() && flushed;
 }
+
+CAdvisoryLock::Result CAdvisoryLock::TryLock(const char* path)
+{
+    Release();
+    const int fd = g_Calls->Open(path, O_RDONLY | O_NONBLOCK, 0);
+    if (fd < 0)
+        return Result::OPEN_FAILED;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR)
+            continue;
+        const Result result = errno == EWOULDBLOCK ? Result::BUSY : Result::OPEN_FAILED;
+        g_Calls->Close(fd);
+        return result;
+    }
+    m_Fd = fd;
+    return Result::OK;
+}
+
+void CAdvisoryLock::Release()
+{
+    if (m_Fd < 0)
+        return;
+    // Closing the only descriptor of the open file releases its lock.
+    g_Calls->Close(m_Fd);
+    m_Fd = -1;
+}
+
+bool CAdvisoryLock::IsHeld() const { return m_Fd >= 0; }
 
 bool ListFolder(const char* path, std::vector<std::string>& names)
 {

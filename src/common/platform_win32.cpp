@@ -184,6 +184,67 @@ void RemoveDeadTemporaries(const char* folder, std::vector<std::string>& removed
 // is on the disk: there is nothing left to flush.
 bool FlushFolder(const char*) { return true; }
 
+namespace {
+
+// Far past the end of any file: a lock there keeps no read or write of the file out.
+const DWORD LOCKED_BYTE_HIGH = 0x7FFFFFFF;
+
+OVERLAPPED LockedByte()
+{
+    OVERLAPPED at{};
+    at.Offset = 0;
+    at.OffsetHigh = LOCKED_BYTE_HIGH;
+    return at;
+}
+
+} // namespace
+
+CAdvisoryLock::Result CAdvisoryLock::TryLock(const char* path)
+{
+    Release();
+    const DWORD attributes = ::GetFileAttributesA(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        // A folder takes no byte-range lock. Every holder opens it for DELETE and shares
+        // everything but DELETE, so a second holder's open is a sharing violation, while listing
+        // the folder and creating, writing and renaming files in it go on as before.
+        const HANDLE folder = ::CreateFileA(path, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                            FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (folder == INVALID_HANDLE_VALUE)
+            return ::GetLastError() == ERROR_SHARING_VIOLATION ? Result::BUSY : Result::OPEN_FAILED;
+        m_File = folder;
+        m_Folder = true;
+        return Result::OK;
+    }
+    // Every other opener of the file keeps full access to it.
+    const HANDLE file = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return Result::OPEN_FAILED;
+    OVERLAPPED at = LockedByte();
+    if (::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at) == FALSE) {
+        const DWORD error = ::GetLastError();
+        ::CloseHandle(file);
+        return error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING ? Result::BUSY : Result::OPEN_FAILED;
+    }
+    m_File = file;
+    m_Folder = false;
+    return Result::OK;
+}
+
+void CAdvisoryLock::Release()
+{
+    if (m_File == INVALID_HANDLE_VALUE)
+        return;
+    if (!m_Folder) {
+        OVERLAPPED at = LockedByte();
+        ::UnlockFileEx(m_File, 0, 1, 0, &at);
+    }
+    ::CloseHandle(m_File);
+    m_File = INVALID_HANDLE_VALUE;
+}
+
+bool CAdvisoryLock::IsHeld() const { return m_File != INVALID_HANDLE_VALUE; }
+
 bool ListFolder(const char* path, std::vector<std::string>& names)
 {
     names.clear();

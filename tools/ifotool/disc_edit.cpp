@@ -211,7 +211,9 @@ bool DiscEdit::Load(const std::string& folder, bool inPlace)
 {
     m_Folder = folder;
     m_InPlace = inPlace;
-    if (!LoadDisc(m_Disc, folder))
+    // A disc that is not there is not locked: the load says what is wrong with it.
+    std::error_code error;
+    if ((fs::exists(folder, error) && !m_Lock.Lock(folder.c_str())) || !LoadDisc(m_Disc, folder))
         return false;
     // Without the size of a VOB file the start sectors and end addresses that follow from it
     // cannot be completed: a save would keep them stale and report success.
