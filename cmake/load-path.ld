@@ -13,6 +13,8 @@ SECTIONS
   {
     /* Reading the whole file and the frame that hands each table its bytes. */
     *(.text._ZN6ZERLIN13ReadWholeFile*)
+    *(.text._ZN6ZERLIN13ReadFileStart* .text._ZN6ZERLIN19ReadInformationFile* .text._ZN6ZERLIN12_GLOBAL__N_112ClaimedBytes*)
+    *(.text._ZN6ZERLIN12_GLOBAL__N_113TransferFullyIhZNS0_9ReadFully*)
     *(.text._ZNSt6vectorIhN6ZERLIN23CUninitialisedAllocator*)
     *(.text._ZN6ZERLIN10CInfoFrame* .text._ZN6ZERLIN*CFrameMATOf* .text._ZN6ZERLIN*CFrameTableOf*)
     *(.text._ZN6ZERLIN*12LoadFromFile*)

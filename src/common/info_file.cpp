@@ -52,7 +52,22 @@ bool LaysOutAsRead(CFrameMAT& table)
     return again == layout;
 }
 
+// The bytes an information file claims: up to the end of its last sector (VMGI_EA or VTSI_EA, at
+// the same place in both management tables); a file of another kind, all of its bytes.
+std::uint64_t ClaimedBytes(const unsigned char* data, std::size_t size, std::uint64_t fileSize)
+{
+    const std::size_t lastSectorField = 0x1C;
+    if (size < lastSectorField + 4 || (std::memcmp(data, "DVDVIDEO-VMG", 12) != 0 && std::memcmp(data, "DVDVIDEO-VTS", 12) != 0))
+        return fileSize;
+    return (std::uint64_t(LoadBE32(data + lastSectorField)) + 1) * DVD_SECTOR_SIZE;
+}
+
 } // namespace
+
+ReadResult ReadInformationFile(const char* path, FileBytes& bytes)
+{
+    return ReadFileStart(path, DVD_SECTOR_SIZE, &ClaimedBytes, MAX_INFO_FILE_BYTES, bytes);
+}
 
 void RaiseFailure(const char* what, const char* owner, const char* operation) { throw Failure(what, owner, operation); }
 
@@ -81,7 +96,7 @@ void CInfoFrame::Begin(std::size_t size, const ManagementTable& mat)
 
 void CInfoFrame::Read(const char* path, FileBytes& bytes)
 {
-    switch (ReadWholeFile(path, bytes)) {
+    switch (ReadInformationFile(path, bytes)) {
     case ReadResult::OPEN_FAILED:
         SetCause(m_Failure, tag_LOAD_FAILURE::CAUSE_OPEN);
         RaiseFailure("CreateFile()", m_Owner, "LoadFromFile");

@@ -20,6 +20,17 @@
 
 namespace ZERLIN {
 
+// The most bytes of an information file that are read. A video manager or title set file says
+// where it ends (VMGI_EA, VTSI_EA: its last sector) and only that much of it is read; a file that
+// claims more than this ceiling is refused. No real disc comes near it: the largest tables, the
+// VOBU address maps and the time maps, take 4 bytes per video object unit of a fraction of a
+// second, so a whole dual-layer disc (8.5 GB, under 100,000 units) needs well under 1 MiB.
+const std::uint64_t MAX_INFO_FILE_BYTES = std::uint64_t(64) << 20;
+
+// Reads an information file as far as its management table says it reaches (see
+// MAX_INFO_FILE_BYTES); any other file whole, within the same ceiling. As ReadWholeFile.
+ReadResult ReadInformationFile(const char* path, FileBytes& bytes);
+
 // Raises "Exception raised: <what> in <owner>::<operation>.", for example
 // RaiseFailure("Parse PTT_SRPT", "CVTSInfo", "LoadFromFile").
 [[noreturn]] void RaiseFailure(const char* what, const char* owner, const char* operation);

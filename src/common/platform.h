@@ -101,6 +101,13 @@ struct SImageExtent {
 // systems a folder; Windows does not open a folder as a file: OPEN_FAILED).
 ReadResult ReadWholeFile(const char* path, FileBytes& bytes);
 
+// Reads the start of the file at path as ReadWholeFile reads it: first its first head bytes (or
+// all of it when it is shorter), then, up to reach(those bytes, their count, the file's size)
+// bytes in all (at most the file's size). READ_FAILED when reach returns more than limit.
+ReadResult ReadFileStart(const char* path, std::size_t head,
+                         std::uint64_t (*reach)(const unsigned char* data, std::size_t size, std::uint64_t fileSize),
+                         std::uint64_t limit, FileBytes& bytes);
+
 enum class WriteResult { OK, CREATE_FAILED, WRITE_FAILED };
 
 // Replaces the file at path with size bytes. The bytes go to a new file in the same folder, which

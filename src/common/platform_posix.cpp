@@ -3,6 +3,7 @@
 
 #ifndef _WIN32
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -257,6 +258,36 @@ ReadResult ReadWholeFile(const char* path, FileBytes& bytes)
         return ReadResult::READ_FAILED;
     bytes.resize(static_cast<std::size_t>(st.st_size));
     if (!ReadFully(file.Get(), bytes.data(), bytes.size()) || !file.Close()) {
+        bytes.clear();
+        return ReadResult::READ_FAILED;
+    }
+    return ReadResult::OK;
+}
+
+ReadResult ReadFileStart(const char* path, std::size_t head,
+                         std::uint64_t (*reach)(const unsigned char* data, std::size_t size, std::uint64_t fileSize),
+                         std::uint64_t limit, FileBytes& bytes)
+{
+    bytes.clear();
+    CFileDescriptor file(g_Calls->Open(path, O_RDONLY | O_NONBLOCK, 0));
+    if (!file.IsOpen())
+        return ReadResult::OPEN_FAILED;
+    struct stat st;
+    if (g_Calls->Fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0)
+        return ReadResult::READ_FAILED;
+    const std::uint64_t size = static_cast<std::uint64_t>(st.st_size);
+    bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(size, head)));
+    bool read = ReadFully(file.Get(), bytes.data(), bytes.size());
+    const std::uint64_t wanted = read ? std::min<std::uint64_t>(reach(bytes.data(), bytes.size(), size), size) : 0;
+    read = read && wanted <= limit;
+    if (read && wanted > bytes.size()) {
+        const std::size_t done = bytes.size();
+        bytes.resize(static_cast<std::size_t>(wanted));
+        read = ReadFully(file.Get(), bytes.data() + done, bytes.size() - done);
+    } else if (read) {
+        bytes.resize(static_cast<std::size_t>(wanted));
+    }
+    if (!read || !file.Close()) {
         bytes.clear();
         return ReadResult::READ_FAILED;
     }

@@ -166,6 +166,38 @@ ReadResult ReadWholeFile(const char* path, FileBytes& bytes)
     return ReadResult::OK;
 }
 
+ReadResult ReadFileStart(const char* path, std::size_t head,
+                         std::uint64_t (*reach)(const unsigned char* data, std::size_t size, std::uint64_t fileSize),
+                         std::uint64_t limit, FileBytes& bytes)
+{
+    bytes.clear();
+    CFileHandle file(g_Calls->CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
+    if (!file.IsOpen())
+        return ReadResult::OPEN_FAILED;
+    LARGE_INTEGER fileSize;
+    if (g_Calls->GetFileType(file.Get()) != FILE_TYPE_DISK || !g_Calls->GetFileSizeEx(file.Get(), &fileSize) ||
+        fileSize.QuadPart < 0)
+        return ReadResult::READ_FAILED;
+    const std::uint64_t size = static_cast<std::uint64_t>(fileSize.QuadPart);
+    bytes.resize(static_cast<std::size_t>(size < head ? size : head));
+    bool read = ReadFully(file.Get(), bytes.data(), bytes.size());
+    std::uint64_t wanted = read ? reach(bytes.data(), bytes.size(), size) : 0;
+    wanted = wanted < size ? wanted : size;
+    read = read && wanted <= limit;
+    if (read && wanted > bytes.size()) {
+        const std::size_t done = bytes.size();
+        bytes.resize(static_cast<std::size_t>(wanted));
+        read = ReadFully(file.Get(), bytes.data() + done, bytes.size() - done);
+    } else if (read) {
+        bytes.resize(static_cast<std::size_t>(wanted));
+    }
+    if (!read || !file.Close()) {
+        bytes.clear();
+        return ReadResult::READ_FAILED;
+    }
+    return ReadResult::OK;
+}
+
 void RemoveDeadTemporaries(const char* folder, std::vector<std::string>& removed)
 {
     std::vector<std::string> names;

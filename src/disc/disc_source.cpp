@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "common/info_file.h"
+
 namespace ZERLIN {
 
 std::string UpperCase(std::string text)
@@ -73,7 +75,10 @@ std::string CFolderSource::PathOf(const std::string& name) const
     return m_Folder + "/" + (found == m_Names.end() ? name : found->second);
 }
 
-ReadResult CFolderSource::Read(const std::string& name, FileBytes& bytes) { return ReadWholeFile(PathOf(name).c_str(), bytes); }
+ReadResult CFolderSource::Read(const std::string& name, FileBytes& bytes)
+{
+    return ReadInformationFile(PathOf(name).c_str(), bytes);
+}
 
 SizeResult CFolderSource::Size(const std::string& name, unsigned long long& bytes)
 {
