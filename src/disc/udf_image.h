@@ -84,6 +84,10 @@ public:
 private:
     bool Fail(const std::string& what);
     bool ListVideoFolder();
+    // Fails when two files of the listing, or two extents of one file, name the same sector: a
+    // write into one would change the other, and a file that names its sectors again and again
+    // makes a small image claim huge files.
+    bool RefuseSharedSectors();
 
     CFileInPlace m_Image; // the whole image
     std::uint64_t m_Sectors = 0;
