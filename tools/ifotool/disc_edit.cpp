@@ -26,10 +26,21 @@ std::string Upper(std::string text)
     return text;
 }
 
+// The bytes of a file, to compare with what a save writes: whole, so that bytes past the end the
+// file claims count as a difference, unless that is more than an information file may take; then
+// as far as the library reads it.
 std::vector<unsigned char> ReadBytes(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(path, error);
+    if (!error && size <= (std::uintmax_t(64) << 20)) {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::vector<unsigned char> bytes;
+    std::string reason;
+    ReadInformationBytes(path, bytes, reason);
+    return bytes;
 }
 
 // The object model of every information file of the disc: [0] the video manager, [n] title set n.

@@ -1,5 +1,6 @@
 #include "info_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -99,17 +100,43 @@ bool InfoFile::Open(const std::string& path, std::string& error)
         error = std::filesystem::is_directory(st) ? "not a regular file: a folder" : "not a regular file";
         return false;
     }
+    return ReadInformationBytes(path, m_Bytes, error) && Load(error);
+}
+
+bool ReadInformationBytes(const std::string& path, std::vector<unsigned char>& bytes, std::string& error)
+{
+    const std::uint64_t ceiling = std::uint64_t(64) << 20;
+    bytes.clear();
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = std::string("cannot open: ") + std::strerror(errno);
         return false;
     }
-    m_Bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    std::error_code status;
+    const std::uint64_t size = std::filesystem::file_size(path, status);
+    if (status) {
         error = "cannot read the file";
         return false;
     }
-    return Load(error);
+    bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(size, 2048)));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::uint64_t reach = size;
+    if (bytes.size() >= 0x20 && (HasIdentifier(bytes, "DVDVIDEO-VMG") || HasIdentifier(bytes, "DVDVIDEO-VTS")))
+        reach = std::min<std::uint64_t>(size, (std::uint64_t(BE32(bytes, 0x1C)) + 1) * 2048);
+    if (reach > ceiling) {
+        error = "the file is to be read to byte " + std::to_string(reach) + ", past the 64 MiB an information file may take";
+        return false;
+    }
+    const std::size_t done = bytes.size();
+    bytes.resize(static_cast<std::size_t>(std::max<std::uint64_t>(reach, done)));
+    if (reach > done)
+        in.read(reinterpret_cast<char*>(bytes.data() + done), static_cast<std::streamsize>(reach - done));
+    if (!in) {
+        error = "cannot read the file";
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(reach));
+    return true;
 }
 
 bool InfoFile::Open(const std::string& label, std::vector<unsigned char> bytes, std::string& error)
