@@ -53,6 +53,8 @@ public:
     // fails too, the load fails, reporting both files' messages and then
     // "Exception raised: Load <name> in CDiscInfo::LoadFromFolder.". Records the size of every
     // VOB file. A failed load leaves the disc empty.
+    // Temporary files that saves of ended processes left in the folder are removed first; Check
+    // names them.
     bool LoadFromFolder(const char* path);
     // Writes every information file and a byte-identical .BUP beside it into path (a VIDEO_TS
     // folder, or a folder that holds one or is to hold a new one), as the files stand: no
@@ -60,6 +62,9 @@ public:
     // so a failure before the first move leaves every file as it was, and no file is ever partly
     // written. Existing files keep their names (lower case stays lower case). VOB files are not
     // written, also when path is another folder than the one the disc came from.
+    // Each file is laid out and loaded again first: one that would not load, or would load as
+    // another, fails the save before anything is written ("GetData of <table> of <file> would not
+    // load again"). After the moves the folder is flushed ("FlushFileBuffers() of the folder").
     bool SaveToFolder(const char* path);
 
     // path is a DVD-Video disc image: an ISO file with a UDF file system, read with libudfread.
@@ -77,6 +82,7 @@ public:
     // written, its files are no longer where the load found them, a file is not in the image, or a
     // file would need more (or fewer) sectors than it occupies there: the message names the file
     // and the sectors. No AutoComplete().
+    // Every file is proved before anything is written, as SaveToFolder proves them.
     bool SaveToImage();
     // The image LoadFromImage read; empty when the disc came from a folder.
     const std::string& GetImagePath() const { return m_ImagePath; }

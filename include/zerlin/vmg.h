@@ -514,7 +514,8 @@ public:
     // holds); CAUSE_NONE after a load that succeeded.
     const tag_LOAD_FAILURE& GetLoadFailure() const { return m_LoadFailure; }
     // Writes GetDataSize() bytes; fails with "WriteFile()" when a table does not fit them (the
-    // host skipped AutoComplete()).
+    // host skipped AutoComplete()), and with "GetData of <table> would not load again", writing
+    // nothing, when those bytes, loaded again, would not give this file back.
     bool SaveToFile(const char* path);
 
     unsigned char* AllocData();

@@ -407,7 +407,9 @@ public:
     // Why the last load failed (structure, the bytes it claims and the bytes the file holds);
     // CAUSE_NONE after a load that succeeded.
     const tag_LOAD_FAILURE& GetLoadFailure() const { return m_LoadFailure; }
-    // Writes the 32768 bytes of the file as the structures stand (no AutoComplete).
+    // Writes the 32768 bytes of the file as the structures stand (no AutoComplete); writes nothing
+    // and fails with "GetData of <structure> would not load again" when those bytes, loaded
+    // again, would not give this file back (a count the host did not complete).
     bool SaveToFile(const char* path);
 
     // VRMI_SZ and CHPI_Ns.
