@@ -64,6 +64,12 @@ std::uint64_t ClaimedBytes(const unsigned char* data, std::size_t size, std::uin
 
 } // namespace
 
+std::size_t ReadableBytes(const unsigned char* data, std::size_t size)
+{
+    const std::uint64_t claimed = ClaimedBytes(data, size, size);
+    return claimed < size ? static_cast<std::size_t>(claimed) : size;
+}
+
 ReadResult ReadInformationFile(const char* path, FileBytes& bytes)
 {
     return ReadFileStart(path, DVD_SECTOR_SIZE, &ClaimedBytes, MAX_INFO_FILE_BYTES, bytes);

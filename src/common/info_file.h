@@ -31,6 +31,10 @@ const std::uint64_t MAX_INFO_FILE_BYTES = std::uint64_t(64) << 20;
 // MAX_INFO_FILE_BYTES); any other file whole, within the same ceiling. As ReadWholeFile.
 ReadResult ReadInformationFile(const char* path, FileBytes& bytes);
 
+// Of the size bytes of a file at data, those ReadInformationFile reads: a load from memory sees
+// the file as a load from a path does.
+std::size_t ReadableBytes(const unsigned char* data, std::size_t size);
+
 // Raises "Exception raised: <what> in <owner>::<operation>.", for example
 // RaiseFailure("Parse PTT_SRPT", "CVTSInfo", "LoadFromFile").
 [[noreturn]] void RaiseFailure(const char* what, const char* owner, const char* operation);
@@ -179,6 +183,7 @@ public:
     bool Load(const unsigned char* data, std::size_t size, const ManagementTable& mat, const FileTable* tables, std::size_t count,
               Parse parse)
     {
+        size = ReadableBytes(data, size);
         Begin(size, mat);
         return Finish(Run("LoadFromFile", [&] { parse(data, size); }), mat, tables, count);
     }

@@ -99,4 +99,24 @@ TEST_F(BoundedRead, AFileThatClaimsMoreThanTheCeilingIsRefused)
     EXPECT_EQ(info.GetLoadFailure().CAUSE, tag_LOAD_FAILURE::CAUSE_READ);
 }
 
+// A load from memory sees the file as a load from a path does: a title set whose VTSI_EA ends
+// before its last table is refused by both, naming that table.
+TEST_F(BoundedRead, ALoadFromMemoryStopsWhereALoadFromAPathStops)
+{
+    Bytes file = ReadFileBytes(FixturePath("menus/VIDEO_TS/VTS_01_0.IFO"));
+    PutBE32(file, 0x01C, static_cast<std::uint32_t>(file.size() / 2048 - 2));
+    const std::string path = Path("short.IFO");
+    WriteFileBytes(path, file);
+    std::vector<std::vector<std::string>> reports;
+    for (int fromPath = 0; fromPath < 2; ++fromPath) {
+        CVTSInfo info;
+        DebugCapture debug;
+        EXPECT_FALSE(fromPath ? info.LoadFromFile(path.c_str(), CVTSInfo::LOAD_ALL)
+                              : info.LoadFromBuffer(file.data(), file.size(), CVTSInfo::LOAD_ALL));
+        reports.push_back(debug.Get());
+    }
+    EXPECT_EQ(reports[0], reports[1]);
+    EXPECT_EQ(reports[1], DebugCapture::Report("Exception raised: Parse VTS_VOBU_ADMAP in CVTSInfo::LoadFromFile."));
+}
+
 } // namespace
