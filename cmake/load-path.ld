@@ -13,12 +13,14 @@ SECTIONS
   {
     /* Reading the whole file and the frame that hands each table its bytes. */
     *(.text._ZN6ZERLIN13ReadWholeFile*)
+    *(.text._ZN6ZERLIN13ReadFileStart* .text._ZN6ZERLIN19ReadInformationFile* .text._ZN6ZERLIN12_GLOBAL__N_112ClaimedBytes*)
+    *(.text._ZN6ZERLIN12_GLOBAL__N_113TransferFullyIhZNS0_9ReadFully*)
     *(.text._ZNSt6vectorIhN6ZERLIN23CUninitialisedAllocator*)
     *(.text._ZN6ZERLIN10CInfoFrame* .text._ZN6ZERLIN*CFrameMATOf* .text._ZN6ZERLIN*CFrameTableOf*)
     *(.text._ZN6ZERLIN*12LoadFromFile*)
     *(.text._ZN6ZERLIN*9ParseFile*)
     *(.text._ZN6ZERLIN*22ReadCountedOffsetTable*)
-    *(.text._ZNK6ZERLIN*7GetTypeEv*)
+    *(.text._ZNK6ZERLIN*7GetTypeEv* .text._ZNK6ZERLIN9CVMGI_MAT11GetVTSCountEv*)
     *(.text._ZN6ZERLIN11CDVDCommand*)
     *(.text._ZN6ZERLIN9CNodeList*3Add* .text._ZN6ZERLIN9CNodeList*6Resize*)
     *(.text._ZN6ZERLIN9CNodeList*8NewBlock* .text._ZN6ZERLIN9CNodeList*11ReserveFree*)
@@ -53,6 +55,8 @@ SECTIONS
     *(.text._ZN6ZERLIN*11SwapHLBytesEv* .text._ZN6ZERLIN12_GLOBAL__N_1*Swap* .text._ZN6ZERLIN12_GLOBAL__N_1*Copy*)
     *(.text._ZNK6ZERLIN*11GetDataSizeEv* .text._ZNK6ZERLIN*7IsEmptyEv*)
     *(.text._ZN6ZERLIN*D1Ev* .text._ZN6ZERLIN*D2Ev*)
+    /* A load lays each table out once, to prove that a save would write the table it read. */
+    *(.text._ZN6ZERLIN*7GetDataEPh* .text._ZN6ZERLIN*23WriteCountedOffsetTable* .text._ZN6ZERLIN12_GLOBAL__N_113LaysOutAsRead*)
   }
 }
 INSERT BEFORE .text;

@@ -10,6 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <sanitizer/allocator_interface.h>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <unistd.h>
 #include <vector>
 
 #include "zerlin/zerlin.h"
@@ -80,9 +84,25 @@ private:
     static void OnFree(const volatile void*) {}
 };
 
+// The debug output of a save, kept while CheckSaveAsLoaded runs one (only then, so that the texts
+// of loads do not count as their allocations).
+inline std::string& DebugText()
+{
+    static std::string text;
+    return text;
+}
+inline bool& CollectingDebugText()
+{
+    static bool collecting = false;
+    return collecting;
+}
+
 inline void Silence()
 {
-    ZERLIN::SetDebugOutput([](const char*) {});
+    ZERLIN::SetDebugOutput([](const char* text) {
+        if (CollectingDebugText())
+            DebugText() += text;
+    });
     AllocationMeter::Install();
 }
 
@@ -114,13 +134,49 @@ template <class T> std::vector<unsigned char> Image(T& object)
 
 inline std::size_t NoCopies(const void*) { return 0; }
 
+// The three file objects, which save themselves, as opposed to the tables, which do not.
+template <class T, class = void> struct IsFileObject : std::false_type {
+};
+template <class T> struct IsFileObject<T, std::void_t<decltype(std::declval<T&>().SaveToFile(""))>> : std::true_type {
+};
+
+inline bool LoadSaved(CVTSInfo& info, const char* path) { return info.LoadFromFile(path, CVTSInfo::LOAD_ALL); }
+inline bool LoadSaved(CVMGInfo& info, const char* path) { return info.LoadFromFile(path, CVMGInfo::VMG_NONE, 0xFF); }
+inline bool LoadSaved(CVRMInfo& info, const char* path) { return info.LoadFromFile(path, 0xFF); }
+
+// A file object saved just as it was loaded: the loader and the writer agree on every input the
+// loader accepts, so the save's proof never refuses it. Either the layout leaves a table without
+// sectors of its own (the save refuses it before any proof, "WriteFile()"), or the save writes
+// the bytes GetData gives, and they load again.
+template <class T> void CheckSaveAsLoaded(T& loaded, const std::vector<unsigned char>& asLoaded)
+{
+    static const std::string path = "/dev/shm/zerlin-fuzz-" + std::to_string(getpid()) + ".IFO";
+    DebugText().clear();
+    CollectingDebugText() = true;
+    const bool saved = loaded.SaveToFile(path.c_str());
+    CollectingDebugText() = false;
+    if (DebugText().find("would not load again") != std::string::npos) {
+        std::fprintf(stderr, "%s", DebugText().c_str());
+        Fail("an object saved as it was loaded would not load again");
+    }
+    if (saved) {
+        T again;
+        if (!LoadSaved(again, path.c_str()))
+            Fail("a saved file does not load");
+        if (Image(again) != asLoaded)
+            Fail("a saved file loads as another object");
+    }
+    std::remove(path.c_str());
+}
+
 // Loads the input with load(object, data, size) and checks the object: the load and every later
 // step allocate within the allowance for the input (plus copies(object) bytes, see above), the
-// object writes inside its size before and after AutoComplete(), a copy writes the same bytes, a
+// object writes inside its size before and after AutoComplete(), one loaded with every table
+// (everyTable) saves as it was loaded (see CheckSaveAsLoaded), a copy writes the same bytes, a
 // load into an object that held a file gives what a load into a new one gives, and a loaded
 // object, completed, loads again from its own bytes and completes to the same bytes.
 template <class T, class Load, class Copies>
-void CheckLoad(const unsigned char* data, std::size_t size, const Load& load, const Copies& copies)
+void CheckLoad(const unsigned char* data, std::size_t size, const Load& load, const Copies& copies, bool everyTable = true)
 {
     T first;
     AllocationMeter::Start();
@@ -135,8 +191,13 @@ void CheckLoad(const unsigned char* data, std::size_t size, const Load& load, co
     // The stored sizes and positions as loaded (or as far as a failed load got): the layout must
     // stay inside the buffer whatever they say.
     AllocationMeter::Start();
-    Image(first);
+    const std::vector<unsigned char> asLoaded = Image(first);
     AllocationMeter::StopAndCheck(input, "writing a loaded object allocated more than its input allows");
+    if constexpr (IsFileObject<T>::value) {
+        // A load that left tables out keeps their start sectors: its save is refused.
+        if (loaded && everyTable)
+            CheckSaveAsLoaded(first, asLoaded);
+    }
 
     AllocationMeter::Start();
     first.AutoComplete();

@@ -26,6 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckLoad<CVMGInfo>(
         data + 1, size - 1,
         [mask, kind](CVMGInfo& info, const unsigned char* d, std::size_t n) { return info.LoadFromBuffer(d, n, kind, mask); },
-        [](CVMGInfo* info) { return SharedUnitCopies(info->GetMenuPGCIUnitTable()); });
+        [](CVMGInfo* info) { return SharedUnitCopies(info->GetMenuPGCIUnitTable()); }, (mask & 0x6F) == 0x6F);
     return 0;
 }

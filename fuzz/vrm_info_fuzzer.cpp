@@ -20,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const unsigned char mask = data[0];
     CheckLoad<CVRMInfo>(
         data + 1, size - 1,
-        [mask](CVRMInfo& info, const unsigned char* d, std::size_t n) { return info.LoadFromBuffer(d, n, mask); }, NoCopies);
+        [mask](CVRMInfo& info, const unsigned char* d, std::size_t n) { return info.LoadFromBuffer(d, n, mask); }, NoCopies,
+        (mask & 0x03) == 0x03);
     return 0;
 }

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckLoad<CVTSInfo>(
         data + 1, size - 1,
         [mask](CVTSInfo& info, const unsigned char* d, std::size_t n) { return info.LoadFromBuffer(d, n, mask); },
-        [](CVTSInfo* info) { return SharedUnitCopies(info->GetMenuPGCIUnitTable()); });
+        [](CVTSInfo* info) { return SharedUnitCopies(info->GetMenuPGCIUnitTable()); }, mask == CVTSInfo::LOAD_ALL);
     CVTSInfo empty;
     CheckAllocData(empty);
     return 0;

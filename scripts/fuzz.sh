@@ -48,6 +48,26 @@ for f in tests/data/*/VIDEO_TS/*.IFO; do
     done
   done
 done
+# The whole-disc targets: each fixture disc as a list of files (see fuzz/disc_folder_fuzzer.cpp;
+# a VOB file by its size only), and as an image made with genisoimage.
+names=(VIDEO_TS.IFO VIDEO_TS.BUP VIDEO_TS.VOB VTS_01_0.IFO VTS_01_0.BUP VTS_01_0.VOB VTS_01_1.VOB
+  VTS_02_0.IFO VTS_02_0.BUP VTS_02_1.VOB VTS_03_0.IFO VTS_03_0.BUP VTS_03_1.VOB)
+be32() { printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 >> 24 & 255)) $(($1 >> 16 & 255)) $(($1 >> 8 & 255)) $(($1 & 255)))"; }
+mkdir -p "$build/seeds/disc_folder_fuzzer" "$build/seeds/disc_image_fuzzer"
+for dir in tests/data/*/VIDEO_TS tests/data/discs/*/VIDEO_TS; do
+  seedfile="$build/seeds/disc_folder_fuzzer/$(echo "$dir" | tr / -)"
+  : >"$seedfile"
+  for ((i = 0; i < ${#names[@]}; i++)); do
+    f="$dir/${names[$i]}"
+    [ -f "$f" ] || continue
+    size=$(stat -c %s "$f")
+    { printf "\\x$(printf %02x "$i")"; be32 "$size"; case "$f" in *.VOB) ;; *) cat "$f" ;; esac; } >>"$seedfile"
+  done
+done
+for disc in tests/data/discs/*/; do
+  [ -d "$disc/VIDEO_TS" ] && [ -f "$disc/VIDEO_TS/VIDEO_TS.VOB" -o -f "$disc/VIDEO_TS/VTS_01_1.VOB" ] || continue
+  genisoimage -quiet -dvd-video -udf -o "$build/seeds/disc_image_fuzzer/$(basename "$disc").iso" "$disc"
+done
 mkdir -p "$build/seeds/vrm_info_fuzzer"
 "$build/fuzz/make_vrm_seeds" "$build/seeds/vrm_info_fuzzer"
 # Every compiled command of the fixture discs, one 8-byte seed each.
@@ -92,10 +112,16 @@ for t in $targets; do
   [ "$t" = command_fuzzer ] && time=$((seconds / 3)) && max_len=64
   # A navigation pack is one sector.
   [ "$t" = nav_pack_fuzzer ] && time=$((seconds / 3)) && max_len=2048
+  # A disc is several files; an image, a whole file system around them.
+  [ "$t" = disc_folder_fuzzer ] && max_len=70000
+  # libudfread allocates up to about 1 GB for a damaged file entry while it opens an image, and
+  # that allocation fails cleanly in a normal process: the image target allows it.
+  malloc_limit=256
+  [ "$t" = disc_image_fuzzer ] && max_len=1200000 && malloc_limit=1200
   corpus="$build/corpus/$t"
   mkdir -p "$corpus" "$build/seeds/$t"
   echo "== $t: $time s"
-  if ! "$build/fuzz/$t" -max_total_time="$time" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=256 \
+  if ! "$build/fuzz/$t" -max_total_time="$time" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb="$malloc_limit" \
       -max_len="$max_len" -dict=fuzz/zerlin.dict -print_final_stats=1 \
       -artifact_prefix="$build/artifacts/$t-" "$corpus" "$build/seeds/$t"; then
     echo "$t failed; the input is in $build/artifacts/" >&2
@@ -103,7 +129,7 @@ for t in $targets; do
   fi
   # Inputs that once crashed this target: each must now run clean.
   if [ -d "tests/data/crashes/$t" ] && ls "tests/data/crashes/$t"/* >/dev/null 2>&1; then
-    if ! "$build/fuzz/$t" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=256 "tests/data/crashes/$t"/*; then
+    if ! "$build/fuzz/$t" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb="$malloc_limit" "tests/data/crashes/$t"/*; then
       echo "$t fails again on an input of tests/data/crashes/$t" >&2
       status=1
     fi

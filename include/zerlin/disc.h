@@ -57,6 +57,8 @@ public:
     // When an IFO and its BUP both load but differ, each is held against the rest of the disc
     // (see GetBackupState): the BUP is loaded in place of an IFO that disagrees with the disc
     // where the BUP agrees, and the choice is reported on the debug output.
+    // Temporary files that saves of ended processes left in the folder are removed first; Check
+    // names them.
     bool LoadFromFolder(const char* path);
     // Writes every information file and a byte-identical .BUP beside it into path (a VIDEO_TS
     // folder, or a folder that holds one or is to hold a new one), as the files stand: no
@@ -64,6 +66,9 @@ public:
     // so a failure before the first move leaves every file as it was, and no file is ever partly
     // written. Existing files keep their names (lower case stays lower case). VOB files are not
     // written, also when path is another folder than the one the disc came from.
+    // Each file is laid out and loaded again first: one that would not load, or would load as
+    // another, fails the save before anything is written ("GetData of <table> of <file> would not
+    // load again"). After the moves the folder is flushed ("FlushFileBuffers() of the folder").
     bool SaveToFolder(const char* path);
 
     // path is a DVD-Video disc image: an ISO file with a UDF file system, read with libudfread.
@@ -81,6 +86,7 @@ public:
     // written, its files are no longer where the load found them, a file is not in the image, or a
     // file would need more (or fewer) sectors than it occupies there: the message names the file
     // and the sectors. No AutoComplete().
+    // Every file is proved before anything is written, as SaveToFolder proves them.
     bool SaveToImage();
     // The image LoadFromImage read; empty when the disc came from a folder.
     const std::string& GetImagePath() const { return m_ImagePath; }
@@ -276,6 +282,8 @@ private:
     std::vector<tag_IMAGE_FILE> m_ImageFiles;
     tag_LOAD_FAILURE m_LoadFailure{};
     tag_SAVE_FAILURE m_SaveFailure{};
+    // The temporary files of interrupted saves that the last load or save of a folder removed.
+    std::vector<std::string> m_RemovedTemporaries;
 };
 
 } // namespace ZERLIN

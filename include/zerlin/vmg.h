@@ -167,6 +167,8 @@ public:
     virtual ~CVMGI_MAT();
 
     const tag_VMGI_MAT_HEADER& GetHeader() const { return m_Header; }
+    // VTS_Ns, both of its bytes: the number of title sets the video manager claims.
+    std::uint16_t GetVTSCount() const;
 
     void SetID(const char* id);
     void SetProviderID(const char* id);
@@ -515,7 +517,8 @@ public:
     // CAUSE_LAYOUT); CAUSE_NONE after a save that succeeded or before the first.
     const tag_SAVE_FAILURE& GetSaveFailure() const { return m_SaveFailure; }
     // Writes GetDataSize() bytes; fails with "WriteFile()" when a table does not fit them (the
-    // host skipped AutoComplete()).
+    // host skipped AutoComplete()), and with "GetData of <table> would not load again", writing
+    // nothing, when those bytes, loaded again, would not give this file back.
     bool SaveToFile(const char* path);
 
     unsigned char* AllocData();
@@ -538,6 +541,9 @@ private:
     // GetData into a buffer of GetDataSize() bytes; false when a table with entries has no sectors
     // of its own in it.
     bool WriteTables(unsigned char* out);
+    // Raises (see ProveLayout) when the size bytes at data, a layout of this file, would not load
+    // again as the same file; file names it in the message when given.
+    void ProveData(const unsigned char* data, std::size_t size, const char* file, const char* owner, const char* operation);
 
     CVMGI_MAT m_MAT;
     CVMGTitleSRPTable m_TitleSRPTable;

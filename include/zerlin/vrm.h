@@ -410,7 +410,9 @@ public:
     // Why the last save failed (the file, the system's reason, CAUSE_CREATE, CAUSE_WRITE or
     // CAUSE_LAYOUT); CAUSE_NONE after a save that succeeded or before the first.
     const tag_SAVE_FAILURE& GetSaveFailure() const { return m_SaveFailure; }
-    // Writes the 32768 bytes of the file as the structures stand (no AutoComplete).
+    // Writes the 32768 bytes of the file as the structures stand (no AutoComplete); writes nothing
+    // and fails with "GetData of <structure> would not load again" when those bytes, loaded
+    // again, would not give this file back (a count the host did not complete).
     bool SaveToFile(const char* path);
 
     // VRMI_SZ and CHPI_Ns.
@@ -428,6 +430,9 @@ private:
 
     void Assign(const CVRMInfo& other);
     void ParseFile(CInfoFrame& frame, const unsigned char* data, std::size_t size, unsigned char mask);
+    // Raises (see ProveLayout) when the size bytes at data, a layout of this file, would not load
+    // again as the same file; file names it in the message when given.
+    void ProveData(const unsigned char* data, std::size_t size, const char* file, const char* owner, const char* operation);
 
     CVRMI_MAT m_MAT;
     CVRMChapterTable m_ChapterTable;

@@ -286,7 +286,9 @@ public:
     // Writes the file as the tables stand (no AutoComplete()), replacing the file at path only
     // once every byte is written. Fails with the WriteFile() message, leaving the file at path as
     // it was, when the stored start sectors do not give every table with entries sectors of its
-    // own inside the GetDataSize() bytes (the host skipped AutoComplete() after edits).
+    // own inside the GetDataSize() bytes (the host skipped AutoComplete() after edits). Before it
+    // writes, it loads its bytes again and lays them out: when they would not load, or would load
+    // as another file, it writes nothing and fails with "GetData of <table> would not load again".
     bool SaveToFile(const char* path);
 
     // Completes every table and lays the file out: management table in sector 0, then each table
@@ -344,6 +346,9 @@ private:
     // GetData into a buffer of size bytes; false when a table with entries has no sectors of its
     // own in it.
     bool WriteTables(unsigned char* out, std::uint32_t size);
+    // Raises (see ProveLayout) when the size bytes at data, a layout of this file, would not load
+    // again as the same file; file names it in the message when given.
+    void ProveData(const unsigned char* data, std::size_t size, const char* file, const char* owner, const char* operation);
 
     CVTSI_MAT m_MAT;
     CVTSTitleSRPTable m_TitleSRPTable;

@@ -16,6 +16,7 @@
 #include "zerlin/buttons.h"
 #include "zerlin/nav_machine.h"
 #include "zerlin/nav_reach.h"
+#include "zerlin/disc_lock.h"
 #include "zerlin/user_operations.h"
 #include "zerlin/disc_remove.h"
 #include "zerlin/video.h"

@@ -38,7 +38,45 @@ void SetCause(tag_LOAD_FAILURE& failure, tag_LOAD_FAILURE::tag_CAUSE cause)
     std::memcpy(failure.PATH, path, sizeof path);
 }
 
+// Whether a table just parsed from a file is written as the table it was read as: its bytes, as
+// GetData lays them out before any AutoComplete(), parse again into a table that lays out the
+// same bytes. Tables keep their stored offsets and end addresses but write their entries side by
+// side, so one read from a layout of another shape (chains with gaps between them, entries that
+// overlap) would be saved as another table; the load refuses it instead, as the save would. The
+// table then holds the parse of its own layout, which is the same table.
+bool LaysOutAsRead(CFrameMAT& table)
+{
+    std::vector<unsigned char> layout(table.GetDataSize(), 0);
+    table.GetData(layout.data());
+    if (!table.Parse(layout.data(), layout.size()) || table.GetDataSize() != layout.size())
+        return false;
+    std::vector<unsigned char> again(layout.size(), 0);
+    table.GetData(again.data());
+    return again == layout;
+}
+
+// The bytes an information file claims: up to the end of its last sector (VMGI_EA or VTSI_EA, at
+// the same place in both management tables); a file of another kind, all of its bytes.
+std::uint64_t ClaimedBytes(const unsigned char* data, std::size_t size, std::uint64_t fileSize)
+{
+    const std::size_t lastSectorField = 0x1C;
+    if (size < lastSectorField + 4 || (std::memcmp(data, "DVDVIDEO-VMG", 12) != 0 && std::memcmp(data, "DVDVIDEO-VTS", 12) != 0))
+        return fileSize;
+    return (std::uint64_t(LoadBE32(data + lastSectorField)) + 1) * DVD_SECTOR_SIZE;
+}
+
 } // namespace
+
+std::size_t ReadableBytes(const unsigned char* data, std::size_t size)
+{
+    const std::uint64_t claimed = ClaimedBytes(data, size, size);
+    return claimed < size ? static_cast<std::size_t>(claimed) : size;
+}
+
+ReadResult ReadInformationFile(const char* path, FileBytes& bytes)
+{
+    return ReadFileStart(path, DVD_SECTOR_SIZE, &ClaimedBytes, MAX_INFO_FILE_BYTES, bytes);
+}
 
 void RaiseFailure(const char* what, const char* owner, const char* operation) { throw Failure(what, owner, operation); }
 
@@ -80,7 +118,7 @@ void CInfoFrame::Begin(std::size_t size, const ManagementTable& mat)
 
 void CInfoFrame::Read(const char* path, FileBytes& bytes)
 {
-    switch (ReadWholeFile(path, bytes)) {
+    switch (ReadInformationFile(path, bytes)) {
     case ReadResult::OPEN_FAILED:
         SetCause(m_Failure, tag_LOAD_FAILURE::CAUSE_OPEN);
         SetSystemReason(m_Failure);
@@ -111,7 +149,9 @@ void CInfoFrame::Replace(const char* path, const std::vector<unsigned char>& buf
 
 void CInfoFrame::ParseManagementTable(const ManagementTable& mat, const unsigned char* data, std::size_t size)
 {
-    if (mat.table.Parse(data, size)) {
+    // The management table's layout puts its nested tables (the first-play chain) where
+    // AutoComplete() does, so it is proved as the other tables are.
+    if (mat.table.Parse(data, size) && LaysOutAsRead(mat.table)) {
         m_ManagementTableParsed = true;
         return;
     }
@@ -137,8 +177,11 @@ void CInfoFrame::ParseTables(const FileTable* tables, std::size_t count, const u
             table.table.Clear();
         } else {
             const std::uint64_t offset = std::uint64_t(table.sector) * DVD_SECTOR_SIZE;
-            // A start sector at or past the end of the file leaves the table no bytes at all.
-            if (offset >= size || !table.table.Parse(data + offset, size - static_cast<std::size_t>(offset)))
+            // A start sector at or past the end of the file leaves the table no bytes at all. A
+            // table with no entries is laid out in no sectors, so a start sector that names one
+            // would not survive a save: such a file is refused as the save would refuse it.
+            if (offset >= size || !table.table.Parse(data + offset, size - static_cast<std::size_t>(offset)) ||
+                table.table.IsEmpty() || !LaysOutAsRead(table.table))
                 RaiseTable(table.description, table.sector, data, size);
         }
         m_TablesFinished = i + 1;
@@ -189,10 +232,26 @@ void CInfoFrame::RaiseTable(const FileTableDescription& description, std::uint32
     RaiseFailure(what, m_Owner, "LoadFromFile");
 }
 
-bool CInfoFrame::Save(const char* path, std::uint32_t size, const ManagementTable& mat, const FileTable* tables,
-                      std::size_t count)
+const char* TableAtByte(std::size_t offset, const ManagementTable& mat, const FileTable* tables, std::size_t count)
 {
-    return Save(path, size, [&](unsigned char* out) { return WriteTables(out, size, mat, tables, count); });
+    if (offset < mat.table.GetDataSize())
+        return "MAT";
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint64_t begin = std::uint64_t(tables[i].sector) * DVD_SECTOR_SIZE;
+        if (!tables[i].table.IsEmpty() && offset >= begin && offset - begin < tables[i].table.GetDataSize())
+            return tables[i].description.name;
+    }
+    return nullptr;
+}
+
+void RaiseNotReloadable(const char* table, const char* file, const char* owner, const char* operation)
+{
+    char what[120];
+    if (file != nullptr)
+        std::snprintf(what, sizeof what, "GetData of %s of %s would not load again", table, file);
+    else
+        std::snprintf(what, sizeof what, "GetData of %s would not load again", table);
+    RaiseFailure(what, owner, operation);
 }
 
 std::uint32_t LayOutTables(const FileTable* tables, std::size_t count, std::uint32_t firstSector, std::uint32_t* sectors)

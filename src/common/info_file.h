@@ -20,6 +20,21 @@
 
 namespace ZERLIN {
 
+// The most bytes of an information file that are read. A video manager or title set file says
+// where it ends (VMGI_EA, VTSI_EA: its last sector) and only that much of it is read; a file that
+// claims more than this ceiling is refused. No real disc comes near it: the largest tables, the
+// VOBU address maps and the time maps, take 4 bytes per video object unit of a fraction of a
+// second, so a whole dual-layer disc (8.5 GB, under 100,000 units) needs well under 1 MiB.
+const std::uint64_t MAX_INFO_FILE_BYTES = std::uint64_t(64) << 20;
+
+// Reads an information file as far as its management table says it reaches (see
+// MAX_INFO_FILE_BYTES); any other file whole, within the same ceiling. As ReadWholeFile.
+ReadResult ReadInformationFile(const char* path, FileBytes& bytes);
+
+// Of the size bytes of a file at data, those ReadInformationFile reads: a load from memory sees
+// the file as a load from a path does.
+std::size_t ReadableBytes(const unsigned char* data, std::size_t size);
+
 // Raises "Exception raised: <what> in <owner>::<operation>.", for example
 // RaiseFailure("Parse PTT_SRPT", "CVTSInfo", "LoadFromFile").
 [[noreturn]] void RaiseFailure(const char* what, const char* owner, const char* operation);
@@ -131,6 +146,14 @@ struct ManagementTable {
     CFrameMAT& table;
 };
 
+// GetData of the file into a buffer of size bytes: every table with entries at its start sector,
+// then the management table at out. Each table with entries needs sectors of its own: past the
+// management table, inside the buffer and clear of every other table. One that would end past
+// the buffer or start inside the management table is left out; one that overlaps another is
+// written and overwritten in part. Either way the layout is not the file the tables describe, and
+// the result is false.
+bool WriteTables(unsigned char* out, std::uint32_t size, const ManagementTable& mat, const FileTable* tables, std::size_t count);
+
 class CInfoFrame {
 public:
     // owner names the file object in the messages; failure receives the reason of a failed load,
@@ -166,6 +189,7 @@ public:
     bool Load(const unsigned char* data, std::size_t size, const ManagementTable& mat, const FileTable* tables, std::size_t count,
               Parse parse)
     {
+        size = ReadableBytes(data, size);
         Begin(size, mat);
         return Finish(Run("LoadFromFile", [&] { parse(data, size); }), mat, tables, count);
     }
@@ -184,10 +208,17 @@ public:
     // without sectors of its own, "CreateFile()" or "WriteFile()" when the file cannot be
     // replaced; the file that was at path stays as it was. Reports and returns false on any
     // failure.
-    bool Save(const char* path, std::uint32_t size, const ManagementTable& mat, const FileTable* tables, std::size_t count);
+    template <class Prove>
+    bool Save(const char* path, std::uint32_t size, const ManagementTable& mat, const FileTable* tables, std::size_t count,
+              Prove prove)
+    {
+        return Save(
+            path, size, [&](unsigned char* out) { return WriteTables(out, size, mat, tables, count); }, prove);
+    }
     // The same with any layout: write(buffer of size zero bytes), "WriteFile()" when it returns
-    // false.
-    template <class Write> bool Save(const char* path, std::uint32_t size, Write write)
+    // false; then prove(buffer, size), which raises when those bytes would not load again as the
+    // same file (see ProveLayout), before anything is written.
+    template <class Write, class Prove> bool Save(const char* path, std::uint32_t size, Write write, Prove prove)
     {
         if (m_SaveFailure != nullptr) {
             std::memset(m_SaveFailure, 0, sizeof *m_SaveFailure);
@@ -203,6 +234,13 @@ public:
                     m_SaveFailure->CAUSE = tag_LOAD_FAILURE::CAUSE_LAYOUT;
                 RaiseFailure("WriteFile()", m_Owner, "SaveToFile");
             }
+            // Bytes that would not load again as this file are not written either; the record
+            // says so as it says of a layout without sectors.
+            if (m_SaveFailure != nullptr)
+                m_SaveFailure->CAUSE = tag_LOAD_FAILURE::CAUSE_LAYOUT;
+            prove(buffer.data(), buffer.size());
+            if (m_SaveFailure != nullptr)
+                m_SaveFailure->CAUSE = tag_LOAD_FAILURE::CAUSE_NONE;
             Replace(path, buffer);
         });
     }
@@ -239,18 +277,53 @@ private:
     std::size_t m_TablesFinished = 0; // tables that ParseTables parsed or cleared, in order
 };
 
+// The name of the table whose bytes in a layout hold byte offset: "MAT" inside the management
+// table, the name of the table with entries whose sectors hold it, else null.
+const char* TableAtByte(std::size_t offset, const ManagementTable& mat, const FileTable* tables, std::size_t count);
+
+// Raises "GetData of <table> would not load again" (of <file>, when file is given) in
+// owner::operation.
+[[noreturn]] void RaiseNotReloadable(const char* table, const char* file, const char* owner, const char* operation);
+
+// A save proves its bytes before it writes them: the size bytes at data, the layout of the file
+// whose tables are mat and tables, are loaded into a new Info with reload(info, data, size) and
+// laid out again. A load that fails, or one that lays out other bytes, would give back another
+// file than the one saved; that raises RaiseNotReloadable, naming the table the load refused or
+// the table of the first byte that differs.
+template <class Info, class Reload>
+void ProveLayout(const unsigned char* data, std::size_t size, const ManagementTable& mat, const FileTable* tables,
+                 std::size_t count, Reload reload, const char* file, const char* owner, const char* operation)
+{
+    char table[sizeof(tag_LOAD_FAILURE::TABLE) + 1] = {};
+    {
+        Info again;
+        if (!reload(again, data, size)) {
+            // Memory that ran out proves nothing about the bytes: the save fails for that reason.
+            if (again.GetLoadFailure().CAUSE == tag_LOAD_FAILURE::CAUSE_OUT_OF_MEMORY)
+                throw std::bad_alloc();
+            std::memcpy(table, again.GetLoadFailure().TABLE, sizeof again.GetLoadFailure().TABLE);
+            if (table[0] == '\0')
+                std::strcpy(table, "MAT");
+        } else {
+            std::vector<unsigned char> image(again.GetDataSize(), 0);
+            again.GetData(image.data());
+            std::size_t differs = 0;
+            while (differs < size && differs < image.size() && image[differs] == data[differs])
+                ++differs;
+            if (differs < size || differs < image.size()) {
+                const char* name = TableAtByte(differs, mat, tables, count);
+                std::strcpy(table, name != nullptr ? name : "the layout");
+            }
+        }
+    }
+    if (table[0] != '\0')
+        RaiseNotReloadable(table, file, owner, operation);
+}
+
 // AutoComplete of the layout: completes every table, then gives each table with entries the
 // sectors after the one before it, from firstSector on, and an empty one start sector 0.
 // The new start sectors go to sectors[i]; returns the sector after the last table.
 std::uint32_t LayOutTables(const FileTable* tables, std::size_t count, std::uint32_t firstSector, std::uint32_t* sectors);
-
-// GetData of the file into a buffer of size bytes: every table with entries at its start sector,
-// then the management table at out. Each table with entries needs sectors of its own: past the
-// management table, inside the buffer and clear of every other table. One that would end past
-// the buffer or start inside the management table is left out; one that overlaps another is
-// written and overwritten in part. Either way the layout is not the file the tables describe, and
-// the result is false.
-bool WriteTables(unsigned char* out, std::uint32_t size, const ManagementTable& mat, const FileTable* tables, std::size_t count);
 
 } // namespace ZERLIN
 

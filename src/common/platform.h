@@ -101,6 +101,13 @@ struct SImageExtent {
 // systems a folder; Windows does not open a folder as a file: OPEN_FAILED).
 ReadResult ReadWholeFile(const char* path, FileBytes& bytes);
 
+// Reads the start of the file at path as ReadWholeFile reads it: first its first head bytes (or
+// all of it when it is shorter), then, up to reach(those bytes, their count, the file's size)
+// bytes in all (at most the file's size). READ_FAILED when reach returns more than limit.
+ReadResult ReadFileStart(const char* path, std::size_t head,
+                         std::uint64_t (*reach)(const unsigned char* data, std::size_t size, std::uint64_t fileSize),
+                         std::uint64_t limit, FileBytes& bytes);
+
 enum class WriteResult { OK, CREATE_FAILED, WRITE_FAILED };
 
 // Replaces the file at path with size bytes. The bytes go to a new file in the same folder, which
@@ -132,6 +139,42 @@ public:
 private:
     std::string m_Temporary; // empty when there is nothing to remove
     std::string m_Target;
+};
+
+// Removes from folder the temporary files that saves left behind when their process ended
+// before it could (a kill, a power loss): a temporary carries the id of the process that made it,
+// and only one whose process no longer runs is removed. The names removed are added to removed.
+// A process id that another process has taken since keeps its temporary until that one ends too.
+void RemoveDeadTemporaries(const char* folder, std::vector<std::string>& removed);
+
+// Flushes the entries of folder to the disk, so that files just renamed into it stay there after
+// a power loss; false when the system refuses.
+bool FlushFolder(const char* folder);
+
+// An exclusive advisory lock on a file or a folder (flock on POSIX systems; on Windows LockFileEx
+// on a byte far past the end of a file, which reads and writes of the file never touch, and an
+// open of a folder that the next holder's open conflicts with), released by Release, by the
+// object's end or by the end of the process.
+class CAdvisoryLock {
+public:
+    enum class Result { OK, BUSY, OPEN_FAILED };
+    CAdvisoryLock() = default;
+    CAdvisoryLock(const CAdvisoryLock&) = delete;
+    CAdvisoryLock& operator=(const CAdvisoryLock&) = delete;
+    ~CAdvisoryLock() { Release(); }
+
+    // Takes the lock on path without waiting: BUSY while another holder has it.
+    Result TryLock(const char* path);
+    void Release();
+    bool IsHeld() const;
+
+private:
+#ifdef _WIN32
+    HANDLE m_File = INVALID_HANDLE_VALUE;
+    bool m_Folder = false;
+#else
+    int m_Fd = -1;
+#endif
 };
 
 // The names of the entries of a folder ("." and ".." left out); false when it cannot be listed.

@@ -3,6 +3,7 @@
 
 #ifndef _WIN32
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -11,6 +12,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits>
+#include <signal.h>
+#include <sys/file.h>
 #include <string>
 #include <unistd.h>
 
@@ -126,6 +129,23 @@ std::string TemporaryNameBeside(const std::string& path)
     return folder + ".zerlin-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
 }
 
+// The process id of a name TemporaryNameBeside made (".zerlin-<pid>-<counter>"); 0 for any other
+// name.
+pid_t ProcessOfTemporary(const std::string& name)
+{
+    const std::string prefix = ".zerlin-";
+    if (name.compare(0, prefix.size(), prefix) != 0)
+        return 0;
+    const std::size_t dash = name.find('-', prefix.size());
+    if (dash == std::string::npos || dash == prefix.size() || dash + 1 == name.size() || dash - prefix.size() > 9)
+        return 0;
+    for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+        if (i != dash && (name[i] < '0' || name[i] > '9'))
+            return 0;
+    }
+    return static_cast<pid_t>(std::stol(name.substr(prefix.size(), dash - prefix.size())));
+}
+
 // A target that is a symbolic link is replaced where the link points, so that the link stays.
 std::string FileToReplace(const char* path)
 {
@@ -149,6 +169,59 @@ void SetDebugOutput(void (*sink)(const char* text)) { g_DebugSink = sink ? sink 
 void DebugOutput(const char* text) { g_DebugSink(text); }
 
 const char* LastSystemError() { return g_LastError; }
+void RemoveDeadTemporaries(const char* folder, std::vector<std::string>& removed)
+{
+    std::vector<std::string> names;
+    if (!ListFolder(folder, names))
+        return;
+    for (const std::string& name : names) {
+        const pid_t process = ProcessOfTemporary(name);
+        // kill with signal 0 only asks whether the process is there; EPERM means it is, under
+        // another user.
+        if (process <= 0 || process == ::getpid() || ::kill(process, 0) == 0 || errno != ESRCH)
+            continue;
+        const std::string path = std::string(folder) + "/" + name;
+        if (g_Calls->Unlink(path.c_str()) == 0)
+            removed.push_back(name);
+    }
+}
+
+bool FlushFolder(const char* folder)
+{
+    CFileDescriptor file(g_Calls->Open(folder, O_RDONLY | O_DIRECTORY, 0));
+    if (!file.IsOpen())
+        return false;
+    const bool flushed = g_Calls->Fsync(file.Get()) == 0;
+    return file.Close() && flushed;
+}
+
+CAdvisoryLock::Result CAdvisoryLock::TryLock(const char* path)
+{
+    Release();
+    const int fd = g_Calls->Open(path, O_RDONLY | O_NONBLOCK, 0);
+    if (fd < 0)
+        return Result::OPEN_FAILED;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR)
+            continue;
+        const Result result = errno == EWOULDBLOCK ? Result::BUSY : Result::OPEN_FAILED;
+        g_Calls->Close(fd);
+        return result;
+    }
+    m_Fd = fd;
+    return Result::OK;
+}
+
+void CAdvisoryLock::Release()
+{
+    if (m_Fd < 0)
+        return;
+    // Closing the only descriptor of the open file releases its lock.
+    g_Calls->Close(m_Fd);
+    m_Fd = -1;
+}
+
+bool CAdvisoryLock::IsHeld() const { return m_Fd >= 0; }
 
 bool ListFolder(const char* path, std::vector<std::string>& names)
 {
@@ -258,6 +331,57 @@ ReadResult ReadWholeFile(const char* path, FileBytes& bytes)
     return ReadResult::OK;
 }
 
+ReadResult ReadFileStart(const char* path, std::size_t head,
+                         std::uint64_t (*reach)(const unsigned char* data, std::size_t size, std::uint64_t fileSize),
+                         std::uint64_t limit, FileBytes& bytes)
+{
+    bytes.clear();
+    // Without O_NONBLOCK, opening a FIFO waits for a writer forever; only regular files are read.
+    CFileDescriptor file(g_Calls->Open(path, O_RDONLY | O_NONBLOCK, 0));
+    if (!file.IsOpen()) {
+        RememberError(errno);
+        return ReadResult::OPEN_FAILED;
+    }
+    struct stat st;
+    if (g_Calls->Fstat(file.Get(), &st) != 0) {
+        RememberError(errno);
+        return ReadResult::READ_FAILED;
+    }
+    if (!S_ISREG(st.st_mode) || st.st_size < 0) {
+        RememberNotRegular(st);
+        return ReadResult::READ_FAILED;
+    }
+    const std::uint64_t size = static_cast<std::uint64_t>(st.st_size);
+    bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(size, head)));
+    errno = 0;
+    bool read = ReadFully(file.Get(), bytes.data(), bytes.size());
+    const std::uint64_t wanted = read ? std::min<std::uint64_t>(reach(bytes.data(), bytes.size(), size), size) : 0;
+    if (read && wanted > limit) {
+        RememberError(EFBIG);
+        bytes.clear();
+        return ReadResult::READ_FAILED;
+    }
+    if (read && wanted > bytes.size()) {
+        const std::size_t done = bytes.size();
+        bytes.resize(static_cast<std::size_t>(wanted));
+        read = ReadFully(file.Get(), bytes.data() + done, bytes.size() - done);
+    } else if (read) {
+        bytes.resize(static_cast<std::size_t>(wanted));
+    }
+    if (!read) {
+        // A file that ends before its size gives no errno: the read that moved nothing was no error.
+        RememberError(errno != 0 ? errno : EIO);
+        bytes.clear();
+        return ReadResult::READ_FAILED;
+    }
+    if (!file.Close()) {
+        RememberError(errno);
+        bytes.clear();
+        return ReadResult::READ_FAILED;
+    }
+    return ReadResult::OK;
+}
+
 CPendingFile::CPendingFile(CPendingFile&& other) noexcept
     : m_Temporary(std::move(other.m_Temporary)), m_Target(std::move(other.m_Target))
 {
@@ -328,7 +452,11 @@ WriteResult ReplaceWholeFile(const char* path, const unsigned char* data, std::s
     const WriteResult written = file.Write(path, data, size);
     if (written != WriteResult::OK)
         return written;
-    return file.Commit() ? WriteResult::OK : WriteResult::WRITE_FAILED;
+    const std::string replaced = FileToReplace(path);
+    const std::size_t slash = replaced.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : replaced.substr(0, slash + 1);
+    // The rename is an entry of the folder: until the folder is flushed, a power loss can undo it.
+    return file.Commit() && FlushFolder(folder.c_str()) ? WriteResult::OK : WriteResult::WRITE_FAILED;
 }
 
 CFileInPlace::~CFileInPlace()

@@ -130,6 +130,38 @@ std::string TemporaryNameBeside(const std::string& path)
     return folder + "~zerlin-" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(counter++) + ".tmp";
 }
 
+// The process id of a name TemporaryNameBeside made ("~zerlin-<pid>-<counter>.tmp"); 0 for any
+// other name.
+DWORD ProcessOfTemporary(const std::string& name)
+{
+    const std::string prefix = "~zerlin-";
+    const std::string suffix = ".tmp";
+    if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return 0;
+    const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    const std::size_t dash = middle.find('-');
+    if (dash == std::string::npos || dash == 0 || dash + 1 == middle.size() || dash > 9)
+        return 0;
+    for (std::size_t i = 0; i < middle.size(); ++i) {
+        if (i != dash && (middle[i] < '0' || middle[i] > '9'))
+            return 0;
+    }
+    return static_cast<DWORD>(std::stoul(middle.substr(0, dash)));
+}
+
+// Whether a process of that id runs: one that cannot be opened for another reason than that
+// there is none (access denied) counts as running.
+bool ProcessRuns(DWORD process)
+{
+    const HANDLE handle = ::OpenProcess(SYNCHRONIZE, FALSE, process);
+    if (handle == nullptr)
+        return ::GetLastError() != ERROR_INVALID_PARAMETER;
+    const bool running = ::WaitForSingleObject(handle, 0) == WAIT_TIMEOUT;
+    ::CloseHandle(handle);
+    return running;
+}
+
 } // namespace
 
 void SetSystemCallsForTesting(CSystemCalls* calls) { g_Calls = calls ? calls : &g_RealCalls; }
@@ -173,6 +205,131 @@ ReadResult ReadWholeFile(const char* path, FileBytes& bytes)
     }
     return ReadResult::OK;
 }
+
+ReadResult ReadFileStart(const char* path, std::size_t head,
+                         std::uint64_t (*reach)(const unsigned char* data, std::size_t size, std::uint64_t fileSize),
+                         std::uint64_t limit, FileBytes& bytes)
+{
+    bytes.clear();
+    CFileHandle file(g_Calls->CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
+    if (!file.IsOpen()) {
+        RememberLastError();
+        return ReadResult::OPEN_FAILED;
+    }
+    // Only a file on a disk is read: a pipe or a device has no size to read up to.
+    if (g_Calls->GetFileType(file.Get()) != FILE_TYPE_DISK) {
+        RememberText("not a regular file");
+        return ReadResult::READ_FAILED;
+    }
+    LARGE_INTEGER fileSize;
+    if (!g_Calls->GetFileSizeEx(file.Get(), &fileSize) || fileSize.QuadPart < 0) {
+        RememberLastError();
+        return ReadResult::READ_FAILED;
+    }
+    const std::uint64_t size = static_cast<std::uint64_t>(fileSize.QuadPart);
+    bytes.resize(static_cast<std::size_t>(size < head ? size : head));
+    ::SetLastError(ERROR_HANDLE_EOF);
+    bool read = ReadFully(file.Get(), bytes.data(), bytes.size());
+    std::uint64_t wanted = read ? reach(bytes.data(), bytes.size(), size) : 0;
+    wanted = wanted < size ? wanted : size;
+    if (read && wanted > limit) {
+        RememberError(ERROR_FILE_TOO_LARGE);
+        bytes.clear();
+        return ReadResult::READ_FAILED;
+    }
+    if (read && wanted > bytes.size()) {
+        const std::size_t done = bytes.size();
+        bytes.resize(static_cast<std::size_t>(wanted));
+        read = ReadFully(file.Get(), bytes.data() + done, bytes.size() - done);
+    } else if (read) {
+        bytes.resize(static_cast<std::size_t>(wanted));
+    }
+    if (!read || !file.Close()) {
+        RememberLastError();
+        bytes.clear();
+        return ReadResult::READ_FAILED;
+    }
+    return ReadResult::OK;
+}
+
+void RemoveDeadTemporaries(const char* folder, std::vector<std::string>& removed)
+{
+    std::vector<std::string> names;
+    if (!ListFolder(folder, names))
+        return;
+    for (const std::string& name : names) {
+        const DWORD process = ProcessOfTemporary(name);
+        if (process == 0 || process == ::GetCurrentProcessId() || ProcessRuns(process))
+            continue;
+        if (g_Calls->DeleteFileA((std::string(folder) + "\\" + name).c_str()) != FALSE)
+            removed.push_back(name);
+    }
+}
+
+// Each move into the folder is made with MOVEFILE_WRITE_THROUGH, which returns only once the move
+// is on the disk: there is nothing left to flush.
+bool FlushFolder(const char*) { return true; }
+
+namespace {
+
+// Far past the end of any file: a lock there keeps no read or write of the file out.
+const DWORD LOCKED_BYTE_HIGH = 0x7FFFFFFF;
+
+OVERLAPPED LockedByte()
+{
+    OVERLAPPED at{};
+    at.Offset = 0;
+    at.OffsetHigh = LOCKED_BYTE_HIGH;
+    return at;
+}
+
+} // namespace
+
+CAdvisoryLock::Result CAdvisoryLock::TryLock(const char* path)
+{
+    Release();
+    const DWORD attributes = ::GetFileAttributesA(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        // A folder takes no byte-range lock. Every holder opens it for DELETE and shares
+        // everything but DELETE, so a second holder's open is a sharing violation, while listing
+        // the folder and creating, writing and renaming files in it go on as before.
+        const HANDLE folder = ::CreateFileA(path, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                            FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (folder == INVALID_HANDLE_VALUE)
+            return ::GetLastError() == ERROR_SHARING_VIOLATION ? Result::BUSY : Result::OPEN_FAILED;
+        m_File = folder;
+        m_Folder = true;
+        return Result::OK;
+    }
+    // Every other opener of the file keeps full access to it.
+    const HANDLE file = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return Result::OPEN_FAILED;
+    OVERLAPPED at = LockedByte();
+    if (::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at) == FALSE) {
+        const DWORD error = ::GetLastError();
+        ::CloseHandle(file);
+        return error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING ? Result::BUSY : Result::OPEN_FAILED;
+    }
+    m_File = file;
+    m_Folder = false;
+    return Result::OK;
+}
+
+void CAdvisoryLock::Release()
+{
+    if (m_File == INVALID_HANDLE_VALUE)
+        return;
+    if (!m_Folder) {
+        OVERLAPPED at = LockedByte();
+        ::UnlockFileEx(m_File, 0, 1, 0, &at);
+    }
+    ::CloseHandle(m_File);
+    m_File = INVALID_HANDLE_VALUE;
+}
+
+bool CAdvisoryLock::IsHeld() const { return m_File != INVALID_HANDLE_VALUE; }
 
 bool ListFolder(const char* path, std::vector<std::string>& names)
 {

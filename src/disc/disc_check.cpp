@@ -75,9 +75,11 @@ bool CDiscInfo::Findings(std::vector<std::string>& findings, bool backups) const
     const int count = GetVTSCount();
     const CDiscLayout layout = LayOutDisc(*this);
 
-    // The files themselves: backups and VOB files of unknown size. A save writes every IFO with
-    // a BUP of the same bytes, so of the backups only a pair it cannot tell right from wrong
-    // stays a finding after it.
+    // The files themselves: temporaries that interrupted saves left, backups and VOB files of
+    // unknown size. A save writes every IFO with a BUP of the same bytes, so of the backups only a
+    // pair it cannot tell right from wrong stays a finding after it.
+    for (const std::string& name : m_RemovedTemporaries)
+        findings.push_back(name + ": left behind by a save that was interrupted; removed");
     for (int vts = 0; vts <= count; ++vts) {
         const tag_SET_FILES& files = m_Files[static_cast<std::size_t>(vts)];
         const std::string ifo = InfoFileName(vts, false), bup = InfoFileName(vts, true);
@@ -116,8 +118,9 @@ bool CDiscInfo::Findings(std::vector<std::string>& findings, bool backups) const
     // The video manager against the title sets.
     const std::string vmgFile = InfoFileName(0, false);
     const tag_VMGI_MAT_HEADER& vmgi = m_VMG.GetMAT().GetHeader();
-    if (vmgi.VTS_Ns[1] != count)
-        findings.push_back(vmgFile + ": VTS_Ns is " + Number(vmgi.VTS_Ns[1]) + ", the disc has " + Count(count, "title set"));
+    if (m_VMG.GetMAT().GetVTSCount() != count)
+        findings.push_back(vmgFile + ": VTS_Ns is " + Number(m_VMG.GetMAT().GetVTSCount()) + ", the disc has " +
+                           Count(count, "title set"));
     CheckVideoStart(findings, vmgFile, "menu", "VMGM_VOBS_SA", vmgi.VMGM_VOBS_SA, "VMGI_EA", vmgi.VMGI_EA, layout.VMGM_VOBS_SA);
     CompareField(findings, vmgFile, "VMG_EA", vmgi.VMG_EA, layout.VMG_EA);
 

@@ -58,6 +58,7 @@ void CDiscInfo::Assign(const CDiscInfo& other)
     m_ImageFiles = other.m_ImageFiles;
     m_LoadFailure = other.m_LoadFailure;
     m_SaveFailure = other.m_SaveFailure;
+    m_RemovedTemporaries = other.m_RemovedTemporaries;
 }
 
 void CDiscInfo::Clear()
@@ -68,6 +69,7 @@ void CDiscInfo::Clear()
     m_Files[0].backup = BACKUP_MISSING;
     m_ImagePath.clear();
     m_ImageFiles.clear();
+    m_RemovedTemporaries.clear();
 }
 
 CVTSInfo* CDiscInfo::GetVTS(int n) { return n >= 1 && n <= GetVTSCount() ? m_VTS[n - 1].get() : nullptr; }
@@ -145,8 +147,12 @@ bool CDiscInfo::LoadFromFolder(const char* path)
             RecordFailure(m_LoadFailure, tag_LOAD_FAILURE::CAUSE_NONE, "", nullptr);
             if (*given == '\0')
                 RaiseFailure("Load VIDEO_TS.IFO", OWNER, "LoadFromFolder");
-            CFolderSource source(VideoTSFolder(given));
+            const std::string videoTS = VideoTSFolder(given);
+            std::vector<std::string> removed;
+            RemoveDeadTemporaries(videoTS.c_str(), removed);
+            CFolderSource source(videoTS);
             LoadFiles(source, "LoadFromFolder");
+            m_RemovedTemporaries = std::move(removed);
         },
         &m_LoadFailure);
     if (!loaded && !folder && m_LoadFailure.CAUSE != tag_LOAD_FAILURE::CAUSE_OUT_OF_MEMORY)
@@ -258,7 +264,12 @@ void CDiscInfo::LoadFiles(CDiscSource& source, const char* operation)
     }
     // The title sets the disc has are those of the copy players read, when it loads.
     const CVMGInfo& counted = manager.ifoLoaded ? manager.ifo : manager.bup;
-    const int count = counted.GetMAT().GetHeader().VTS_Ns[1];
+    const int count = counted.GetMAT().GetVTSCount();
+    if (count > MAX_VTS) {
+        const std::string what =
+            "VTS_Ns is " + std::to_string(count) + ", more than the " + std::to_string(MAX_VTS) + " title sets a disc can have";
+        RaiseFailure(what.c_str(), OWNER, operation);
+    }
     for (int n = 1; n <= count; ++n) {
         if (AddVTS() == nullptr)
             RaiseFailure("VTS_Ns", OWNER, operation);
@@ -394,23 +405,34 @@ void CDiscInfo::LoadFiles(CDiscSource& source, const char* operation)
 void CDiscInfo::MakeFiles(std::vector<tag_DISC_FILE>& files, const char* operation)
 {
     files.clear();
-    auto add = [&](int vts, std::uint32_t size, const std::function<bool(unsigned char*)>& write) {
+    // Each file is laid out and proved to load again as it stands before any file is written.
+    auto add = [&](int vts, std::uint32_t size, const std::function<bool(unsigned char*)>& write,
+                   const std::function<void(const tag_DISC_FILE&)>& prove) {
         tag_DISC_FILE ifo;
         ifo.name = InfoFileName(vts, false);
         ifo.bytes.assign(size, 0);
         if (!write(ifo.bytes.data()))
             RaiseFailure(("WriteFile() of " + ifo.name).c_str(), OWNER, operation);
+        prove(ifo);
         tag_DISC_FILE bup;
         bup.name = InfoFileName(vts, true);
         bup.bytes = ifo.bytes;
         files.push_back(std::move(ifo));
         files.push_back(std::move(bup));
     };
-    add(0, m_VMG.GetDataSize(), [this](unsigned char* out) { return m_VMG.WriteTables(out); });
+    add(
+        0, m_VMG.GetDataSize(), [this](unsigned char* out) { return m_VMG.WriteTables(out); },
+        [&](const tag_DISC_FILE& file) {
+            m_VMG.ProveData(file.bytes.data(), file.bytes.size(), file.name.c_str(), OWNER, operation);
+        });
     for (int n = 1; n <= GetVTSCount(); ++n) {
         CVTSInfo& vts = *m_VTS[static_cast<std::size_t>(n - 1)];
         const std::uint32_t size = vts.GetDataSize();
-        add(n, size, [&vts, size](unsigned char* out) { return vts.WriteTables(out, size); });
+        add(
+            n, size, [&vts, size](unsigned char* out) { return vts.WriteTables(out, size); },
+            [&](const tag_DISC_FILE& file) {
+                vts.ProveData(file.bytes.data(), file.bytes.size(), file.name.c_str(), OWNER, operation);
+            });
     }
 }
 
@@ -435,6 +457,7 @@ bool CDiscInfo::SaveToFolder(const char* path)
             const CFolderSource destination(folder);
             RecordFailure(m_SaveFailure, tag_LOAD_FAILURE::CAUSE_LAYOUT, folder, nullptr);
             MakeFiles(files, "SaveToFolder");
+            RemoveDeadTemporaries(folder.c_str(), m_RemovedTemporaries);
             std::vector<CPendingFile> pending(files.size());
             for (std::size_t i = 0; i < files.size(); ++i) {
                 const std::string file = destination.PathOf(files[i].name);
@@ -458,6 +481,12 @@ bool CDiscInfo::SaveToFolder(const char* path)
                                   LastSystemError());
                     RaiseFailure(("MoveFile() of " + files[i].name).c_str(), OWNER, "SaveToFolder");
                 }
+            }
+            // The moves themselves are entries of the folder: until it is flushed, a power loss can
+            // undo them.
+            if (!FlushFolder(folder.c_str())) {
+                RecordFailure(m_SaveFailure, tag_LOAD_FAILURE::CAUSE_WRITE, folder, LastSystemError());
+                RaiseFailure("FlushFileBuffers() of the folder", OWNER, "SaveToFolder");
             }
             RecordFailure(m_SaveFailure, tag_LOAD_FAILURE::CAUSE_NONE, "", nullptr);
             for (tag_SET_FILES& set : m_Files) {

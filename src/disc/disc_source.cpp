@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/info_file.h"
+
 namespace ZERLIN {
 
 std::string UpperCase(std::string text)
@@ -84,7 +86,10 @@ std::string CFolderSource::PathOf(const std::string& name) const
     return m_Folder + "/" + (found == m_Names.end() ? name : found->second);
 }
 
-ReadResult CFolderSource::Read(const std::string& name, FileBytes& bytes) { return ReadWholeFile(PathOf(name).c_str(), bytes); }
+ReadResult CFolderSource::Read(const std::string& name, FileBytes& bytes)
+{
+    return ReadInformationFile(PathOf(name).c_str(), bytes);
+}
 
 SizeResult CFolderSource::Size(const std::string& name, unsigned long long& bytes)
 {

@@ -172,21 +172,51 @@ bool CUDFImage::ListVideoFolder()
         file.name = entry.d_name;
         const std::int64_t size = udfread_file_size(handle);
         bool mapped = size >= 0;
-        if (mapped) {
+        // Files hold sectors of their own, so none can need more than the image has: a file
+        // entry that claims more (allocation descriptors repeated, a length made up) is refused
+        // before its sectors are looked up one by one.
+        const bool claimsTooMuch = mapped && static_cast<std::uint64_t>(size) / IMAGE_SECTOR_SIZE > m_Sectors;
+        if (mapped && !claimsTooMuch) {
             file.size = static_cast<std::uint64_t>(size);
             mapped = file.SectorCount() <= std::numeric_limits<std::uint32_t>::max() &&
                      MapExtents(handle, file.SectorCount(), m_Sectors, file.extents);
         }
         udfread_file_close(handle);
+        if (claimsTooMuch)
+            return Fail(file.name + " claims " + std::to_string(size) + " bytes, more than the image holds");
         if (!mapped)
             return Fail(file.name + " has sectors past the end of the image or not recorded in it",
                         tag_LOAD_FAILURE::CAUSE_IMAGE_CUT, file.name);
         m_Files.push_back(std::move(file));
     }
-    return true;
+    return RefuseSharedSectors();
 #else
     return Fail("no image support (built without libudfread)", tag_LOAD_FAILURE::CAUSE_NO_IMAGES);
 #endif
+}
+
+bool CUDFImage::RefuseSharedSectors()
+{
+    struct Run {
+        std::uint64_t first;
+        std::uint64_t end;
+        const SImageFile* file;
+    };
+    std::vector<Run> runs;
+    for (const SImageFile& file : m_Files) {
+        for (const SImageExtent& extent : file.extents)
+            runs.push_back(Run{extent.lba, std::uint64_t(extent.lba) + extent.sectors, &file});
+    }
+    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < runs.size(); ++i) {
+        if (runs[i].first < runs[i - 1].end) {
+            const std::string& a = runs[i - 1].file->name;
+            const std::string& b = runs[i].file->name;
+            return Fail(a == b ? a + " names some sectors of the image more than once"
+                               : a + " and " + b + " share sectors of the image");
+        }
+    }
+    return true;
 }
 
 const SImageFile* CUDFImage::FindFile(const std::string& name) const

@@ -94,6 +94,10 @@ private:
     // Fail with the platform layer's words for the call that just failed.
     bool FailCall(const std::string& what, tag_LOAD_FAILURE::tag_CAUSE cause);
     bool ListVideoFolder();
+    // Fails when two files of the listing, or two extents of one file, name the same sector: a
+    // write into one would change the other, and a file that names its sectors again and again
+    // makes a small image claim huge files.
+    bool RefuseSharedSectors();
 
     CFileInPlace m_Image; // the whole image
     std::uint64_t m_Sectors = 0;

@@ -110,7 +110,7 @@ CVMGInfo::tag_VMG_TYPE CVMGInfo::GetType() const
         return VMG_NONE;
     if (header.VMG_CAT[1] != 0)
         return VMG_DVD_VIDEO;
-    if (header.VTS_Ns[1] < 1 || header.VTS_Ns[1] > 3)
+    if (m_MAT.GetVTSCount() < 1 || m_MAT.GetVTSCount() > 3)
         return VMG_DVD_VIDEO;
     return std::memcmp(header.PVR_ID, "DVD-VR01", 8) == 0 ? VMG_DVD_VR : VMG_DVD_VIDEO;
 }
@@ -177,7 +177,20 @@ bool CVMGInfo::WriteTables(unsigned char* out)
 bool CVMGInfo::SaveToFile(const char* path)
 {
     const FrameView view(*this);
-    return CInfoFrame(OWNER, m_LoadFailure, m_SaveFailure).Save(path, GetDataSize(), view.mat, view.tables, TABLE_COUNT);
+    return CInfoFrame(OWNER, m_LoadFailure, m_SaveFailure)
+        .Save(path, GetDataSize(), view.mat, view.tables, TABLE_COUNT,
+              [&](const unsigned char* data, std::size_t size) { ProveData(data, size, nullptr, OWNER, "SaveToFile"); });
+}
+
+// Every table is loaded again, whatever the mask of the load that filled this object: a saved
+// file is read whole by whoever opens it next.
+void CVMGInfo::ProveData(const unsigned char* data, std::size_t size, const char* file, const char* owner, const char* operation)
+{
+    const FrameView view(*this);
+    ProveLayout<CVMGInfo>(
+        data, size, view.mat, view.tables, TABLE_COUNT,
+        [](CVMGInfo& again, const unsigned char* d, std::size_t n) { return again.LoadFromBuffer(d, n, VMG_NONE, 0xFF); }, file,
+        owner, operation);
 }
 
 } // namespace ZERLIN

@@ -82,6 +82,8 @@ void CVMGI_MAT::SetVolumeID(unsigned short volumes, unsigned short volume, unsig
 
 void CVMGI_MAT::SetAdaptID(unsigned char id) { m_Header.ADAPT_ID = id; }
 void CVMGI_MAT::SetVTSCount(unsigned char count) { m_Header.VTS_Ns[1] = count; }
+
+std::uint16_t CVMGI_MAT::GetVTSCount() const { return LoadBE16(m_Header.VTS_Ns); }
 void CVMGI_MAT::SetVMGM_VOBS_SA(std::uint32_t sector) { m_Header.VMGM_VOBS_SA = sector; }
 void CVMGI_MAT::SetTT_SRPT_SA(std::uint32_t sector) { m_Header.TT_SRPT_SA = sector; }
 void CVMGI_MAT::SetVMGM_PGCI_UT_SA(std::uint32_t sector) { m_Header.VMGM_PGCI_UT_SA = sector; }

@@ -139,7 +139,20 @@ void CVTSInfo::ParseFile(CInfoFrame& frame, const unsigned char* data, std::size
 bool CVTSInfo::SaveToFile(const char* path)
 {
     const FrameView view(*this);
-    return CInfoFrame(OWNER, m_LoadFailure, m_SaveFailure).Save(path, GetDataSize(), view.mat, view.tables, TABLE_COUNT);
+    return CInfoFrame(OWNER, m_LoadFailure, m_SaveFailure)
+        .Save(path, GetDataSize(), view.mat, view.tables, TABLE_COUNT,
+              [&](const unsigned char* data, std::size_t size) { ProveData(data, size, nullptr, OWNER, "SaveToFile"); });
+}
+
+// Every table is loaded again, whatever the mask of the load that filled this object: a saved
+// file is read whole by whoever opens it next.
+void CVTSInfo::ProveData(const unsigned char* data, std::size_t size, const char* file, const char* owner, const char* operation)
+{
+    const FrameView view(*this);
+    ProveLayout<CVTSInfo>(
+        data, size, view.mat, view.tables, TABLE_COUNT,
+        [](CVTSInfo& again, const unsigned char* d, std::size_t n) { return again.LoadFromBuffer(d, n, LOAD_ALL); }, file, owner,
+        operation);
 }
 
 void CVTSInfo::AutoComplete()

@@ -50,14 +50,18 @@ bool LoadInfoBuffer(const unsigned char* data, std::size_t size, const ParseFile
     return CInfoFrame("CVTSInfo", failure).Load(data, size, ManagementTable{0, mat}, nullptr, 0, parse);
 }
 
-// Saves whatever write lays out; the layout is always accepted.
+// Saves whatever write lays out; the layout is always accepted and proved.
 bool SaveInfoFile(const char* owner, const char* path, std::uint32_t size, const std::function<void(unsigned char*)>& write)
 {
     tag_LOAD_FAILURE failure{};
-    return CInfoFrame(owner, failure).Save(path, size, [&](unsigned char* out) {
-        write(out);
-        return true;
-    });
+    return CInfoFrame(owner, failure)
+        .Save(
+            path, size,
+            [&](unsigned char* out) {
+                write(out);
+                return true;
+            },
+            [](const unsigned char*, std::size_t) {});
 }
 
 class InfoFileFrame : public TempDirTest {

@@ -376,6 +376,40 @@ TEST_F(DiscFolderTest, AFileMissingWithItsBackupFailsTheLoadNamingIt)
     }
 }
 
+// VTS_Ns is 16 bits: a high byte is not dropped, and a count past 99 title sets fails the load.
+TEST_F(DiscFolderTest, VTS_NsIsReadWithBothBytes)
+{
+    struct Case {
+        std::uint16_t count;
+        const char* failure; // null: the load succeeds
+    };
+    const std::vector<Case> cases = {
+        {0x0002, nullptr},
+        {0x0102, "Exception raised: VTS_Ns is 258, more than the 99 title sets a disc can have in CDiscInfo::LoadFromFolder."},
+        {100, "Exception raised: VTS_Ns is 100, more than the 99 title sets a disc can have in CDiscInfo::LoadFromFolder."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        const std::string root = CopyDisc("twosets");
+        for (const char* name : {"/VIDEO_TS/VIDEO_TS.IFO", "/VIDEO_TS/VIDEO_TS.BUP"}) {
+            Bytes file = ReadFileBytes(root + name);
+            PutBE16(file, 0x03E, c.count);
+            WriteFileBytes(root + name, file);
+        }
+        CDiscInfo disc;
+        DebugCapture debug;
+        EXPECT_EQ(disc.LoadFromFolder(root.c_str()), c.failure == nullptr);
+        if (c.failure == nullptr) {
+            EXPECT_EQ(disc.GetVTSCount(), 2);
+            EXPECT_EQ(disc.GetVMG().GetMAT().GetVTSCount(), c.count);
+        } else {
+            EXPECT_EQ(debug.Get(), DebugCapture::Report(c.failure));
+            EXPECT_EQ(disc.GetVTSCount(), 0);
+        }
+        fs::remove_all(root);
+    }
+}
+
 TEST_F(DiscFolderTest, AVOBFileThatCannotBeReadHasAnUnknownSizeAndLeavesItsFieldsAsTheyAre)
 {
     const std::string root = CopyDisc("twosets");

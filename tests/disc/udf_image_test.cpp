@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -321,6 +322,98 @@ TEST_F(UDFImageTest, FilesPast2GiBAndImagesPast4GiB)
         in.seekg(static_cast<std::streamoff>(entry.extent * IMAGE_SECTOR_SIZE));
         in.read(reinterpret_cast<char*>(back.data()), static_cast<std::streamsize>(back.size()));
         EXPECT_EQ(back, edited) << entry.name;
+    }
+}
+
+// The UDF file entries (tag 261) of an image whose information length is size, in image order.
+std::vector<std::size_t> FileEntriesOfSize(const Bytes& image, std::uint64_t size)
+{
+    std::vector<std::size_t> found;
+    for (std::size_t at = 0; at + IMAGE_SECTOR_SIZE <= image.size(); at += IMAGE_SECTOR_SIZE) {
+        std::uint64_t length = 0;
+        for (int k = 7; k >= 0; --k)
+            length = length << 8 | image[at + 56 + static_cast<std::size_t>(k)];
+        if ((image[at] | image[at + 1] << 8) == 261 && length == size)
+            found.push_back(at);
+    }
+    return found;
+}
+
+std::uint32_t LE32(const Bytes& b, std::size_t at)
+{
+    return std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16 | std::uint32_t(b[at + 3]) << 24;
+}
+
+void PutLE32(Bytes& b, std::size_t at, std::uint32_t v)
+{
+    for (int k = 0; k < 4; ++k)
+        b[at + static_cast<std::size_t>(k)] = static_cast<unsigned char>(v >> (8 * k));
+}
+
+// The descriptor CRC (CRC-ITU-T over the bytes after the 16-byte tag) and the tag checksum of the
+// descriptor at at, after its bytes were changed.
+void Reseal(Bytes& image, std::size_t at)
+{
+    const std::size_t crcLength = image[at + 10] | image[at + 11] << 8;
+    std::uint16_t crc = 0;
+    for (std::size_t i = 0; i < crcLength; ++i) {
+        crc ^= static_cast<std::uint16_t>(image[at + 16 + i] << 8);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = static_cast<std::uint16_t>(crc & 0x8000 ? (crc << 1) ^ 0x1021 : crc << 1);
+    }
+    image[at + 8] = static_cast<unsigned char>(crc);
+    image[at + 9] = static_cast<unsigned char>(crc >> 8);
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < 16; ++i)
+        sum += i == 4 ? 0 : image[at + i];
+    image[at + 4] = static_cast<unsigned char>(sum);
+}
+
+// The first allocation descriptor of the file entry at at: short ones (8 bytes) hold the position
+// at byte 4, long ones (16 bytes) too.
+std::size_t FirstAllocationDescriptor(const Bytes& image, std::size_t at) { return at + 176 + LE32(image, at + 168); }
+
+// File entries that claim more than their image holds, or sectors of another file, are refused
+// when the image is opened, before any sector of them is looked up.
+TEST_F(UDFImageTest, FileEntriesThatClaimTooMuchOrShareSectorsAreRefused)
+{
+    const std::string image = ImageOf("discs/menus");
+    const Bytes original = ReadFileBytes(image);
+    const std::uint64_t vobSize = fs::file_size(Path("discs/menus/VIDEO_TS/VTS_01_1.VOB"));
+    const std::uint64_t ifoSize = fs::file_size(Path("discs/menus/VIDEO_TS/VTS_01_0.IFO"));
+    ASSERT_EQ(FileEntriesOfSize(original, vobSize).size(), 1u) << "one file of the VOB's size";
+    ASSERT_EQ(FileEntriesOfSize(original, ifoSize).size(), 2u) << "the IFO and its BUP";
+    struct Case {
+        const char* name;
+        std::function<void(Bytes&)> damage;
+        std::string refusal;
+    };
+    const std::vector<Case> cases = {
+        {"a VOB that claims 122 million sectors",
+         [&](Bytes& b) {
+             const std::size_t entry = FileEntriesOfSize(b, vobSize)[0];
+             const std::uint64_t claimed = std::uint64_t(122000000) * IMAGE_SECTOR_SIZE;
+             for (int k = 0; k < 8; ++k)
+                 b[entry + 56 + static_cast<std::size_t>(k)] = static_cast<unsigned char>(claimed >> (8 * k));
+             Reseal(b, entry);
+         },
+         "VTS_01_1.VOB claims 249856000000 bytes, more than the image holds"},
+        {"a backup whose sectors are those of its IFO",
+         [&](Bytes& b) {
+             const std::vector<std::size_t> entries = FileEntriesOfSize(b, ifoSize);
+             PutLE32(b, FirstAllocationDescriptor(b, entries[1]) + 4, LE32(b, FirstAllocationDescriptor(b, entries[0]) + 4));
+             Reseal(b, entries[1]);
+         },
+         "share sectors of the image"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes damaged = original;
+        c.damage(damaged);
+        WriteFileBytes(image, damaged);
+        CUDFImage udf;
+        EXPECT_FALSE(udf.Open(image.c_str(), false));
+        EXPECT_NE(udf.GetError().find(c.refusal), std::string::npos) << udf.GetError();
     }
 }
 

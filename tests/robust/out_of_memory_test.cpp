@@ -158,9 +158,10 @@ TEST_F(OutOfMemory, EveryRefusedAllocationOfALoadOrSaveGivesFalseAndTheMessage)
              CVRMInfo info;
              return refusing([&] { return info.LoadFromBuffer(file.data(), file.size(), 0x03); });
          }},
+        // A save loads its bytes again before it writes them.
         {"CVTSInfo::SaveToFile",
          "Exception raised: out of memory in CVTSInfo::SaveToFile.",
-         {},
+         {"Exception raised: out of memory in CVTSInfo::LoadFromFile."},
          [&](const Refusing& refusing) {
              CVTSInfo info;
              EXPECT_TRUE(info.LoadFromFile(vtsPath.c_str(), CVTSInfo::LOAD_ALL));
@@ -183,7 +184,8 @@ TEST_F(OutOfMemory, EveryRefusedAllocationOfALoadOrSaveGivesFalseAndTheMessage)
          }},
         {"CDiscInfo::SaveToFolder",
          "Exception raised: out of memory in CDiscInfo::SaveToFolder.",
-         {},
+         {"Exception raised: out of memory in CVMGInfo::LoadFromFile.",
+          "Exception raised: out of memory in CVTSInfo::LoadFromFile."},
          [&](const Refusing& refusing) {
              CDiscInfo disc;
              EXPECT_TRUE(disc.LoadFromFolder(savedDisc.c_str()));

@@ -72,10 +72,13 @@ std::vector<Saver> Savers()
                       [content](const std::string& path) {
                           tag_LOAD_FAILURE failure{};
                           return CInfoFrame("CVTSInfo", failure)
-                              .Save(path.c_str(), static_cast<std::uint32_t>(content.size()), [&](unsigned char* out) {
-                                  std::memcpy(out, content.data(), content.size());
-                                  return true;
-                              });
+                              .Save(
+                                  path.c_str(), static_cast<std::uint32_t>(content.size()),
+                                  [&](unsigned char* out) {
+                                      std::memcpy(out, content.data(), content.size());
+                                      return true;
+                                  },
+                                  [](const unsigned char*, std::size_t) {});
                       },
                       content});
 

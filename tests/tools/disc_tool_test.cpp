@@ -640,6 +640,26 @@ TEST_F(DiscTool, ADiscThatDoesNotLoadAndASyncOfAFileFail)
 #endif
 }
 
+// A VOB file whose size cannot be read (a folder in its place) leaves the sectors that follow from
+// it unknown: sync and the edits that complete the disc fail and write nothing.
+TEST_F(DiscTool, AnUnreadableVOBFailsEveryCommandThatSavesTheDisc)
+{
+    const std::vector<std::pair<std::string, std::string>> commands = {
+        {"sync", ""}, {"region", " --allow 1"}, {"first-play", " --title 1"}};
+    for (const auto& [command, options] : commands) {
+        SCOPED_TRACE(command);
+        const std::string root = CopyDisc("stale");
+        fs::remove(root + "/VIDEO_TS/VTS_01_1.VOB");
+        fs::create_directory(root + "/VIDEO_TS/VTS_01_1.VOB");
+        const Bytes before = ReadFileBytes(root + "/VIDEO_TS/VIDEO_TS.IFO");
+        const ToolRun run = Tool(command + " '" + root + "'" + options);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("VTS_01_1.VOB cannot be read; nothing was written"), std::string::npos) << run.err;
+        EXPECT_TRUE(ReadFileBytes(root + "/VIDEO_TS/VIDEO_TS.IFO") == before);
+        fs::remove_all(root);
+    }
+}
+
 } // namespace
 
 #endif

@@ -723,6 +723,15 @@ const std::vector<Broken> kBroken = {
      "layout: VTS_VOBU_ADMAP_SA is 9, AutoComplete() makes it 8"},
 };
 
+// The bytes GetData lays out. Some broken files are ones a save refuses to write, as they would
+// not load again as the model that made them; they are written here as they are laid out.
+template <class Info> Bytes LaidOut(Info& info)
+{
+    Bytes bytes(info.GetDataSize(), 0);
+    info.GetData(bytes.data());
+    return bytes;
+}
+
 TEST_F(IfoTool, CheckFindsEachInconsistency)
 {
     for (const Broken& c : kBroken) {
@@ -734,14 +743,14 @@ TEST_F(IfoTool, CheckFindsEachInconsistency)
             if (c.editVTS)
                 c.editVTS(info);
             info.AutoComplete();
-            ASSERT_TRUE(info.SaveToFile(path.c_str()));
+            WriteFileBytes(path, LaidOut(info));
         } else {
             CVMGInfo info;
             ASSERT_TRUE(info.LoadFromFile(FixturePath(c.fixture).c_str(), CVMGInfo::VMG_NONE, 0xFF));
             if (c.editVMG)
                 c.editVMG(info);
             info.AutoComplete();
-            ASSERT_TRUE(info.SaveToFile(path.c_str()));
+            WriteFileBytes(path, LaidOut(info));
         }
         if (c.editBytes) {
             Bytes bytes = ReadFileBytes(path);

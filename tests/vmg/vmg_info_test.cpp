@@ -506,6 +506,7 @@ TEST_F(VMGInfoFile, SaveWithStaleStartSectorsFails)
         {"new table at sector 0",
          [](CVMGInfo& i) {
              FillParental(i.GetParentalMgrTable(), 1, 1);
+             i.GetParentalMgrTable().SetVTSCount(1);
              i.GetParentalMgrTable().AutoComplete();
          }},
         {"start sector past the end", [](CVMGInfo& i) { i.GetMAT().SetVTS_ATRT_SA(3); }},

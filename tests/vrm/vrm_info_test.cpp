@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -126,13 +127,15 @@ TEST_F(VRMInfoFile, AWholeDiscSavedAndLoadedAgainGivesTheSameBytesAndObjects)
     EXPECT_EQ(ReadFileBytes(Path("again.IFO")), saved);
 }
 
-// Where GetData puts each structure; every byte that is not listed is 0.
+// Where GetData puts each structure; every byte that is not listed is 0. A layout that would
+// load again as another file (a chapter beyond the stored count) is not saved.
 TEST_F(VRMInfoFile, LayoutOfTheFile)
 {
     struct Case {
         const char* name;
         std::function<void(CVRMInfo&)> build;
         std::function<std::vector<Change>()> expected;
+        const char* refusal = nullptr;
     };
     const Case cases[] = {
         {"a new file", [](CVRMInfo& info) { info.AutoComplete(); },
@@ -143,7 +146,8 @@ TEST_F(VRMInfoFile, LayoutOfTheFile)
          [](CVRMInfo& info) { info.GetChapterTable().AddNode()->CHP_NUMBER = 0x0A0B0C0D; },
          [] {
              return std::vector<Change>{{CHAPTERS + 32, {0, 0, 0, 0, 0x0A, 0x0B, 0x0C, 0x0D}}};
-         }},
+         },
+         "Exception raised: GetData of ChapterTable would not load again in CVRMInfo::SaveToFile."},
         {"two chapters and three recordings",
          [](CVRMInfo& info) {
              for (std::uint32_t i = 0; i < 2; ++i)
@@ -196,6 +200,13 @@ TEST_F(VRMInfoFile, LayoutOfTheFile)
         Bytes expected(FILE_SIZE, 0);
         ApplyChanges(expected, c.expected());
         EXPECT_EQ(WrittenIntoAllocData(info), expected);
+        if (c.refusal != nullptr) {
+            DebugCapture debug;
+            EXPECT_FALSE(info.SaveToFile(Path("refused.IFO").c_str()));
+            EXPECT_EQ(debug.Get(), DebugCapture::Report(c.refusal));
+            EXPECT_FALSE(std::ifstream(Path("refused.IFO")).good()) << "nothing is written";
+            continue;
+        }
         ASSERT_TRUE(info.SaveToFile(Path("layout.IFO").c_str()));
         EXPECT_EQ(ReadFileBytes(Path("layout.IFO")), expected);
     }

@@ -26,10 +26,21 @@ std::string Upper(std::string text)
     return text;
 }
 
+// The bytes of a file, to compare with what a save writes: whole, so that bytes past the end the
+// file claims count as a difference, unless that is more than an information file may take; then
+// as far as the library reads it.
 std::vector<unsigned char> ReadBytes(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(path, error);
+    if (!error && size <= (std::uintmax_t(64) << 20)) {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::vector<unsigned char> bytes;
+    std::string reason;
+    ReadInformationBytes(path, bytes, reason);
+    return bytes;
 }
 
 // The object model of every information file of the disc: [0] the video manager, [n] title set n.
@@ -277,8 +288,22 @@ bool DiscEdit::Load(const std::string& folder, bool inPlace)
 {
     m_Folder = folder;
     m_InPlace = inPlace;
-    if (!LoadDisc(m_Disc, folder))
+    // A disc that is not there is not locked: the load says what is wrong with it.
+    std::error_code error;
+    if ((fs::exists(folder, error) && !m_Lock.Lock(folder.c_str())) || !LoadDisc(m_Disc, folder))
         return false;
+    // Without the size of a VOB file the start sectors and end addresses that follow from it
+    // cannot be completed: a save would keep them stale and report success.
+    for (int vts = 0; vts <= m_Disc.GetVTSCount(); ++vts) {
+        for (int number = 0; number <= (vts == 0 ? 0 : ZERLIN::CDiscInfo::VOB_FILES_PER_SET - 1); ++number) {
+            if (m_Disc.GetVOBState(vts, number) != ZERLIN::CDiscInfo::VOB_UNREADABLE)
+                continue;
+            char name[32];
+            std::snprintf(name, sizeof name, "VTS_%02d_%d.VOB", vts, number);
+            Failed(folder, std::string(vts == 0 ? "VIDEO_TS.VOB" : name) + " cannot be read; nothing was written");
+            return false;
+        }
+    }
     m_Before = Models(m_Disc);
     return true;
 }

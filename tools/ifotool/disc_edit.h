@@ -13,6 +13,7 @@
 #include "decode.h"
 #include "info_file.h"
 #include "zerlin/disc.h"
+#include "zerlin/disc_lock.h"
 
 namespace ifotool {
 
@@ -103,6 +104,9 @@ private:
     std::string m_Folder;
     bool m_InPlace = false;
     bool m_Force = false;
+    // Held from the load to the end of the edit, so that another ifotool changing the same disc
+    // waits for this one.
+    ZERLIN::CDiscLock m_Lock;
     ZERLIN::CDiscInfo m_Disc;
     std::vector<Json> m_Before; // [0] the video manager, [n] title set n, as loaded
 };

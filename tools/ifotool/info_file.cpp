@@ -1,5 +1,6 @@
 #include "info_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -115,12 +116,16 @@ bool InfoFile::Open(const std::string& path, std::string& error)
     // file that cannot be read is told why as the library's load of it records it.
     std::error_code status;
     const bool regular = std::filesystem::is_regular_file(path, status);
-    std::ifstream in;
-    if (regular)
-        in.open(path, std::ios::binary);
-    if (regular && in)
-        m_Bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!regular || !in || in.bad()) {
+    std::string readError;
+    if (regular && ReadInformationBytes(path, m_Bytes, readError))
+        return Load(error);
+    // A file that claims more than an information file may take is told so; one that cannot be
+    // opened or read, as the library's load of it records it.
+    if (regular && readError.find("past the 64 MiB") != std::string::npos) {
+        error = readError;
+        return false;
+    }
+    {
         DebugCapture quiet;
         CVTSInfo probe;
         if (!probe.LoadFromFile(path.c_str(), 0) && (probe.GetLoadFailure().CAUSE == tag_LOAD_FAILURE::CAUSE_OPEN ||
@@ -128,11 +133,46 @@ bool InfoFile::Open(const std::string& path, std::string& error)
             error = DescribeLoadFailure(probe.GetLoadFailure());
             return false;
         }
-        // The library read what this tool could not: the file changed between the two reads.
+    }
+    // The library read what this tool could not: the file changed between the two reads.
+    error = "cannot read the file";
+    return false;
+}
+
+bool ReadInformationBytes(const std::string& path, std::vector<unsigned char>& bytes, std::string& error)
+{
+    const std::uint64_t ceiling = std::uint64_t(64) << 20;
+    bytes.clear();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = std::string("cannot open: ") + std::strerror(errno);
+        return false;
+    }
+    std::error_code status;
+    const std::uint64_t size = std::filesystem::file_size(path, status);
+    if (status) {
         error = "cannot read the file";
         return false;
     }
-    return Load(error);
+    bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(size, 2048)));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::uint64_t reach = size;
+    if (bytes.size() >= 0x20 && (HasIdentifier(bytes, "DVDVIDEO-VMG") || HasIdentifier(bytes, "DVDVIDEO-VTS")))
+        reach = std::min<std::uint64_t>(size, (std::uint64_t(BE32(bytes, 0x1C)) + 1) * 2048);
+    if (reach > ceiling) {
+        error = "the file is to be read to byte " + std::to_string(reach) + ", past the 64 MiB an information file may take";
+        return false;
+    }
+    const std::size_t done = bytes.size();
+    bytes.resize(static_cast<std::size_t>(std::max<std::uint64_t>(reach, done)));
+    if (reach > done)
+        in.read(reinterpret_cast<char*>(bytes.data() + done), static_cast<std::streamsize>(reach - done));
+    if (!in) {
+        error = "cannot read the file";
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(reach));
+    return true;
 }
 
 bool InfoFile::Open(const std::string& label, std::vector<unsigned char> bytes, std::string& error)

@@ -27,6 +27,13 @@ struct TableExtent {
     bool read;            // the library reads and keeps this table
 };
 
+// The bytes of the file at path as the library's loads read them: a video manager or title set
+// file only up to the end of the last sector its management table names (VMGI_EA, VTSI_EA), any
+// other file whole; false, with the reason in error, when it cannot be read or is to be read past
+// the library's ceiling for an information file (64 MiB), as padding or a made-up end address
+// would otherwise cost memory and time in proportion.
+bool ReadInformationBytes(const std::string& path, std::vector<unsigned char>& bytes, std::string& error);
+
 class InfoFile {
 public:
     // Reads the file, tells its kind and loads every table. False with error set when the file
