@@ -11,6 +11,7 @@
 #include "disc_mode.h"
 #include "text.h"
 #include "zerlin/buttons.h"
+#include "zerlin/disc_lock.h"
 #include "zerlin/disc.h"
 
 namespace ifotool {
@@ -328,6 +329,13 @@ int SetButtonCommand(const std::vector<std::string>& args)
         edit.setCommand = true;
         if (!Assemble(text.c_str(), edit.command, &error))
             return Failed(text, error);
+    }
+    // Another ifotool that changes the disc waits until this edit is written.
+    CDiscLock lock;
+    if (!dryRun) {
+        DebugCapture capture;
+        if (!lock.Lock(path.c_str()))
+            return Failed(path, Reported(capture));
     }
     CDiscInfo disc;
     CDiscButtons buttons;

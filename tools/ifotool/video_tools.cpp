@@ -7,6 +7,7 @@
 #include "disc_edit.h"
 #include "disc_mode.h"
 #include "info_file.h"
+#include "zerlin/disc_lock.h"
 #include "zerlin/disc_remove.h"
 #include "zerlin/video.h"
 
@@ -113,6 +114,13 @@ int RemoveCommand(const std::vector<std::string>& args)
         return Usage(REMOVE_HELP, "remove takes one disc folder and what to remove");
     if (IsDiscImage(discs[0]))
         return Failed(discs[0], "remove works on disc folders only: the files of an image cannot be renamed or deleted in place");
+    // Another ifotool that changes the disc waits until the removal is written.
+    CDiscLock lock;
+    if (!dryRun) {
+        DebugCapture capture;
+        if (!lock.Lock(discs[0].c_str()))
+            return Failed(discs[0], Reported(capture));
+    }
     CDiscInfo disc;
     if (!LoadDisc(disc, discs[0]))
         return EXIT_FAILED;
