@@ -8,13 +8,12 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
-#include "common/byte_order.h"
 #include "format.h"
+#include "stretched_vob.h"
 #include "zerlin/buttons.h"
 #include "zerlin/disc.h"
 
@@ -25,9 +24,6 @@ namespace {
 const int VOBUS = 8192;
 const int SECTORS_PER_VOBU = 16;
 const std::size_t SECTOR = 2048;
-// The fields of a navigation pack of dvdauthor's layout that differ from VOBU to VOBU: the PCI
-// data at 0x2D, the DSI data at 0x407.
-const std::size_t PCI_LBN = 0x2D, DSI_LBN = 0x407 + 4, DSI_VOBU_EA = 0x407 + 8;
 
 const char* const LOAD = "buttons/load";
 const char* const LOAD_FLOOR = "buttons/load_floor";
@@ -43,28 +39,8 @@ bool MakeDisc(const std::string& root)
     fs::remove_all(root);
     fs::create_directories(folder);
     fs::copy(std::string(ZERLIN_BENCH_FIXTURE_DIR) + "/discs/buttons/VIDEO_TS", folder);
-    std::vector<unsigned char> pack(SECTOR);
-    {
-        std::ifstream in(folder + "/VIDEO_TS.VOB", std::ios::binary);
-        if (!in.read(reinterpret_cast<char*>(pack.data()), static_cast<std::streamsize>(SECTOR)))
-            return false;
-    }
-    std::FILE* out = std::fopen((folder + "/VIDEO_TS.VOB").c_str(), "wb");
-    if (out == nullptr)
-        return false;
-    bool written = true;
-    for (int v = 0; v < VOBUS && written; ++v) {
-        const std::uint32_t sector = static_cast<std::uint32_t>(v * SECTORS_PER_VOBU);
-        ZERLIN::StoreBE32(&pack[PCI_LBN], sector);
-        ZERLIN::StoreBE32(&pack[DSI_LBN], sector);
-        ZERLIN::StoreBE32(&pack[DSI_VOBU_EA], SECTORS_PER_VOBU - 1);
-        written = std::fseek(out, static_cast<long>(sector) * static_cast<long>(SECTOR), SEEK_SET) == 0 &&
-                  std::fwrite(pack.data(), 1, SECTOR, out) == SECTOR;
-    }
-    written = written &&
-              std::fseek(out, static_cast<long>(VOBUS) * SECTORS_PER_VOBU * static_cast<long>(SECTOR) - 1, SEEK_SET) == 0 &&
-              std::fputc(0, out) == 0;
-    if (std::fclose(out) != 0 || !written)
+    if (!WriteStretchedVob(folder + "/VIDEO_TS.VOB", FixtureNavPack("discs/buttons/VIDEO_TS/VIDEO_TS.VOB"), VOBUS,
+                           SECTORS_PER_VOBU, false))
         return false;
 
     // The menu's cell and maps name every VOBU of the stretched file.

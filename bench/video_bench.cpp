@@ -7,14 +7,13 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
-#include "common/byte_order.h"
 #include "format.h"
+#include "stretched_vob.h"
 #include "zerlin/disc.h"
 #include "zerlin/video.h"
 
@@ -25,10 +24,6 @@ namespace {
 const int VOBUS = 16384;
 const int SECTORS_PER_VOBU = 16;
 const std::size_t SECTOR = 2048;
-// Where the fields that differ from pack to pack lie in a navigation pack of dvdauthor's layout:
-// the PCI data at 0x2D, the DSI data at 0x407.
-const std::size_t PCI_LBN = 0x2D, PCI_S_PTM = 0x2D + 12, PCI_E_PTM = 0x2D + 16;
-const std::size_t DSI_LBN = 0x407 + 4, DSI_VOBU_EA = 0x407 + 8;
 
 const char* const SCAN = "video/scan";
 const char* const SCAN_FLOOR = "video/scan_floor";
@@ -39,33 +34,6 @@ std::string g_Vob;
 std::uint64_t g_SectorsRead = 0;
 bool g_Made = false;
 
-bool MakeVob(const std::string& path)
-{
-    std::ifstream in(std::string(ZERLIN_BENCH_FIXTURE_DIR) + "/discs/twosets/VIDEO_TS/VTS_01_1.VOB", std::ios::binary);
-    std::vector<unsigned char> pack(SECTOR);
-    if (!in.read(reinterpret_cast<char*>(pack.data()), static_cast<std::streamsize>(SECTOR)))
-        return false;
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr)
-        return false;
-    bool written = true;
-    for (int v = 0; v < VOBUS && written; ++v) {
-        const std::uint32_t sector = static_cast<std::uint32_t>(v * SECTORS_PER_VOBU);
-        ZERLIN::StoreBE32(&pack[PCI_LBN], sector);
-        ZERLIN::StoreBE32(&pack[DSI_LBN], sector);
-        ZERLIN::StoreBE32(&pack[DSI_VOBU_EA], SECTORS_PER_VOBU - 1);
-        ZERLIN::StoreBE32(&pack[PCI_S_PTM], 48600 + 45000u * static_cast<std::uint32_t>(v));
-        ZERLIN::StoreBE32(&pack[PCI_E_PTM], 48600 + 45000u * static_cast<std::uint32_t>(v + 1));
-        written = std::fseek(out, static_cast<long>(sector) * static_cast<long>(SECTOR), SEEK_SET) == 0 &&
-                  std::fwrite(pack.data(), 1, SECTOR, out) == SECTOR;
-    }
-    // The last VOBU's zeros end the file.
-    written = written &&
-              std::fseek(out, static_cast<long>(VOBUS) * SECTORS_PER_VOBU * static_cast<long>(SECTOR) - 1, SEEK_SET) == 0 &&
-              std::fputc(0, out) == 0;
-    return std::fclose(out) == 0 && written;
-}
-
 } // namespace
 
 void RegisterVideo(const std::string& work)
@@ -73,7 +41,7 @@ void RegisterVideo(const std::string& work)
     g_Folder = work + "/video";
     std::filesystem::create_directories(g_Folder);
     g_Vob = g_Folder + "/VTS_01_1.VOB";
-    g_Made = MakeVob(g_Vob);
+    g_Made = WriteStretchedVob(g_Vob, FixtureNavPack("discs/twosets/VIDEO_TS/VTS_01_1.VOB"), VOBUS, SECTORS_PER_VOBU, true);
     if (!g_Made) {
         std::fprintf(stderr, "zerlin_bench: cannot make %s\n", g_Vob.c_str());
         return;

@@ -25,7 +25,7 @@ set(required
   _ZN6ZERLIN14SetPresentTime _ZN6ZERLIN14SetDebugOutput _ZN6ZERLIN11Disassemble _ZN6ZERLIN16IsCommandAllowed
   _ZN6ZERLIN13CSetSystemObj9PARAMLISTC1Ev
   _ZN6ZERLIN15CPGCSearchTableINS_15tag_VTS_PGC_CATEE6GetPGCEi _ZNK6ZERLIN15CPGCSearchTableINS_16tag_MENU_PGC_CATEE11GetPGCCountEv)
-set(internal LoadInfoFile LoadInfoBuffer SaveInfoFile RaiseFailure ReadWholeFile ReplaceWholeFile
+set(internal LoadInfoFile LoadInfoBuffer SaveInfoFile RaiseFailure ReplaceWholeFile
   SetSystemCallsForTesting CSystemCalls CBaseException DebugOutputEPKc)
 foreach(name IN LISTS required)
   string(FIND "${exports}" "${name}" at)

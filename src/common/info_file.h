@@ -28,7 +28,7 @@ namespace ZERLIN {
 const std::uint64_t MAX_INFO_FILE_BYTES = std::uint64_t(64) << 20;
 
 // Reads an information file as far as its management table says it reaches (see
-// MAX_INFO_FILE_BYTES); any other file whole, within the same ceiling. As ReadWholeFile.
+// MAX_INFO_FILE_BYTES); any other file whole, within the same ceiling (see ReadFileStart).
 ReadResult ReadInformationFile(const char* path, FileBytes& bytes);
 
 // Of the size bytes of a file at data, those ReadInformationFile reads: a load from memory sees
@@ -256,7 +256,7 @@ private:
     // The end of a load: after a failed one, clears the management table when its parse did not
     // finish and every table that ParseTables did not finish. Returns loaded.
     bool Finish(bool loaded, const ManagementTable& mat, const FileTable* tables, std::size_t count);
-    // ReadWholeFile, raising "CreateFile()" or "ReadFile()".
+    // ReadInformationFile, raising "CreateFile()" or "ReadFile()".
     void Read(const char* path, FileBytes& bytes);
     // ReplaceWholeFile, raising "CreateFile()" or "WriteFile()".
     void Replace(const char* path, const std::vector<unsigned char>& buffer);

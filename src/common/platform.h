@@ -95,15 +95,12 @@ struct SImageExtent {
     std::uint32_t sectors; // number of sectors
 };
 
-// Opens path for reading and reads the whole file into bytes. A file that cannot be opened gives
-// OPEN_FAILED; one that cannot be sized or read to its last byte gives READ_FAILED, and so does
-// anything that opens but is not a regular file on a disk (a FIFO, a pipe, a device, and on POSIX
-// systems a folder; Windows does not open a folder as a file: OPEN_FAILED).
-ReadResult ReadWholeFile(const char* path, FileBytes& bytes);
-
-// Reads the start of the file at path as ReadWholeFile reads it: first its first head bytes (or
-// all of it when it is shorter), then, up to reach(those bytes, their count, the file's size)
-// bytes in all (at most the file's size). READ_FAILED when reach returns more than limit.
+// Reads the start of the file at path: first its first head bytes (or all of it when it is
+// shorter), then, up to reach(those bytes, their count, the file's size) bytes in all (at most the
+// file's size). A file that cannot be opened gives OPEN_FAILED; one that cannot be sized or read
+// that far gives READ_FAILED, and so does anything that opens but is not a regular file on a disk
+// (a FIFO, a pipe, a device, and on POSIX systems a folder; Windows does not open a folder as a
+// file: OPEN_FAILED), and a file for which reach returns more than limit.
 ReadResult ReadFileStart(const char* path, std::size_t head,
                          std::uint64_t (*reach)(const unsigned char* data, std::size_t size, std::uint64_t fileSize),
                          std::uint64_t limit, FileBytes& bytes);

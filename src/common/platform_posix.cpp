@@ -292,45 +292,6 @@ SizeResult SizeOfFile(const char* path, unsigned long long& size)
     return SizeResult::OK;
 }
 
-ReadResult ReadWholeFile(const char* path, FileBytes& bytes)
-{
-    bytes.clear();
-    // Without O_NONBLOCK, opening a FIFO waits for a writer forever; only regular files are read.
-    CFileDescriptor file(g_Calls->Open(path, O_RDONLY | O_NONBLOCK, 0));
-    if (!file.IsOpen()) {
-        RememberError(errno);
-        return ReadResult::OPEN_FAILED;
-    }
-    struct stat st;
-    if (g_Calls->Fstat(file.Get(), &st) != 0) {
-        RememberError(errno);
-        return ReadResult::READ_FAILED;
-    }
-    if (!S_ISREG(st.st_mode) || st.st_size < 0) {
-        RememberNotRegular(st);
-        return ReadResult::READ_FAILED;
-    }
-    // Information files hold 32-bit sizes; a larger file is no information file.
-    if (static_cast<unsigned long long>(st.st_size) > 0xFFFFFFFFull) {
-        RememberError(EFBIG);
-        return ReadResult::READ_FAILED;
-    }
-    bytes.resize(static_cast<std::size_t>(st.st_size));
-    errno = 0;
-    if (!ReadFully(file.Get(), bytes.data(), bytes.size())) {
-        // A file that ends before its size gives no errno: the read that moved nothing was no error.
-        RememberError(errno != 0 ? errno : EIO);
-        bytes.clear();
-        return ReadResult::READ_FAILED;
-    }
-    if (!file.Close()) {
-        RememberError(errno);
-        bytes.clear();
-        return ReadResult::READ_FAILED;
-    }
-    return ReadResult::OK;
-}
-
 ReadResult ReadFileStart(const char* path, std::size_t head,
                          std::uint64_t (*reach)(const unsigned char* data, std::size_t size, std::uint64_t fileSize),
                          std::uint64_t limit, FileBytes& bytes)

@@ -172,40 +172,6 @@ void DebugOutput(const char* text) { g_DebugSink(text); }
 
 const char* LastSystemError() { return g_LastError; }
 
-ReadResult ReadWholeFile(const char* path, FileBytes& bytes)
-{
-    bytes.clear();
-    CFileHandle file(g_Calls->CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
-    if (!file.IsOpen()) {
-        RememberLastError();
-        return ReadResult::OPEN_FAILED;
-    }
-    // Only a file on a disk is read: a pipe or a device has no size to read up to. (A folder does
-    // not open without backup semantics, and a console opens only as CONIN$.)
-    if (g_Calls->GetFileType(file.Get()) != FILE_TYPE_DISK) {
-        RememberText("not a regular file");
-        return ReadResult::READ_FAILED;
-    }
-    LARGE_INTEGER size;
-    if (!g_Calls->GetFileSizeEx(file.Get(), &size)) {
-        RememberLastError();
-        return ReadResult::READ_FAILED;
-    }
-    // Information files hold 32-bit sizes; a larger file is no information file.
-    if (size.QuadPart < 0 || size.QuadPart > 0xFFFFFFFFll) {
-        RememberError(ERROR_FILE_TOO_LARGE);
-        return ReadResult::READ_FAILED;
-    }
-    bytes.resize(static_cast<std::size_t>(size.QuadPart));
-    ::SetLastError(ERROR_HANDLE_EOF);
-    if (!ReadFully(file.Get(), bytes.data(), bytes.size()) || !file.Close()) {
-        RememberLastError();
-        bytes.clear();
-        return ReadResult::READ_FAILED;
-    }
-    return ReadResult::OK;
-}
-
 ReadResult ReadFileStart(const char* path, std::size_t head,
                          std::uint64_t (*reach)(const unsigned char* data, std::size_t size, std::uint64_t fileSize),
                          std::uint64_t limit, FileBytes& bytes)
