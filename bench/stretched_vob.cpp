@@ -50,7 +50,8 @@ bool WriteStretchedVob(const std::string& path, std::vector<unsigned char> pack,
                   std::fwrite(pack.data(), 1, SECTOR, out) == SECTOR;
     }
     // The last VOBU's zeros end the file.
-    written = written && std::fseek(out, static_cast<long>(vobus) * sectorsPerVobu * static_cast<long>(SECTOR) - 1, SEEK_SET) == 0 &&
+    written = written &&
+              std::fseek(out, static_cast<long>(vobus) * sectorsPerVobu * static_cast<long>(SECTOR) - 1, SEEK_SET) == 0 &&
               std::fputc(0, out) == 0;
     return std::fclose(out) == 0 && written;
 }

@@ -167,7 +167,7 @@ public:
 
 private:
 #ifdef _WIN32
-    HANDLE m_File = INVALID_HANDLE_VALUE;
+    HANDLE m_File = INVALID_HANDLE_VALUE; // the locked image, or the mutex a folder's holder owns
     bool m_Folder = false;
 #else
     int m_Fd = -1;

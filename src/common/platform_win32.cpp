@@ -4,6 +4,7 @@
 #ifdef _WIN32
 
 #include <atomic>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -256,14 +257,31 @@ CAdvisoryLock::Result CAdvisoryLock::TryLock(const char* path)
     Release();
     const DWORD attributes = ::GetFileAttributesA(path);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        // A folder takes no byte-range lock. Every holder opens it for DELETE and shares
-        // everything but DELETE, so a second holder's open is a sharing violation, while listing
-        // the folder and creating, writing and renaming files in it go on as before.
-        const HANDLE folder = ::CreateFileA(path, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                            FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-        if (folder == INVALID_HANDLE_VALUE)
-            return ::GetLastError() == ERROR_SHARING_VIOLATION ? Result::BUSY : Result::OPEN_FAILED;
-        m_File = folder;
+        // A folder takes no byte-range lock, and a handle that denies others a kind of access to
+        // it keeps them from its files too. Every holder takes a mutex named after the folder's
+        // full path instead; the system releases it when its holder ends, however it ends.
+        char full[MAX_PATH];
+        const DWORD length = ::GetFullPathNameA(path, sizeof full, full, nullptr);
+        if (length == 0 || length >= sizeof full)
+            return Result::OPEN_FAILED;
+        // The path's letters in one case, '/' read as '\\', hashed: a mutex's name holds no
+        // backslash after its namespace.
+        std::uint64_t hash = 1469598103934665603ull;
+        for (const char* c = full; *c != '\0'; ++c) {
+            const char folded = *c == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+            hash = (hash ^ static_cast<unsigned char>(folded)) * 1099511628211ull;
+        }
+        char name[64];
+        std::snprintf(name, sizeof name, "Local\\zerlin-disc-%016llx", static_cast<unsigned long long>(hash));
+        const HANDLE mutex = ::CreateMutexA(nullptr, FALSE, name);
+        if (mutex == nullptr)
+            return Result::OPEN_FAILED;
+        const DWORD waited = ::WaitForSingleObject(mutex, 0);
+        if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+            ::CloseHandle(mutex);
+            return waited == WAIT_TIMEOUT ? Result::BUSY : Result::OPEN_FAILED;
+        }
+        m_File = mutex;
         m_Folder = true;
         return Result::OK;
     }
@@ -287,7 +305,9 @@ void CAdvisoryLock::Release()
 {
     if (m_File == INVALID_HANDLE_VALUE)
         return;
-    if (!m_Folder) {
+    if (m_Folder) {
+        ::ReleaseMutex(m_File);
+    } else {
         OVERLAPPED at = LockedByte();
         ::UnlockFileEx(m_File, 0, 1, 0, &at);
     }
