@@ -167,8 +167,8 @@ def test_a_button_held_across_a_change_raises(stale, disc_folder):
         disc.remove_menus(1)
     else:
         disc.rebuild_from_video()
-    for use in (lambda: button.command, lambda: highlight.sectors, lambda: highlight.buttons,
-                lambda: disc.set_button(button, up=1)):
+    for use in (lambda: button.command, lambda: highlight.sectors, lambda: highlight.buttons, lambda: cell.chain,
+                lambda: cell.domain, lambda: disc.set_button(button, up=1)):
         with pytest.raises(zerlin.Error, match="closed" if stale == "close" else "."):
             use()
     if stale == "rebuild_from_video":

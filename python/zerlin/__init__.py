@@ -676,7 +676,10 @@ class Highlight(_ButtonView):
 
 
 class ButtonCell:
-    """A cell of a menu or title chain whose navigation packs carry buttons."""
+    """A cell of a menu or title chain whose navigation packs carry buttons.
+
+    It raises Error, as its buttons do, once the buttons were dropped (by a removal, a rebuild
+    from the video or the close)."""
 
     def __init__(self, file: "_zerlin.File", generation: int, index: int, d: Dict, language: Optional[str]) -> None:
         self._file = file
@@ -686,17 +689,23 @@ class ButtonCell:
         self._language = language
 
     def __repr__(self) -> str:
-        return f"<zerlin.ButtonCell {self.name}>"
+        return f"<zerlin.ButtonCell {self._d['domain']} {self._d['vts']} PGC {self._d['pgc']} cell {self._d['cell']}>"
+
+    @property
+    def _cell(self) -> Dict:
+        # Every cell listed has a first highlight set: reading it raises once the buttons are stale.
+        self._file.button_set(self._generation, self._index, 1)
+        return self._d
 
     @property
     def domain(self) -> str:
         """"vmgm" (a menu of the video manager), "vtsm" (a title set's menu) or "title"."""
-        return self._d["domain"]
+        return self._cell["domain"]
 
     @property
     def title_set(self) -> int:
         """The title set, 0 for the video manager."""
-        return self._d["vts"]
+        return self._cell["vts"]
 
     @property
     def language(self) -> Optional[str]:
@@ -706,12 +715,12 @@ class ButtonCell:
     @property
     def language_unit(self) -> int:
         """The menu language unit, from 1; 0 for titles."""
-        return self._d["language_unit"]
+        return self._cell["language_unit"]
 
     @property
     def chain(self) -> Chain:
         """The program chain the cell belongs to."""
-        d = self._d
+        d = self._cell
         if d["domain"] == "title":
             return Chain(self._file, d["vts"], _TITLE, 0, d["pgc"], f"title set {d['vts']} PGC {d['pgc']}")
         label = "video manager" if d["vts"] == 0 else f"title set {d['vts']}"
@@ -721,7 +730,7 @@ class ButtonCell:
     @property
     def cell(self) -> int:
         """The cell's number in its chain, from 1."""
-        return self._d["cell"]
+        return self._cell["cell"]
 
     @property
     def name(self) -> str:
@@ -732,13 +741,13 @@ class ButtonCell:
     def damaged(self) -> List[int]:
         """The video object units of the cell whose packs were damaged and left out (a cell with
         one refuses button edits)."""
-        return list(self._d["damaged"])
+        return list(self._cell["damaged"])
 
     @property
     def highlights(self) -> List[Highlight]:
         """The highlight sets of the cell, in the order its packs carry them."""
         return [Highlight(self._file, self._generation, self._index, n, self.name)
-                for n in range(1, self._d["highlights"] + 1)]
+                for n in range(1, self._cell["highlights"] + 1)]
 
     @property
     def buttons(self) -> List[Button]:
