@@ -175,3 +175,14 @@ def test_a_button_held_across_a_change_raises(stale, disc_folder):
         # Read again, the buttons are there as before.
         assert disc.buttons[1].buttons[0].command.text == "JumpVTS_TT 2"
     disc.close()
+
+
+def test_a_button_of_an_image_is_changed_inside_the_image(disc_image):
+    image = disc_image("buttons")
+    with zerlin.Disc.open(image) as disc:
+        assert [len(c.buttons) for c in disc.buttons] == [3, 2, 2]
+        button = disc.buttons[2].buttons[1]
+        assert disc.set_button(button, command="GPRM3 = 8") > 0
+    with zerlin.Disc.open(image) as again:
+        assert again.buttons[2].buttons[1].command.text == "GPRM3 = 8"
+        assert again.check() == []
