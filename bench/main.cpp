@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "buttons_bench.h"
 #include "cases.h"
 #include "dvdread_side.h"
 #include "editing_bench.h"
@@ -72,6 +73,7 @@ int main(int argc, char** argv)
     zerlin_bench::PrepareEditing();
     zerlin_bench::RegisterEditing();
     zerlin_bench::RegisterVideo(work);
+    zerlin_bench::RegisterButtons(work);
     zerlin_bench::RegisterNavigation();
 
     zerlin_bench::Results results;

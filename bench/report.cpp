@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dvdread_side.h"
+#include "buttons_bench.h"
 #include "editing_bench.h"
 #include "video_bench.h"
 #include "format.h"
@@ -132,6 +133,8 @@ void WriteReport(const CaseList& cases, const Results& results, const std::strin
     ReportMemory(out);
     out << "\n## Scanning the video\n";
     ReportVideo(results, out);
+    out << "\n## Reading the buttons\n";
+    ReportButtons(results, out);
 
     if (!results.Errors().empty()) {
         out << "\n## Benchmarks that reported an error\n\n";

@@ -24,6 +24,7 @@ const std::uint32_t DVD_SECTOR_SIZE = 2048;
 // Stream attribute records, in the DVD-Video attribute layout. The library carries their bits as
 // stored; only the language code of title audio and title sub-picture attributes of a VTSI
 // management table is held in host order (a 16-bit number, first ISO 639 letter in the high byte).
+// zerlin/attributes.h reads and writes each of their fields by name.
 #pragma pack(push, 1)
 // The records keep their field comments in one column, as a table of the disc layout reads.
 // clang-format off

@@ -19,8 +19,9 @@ class CDiscInfo;
 // them: JumpTT, JumpVTS_TT, JumpVTS_PTT, JumpSS to a title set menu, LinkPGCN and SetNVTMR in
 // titles, the chains' next, previous and go-up links and the part-of-title pointers. A command
 // whose target is gone becomes harmless: a jump or a link alone becomes the no-operation command,
-// the link of a compound command becomes no link and its other part stays. Each change to a command
-// is listed in GetChanges(), so that a dry run can show them.
+// the link of a compound command becomes no link and its other part stays; the buttons of the
+// menus (RenumberButtons) are renumbered by the same rules. Each change to a command is listed in
+// GetChanges(), so that a dry run can show them.
 //
 // The model is changed at once; SaveToFolder() then writes the disc with its files renamed. The
 // removals number title sets and titles as they are after the removals made before.
@@ -44,7 +45,16 @@ public:
     // menus.
     bool RemoveMenus(int vts);
 
-    // One line for each title, title set, menu or command the removals changed, in order.
+    // Reads the buttons of the disc as it was loaded from the navigation packs of its VOB files in
+    // folder (as given to LoadFromFolder), and plans the new command of every button that the
+    // removals made so far renumber or make harmless, listing each in GetChanges(); SaveToFolder()
+    // then writes them into the packs, only their command bytes, before any file is renamed.
+    // Buttons of removed title sets and menus are not planned: their video goes. Call it after
+    // the last removal. False, with the reason on the debug output, when a VOB file cannot be
+    // read.
+    bool RenumberButtons(const char* folder);
+
+    // One line for each title, title set, menu, command or button the removals changed, in order.
     const std::vector<std::string>& GetChanges() const;
 
     // Completes the disc (CDiscInfo::AutoComplete) and writes it into folder, the folder it was

@@ -3,6 +3,7 @@
 #define ZERLIN_ZERLIN_H
 
 #include "zerlin/common.h"
+#include "zerlin/attributes.h"
 #include "zerlin/command.h"
 #include "zerlin/command_decode.h"
 #include "zerlin/command_rules.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/exception.h"
+#include "zerlin/buttons.h"
 #include "common/platform.h"
 #include "disc/disc_jumps.h"
 #include "disc/disc_source.h"
@@ -277,16 +278,34 @@ void DeleteTitleChains(CVTSInfo& vts, int setTitle)
     }
 }
 
+// One removal's renumbering, kept for the buttons, which are renumbered after the last one.
+struct SStep {
+    SRenumber renumber;
+    int removedSet; // the title set the step removed (0 for none), numbered as before it
+};
+
+// A button's new command, planned by RenumberButtons.
+struct SButtonEdit {
+    tag_CELL_BUTTONS cell;
+    int set;
+    int button;
+    tag_NV_CMD command;
+};
+
 } // namespace
 
 struct CDiscRemoval::CState {
-    explicit CState(CDiscInfo& d) : disc(d)
+    explicit CState(CDiscInfo& d) : disc(d), loaded(d)
     {
         for (int n = 1; n <= d.GetVTSCount(); ++n)
             original.push_back(n);
         originalCount = d.GetVTSCount();
     }
     CDiscInfo& disc;
+    const CDiscInfo loaded; // the disc as it was loaded, where its buttons are
+    std::vector<SStep> steps;
+    CDiscButtons buttons;
+    std::vector<SButtonEdit> buttonEdits;
     std::vector<int> original;     // [current set - 1]: the number the set had when loaded
     int originalCount;             // title sets when loaded
     std::vector<int> removedSets;  // numbers when loaded
@@ -313,6 +332,7 @@ bool CDiscRemoval::RemoveTitleSet(int vts)
     const int loaded = m_State->original[static_cast<std::size_t>(vts - 1)];
     changes.push_back(SetName(vts) + ": title set removed (" + SetName(loaded) + " files deleted)");
     RenumberCommands(disc, r, vts, changes);
+    m_State->steps.push_back(SStep{r, vts});
 
     for (int t = titles.GetCount(); t >= 1; --t) {
         tag_TT_SRP& title = *titles.GetNode(t - 1);
@@ -379,6 +399,7 @@ bool CDiscRemoval::RemoveTitle(int title)
     set->GetTitleSRPTable().DeleteNode(setTitle - 1);
     DeleteTitleChains(*set, setTitle);
     RenumberCommands(disc, r, 0, changes);
+    m_State->steps.push_back(SStep{r, 0});
     RenumberChainLinks(*set, r.pgc[static_cast<std::size_t>(vts)]);
     return true;
 }
@@ -397,11 +418,57 @@ bool CDiscRemoval::RemoveMenus(int vts)
     changes.push_back(SetName(vts) + ": menus removed (" + VOBFileName(m_State->original[static_cast<std::size_t>(vts - 1)], 0) +
                       " deleted)");
     RenumberCommands(disc, r, 0, changes);
+    m_State->steps.push_back(SStep{r, 0});
     set->GetMenuPGCIUnitTable().Clear();
     set->GetMenuCellAddrTable().Clear();
     set->GetMenuVOBUAddrMap().Clear();
     disc.SetVOBFile(vts, 0, CDiscInfo::VOB_ABSENT, 0);
     m_State->removedMenus.push_back(m_State->original[static_cast<std::size_t>(vts - 1)]);
+    return true;
+}
+
+bool CDiscRemoval::RenumberButtons(const char* folder)
+{
+    CState& state = *m_State;
+    state.buttonEdits.clear();
+    if (!state.buttons.Load(state.loaded, folder))
+        return false;
+    for (const tag_CELL_BUTTONS& cell : state.buttons.GetCells()) {
+        const NAV_DOMAIN domain = cell.domain == BUTTON_DOMAIN_VMGM   ? VMGM_DOM
+                                  : cell.domain == BUTTON_DOMAIN_VTSM ? VTSM_DOM
+                                                                      : TT_DOM;
+        for (std::size_t s = 0; s < cell.sets.size(); ++s) {
+            const CPCIInfo& pci = cell.sets[s].pci;
+            for (int b = 1; b <= pci.GetButtonCount(); ++b) {
+                const tag_NV_CMD& before = pci.GetButton(b)->BTN_CMD;
+                CDVDCommand command(before);
+                // The button's title set as each removal numbers it: its menus or its whole set
+                // may go, and its video with them.
+                int vts = cell.vts;
+                bool kept = true;
+                bool gone = false;
+                for (const SStep& step : state.steps) {
+                    const std::size_t at = static_cast<std::size_t>(vts);
+                    if (vts != 0 && (vts == step.removedSet || (domain == VTSM_DOM && at < step.renumber.menusGone.size() &&
+                                                                step.renumber.menusGone[at]))) {
+                        kept = false;
+                        break;
+                    }
+                    std::vector<std::string> said;
+                    RenumberCommand(step.renumber, SPlace{domain, vts, ""}, command, said);
+                    gone = gone || (!said.empty() && said.back().find("(its target is removed)") != std::string::npos);
+                    vts = SRenumber::Map(step.renumber.set, vts);
+                }
+                if (!kept || std::equal(before.bytes, before.bytes + 8, command.GetCommand().bytes))
+                    continue;
+                state.buttonEdits.push_back(SButtonEdit{cell, static_cast<int>(s) + 1, b, command.GetCommand()});
+                state.changes.push_back(cell.sets[s].where + " (" + SetName(cell.vts) + " highlight " + std::to_string(s + 1) +
+                                        " of cell " + std::to_string(cell.cell) + ") button " + std::to_string(b) + ": " +
+                                        Disassemble(before) + " -> " + Disassemble(command.GetCommand()) +
+                                        (gone ? " (its target is removed)" : ""));
+            }
+        }
+    }
     return true;
 }
 
@@ -427,6 +494,29 @@ bool CDiscRemoval::SaveToFolder(const char* path)
     if (!disc.SaveToFolder(stage.c_str())) {
         removeStage();
         return Refuse(folder + ": the new information files cannot be written; nothing changed");
+    }
+
+    // The buttons first, in the VOB files as they were loaded: each edit checks every pack of
+    // its highlight before it writes the command bytes.
+    for (const SButtonEdit& planned : m_State->buttonEdits) {
+        tag_BUTTON_EDIT edit;
+        edit.setCommand = true;
+        edit.command = planned.command;
+        int changed = 0;
+        // An edit checks the packs against the highlight as last read, and the edit before may
+        // have changed the same packs: read them again first.
+        CDiscButtons& buttons = m_State->buttons;
+        const tag_CELL_BUTTONS* cell = nullptr;
+        if (buttons.Load(m_State->loaded, path))
+            cell =
+                buttons.Find(planned.cell.domain, planned.cell.vts, planned.cell.language, planned.cell.pgc, planned.cell.cell);
+        if (cell == nullptr ||
+            !buttons.EditButton(m_State->loaded, path, *cell, planned.set, planned.button, edit, false, changed)) {
+            removeStage();
+            return Refuse(folder +
+                          ": a button's command cannot be written; the buttons written before it keep their new commands, the "
+                          "information files are as they were");
+        }
     }
 
     // Every file operation, planned from the names the folder has now.

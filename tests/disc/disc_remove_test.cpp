@@ -157,3 +157,49 @@ TEST_F(DiscRemoveTest, WhatTheDiscDoesNotHaveIsRefusedAndNothingChanges)
     EXPECT_TRUE(removal.GetChanges().empty());
     EXPECT_EQ(FolderFiles(root + "/VIDEO_TS"), before);
 }
+
+// The buttons of the menus and those over video are renumbered like the chains' commands, in the
+// navigation packs: a button to the removed title does nothing, one to the title after it follows
+// it down, and the disc that is left has no button that names what is gone.
+TEST_F(DiscRemoveTest, ButtonsFollowTheTitlesTheyNameAndOnesToARemovedTitleDoNothing)
+{
+    const std::string root = CopyDisc("buttons");
+    CDiscInfo disc;
+    ASSERT_TRUE(disc.LoadFromFolder(root.c_str()));
+    CDiscButtons before;
+    ASSERT_TRUE(before.Load(disc, root.c_str()));
+    CDiscRemoval removal(disc);
+    ASSERT_TRUE(removal.RemoveTitle(1));
+    ASSERT_TRUE(removal.RenumberButtons(root.c_str()));
+    ASSERT_TRUE(removal.SaveToFolder(root.c_str()));
+
+    CDiscInfo left;
+    ASSERT_TRUE(left.LoadFromFolder(root.c_str()));
+    CDiscButtons after;
+    ASSERT_TRUE(after.Load(left, root.c_str()));
+    // The commands of every button of the first highlight of each cell, before and after.
+    auto commands = [](const CDiscButtons& buttons, tag_BUTTON_DOMAIN domain, int pgc) {
+        std::vector<std::string> texts;
+        for (const tag_CELL_BUTTONS& cell : buttons.GetCells())
+            if (cell.domain == domain && cell.pgc == pgc && !cell.sets.empty())
+                for (int b = 1; b <= cell.sets[0].pci.GetButtonCount(); ++b)
+                    texts.push_back(Disassemble(cell.sets[0].pci.GetButton(b)->BTN_CMD));
+        return texts;
+    };
+    EXPECT_EQ(commands(before, BUTTON_DOMAIN_VMGM, 1),
+              (std::vector<std::string>{"JumpTT 1", "JumpTT 2", "JumpSS VTSM vts 1 title 1 menu root"}));
+    EXPECT_EQ(commands(after, BUTTON_DOMAIN_VMGM, 1),
+              (std::vector<std::string>{"NOP", "JumpTT 1", "JumpSS VTSM vts 1 title 1 menu root"}));
+    EXPECT_EQ(commands(before, BUTTON_DOMAIN_VTSM, 1)[0], "JumpVTS_TT 2");
+    EXPECT_EQ(commands(after, BUTTON_DOMAIN_VTSM, 1)[0], "JumpVTS_TT 1");
+    // The old title 2, now title 1, has its buttons over video; the one to title 1 does nothing.
+    const std::vector<std::string> overVideo = commands(after, BUTTON_DOMAIN_TITLE, 1);
+    ASSERT_EQ(overVideo.size(), 2u);
+    EXPECT_EQ(overVideo[0], "NOP");
+    EXPECT_EQ(overVideo[1], commands(before, BUTTON_DOMAIN_TITLE, 2)[1]);
+
+    std::vector<std::string> findings;
+    EXPECT_TRUE(left.Check(findings)) << Joined(findings);
+    after.Check(left, findings);
+    EXPECT_TRUE(findings.empty()) << Joined(findings);
+}

@@ -41,7 +41,7 @@ void OneTitle(NavDisc& d, const std::vector<std::string>& firstPlay, const std::
     d.FirstPlay(fp);
     const int vts = d.AddVTS();
     ChainSpec t;
-    t.cells = {{2}, {3}, {4}};
+    t.cells = std::vector<CellSpec>{{2}, {3}, {4}};
     t.programs = {1, 3};
     t.post = titlePost;
     const int pgc = d.TitleChain(vts, 1, t);
@@ -129,7 +129,7 @@ TEST(NavMachine, CombinedFormsRunInTheirOwnOrder)
         const int vts = d.AddVTS();
         ChainSpec t;
         t.pre = {"GPRM1 = 1"};
-        t.cells = {{1, 0, 1}, {1}};
+        t.cells = std::vector<CellSpec>{{1, 0, 1}, {1}};
         t.cell = {c.cellCommand};
         t.post = {"Exit"};
         d.Title(vts, 1, {{d.TitleChain(vts, 1, t), 1}});
@@ -190,7 +190,7 @@ TEST(NavMachine, JumpsLinksAndMissingTargets)
         NavDisc d;
         OneTitle(d, c.firstPlay, c.titlePost);
         ChainSpec menu;
-        menu.cells = {{1}};
+        menu.cells = std::vector<CellSpec>{{1}};
         // JumpVTS_PTT is a title set's instruction: the video manager's menu goes through the title
         // set's root menu.
         menu.post = {"JumpSS VTSM vts 1 title 1 menu root"};
@@ -254,12 +254,12 @@ TEST(NavMachine, CallSSThenRSMResumesAtTheSavedCell)
     d.FirstPlay(fp);
     const int vts = d.AddVTS();
     ChainSpec t;
-    t.cells = {{1}, {1, 0, 1}, {1}};
+    t.cells = std::vector<CellSpec>{{1}, {1, 0, 1}, {1}};
     t.cell = {"CallSS VMGM menu title (resume cell 3)"};
     t.post = {"Exit"};
     d.Title(vts, 1, {{d.TitleChain(vts, 1, t), 1}});
     ChainSpec menu;
-    menu.cells = {{1}};
+    menu.cells = std::vector<CellSpec>{{1}};
     menu.post = {"GPRM1 = SPRM4 (title)", "RSM"};
     d.VMGMenu(2, menu);
     CNavMachine m(d.Disc());
@@ -281,7 +281,7 @@ TEST(NavMachine, AngleBlocksPlayTheAngleOfTheSettings)
         d.FirstPlay(fp);
         const int vts = d.AddVTS();
         ChainSpec t;
-        t.cells = {{1}, {1, 0, 0, 0x50}, {1, 0, 0, 0x90}, {1, 0, 0, 0xD0}, {1}};
+        t.cells = std::vector<CellSpec>{{1}, {1, 0, 0, 0x50}, {1, 0, 0, 0x90}, {1, 0, 0, 0xD0}, {1}};
         t.programs = {1, 2, 5};
         t.post = {"Exit"};
         d.Title(vts, 1, {{d.TitleChain(vts, 1, t), 1}});
@@ -303,7 +303,7 @@ TEST(NavMachine, StillsWaitOrAdvanceTheClock)
     d.FirstPlay(fp);
     const int vts = d.AddVTS();
     ChainSpec t;
-    t.cells = {{1, 3}, {1, 255}};
+    t.cells = std::vector<CellSpec>{{1, 3}, {1, 255}};
     t.post = {"Exit"};
     d.Title(vts, 1, {{d.TitleChain(vts, 1, t), 1}});
     CNavMachine m(d.Disc());
@@ -343,11 +343,11 @@ TEST(NavMachine, TheNavigationTimerRunsOutIntoItsChain)
     const int vts = d.AddVTS();
     ChainSpec t;
     t.pre = {"SetNVTMR 5, PGC 2"};
-    t.cells = {{2}, {2}, {2}, {2}};
+    t.cells = std::vector<CellSpec>{{2}, {2}, {2}, {2}};
     t.post = {"Exit"};
     d.Title(vts, 1, {{d.TitleChain(vts, 1, t), 1}});
     ChainSpec timeout;
-    timeout.cells = {{1}};
+    timeout.cells = std::vector<CellSpec>{{1}};
     timeout.post = {"GPRM1 = SPRM9 (navigation timer)", "Exit"};
     d.TitleChain(vts, 1, timeout);
     CNavMachine m(d.Disc());
@@ -405,13 +405,13 @@ struct MenuDisc {
         fp.pre = {"JumpSS VMGM menu title"};
         d.FirstPlay(fp);
         ChainSpec menu;
-        menu.cells = {{1}};
+        menu.cells = std::vector<CellSpec>{{1}};
         menu.post = {"LinkTopPGC"};
         menu.prohibited = menuProhibited;
         const int pgc = d.VMGMenu(2, menu);
         const int vts = d.AddVTS();
         ChainSpec t;
-        t.cells = {{1}, {1}, {1}};
+        t.cells = std::vector<CellSpec>{{1}, {1}, {1}};
         t.post = {"CallSS VMGM menu title (resume cell 1)"};
         t.prohibited = titleProhibited;
         d.Title(vts, 1, {{d.TitleChain(vts, 1, t), 1}, {1, 2}, {1, 3}});
@@ -511,7 +511,7 @@ TEST(NavMachine, RandomAndShuffleChainsAreSeeded)
         d.FirstPlay(fp);
         const int vts = d.AddVTS();
         ChainSpec t;
-        t.cells = {{1}, {1}, {1}, {1}, {1}, {1}};
+        t.cells = std::vector<CellSpec>{{1}, {1}, {1}, {1}, {1}, {1}};
         t.mode = mode;
         t.post = {"Exit"};
         d.Title(vts, 1, {{d.TitleChain(vts, 1, t), 1}});
@@ -550,11 +550,11 @@ TEST(NavMachine, NextAndGoUpLinksOfAChain)
     fp.pre = {"JumpSS VMGM PGC 1"};
     d.FirstPlay(fp);
     ChainSpec one;
-    one.cells = {{1}};
+    one.cells = std::vector<CellSpec>{{1}};
     one.next = 2;
     d.VMGMenu(2, one);
     ChainSpec two;
-    two.cells = {{1}};
+    two.cells = std::vector<CellSpec>{{1}};
     two.goUp = 3;
     two.post = {"GPRM1 += 1", "if (GPRM1 == 1) LinkGoUpPGC", "Exit"};
     d.VMGMenu(0, two);
@@ -617,7 +617,7 @@ TEST(NavMachine, RandomWordsEndInAResult)
             }
         };
         ChainSpec plain;
-        plain.cells = {{1, 0, 1}, {1, 0, 2}, {1, 0, 3, 0x50}, {1, 0, 0, 0xD0}};
+        plain.cells = std::vector<CellSpec>{{1, 0, 1}, {1, 0, 2}, {1, 0, 3, 0x50}, {1, 0, 0, 0xD0}};
         ChainSpec fp;
         fp.pre = {"JumpSS VMGM menu title"};
         d.FirstPlay(fp);

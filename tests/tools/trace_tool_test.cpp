@@ -121,3 +121,60 @@ TEST_F(TraceTool, BadArgumentsAreUsageErrors)
 } // namespace
 
 #endif
+
+#ifdef IFOTOOL_PATH
+#include "disc/disc_test_support.h"
+#include "zerlin/zerlin.h"
+
+namespace {
+
+class CheckReach : public DiscTest {
+protected:
+    ToolRun Tool(const std::string& args) { return RunTool(m_Dir, args, m_Dir); }
+    // threesets with post command line of the title menu's chain replaced by text.
+    void EditMenu(int line, const char* text)
+    {
+        const std::string root = Path("threesets");
+        ZERLIN::CDiscInfo disc;
+        ASSERT_TRUE(disc.LoadFromFolder(root.c_str()));
+        ZERLIN::tag_NV_CMD word{};
+        ASSERT_TRUE(ZERLIN::Assemble(text, word, nullptr));
+        *disc.GetVMG().GetMenuPGCIUnitTable().GetNode(0)->languageUnit.GetPGC(0)->GetCmdTable().GetNode(
+            ZERLIN::PGC_CMD_POST, line - 1) = ZERLIN::CDVDCommand(word);
+        disc.AutoComplete();
+        ASSERT_TRUE(disc.SaveToFolder(root.c_str()));
+    }
+};
+
+// check adds what the reach finds: a title that the menu no longer reaches, a loop of commands
+// that plays no cell; the disc as authored reaches all three titles.
+TEST_F(CheckReach, ATitleTheMenusNoLongerReachAndACommandLoopAreFindings)
+{
+    struct Case {
+        int line;
+        const char* text;
+        const char* finding; // "" for none
+    };
+    const Case cases[] = {
+        {6, "JumpTT 2", ""},
+        {6, "NOP", "threesets/VIDEO_TS/VIDEO_TS.IFO: title 2 is reached by no path from first play or the menus"},
+        {10, "Goto 1", "the navigation runs a command loop that plays no cell"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::filesystem::remove_all(Path("threesets"));
+        CopyDisc("threesets");
+        EditMenu(c.line, c.text);
+        const ToolRun check = Tool("check threesets");
+        if (c.finding[0] == '\0') {
+            EXPECT_EQ(check.status, 0) << check.out;
+            EXPECT_EQ(check.out, "threesets: no findings\n");
+        } else {
+            EXPECT_EQ(check.status, 1);
+            EXPECT_NE(check.out.find(c.finding), std::string::npos) << check.out;
+        }
+    }
+}
+
+} // namespace
+#endif

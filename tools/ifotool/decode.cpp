@@ -201,16 +201,19 @@ Json VideoAttributes(const unsigned char bytes[2])
 {
     if (bytes[0] == 0 && bytes[1] == 0)
         return nullptr;
+    tag_VIDEO_ATR attr;
+    std::memcpy(&attr, bytes, sizeof attr);
     Json video;
-    const unsigned standard = (bytes[0] >> 4) & 3;
-    video["coding"] = Choice(bytes[0] >> 6, {"MPEG-1", "MPEG-2"});
+    const unsigned standard = GetVideoFormat(attr);
+    video["coding"] = Choice(GetMPEGVersion(attr), {"MPEG-1", "MPEG-2"});
     video["standard"] = Choice(standard, {"NTSC", "PAL"});
-    video["aspect"] = Choice((bytes[0] >> 2) & 3, {"4:3", nullptr, nullptr, "16:9"});
-    video["automatic_display"] = Choice(bytes[0] & 3, {"pan-scan and letterbox", "pan-scan", "letterbox", "none"});
+    video["aspect"] = Choice(GetDisplayAspect(attr), {"4:3", nullptr, nullptr, "16:9"});
+    video["automatic_display"] =
+        Choice(GetPermittedDisplayModes(attr), {"pan-scan and letterbox", "pan-scan", "letterbox", "none"});
     static const unsigned widths[4] = {720, 704, 352, 352};
     static const unsigned ntscHeights[4] = {480, 480, 480, 240};
     static const unsigned palHeights[4] = {576, 576, 576, 288};
-    const unsigned size = (bytes[1] >> 2) & 3;
+    const unsigned size = GetPictureSize(attr);
     video["width"] = widths[size];
     if (standard == 0)
         video["height"] = ntscHeights[size];
@@ -218,62 +221,66 @@ Json VideoAttributes(const unsigned char bytes[2])
         video["height"] = palHeights[size];
     else
         video["height"] = nullptr;
-    video["bit_rate"] = (bytes[1] & 0x10) ? "constant" : "variable";
-    video["letterboxed"] = (bytes[1] & 0x02) != 0;
-    video["source"] = (bytes[1] & 0x01) ? "film" : "camera";
-    video["line21_captions"] = Choice(bytes[1] >> 6, {"none", "field 2", "field 1", "both fields"});
+    video["bit_rate"] = GetBitRateMode(attr) ? "constant" : "variable";
+    video["letterboxed"] = GetLetterboxed(attr);
+    video["source"] = GetFilmMode(attr) ? "film" : "camera";
+    video["line21_captions"] = Choice((GetLine21Field1(attr) ? 2u : 0u) | (GetLine21Field2(attr) ? 1u : 0u),
+                                      {"none", "field 2", "field 1", "both fields"});
     video["bytes"] = HexBytes(bytes, 2);
     return video;
 }
 
 Json AudioAttributes(const unsigned char bytes[8])
 {
+    tag_AUDIO_ATR attr;
+    std::memcpy(&attr, bytes, sizeof attr);
     Json audio;
-    const unsigned coding = bytes[0] >> 5;
+    const unsigned coding = GetCodingMode(attr);
     audio["coding"] = Choice(coding, {"AC-3", nullptr, "MPEG-1", "MPEG-2 extended", "LPCM", nullptr, "DTS"});
-    audio["language"] = Language(bytes[2], bytes[3]);
-    audio["language_type"] = Choice((bytes[0] >> 2) & 3, {"not given", "ISO 639"});
-    audio["channels"] = (bytes[1] & 7) + 1;
-    const unsigned rate = (bytes[1] >> 4) & 3;
+    audio["language"] = LanguageWithName(GetLanguageCode(attr, LANG_CODE_AS_STORED));
+    audio["language_type"] = Choice(GetLanguageType(attr), {"not given", "ISO 639"});
+    audio["channels"] = GetChannelCount(attr);
+    const unsigned rate = GetSampleFrequency(attr);
     audio["sample_rate"] = rate == 0 ? Json(48000) : rate == 1 ? Json(96000) : Json(nullptr);
     if (coding == 4) {
         static const unsigned quantization[3] = {16, 20, 24};
-        audio["quantization_bits"] = (bytes[1] >> 6) < 3 ? Json(quantization[bytes[1] >> 6]) : Json(nullptr);
+        const unsigned q = GetQuantization(attr);
+        audio["quantization_bits"] = q < 3 ? Json(quantization[q]) : Json(nullptr);
     }
-    audio["application"] = Choice(bytes[0] & 3, {"none", "karaoke", "surround"});
-    audio["multichannel_extension"] = (bytes[0] & 0x10) != 0;
-    audio["code_extension"] = bytes[5];
+    audio["application"] = Choice(GetApplicationMode(attr), {"none", "karaoke", "surround"});
+    audio["multichannel_extension"] = GetMultichannelExtension(attr);
+    audio["code_extension"] = GetCodeExtension(attr);
     audio["bytes"] = HexBytes(bytes, 8);
     return audio;
 }
 
 Json SubPictureAttributes(const unsigned char bytes[6])
 {
+    tag_SUB_PICTURE_ATR attr;
+    std::memcpy(&attr, bytes, sizeof attr);
     Json subpicture;
-    subpicture["coding"] = Choice(bytes[0] >> 5, {"2-bit RLE"});
-    subpicture["language"] = Language(bytes[2], bytes[3]);
-    subpicture["language_type"] = Choice(bytes[0] & 3, {"not given", "ISO 639"});
-    subpicture["code_extension"] = bytes[5];
+    subpicture["coding"] = Choice(GetCodingMode(attr), {"2-bit RLE"});
+    subpicture["language"] = LanguageWithName(GetLanguageCode(attr, LANG_CODE_AS_STORED));
+    subpicture["language_type"] = Choice(GetLanguageType(attr), {"not given", "ISO 639"});
+    subpicture["code_extension"] = GetCodeExtension(attr);
     subpicture["bytes"] = HexBytes(bytes, 6);
     return subpicture;
 }
 
 void AudioBytes(const tag_AUDIO_ATR& attr, bool languageInHostOrder, unsigned char out[8])
 {
-    std::memcpy(out, &attr, 8);
-    if (languageInHostOrder) {
-        out[2] = static_cast<unsigned char>(attr.LANG_CODE >> 8);
-        out[3] = static_cast<unsigned char>(attr.LANG_CODE & 0xFF);
-    }
+    tag_AUDIO_ATR stored = attr;
+    if (languageInHostOrder)
+        SetLanguageCode(stored, GetLanguageCode(attr, LANG_CODE_HOST_ORDER), LANG_CODE_AS_STORED);
+    std::memcpy(out, &stored, 8);
 }
 
 void SubPictureBytes(const tag_SUB_PICTURE_ATR& attr, bool languageInHostOrder, unsigned char out[6])
 {
-    std::memcpy(out, &attr, 6);
-    if (languageInHostOrder) {
-        out[2] = static_cast<unsigned char>(attr.LANG_CODE >> 8);
-        out[3] = static_cast<unsigned char>(attr.LANG_CODE & 0xFF);
-    }
+    tag_SUB_PICTURE_ATR stored = attr;
+    if (languageInHostOrder)
+        SetLanguageCode(stored, GetLanguageCode(attr, LANG_CODE_HOST_ORDER), LANG_CODE_AS_STORED);
+    std::memcpy(out, &stored, 6);
 }
 
 std::string BCDDate(const unsigned char bytes[5])

@@ -12,6 +12,7 @@
 #include "cli.h"
 #include "decode.h"
 #include "disc_edit.h"
+#include "reach.h"
 #include "video_tools.h"
 #include "info_file.h"
 #include "zerlin/zerlin.h"
@@ -60,8 +61,11 @@ const char* const DISC_CHECK_HELP =
     "of each VOBU is read (one sector each) and compared with the VOBU and cell address maps,\n"
     "the cells' sectors and playback times and the time maps. Then the buttons of the navigation\n"
     "packs: damaged packs, button commands whose targets the disc lacks or that a button may not\n"
-    "hold, neighbours and forced buttons beyond the buttons. Each line names its file; a jump the\n"
-    "disc's check finds is not found again in the file's own findings.\n";
+    "hold, neighbours and forced buttons beyond the buttons. Last what the navigation's reach\n"
+    "finds (as 'ifotool reach'): on a disc with menus, titles no path from first play or the\n"
+    "menus reaches, and command loops that play no cell. Each line names its file; a jump the disc's check finds is not found "
+    "again in the\n"
+    "file's own findings.\n";
 
 const char* const DISC_REWRITE_HELP =
     "\n"
@@ -303,6 +307,8 @@ int DiscCheck(const std::string& folder)
     disc.Check(findings);
     const std::vector<std::string> video = VideoFindings(disc, folder);
     findings.insert(findings.end(), video.begin(), video.end());
+    const std::vector<std::string> reach = ReachFindings(disc, folder);
+    findings.insert(findings.end(), reach.begin(), reach.end());
     for (const std::string& finding : findings) {
         // Each finding begins with the name of the file it is about.
         const std::size_t colon = finding.find(':');

@@ -49,6 +49,36 @@ void List(const char* title, const std::vector<std::string>& lines)
 
 } // namespace
 
+std::vector<std::string> ReachFindings(const CDiscInfo& disc, const std::string& folder)
+{
+    CDiscButtons buttons;
+    bool haveButtons = false;
+    {
+        DebugCapture capture;
+        haveButtons = buttons.Load(disc, folder.c_str());
+    }
+    CNavDiscButtons source(buttons);
+    tag_NAV_REACH_OPTIONS options;
+    options.Buttons = haveButtons ? &source : nullptr;
+    tag_NAV_REACH reach;
+    std::vector<std::string> findings;
+    if (!ReachDisc(disc, options, reach))
+        return findings; // a disc with nowhere to start is the disc check's to report
+    // On a disc without menus a player's title search is the way to a title; only a disc that
+    // has menus leaves a title no path reaches.
+    bool menus = !disc.GetVMG().GetMenuPGCIUnitTable().IsEmpty();
+    for (int n = 1; n <= disc.GetVTSCount() && !menus; ++n)
+        menus = !disc.GetVTS(n)->GetMenuPGCIUnitTable().IsEmpty();
+    if (menus && !reach.StateBoundHit)
+        for (int title : reach.TitlesNotReached)
+            findings.push_back("VIDEO_TS.IFO: title " + std::to_string(title) +
+                               " is reached by no path from first play or the menus");
+    for (const std::string& end : reach.DeadEnds)
+        if (end.find("runaway command loop") != std::string::npos)
+            findings.push_back("VIDEO_TS.IFO: the navigation runs a command loop that plays no cell, in " + end);
+    return findings;
+}
+
 int ReachCommand(const std::vector<std::string>& args)
 {
     if (WantsHelp(args)) {

@@ -5,12 +5,21 @@
 #include <string>
 #include <vector>
 
+#include "zerlin/disc.h"
+
 namespace ifotool {
 
 extern const char* const REACH_HELP;
 
 // Returns the exit status: 0 everything reached and no dead end, 1 findings or failure, 2 usage.
 int ReachCommand(const std::vector<std::string>& args);
+
+// What check adds of the reach of the loaded disc at folder (its buttons read from there): on a
+// disc with menus, each title no path from first play or the menus reaches (without menus a
+// player's title search is the way to a title), and each command loop that plays no cell, one
+// line each beginning with VIDEO_TS.IFO. Nothing is said of titles when the search gave up at its
+// bound.
+std::vector<std::string> ReachFindings(const ZERLIN::CDiscInfo& disc, const std::string& folder);
 
 } // namespace ifotool
 

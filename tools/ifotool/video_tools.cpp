@@ -33,7 +33,8 @@ const char* const REMOVE_HELP =
     "the menus of title set N, with their video: the VOB files of a removed title set or menus\n"
     "are deleted and the files of the title sets after a removed one take their new numbers.\n"
     "Every table and navigation command that numbers titles, title sets or the chains of a\n"
-    "title set is renumbered; a command whose target is removed becomes harmless (a jump or link\n"
+    "title set is renumbered, and so is every menu button's and every button over video's command in\n"
+    "the navigation packs; a command whose target is removed becomes harmless (a jump or link\n"
     "alone becomes NOP, a compound command loses its link). Lists every change; --dry-run lists\n"
     "them and writes nothing. Works on folders only: in an image the files cannot be renamed.\n";
 
@@ -120,7 +121,7 @@ int RemoveCommand(const std::vector<std::string>& args)
     const bool removed = what == "--title"       ? removal.RemoveTitle(number)
                          : what == "--title-set" ? removal.RemoveTitleSet(number)
                                                  : removal.RemoveMenus(number);
-    if (!removed)
+    if (!removed || !removal.RenumberButtons(discs[0].c_str()))
         return Failed(discs[0], Reported(capture));
     for (const std::string& change : removal.GetChanges())
         std::cout << change << "\n";
