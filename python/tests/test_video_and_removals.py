@@ -184,3 +184,23 @@ def test_an_image_refuses_removals(disc_image):
         with pytest.raises(zerlin.Error, match="folders only"):
             disc.remove_title(1)
         assert not disc.removals_pending
+
+
+def test_the_buttons_follow_two_removals_as_two_runs_of_ifotool_leave_them(tmp_path, ifotool):
+    ours, theirs = copy_disc("buttons", tmp_path / "ours"), copy_disc("buttons", tmp_path / "theirs")
+    with zerlin.Disc.open(ours) as disc:
+        first = disc.remove_title(2)
+        second = disc.remove_menus(1)
+        # Each listing gives the buttons as all the removals so far leave them.
+        assert "VIDEO_TS.VOB sector 0 (VIDEO_TS highlight 1 of cell 1) button 2: JumpTT 2 -> NOP (its target is removed)" in first
+        assert [line for line in second if "button 3" in line] == [
+            "VIDEO_TS.VOB sector 0 (VIDEO_TS highlight 1 of cell 1) button 3: JumpSS VTSM vts 1 title 1 menu root -> NOP "
+            "(its target is removed)"]
+        disc.save()
+    ifotool_remove(ifotool, theirs, "--title", 2, dry_run=False)
+    ifotool_remove(ifotool, theirs, "--menus", 1, dry_run=False)
+    names = sorted(p.name for p in (ours / "VIDEO_TS").iterdir())
+    assert names == sorted(p.name for p in (theirs / "VIDEO_TS").iterdir())
+    assert filecmp.cmpfiles(ours / "VIDEO_TS", theirs / "VIDEO_TS", names, shallow=False)[0] == names
+    with zerlin.Disc.open(ours) as again:
+        assert [[b.command.text for b in c.buttons] for c in again.buttons] == [["JumpTT 1", "NOP", "NOP"]]

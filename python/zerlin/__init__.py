@@ -1162,7 +1162,9 @@ class Disc(_Opened):
         """Removes title title (from 1) of the disc with its chains; a title set left without
         titles goes whole. Every table and command that numbers titles, title sets or chains is
         renumbered, and a command whose target is gone becomes harmless. Returns the changes, one
-        line each. See save() for how the files follow."""
+        line each, then the new commands of the buttons it renumbers (as all the removals so far
+        leave them; save() writes them into the navigation packs). See save() for how the files
+        follow."""
         return self._file.remove(0, title)
 
     def remove_title_set(self, title_set: int) -> List[str]:
@@ -1188,8 +1190,8 @@ class Disc(_Opened):
         """Completes the disc and writes it back where it came from.
 
         After removals (which work on folders only), save() also renames the files: the new IFO
-        and BUP files are written aside first, then the VOB files of what was removed are
-        deleted, the later title sets' files take their new numbers and the new information files
+        and BUP files are written aside first, the buttons' new commands go into the navigation
+        packs, then the VOB files of what was removed are deleted, the later title sets' files take their new numbers and the new information files
         move into place. Chains read before a removal raise Error; read them again. Until the
         save, the buttons, the trace, the reach and the video checks raise Error, since the files
         do not yet have the numbers the model gives them."""
