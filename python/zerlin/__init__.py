@@ -1193,8 +1193,8 @@ class Disc(_Opened):
         and BUP files are written aside first, the buttons' new commands go into the navigation
         packs, then the VOB files of what was removed are deleted, the later title sets' files take their new numbers and the new information files
         move into place. Chains read before a removal raise Error; read them again. Until the
-        save, the buttons, the trace, the reach and the video checks raise Error, since the files
-        do not yet have the numbers the model gives them."""
+        save, the buttons, the trace, the reach, the video checks and remove_user_operations with
+        packs=True raise Error, since the files do not yet have the numbers the model gives them."""
         self._file.save("")
 
     def save_to(self, folder: Union[str, "os.PathLike[str]"]) -> None:
