@@ -18,7 +18,7 @@ import datetime
 import os
 import re
 from dataclasses import dataclass, field
-from typing import Dict, Iterator, List, Optional, Sequence, Tuple, Union
+from typing import ClassVar, Dict, Iterator, List, Optional, Sequence, Tuple, Union
 
 from . import _zerlin
 from ._error import Error
@@ -26,7 +26,9 @@ from ._error import Error
 __all__ = [
     "Error", "Disc", "VideoManager", "TitleSet", "VRManager", "Chain", "Command", "Cell", "Title",
     "Chapter", "AudioStream", "SubpictureStream", "Finding", "MenuLanguage", "Operand", "Condition",
-    "VideoManagerFile", "TitleSetFile", "assemble",
+    "VideoManagerFile", "TitleSetFile", "Rect", "Button", "Highlight", "ButtonCell", "Position", "Event",
+    "ChainStarted", "CellPlayed", "Still", "MenuButton", "MenuWait", "RegisterChanged", "CommandRun",
+    "ButtonPressed", "NavigationError", "Stopped", "Trace", "NavChain", "Reach", "assemble",
     "disassemble", "open_ifo", "language_name", "user_operation_names", "user_operations_mask",
     "UOP_ALL", "__version__", "find_discs", "is_disc_image",
 ]
@@ -226,11 +228,20 @@ class Chain:
     def __init__(self, file: "_zerlin.File", vts: int, domain: int, unit: int, number: int,
                  name: str) -> None:
         self._file = file
-        self._address = (vts, domain, unit, number)
+        self._where = (vts, domain, unit, number)
         self._name = name
+        self._layout = file.layout_generation
 
     def __repr__(self) -> str:
         return f"<zerlin.Chain {self._name}>"
+
+    @property
+    def _address(self) -> Tuple[int, int, int, int]:
+        # A removal renumbers the chains: this address may name another chain now.
+        if self._file.layout_generation != self._layout and not self._file.closed:
+            raise Error("chain", self._file.path,
+                        f"a removal renumbered the chains since {self._name} was read: read it again")
+        return self._where
 
     @property
     def name(self) -> str:
@@ -240,7 +251,7 @@ class Chain:
     @property
     def number(self) -> int:
         """The chain's number (PGCN) within its table, from 1; 0 for the first-play chain."""
-        return self._address[3]
+        return self._where[3]
 
     def _info(self) -> Dict:
         return self._file.chain_info(*self._address)
@@ -527,6 +538,411 @@ def _finding(line: str) -> Finding:
     return Finding(name, text) if sep and " " not in name else Finding("", line)
 
 
+# ---- buttons -------------------------------------------------------------------------------
+
+@dataclass(frozen=True)
+class Rect:
+    """A button's rectangle on the 720-wide picture, corners included."""
+    x_start: int
+    y_start: int
+    x_end: int
+    y_end: int
+
+
+_DIRECTIONS = ("up", "down", "left", "right")
+
+
+class _ButtonView:
+    """What a highlight and a button share: the address of their highlight set in the buttons as
+    the disc read them, read again at every access."""
+
+    def __init__(self, file: "_zerlin.File", generation: int, cell: int, highlight: int) -> None:
+        self._file = file
+        self._generation = generation
+        self._cell = cell
+        self._highlight = highlight
+
+    def _set(self) -> Dict:
+        return self._file.button_set(self._generation, self._cell, self._highlight)
+
+
+class Button(_ButtonView):
+    """One button of a highlight set, as the navigation packs hold it now.
+
+    A view: it shows the packs' button at every access (also after Disc.set_button), and raises
+    Error once the buttons were dropped (by a removal, a rebuild from the video or the close);
+    read Disc.buttons again then.
+    """
+
+    def __init__(self, file: "_zerlin.File", generation: int, cell: int, highlight: int, number: int,
+                 place: str) -> None:
+        super().__init__(file, generation, cell, highlight)
+        self._number = number
+        self._place = place
+
+    def __repr__(self) -> str:
+        return f"<zerlin.Button {self._number} of {self._place}>"
+
+    def _button(self) -> Dict:
+        buttons = self._set()["buttons"]
+        if self._number > len(buttons):
+            raise Error("button", self._file.path, f"the highlight has no button {self._number} any more")
+        return buttons[self._number - 1]
+
+    @property
+    def number(self) -> int:
+        """The button's number in its highlight set, from 1."""
+        return self._number
+
+    @property
+    def rect(self) -> Rect:
+        """Where the button is on the picture."""
+        return Rect(*self._button()["rect"])
+
+    @property
+    def color(self) -> int:
+        """The colour set of the button (1-3; 0 for none)."""
+        return self._button()["color"]
+
+    @property
+    def neighbours(self) -> Dict[str, int]:
+        """The buttons that the arrow keys select: {"up": n, "down": n, "left": n, "right": n}."""
+        return dict(zip(_DIRECTIONS, self._button()["neighbours"]))
+
+    @property
+    def auto_action(self) -> bool:
+        """True when selecting the button activates it."""
+        return self._button()["auto_action"]
+
+    @property
+    def command(self) -> Command:
+        """The command the button runs when activated."""
+        return Command(self._button()["command"])
+
+
+class Highlight(_ButtonView):
+    """A highlight set of a cell: the buttons that a run of its navigation packs carries.
+
+    A view, as Button is."""
+
+    def __init__(self, file: "_zerlin.File", generation: int, cell: int, highlight: int, place: str) -> None:
+        super().__init__(file, generation, cell, highlight)
+        self._place = f"{place} highlight {highlight}"
+
+    def __repr__(self) -> str:
+        return f"<zerlin.Highlight {self._place}>"
+
+    @property
+    def number(self) -> int:
+        """The highlight set's number in its cell, from 1."""
+        return self._highlight
+
+    @property
+    def first_pack(self) -> str:
+        """The first navigation pack that carries the set ("VTS_01_1.VOB sector 27")."""
+        return self._set()["first_pack"]
+
+    @property
+    def sectors(self) -> List[int]:
+        """The first sector of each video object unit that carries the set, in its VOB set."""
+        return list(self._set()["sectors"])
+
+    @property
+    def groups(self) -> int:
+        """The number of button groups (display variants) of the set."""
+        return self._set()["groups"]
+
+    @property
+    def selectable_by_number(self) -> int:
+        """How many buttons a number key selects."""
+        return self._set()["selectable_by_number"]
+
+    @property
+    def forced_select(self) -> int:
+        """The button selected when the menu appears, 0 for none."""
+        return self._set()["forced_select"]
+
+    @property
+    def forced_activate(self) -> int:
+        """The button activated when the menu appears, 0 for none."""
+        return self._set()["forced_activate"]
+
+    @property
+    def buttons(self) -> List[Button]:
+        """The buttons of the first group, numbered from 1."""
+        count = len(self._set()["buttons"])
+        return [Button(self._file, self._generation, self._cell, self._highlight, n, self._place)
+                for n in range(1, count + 1)]
+
+
+class ButtonCell:
+    """A cell of a menu or title chain whose navigation packs carry buttons.
+
+    It raises Error, as its buttons do, once the buttons were dropped (by a removal, a rebuild
+    from the video or the close)."""
+
+    def __init__(self, file: "_zerlin.File", generation: int, index: int, d: Dict, language: Optional[str]) -> None:
+        self._file = file
+        self._generation = generation
+        self._index = index
+        self._d = d
+        self._language = language
+
+    def __repr__(self) -> str:
+        return f"<zerlin.ButtonCell {self._d['domain']} {self._d['vts']} PGC {self._d['pgc']} cell {self._d['cell']}>"
+
+    @property
+    def _cell(self) -> Dict:
+        # Every cell listed has a first highlight set: reading it raises once the buttons are stale.
+        self._file.button_set(self._generation, self._index, 1)
+        return self._d
+
+    @property
+    def domain(self) -> str:
+        """"vmgm" (a menu of the video manager), "vtsm" (a title set's menu) or "title"."""
+        return self._cell["domain"]
+
+    @property
+    def title_set(self) -> int:
+        """The title set, 0 for the video manager."""
+        return self._cell["vts"]
+
+    @property
+    def language(self) -> Optional[str]:
+        """The language code of the menu's language unit; None for titles."""
+        return self._language
+
+    @property
+    def language_unit(self) -> int:
+        """The menu language unit, from 1; 0 for titles."""
+        return self._cell["language_unit"]
+
+    @property
+    def chain(self) -> Chain:
+        """The program chain the cell belongs to."""
+        d = self._cell
+        if d["domain"] == "title":
+            return Chain(self._file, d["vts"], _TITLE, 0, d["pgc"], f"title set {d['vts']} PGC {d['pgc']}")
+        label = "video manager" if d["vts"] == 0 else f"title set {d['vts']}"
+        return Chain(self._file, d["vts"], _MENU, d["language_unit"] - 1, d["pgc"],
+                     f"{label} menu {self._language} PGC {d['pgc']}")
+
+    @property
+    def cell(self) -> int:
+        """The cell's number in its chain, from 1."""
+        return self._cell["cell"]
+
+    @property
+    def name(self) -> str:
+        """Where the cell is ("video manager menu en PGC 1 cell 1", "title set 1 PGC 2 cell 1")."""
+        return f"{self.chain.name} cell {self.cell}"
+
+    @property
+    def damaged(self) -> List[int]:
+        """The video object units of the cell whose packs were damaged and left out (a cell with
+        one refuses button edits)."""
+        return list(self._cell["damaged"])
+
+    @property
+    def highlights(self) -> List[Highlight]:
+        """The highlight sets of the cell, in the order its packs carry them."""
+        return [Highlight(self._file, self._generation, self._index, n, self.name)
+                for n in range(1, self._cell["highlights"] + 1)]
+
+    @property
+    def buttons(self) -> List[Button]:
+        """The buttons of the cell's first highlight set (the ones a player shows first)."""
+        highlights = self.highlights
+        return highlights[0].buttons if highlights else []
+
+
+# ---- the navigation machine ----------------------------------------------------------------
+
+@dataclass(frozen=True)
+class Position:
+    """Where the player is: domain ("first-play", "vmgm", "vtsm", "title"), title set (0 outside
+    a title set), disc title and chapter (title domain; in a menu, part is its menu type), menu
+    language unit, chain, program and cell; numbers from 1, 0 for none."""
+    domain: str
+    title_set: int
+    title: int
+    part: int
+    language_unit: int
+    chain: int
+    program: int
+    cell: int
+
+
+@dataclass(frozen=True)
+class Event:
+    """One thing the navigation machine did; kind names which."""
+    position: Position
+    kind: ClassVar[str] = "event"
+
+
+@dataclass(frozen=True)
+class ChainStarted(Event):
+    """A chain starts: its pre-commands run next."""
+    kind: ClassVar[str] = "chain"
+
+
+@dataclass(frozen=True)
+class CellPlayed(Event):
+    """A cell plays, for length."""
+    length: datetime.timedelta
+    kind: ClassVar[str] = "cell"
+
+
+@dataclass(frozen=True)
+class Still(Event):
+    """A still of seconds, or None for one that waits (a trace skips it)."""
+    seconds: Optional[int]
+    kind: ClassVar[str] = "still"
+
+
+@dataclass(frozen=True)
+class MenuButton:
+    """A button a waiting menu offers."""
+    number: int
+    command: Command
+    auto_action: bool
+
+
+@dataclass(frozen=True)
+class MenuWait(Event):
+    """A menu cell waits for a button."""
+    buttons: List[MenuButton]
+    kind: ClassVar[str] = "menu"
+
+
+@dataclass(frozen=True)
+class RegisterChanged(Event):
+    """A register changed: "GPRM0" to "GPRM15" or "SPRM0" to "SPRM23"."""
+    register: str
+    old: int
+    new: int
+    kind: ClassVar[str] = "register"
+
+
+@dataclass(frozen=True)
+class CommandRun(Event):
+    """A command runs: from place ("pre", "post", "cell", "button") at line (from 1)."""
+    place: str
+    line: int
+    command: Command
+    kind: ClassVar[str] = "command"
+
+
+@dataclass(frozen=True)
+class ButtonPressed(Event):
+    """The trace activated a button of a waiting menu; accepted is False when the player
+    refused it (the trace ends there)."""
+    button: int
+    accepted: bool
+    kind: ClassVar[str] = "press"
+
+
+@dataclass(frozen=True)
+class NavigationError(Event):
+    """Playback failed: a missing target, an illegal command, a command loop that plays no cell."""
+    message: str
+    kind: ClassVar[str] = "error"
+
+
+@dataclass(frozen=True)
+class Stopped(Event):
+    """Playback ended (Exit, or a chain with nowhere to go)."""
+    kind: ClassVar[str] = "stop"
+
+
+def _event(d: Dict) -> Event:
+    p = d["position"]
+    position = Position(p["domain"], p["vts"], p["title"], p["part"], p["language_unit"], p["pgc"], p["program"],
+                        p["cell"])
+    kind = d["kind"]
+    if kind == "chain":
+        return ChainStarted(position)
+    if kind == "cell":
+        return CellPlayed(position, datetime.timedelta(milliseconds=d["milliseconds"]))
+    if kind == "still":
+        return Still(position, None if d["seconds"] == 255 else d["seconds"])
+    if kind == "menu":
+        return MenuWait(position, [MenuButton(n, Command(w), a) for n, w, a in d["buttons"]])
+    if kind == "register":
+        return RegisterChanged(position, d["register"], d["old"], d["new"])
+    if kind == "command":
+        return CommandRun(position, d["place"], d["line"], Command(d["command"]))
+    if kind == "press":
+        return ButtonPressed(position, d["button"], d["accepted"])
+    if kind == "error":
+        return NavigationError(position, d["message"])
+    return Stopped(position)
+
+
+@dataclass(frozen=True)
+class Trace:
+    """The events of Disc.trace(), oldest first (iterate it, index it), and why it ended: "stopped"
+    (playback ended), "error" (the last event is a NavigationError), "menu" (a menu waits and no
+    press was left), "refused" (the player refused a press) or "step_limit". buttons_read is False
+    when the buttons could not be read from the navigation packs: then no menu waits."""
+    events: List[Event]
+    end: str
+    buttons_read: bool
+
+    def __iter__(self) -> Iterator[Event]:
+        return iter(self.events)
+
+    def __len__(self) -> int:
+        return len(self.events)
+
+    def __getitem__(self, index: int) -> Event:
+        return self.events[index]
+
+    def of(self, kind: type) -> List[Event]:
+        """The events of one class (trace.of(zerlin.CellPlayed))."""
+        return [e for e in self.events if isinstance(e, kind)]
+
+
+@dataclass(frozen=True)
+class NavChain:
+    """A chain as the navigation names it: domain ("first-play", "vmgm", "vtsm", "title"), title
+    set (0 outside one), number (0 for first play; menus of the language unit the menu language
+    chooses) and its short name ("vmgm pgc 2", "title-set 1 pgc 3")."""
+    domain: str
+    title_set: int
+    number: int
+    name: str
+
+
+@dataclass(frozen=True)
+class Reach:
+    """What Disc.reach() found over every path from first play.
+
+    titles_* are disc title numbers; chains_* NavChain in the order the search first started
+    them; dead_ends one text per way a path ends badly; unset_registers the menu chains that test
+    a general register no command sets. state_bound_hit: the search gave up at max_states, so
+    what is not reached may still be reachable; endless_paths: some path played on without a
+    choice. started is False when the disc has nowhere to start (dead_ends says so)."""
+    started: bool
+    titles_reached: List[int]
+    titles_not_reached: List[int]
+    chains_reached: List[NavChain]
+    chains_not_reached: List[NavChain]
+    dead_ends: List[str]
+    unset_registers: List[str]
+    states: int
+    state_bound_hit: bool
+    endless_paths: bool
+    buttons_read: bool
+
+    @property
+    def complete(self) -> bool:
+        """True when every path was followed and every title and chain is reached, with no dead
+        end and no register tested but never set."""
+        return (self.started and not self.state_bound_hit and not self.titles_not_reached
+                and not self.chains_not_reached and not self.dead_ends and not self.unset_registers)
+
+
 class _Opened:
     """The open/close frame of a disc and of a single file."""
 
@@ -647,19 +1063,144 @@ class Disc(_Opened):
         sub-pictures off for None (streams from 0)."""
         self._file.set_default_streams(title, audio, -1 if subpicture is None else subpicture)
 
-    # The navigation machine (trace, reach), buttons and removals bind here once the library has them.
+    # ---- buttons ----
+
+    @property
+    def buttons(self) -> List[ButtonCell]:
+        """Every cell of a menu or title chain whose navigation packs carry buttons, read from the
+        VOB files (one sector per video object unit) at the first use and kept. Raises Error when
+        the VOB files cannot be read, and while removals wait for save()."""
+        cells = self._file.button_cells()
+        generation = self._file.buttons_generation
+        languages = {vts: [code or None for code, _, _ in self._file.menu_languages(vts)]
+                     for vts in {c["vts"] for c in cells if c["domain"] != "title"}}
+        return [ButtonCell(self._file, generation, i, c,
+                           languages[c["vts"]][c["language_unit"] - 1] if c["domain"] != "title" else None)
+                for i, c in enumerate(cells)]
+
+    def set_button(self, button: Button, *, command: Union[Command, str, bytes, None] = None,
+                   up: Optional[int] = None, down: Optional[int] = None, left: Optional[int] = None,
+                   right: Optional[int] = None, auto_action: Optional[bool] = None,
+                   forced_select: Optional[int] = None, forced_activate: Optional[int] = None,
+                   dry_run: bool = False) -> int:
+        """Changes a button of Disc.buttons: its command (a Command, its text or its 8 bytes), its
+        neighbours, whether selecting it activates it, and the forced select and activate button of
+        its highlight set (0 for none); what is not given stays. Returns the bytes that change over
+        all the navigation packs that carry the set.
+
+        Unlike the other edits, this one writes at once: the packs are changed in place in the VOB
+        files (inside the image, for a disc loaded from one), after every pack was read again and
+        checked; nothing is written when a check fails (Error), and nothing at all with
+        dry_run=True."""
+        if not isinstance(button, Button):
+            raise TypeError("set_button takes a Button of Disc.buttons")
+        if button._file is not self._file:
+            raise Error("set_button", self.path, "the button is of another disc")
+        word = None
+        if command is not None:
+            word = command.bytes if isinstance(command, Command) else Command(command).bytes
+        neighbours = [-1 if n is None else n for n in (up, down, left, right)]
+        if any(not -1 <= n <= 36 for n in neighbours):
+            raise ValueError("buttons are numbered 1 to 36")
+        return self._file.edit_button(button._generation, button._cell, button._highlight, button._number, word,
+                                      neighbours, -1 if auto_action is None else int(auto_action),
+                                      -1 if forced_select is None else forced_select,
+                                      -1 if forced_activate is None else forced_activate, dry_run)
+
+    # ---- the navigation machine ----
+
+    def trace(self, presses: Sequence[int] = (), *, menu_language: Optional[str] = None,
+              steps: int = 100000) -> Trace:
+        """Plays the disc's navigation from first play as a player does, without its video: the
+        chains started, the cells played, every command with the registers it changed, stills
+        (skipped) and menus. A menu whose cell has buttons waits; presses are the buttons to
+        activate there, one per menu in turn, and the trace ends at a menu when none is left.
+        menu_language ("fr") chooses the menus' language unit (default "en"); steps bounds the
+        commands and cells. A navigation that fails is no Error: the trace ends with a
+        NavigationError event and end "error"."""
+        presses = list(presses)
+        if any(not 1 <= p <= 36 for p in presses):
+            raise ValueError("buttons are numbered 1 to 36")
+        if steps < 1:
+            raise ValueError("steps is at least 1")
+        d = self._file.trace(presses, menu_language or "", steps)
+        return Trace([_event(e) for e in d["events"]], d["end"], d["buttons_read"])
+
+    def reach(self, *, menu_language: Optional[str] = None, menu_calls: bool = True,
+              max_states: int = 100000) -> Reach:
+        """Plays every path through the navigation from first play, over every button of every
+        menu and (with menu_calls) the title menu, root menu and resume calls, with the registers
+        tracked exactly; reports what no path reaches. max_states bounds the search."""
+        if max_states < 1:
+            raise ValueError("max_states is at least 1")
+        d = self._file.reach(menu_language or "", menu_calls, max_states)
+        chains = lambda ids: [NavChain(*c) for c in ids]  # noqa: E731
+        return Reach(d["started"], list(d["titles_reached"]), list(d["titles_not_reached"]),
+                     chains(d["chains_reached"]), chains(d["chains_not_reached"]), list(d["dead_ends"]),
+                     list(d["unset_registers"]), d["states"], d["state_bound_hit"], d["endless_paths"],
+                     d["buttons_read"])
+
+    # ---- the video ----
+
+    def check_video(self) -> List[Finding]:
+        """What the information files say against the video: the navigation pack of every video
+        object unit is read (one sector each) and compared with the VOBU address maps, the cell
+        address tables, the cells' sectors and playback times, the chains' times and the time
+        maps. Damaged packs come first. Raises Error when a VOB file cannot be read."""
+        return [_finding(line) for line in self._file.check_video()]
+
+    def rebuild_from_video(self) -> List[Finding]:
+        """Lays the VOBU address maps, cell address tables, cells' sectors and playback times,
+        chains' times and time maps out again from the video's navigation packs, and completes
+        the disc; save() writes it. Returns the damaged packs and the cells whose video the VOB
+        files no longer hold (those keep their fields). Buttons read before raise Error."""
+        return [_finding(line) for line in self._file.rebuild_from_video()]
+
+    # ---- removals ----
+
+    def remove_title(self, title: int) -> List[str]:
+        """Removes title title (from 1) of the disc with its chains; a title set left without
+        titles goes whole. Every table and command that numbers titles, title sets or chains is
+        renumbered, and a command whose target is gone becomes harmless. Returns the changes, one
+        line each, then the new commands of the buttons it renumbers (as all the removals so far
+        leave them; save() writes them into the navigation packs). See save() for how the files
+        follow."""
+        return self._file.remove(0, title)
+
+    def remove_title_set(self, title_set: int) -> List[str]:
+        """Removes title set title_set and every title of it; the later title sets move down one
+        number. Returns the changes, as remove_title() does."""
+        return self._file.remove(1, title_set)
+
+    def remove_menus(self, title_set: int) -> List[str]:
+        """Removes the menus of title set title_set (its menu chains and menu VOB file). Returns
+        the changes, as remove_title() does."""
+        return self._file.remove(2, title_set)
+
+    @property
+    def removals_pending(self) -> bool:
+        """True while removals wait for save() to rename and delete the files."""
+        return self._file.removals_pending
 
     def check(self) -> List[Finding]:
         """What the files of the disc say against each other (empty when nothing)."""
         return [_finding(line) for line in self._file.check()]
 
     def save(self) -> None:
-        """Completes the disc and writes it back where it came from."""
+        """Completes the disc and writes it back where it came from.
+
+        After removals (which work on folders only), save() also renames the files: the new IFO
+        and BUP files are written aside first, the buttons' new commands go into the navigation
+        packs, then the VOB files of what was removed are deleted, the later title sets' files take their new numbers and the new information files
+        move into place. Chains read before a removal raise Error; read them again. Until the
+        save, the buttons, the trace, the reach, the video checks and remove_user_operations with
+        packs=True raise Error, since the files do not yet have the numbers the model gives them."""
         self._file.save("")
 
     def save_to(self, folder: Union[str, "os.PathLike[str]"]) -> None:
         """Completes the disc and writes its IFO and BUP files into folder, made when missing
-        (VOB files are not copied)."""
+        (VOB files are not copied). A disc with removals not yet saved raises Error: its files are
+        renamed in its own folder by save()."""
         os.makedirs(folder, exist_ok=True)
         self._file.save(os.fspath(folder))
 

@@ -1,7 +1,7 @@
 # Type stubs of the zerlin package, for editors and type checkers.
 import datetime
 import os
-from typing import Dict, List, Optional, Sequence, Tuple, TypeVar, Union
+from typing import ClassVar, Dict, Iterator, List, Optional, Sequence, Tuple, TypeVar, Union
 
 _Path = Union[str, "os.PathLike[str]"]
 _Self = TypeVar("_Self", bound="_Opened")
@@ -190,6 +190,146 @@ class Finding:
     file: str
     text: str
 
+class Rect:
+    x_start: int
+    y_start: int
+    x_end: int
+    y_end: int
+    def __init__(self, x_start: int, y_start: int, x_end: int, y_end: int) -> None: ...
+
+class Button:
+    @property
+    def number(self) -> int: ...
+    @property
+    def rect(self) -> Rect: ...
+    @property
+    def color(self) -> int: ...
+    @property
+    def neighbours(self) -> Dict[str, int]: ...
+    @property
+    def auto_action(self) -> bool: ...
+    @property
+    def command(self) -> Command: ...
+
+class Highlight:
+    @property
+    def number(self) -> int: ...
+    @property
+    def first_pack(self) -> str: ...
+    @property
+    def sectors(self) -> List[int]: ...
+    @property
+    def groups(self) -> int: ...
+    @property
+    def selectable_by_number(self) -> int: ...
+    @property
+    def forced_select(self) -> int: ...
+    @property
+    def forced_activate(self) -> int: ...
+    @property
+    def buttons(self) -> List[Button]: ...
+
+class ButtonCell:
+    @property
+    def domain(self) -> str: ...
+    @property
+    def title_set(self) -> int: ...
+    @property
+    def language(self) -> Optional[str]: ...
+    @property
+    def language_unit(self) -> int: ...
+    @property
+    def chain(self) -> Chain: ...
+    @property
+    def cell(self) -> int: ...
+    @property
+    def name(self) -> str: ...
+    @property
+    def damaged(self) -> List[int]: ...
+    @property
+    def highlights(self) -> List[Highlight]: ...
+    @property
+    def buttons(self) -> List[Button]: ...
+
+class Position:
+    domain: str
+    title_set: int
+    title: int
+    part: int
+    language_unit: int
+    chain: int
+    program: int
+    cell: int
+
+class Event:
+    position: Position
+    kind: ClassVar[str]
+
+class ChainStarted(Event): ...
+
+class CellPlayed(Event):
+    length: datetime.timedelta
+
+class Still(Event):
+    seconds: Optional[int]
+
+class MenuButton:
+    number: int
+    command: Command
+    auto_action: bool
+
+class MenuWait(Event):
+    buttons: List[MenuButton]
+
+class RegisterChanged(Event):
+    register: str
+    old: int
+    new: int
+
+class CommandRun(Event):
+    place: str
+    line: int
+    command: Command
+
+class ButtonPressed(Event):
+    button: int
+    accepted: bool
+
+class NavigationError(Event):
+    message: str
+
+class Stopped(Event): ...
+
+class Trace:
+    events: List[Event]
+    end: str
+    buttons_read: bool
+    def __iter__(self) -> Iterator[Event]: ...
+    def __len__(self) -> int: ...
+    def __getitem__(self, index: int) -> Event: ...
+    def of(self, kind: type) -> List[Event]: ...
+
+class NavChain:
+    domain: str
+    title_set: int
+    number: int
+    name: str
+
+class Reach:
+    started: bool
+    titles_reached: List[int]
+    titles_not_reached: List[int]
+    chains_reached: List[NavChain]
+    chains_not_reached: List[NavChain]
+    dead_ends: List[str]
+    unset_registers: List[str]
+    states: int
+    state_bound_hit: bool
+    endless_paths: bool
+    buttons_read: bool
+    @property
+    def complete(self) -> bool: ...
+
 class _Opened:
     def __enter__(self: _Self) -> _Self: ...
     def __exit__(self, *exc: object) -> None: ...
@@ -215,6 +355,21 @@ class Disc(_Opened):
     def remove_user_operations(self, mask: int = ..., *, packs: bool = ...) -> None: ...
     def set_first_play(self, *, title: Optional[int] = ..., title_menu: bool = ..., root_menu: Optional[int] = ...) -> None: ...
     def set_default_streams(self, title: int, audio: int, subpicture: Optional[int]) -> None: ...
+    @property
+    def buttons(self) -> List[ButtonCell]: ...
+    def set_button(self, button: Button, *, command: Union[Command, str, bytes, None] = ..., up: Optional[int] = ...,
+                   down: Optional[int] = ..., left: Optional[int] = ..., right: Optional[int] = ...,
+                   auto_action: Optional[bool] = ..., forced_select: Optional[int] = ...,
+                   forced_activate: Optional[int] = ..., dry_run: bool = ...) -> int: ...
+    def trace(self, presses: Sequence[int] = ..., *, menu_language: Optional[str] = ..., steps: int = ...) -> Trace: ...
+    def reach(self, *, menu_language: Optional[str] = ..., menu_calls: bool = ..., max_states: int = ...) -> Reach: ...
+    def check_video(self) -> List[Finding]: ...
+    def rebuild_from_video(self) -> List[Finding]: ...
+    def remove_title(self, title: int) -> List[str]: ...
+    def remove_title_set(self, title_set: int) -> List[str]: ...
+    def remove_menus(self, title_set: int) -> List[str]: ...
+    @property
+    def removals_pending(self) -> bool: ...
     def check(self) -> List[Finding]: ...
     def save(self) -> None: ...
     def save_to(self, folder: _Path) -> None: ...
