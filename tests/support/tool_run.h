@@ -46,26 +46,36 @@ inline ToolRun RunTool(const std::string& cwd, const std::string& args, const st
         return CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, disposition,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     };
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = open("NUL", GENERIC_READ, OPEN_EXISTING);
-    startup.hStdOutput = open(out, GENERIC_WRITE, CREATE_ALWAYS);
-    startup.hStdError = open(err, GENERIC_WRITE, CREATE_ALWAYS);
-    PROCESS_INFORMATION process = {};
-    const BOOL started =
-        CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, cwd.c_str(), &startup, &process);
-    CloseHandle(startup.hStdInput);
-    CloseHandle(startup.hStdOutput);
-    CloseHandle(startup.hStdError);
-    DWORD status = 0;
-    if (started) {
-        WaitForSingleObject(process.hProcess, INFINITE);
-        GetExitCodeProcess(process.hProcess, &status);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
+    ToolRun run{-1, "", ""};
+    // ifotool ends with status 0, 1 or 2 and says why it failed. A run that ends otherwise and says
+    // nothing never did its work: under a busy wine its loader sometimes fails to start or end a
+    // program, and the run is tried again, at most three times in all.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof(startup);
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = open("NUL", GENERIC_READ, OPEN_EXISTING);
+        startup.hStdOutput = open(out, GENERIC_WRITE, CREATE_ALWAYS);
+        startup.hStdError = open(err, GENERIC_WRITE, CREATE_ALWAYS);
+        PROCESS_INFORMATION process = {};
+        const BOOL started =
+            CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, cwd.c_str(), &startup, &process);
+        CloseHandle(startup.hStdInput);
+        CloseHandle(startup.hStdOutput);
+        CloseHandle(startup.hStdError);
+        DWORD status = 0;
+        if (started) {
+            WaitForSingleObject(process.hProcess, INFINITE);
+            GetExitCodeProcess(process.hProcess, &status);
+            CloseHandle(process.hThread);
+            CloseHandle(process.hProcess);
+        }
+        run = ToolRun{started ? static_cast<int>(status) : -1, ReadText(out), ReadText(err)};
+        const bool ended = run.status >= 0 && run.status <= 2;
+        if (ended || !run.out.empty() || !run.err.empty())
+            break;
     }
-    return ToolRun{started ? static_cast<int>(status) : -1, ReadText(out), ReadText(err)};
+    return run;
 #else
     const std::string command =
         "cd '" + cwd + "' && '" IFOTOOL_PATH "' " + args + " > '" + out + "' 2> '" + err + "' < /dev/null";
