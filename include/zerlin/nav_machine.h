@@ -268,6 +268,8 @@ private:
     bool EnterMenu(NAV_DOMAIN domain, int vts, int menu);
     bool EnterTitle(int title, int part);
     bool EnterVTSPart(int vts, int vtsTitle, int part);
+    bool ParentalAllows(int vts, std::uint16_t field) const;
+    int ParentalChain(int vts, int pgc);
     void SetTitleRegisters();
     bool ProgramOfCell();
     int NextCellAfter(int cell) const;
@@ -309,6 +311,7 @@ private:
     std::uint64_t m_Clock;
     std::uint64_t m_Commands;
     std::uint64_t m_SinceCell; // commands since the last cell played
+    bool m_ParentalRefused;    // the last title or chain was refused by the parental level, not missing
     std::vector<tag_NAV_EVENT> m_Events;
 };
 
