@@ -313,7 +313,15 @@ std::uint16_t CNavMachine::Random(std::uint16_t range)
     return range == 0 ? 0 : static_cast<std::uint16_t>(1 + m_Random % range);
 }
 
-void CNavMachine::Advance(std::uint64_t milliseconds) { m_Clock += milliseconds; }
+// The clock of played time. Counter registers count all of it, in every domain (the rules name no
+// domain where they stop); the navigation timer pauses outside the title domain, in first play and
+// the menus, and counts on when a title plays again.
+void CNavMachine::Advance(std::uint64_t milliseconds)
+{
+    m_Clock += milliseconds;
+    if (m_Domain != TT_DOM)
+        m_TimerStart += milliseconds;
+}
 
 std::string CNavMachine::GetStateKey() const
 {
@@ -1077,6 +1085,14 @@ void CNavMachine::Step()
         Emit(NAV_EVENT_CELL_START);
         m_Events.back().Time = static_cast<std::uint32_t>(time);
         m_SinceCell = 0;
+        // A navigation timer that runs out inside the cell ends it there: the clock (and with it
+        // every counter register) stops at the second the timer reaches zero.
+        const std::uint64_t expiry = m_TimerStart + m_SPRM[9] * std::uint64_t{1000};
+        if (m_Domain == TT_DOM && m_SPRM[9] != 0 && expiry < m_Clock + time) {
+            Advance(expiry > m_Clock ? expiry - m_Clock : 0);
+            m_Action = ACT_CELL_END;
+            return;
+        }
         Advance(time);
         m_Action = ACT_CELL_END;
         if (CellButtons()) {
@@ -1093,8 +1109,8 @@ void CNavMachine::Step()
         return;
     }
     case ACT_CELL_END: {
-        // The navigation timer of a title runs out while a cell plays; without video the machine
-        // sees it at the cell's end, and plays the chain SPRM 10 names.
+        // The navigation timer of a title ran out while the cell played: the chain SPRM 10 names
+        // plays, before the cell's still and command.
         if (m_Domain == TT_DOM && m_SPRM[9] != 0 && GetSPRM(9) == 0) {
             SetSPRM(9, 0);
             if (!EnterPGC(TT_DOM, m_VTS, m_SPRM[10]))

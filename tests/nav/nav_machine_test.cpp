@@ -428,6 +428,38 @@ TEST(NavMachine, TheNavigationTimerRunsOutIntoItsChain)
     EXPECT_EQ(m.GetGPRM(1), 0) << "the timer stops when it runs out";
 }
 
+TEST(NavMachine, TheNavigationTimerPausesInMenusAndEndsTheCellItRunsOutIn)
+{
+    // A timer of 5 seconds set in the title; after cell 1 (2 s) the title calls a menu of 10 s and
+    // resumes at cell 2. The timer pauses in the menu: it runs out 1 second into cell 3, not in
+    // the menu, and the counter started with the title stops with it, at 2 + 10 + 2 + 1 seconds.
+    NavDisc d;
+    ChainSpec fp;
+    fp.pre = {"JumpTT 1"};
+    d.FirstPlay(fp);
+    const int vts = d.AddVTS();
+    ChainSpec t;
+    t.pre = {"SetNVTMR 5, PGC 2", "SetGPRMMD GPRM3 = 0 (counter mode)"};
+    t.cells = std::vector<CellSpec>{{2, 0, 1}, {2}, {2}, {2}};
+    t.cell = {"CallSS VMGM menu title (resume cell 2)"};
+    t.post = {"Exit"};
+    d.Title(vts, 1, {{d.TitleChain(vts, 1, t), 1}});
+    ChainSpec menu;
+    menu.cells = std::vector<CellSpec>{{10}};
+    menu.post = {"GPRM2 = SPRM9 (navigation timer)", "RSM"};
+    d.VMGMenu(2, menu);
+    ChainSpec timeout;
+    timeout.pre = {"GPRM1 = GPRM3"};
+    timeout.post = {"Exit"};
+    d.TitleChain(vts, 1, timeout);
+    CNavMachine m(d.Disc());
+    EXPECT_EQ(m.Run(), NAV_RUN_STOPPED);
+    EXPECT_EQ(Text(Played(m.GetEvents())),
+              Text({"title 1/1 pgc 1 cell 1", "vmgm pgc 1 cell 1", "title 1/1 pgc 1 cell 2", "title 1/1 pgc 1 cell 3", "stop"}));
+    EXPECT_EQ(m.GetGPRM(2), 3) << "the menu sees the 3 seconds the title left";
+    EXPECT_EQ(m.GetGPRM(1), 15) << "counted up to the second the timer ran out";
+}
+
 TEST(NavMachine, SystemRegisterInstructions)
 {
     struct Case {
