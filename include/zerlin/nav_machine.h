@@ -170,7 +170,10 @@ enum NAV_MENU_CALL : std::int32_t {
 // against the limit, so no disc can keep Run() from returning. The machine follows the DVD-Video
 // rules for each instruction: additions and multiplications saturate at 65535, subtractions at
 // 0, division and remainder by 0 give 65535; a general register in counter mode counts the
-// seconds played since it was set.
+// seconds played since it was set, in every domain and across JumpSS and CallSS; the navigation
+// timer counts down only while a title plays, pauses in first play and the menus, and when it
+// runs out inside a title cell ends that cell at that second for the chain SPRM 10 names. A
+// finite still does not end early for the timer: it is seen at the end of the next cell.
 class ZERLIN_API CNavMachine {
 public:
     explicit CNavMachine(const CDiscInfo& disc, const tag_NAV_SETTINGS& settings = DefaultNavSettings());
@@ -268,6 +271,8 @@ private:
     bool EnterMenu(NAV_DOMAIN domain, int vts, int menu);
     bool EnterTitle(int title, int part);
     bool EnterVTSPart(int vts, int vtsTitle, int part);
+    bool ParentalAllows(int vts, std::uint16_t field) const;
+    int ParentalChain(int vts, int pgc);
     void SetTitleRegisters();
     bool ProgramOfCell();
     int NextCellAfter(int cell) const;
@@ -309,6 +314,7 @@ private:
     std::uint64_t m_Clock;
     std::uint64_t m_Commands;
     std::uint64_t m_SinceCell; // commands since the last cell played
+    bool m_ParentalRefused;    // the last title or chain was refused by the parental level, not missing
     std::vector<tag_NAV_EVENT> m_Events;
 };
 

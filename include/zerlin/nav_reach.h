@@ -19,7 +19,7 @@ class CDiscButtons;
 struct tag_NAV_REACH_OPTIONS {
     tag_NAV_SETTINGS Settings = DefaultNavSettings();
     CNavButtonSource* Buttons = nullptr; // the menus' buttons; without them no menu waits
-    bool MenuCalls = true;               // also try the title and root menu calls and resume
+    bool MenuCalls = true;               // also try every menu call (waiting or in a title cell) and resume
     std::size_t MaxStates = 100000;      // distinct states explored before the search gives up
     std::uint64_t StepLimit = 100000;    // steps from one choice to the next before a path counts as endless
 };

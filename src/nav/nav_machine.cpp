@@ -178,6 +178,7 @@ void CNavMachine::Assign(const CNavMachine& o)
     m_Clock = o.m_Clock;
     m_Commands = o.m_Commands;
     m_SinceCell = o.m_SinceCell;
+    m_ParentalRefused = o.m_ParentalRefused;
     m_Events = o.m_Events;
 }
 
@@ -226,6 +227,7 @@ void CNavMachine::Start()
     m_Clock = 0;
     m_Commands = 0;
     m_SinceCell = 0;
+    m_ParentalRefused = false;
     m_Events.clear();
 
     const CPGCInfo& fp = m_Disc->GetVMG().GetMAT().GetFirstPlayPGC();
@@ -311,7 +313,15 @@ std::uint16_t CNavMachine::Random(std::uint16_t range)
     return range == 0 ? 0 : static_cast<std::uint16_t>(1 + m_Random % range);
 }
 
-void CNavMachine::Advance(std::uint64_t milliseconds) { m_Clock += milliseconds; }
+// The clock of played time. Counter registers count all of it, in every domain (the rules name no
+// domain where they stop); the navigation timer pauses outside the title domain, in first play and
+// the menus, and counts on when a title plays again.
+void CNavMachine::Advance(std::uint64_t milliseconds)
+{
+    m_Clock += milliseconds;
+    if (m_Domain != TT_DOM)
+        m_TimerStart += milliseconds;
+}
 
 std::string CNavMachine::GetStateKey() const
 {
@@ -372,6 +382,9 @@ void CNavMachine::Fail(const std::string& message)
 {
     Emit(NAV_EVENT_ERROR);
     m_Events.back().Message = message;
+    if (m_ParentalRefused)
+        m_Events.back().Message += " (not allowed at parental level " + std::to_string(m_SPRM[13]) + ")";
+    m_ParentalRefused = false;
     m_Action = ACT_NONE;
     m_Waiting = NAV_RUN_ERROR;
 }
@@ -425,6 +438,7 @@ bool CNavMachine::Prohibited(std::uint32_t operation) const
 
 bool CNavMachine::EnterPGC(NAV_DOMAIN domain, int vts, int pgc)
 {
+    m_ParentalRefused = false;
     const CPGCInfo* chain = nullptr;
     int lu = -1;
     std::uint8_t category = 0;
@@ -433,7 +447,8 @@ bool CNavMachine::EnterPGC(NAV_DOMAIN domain, int vts, int pgc)
     } else if (domain == TT_DOM) {
         const CVTSInfo* set = m_Disc->GetVTS(vts);
         int index = -1;
-        const tag_VTS_PGC_CAT* srp = set != nullptr && pgc >= 1 ? set->GetPGCTable().GetSRP(pgc - 1, &index) : nullptr;
+        pgc = set != nullptr ? ParentalChain(vts, pgc) : 0;
+        const tag_VTS_PGC_CAT* srp = pgc >= 1 ? set->GetPGCTable().GetSRP(pgc - 1, &index) : nullptr;
         if (srp != nullptr) {
             chain = set->GetPGCTable().GetPGC(index);
             category = srp->PGC_CAT[0];
@@ -517,11 +532,64 @@ bool CNavMachine::EnterVTSPart(int vts, int vtsTitle, int part)
 
 bool CNavMachine::EnterTitle(int title, int part)
 {
+    m_ParentalRefused = false;
     const tag_TT_SRP* srp = title >= 1 ? m_Disc->GetVMG().GetTitleSRPTable().GetNode(title - 1) : nullptr;
-    if (srp == nullptr || !EnterVTSPart(srp->VTSN, srp->VTS_TTN, part))
+    if (srp == nullptr)
+        return false;
+    // The title's field holds the identifiers of all its versions: none allowed, none plays.
+    if (!ParentalAllows(srp->VTSN, static_cast<std::uint16_t>((srp->TT_PTL_ID_FLD[0] << 8) | srp->TT_PTL_ID_FLD[1]))) {
+        m_ParentalRefused = true;
+        return false;
+    }
+    if (!EnterVTSPart(srp->VTSN, srp->VTS_TTN, part))
         return false;
     SetSPRM(4, static_cast<std::uint16_t>(title));
     return true;
+}
+
+// Whether a chain or title with the parental identifiers field plays at the player's country
+// (SPRM 12) and level (SPRM 13). A field of 0 is outside every parental block; level 15 is no
+// limit; a disc without masks for the country limits nothing, as it cannot say what to hide.
+bool CNavMachine::ParentalAllows(int vts, std::uint16_t field) const
+{
+    const int level = m_SPRM[13];
+    if (field == 0 || level < 1 || level > CParentalMgr::LEVEL_COUNT)
+        return true;
+    const CParentalMgrTable& table = m_Disc->GetVMG().GetParentalMgrTable();
+    for (int i = 0; i < table.GetCount(); ++i) {
+        const tag_PTL_MA_INFO* country = table.GetNode(i);
+        if (country->CTY_CD != m_SPRM[12])
+            continue;
+        const CParentalLevel& masks = country->PTL_MAI.GetLevel(static_cast<CParentalMgr::tag_PARENTAL_LEVEL>(level - 1));
+        const unsigned short* mask = vts >= 1 ? masks.GetVtsNode(vts - 1) : nullptr;
+        return mask != nullptr && (*mask & field) != 0;
+    }
+    return true;
+}
+
+// The chain that plays for chain pgc of title set vts (which exists): itself when the parental level allows it,
+// otherwise the first allowed chain of the parental block it stands in (the run of search
+// pointers around it of the same title, each with a parental field); 0 when none is allowed.
+int CNavMachine::ParentalChain(int vts, int pgc)
+{
+    const CPGCInfoTable& table = m_Disc->GetVTS(vts)->GetPGCTable();
+    const tag_VTS_PGC_CAT* srp = pgc >= 1 ? table.GetSRP(pgc - 1) : nullptr;
+    if (srp == nullptr || ParentalAllows(vts, srp->PTL_ID_FLD))
+        return pgc;
+    const int title = srp->PGC_CAT[0] & PGC_CAT_TITLE_NUMBER;
+    const auto inBlock = [&](int n) {
+        const tag_VTS_PGC_CAT* other = table.GetSRP(n - 1);
+        return other != nullptr && (other->PGC_CAT[0] & PGC_CAT_TITLE_NUMBER) == title && other->PTL_ID_FLD != 0;
+    };
+    int first = pgc;
+    while (first > 1 && inBlock(first - 1))
+        --first;
+    for (int n = first; inBlock(n); ++n) {
+        if (ParentalAllows(vts, table.GetSRP(n - 1)->PTL_ID_FLD))
+            return n;
+    }
+    m_ParentalRefused = true;
+    return 0;
 }
 
 // SPRM 7 in a title: the last chapter of the title that begins at or before the program playing.
@@ -1017,6 +1085,14 @@ void CNavMachine::Step()
         Emit(NAV_EVENT_CELL_START);
         m_Events.back().Time = static_cast<std::uint32_t>(time);
         m_SinceCell = 0;
+        // A navigation timer that runs out inside the cell ends it there: the clock (and with it
+        // every counter register) stops at the second the timer reaches zero.
+        const std::uint64_t expiry = m_TimerStart + m_SPRM[9] * std::uint64_t{1000};
+        if (m_Domain == TT_DOM && m_SPRM[9] != 0 && expiry < m_Clock + time) {
+            Advance(expiry > m_Clock ? expiry - m_Clock : 0);
+            m_Action = ACT_CELL_END;
+            return;
+        }
         Advance(time);
         m_Action = ACT_CELL_END;
         if (CellButtons()) {
@@ -1033,8 +1109,8 @@ void CNavMachine::Step()
         return;
     }
     case ACT_CELL_END: {
-        // The navigation timer of a title runs out while a cell plays; without video the machine
-        // sees it at the cell's end, and plays the chain SPRM 10 names.
+        // The navigation timer of a title ran out while the cell played: the chain SPRM 10 names
+        // plays, before the cell's still and command.
         if (m_Domain == TT_DOM && m_SPRM[9] != 0 && GetSPRM(9) == 0) {
             SetSPRM(9, 0);
             if (!EnterPGC(TT_DOM, m_VTS, m_SPRM[10]))

@@ -279,32 +279,60 @@ bool ReachDisc(const CDiscInfo& disc, const tag_NAV_REACH_OPTIONS& options, tag_
         if (seen.insert(next.GetStateKey()).second)
             queue.push_back(next);
     };
+    // The keys of a remote that call a menu; each is tried while a menu waits and at every cell a
+    // title plays, where the call saves the cell to resume.
+    const NAV_MENU_CALL calls[] = {NAV_CALL_TITLE, NAV_CALL_ROOT,       NAV_CALL_CHAPTER,
+                                   NAV_CALL_AUDIO, NAV_CALL_SUBPICTURE, NAV_CALL_ANGLE};
+    auto callMenus = [&](const CNavMachine& m) {
+        for (const NAV_MENU_CALL call : calls) {
+            CNavMachine next(m);
+            if (next.MenuCall(call))
+                offer(next);
+        }
+    };
+    auto record = [&](CNavMachine& m) {
+        bool titleCell = false;
+        for (const tag_NAV_EVENT& e : m.TakeEvents()) {
+            const tag_NAV_CHAIN_ID id = ChainOf(e.Position);
+            if (e.Kind == NAV_EVENT_CHAIN_START) {
+                if (std::find(out.ChainsReached.begin(), out.ChainsReached.end(), id) == out.ChainsReached.end())
+                    out.ChainsReached.push_back(id);
+                if (e.Position.Domain == TT_DOM && e.Position.Title > 0)
+                    titles.insert(e.Position.Title);
+            } else if (e.Kind == NAV_EVENT_CELL_START) {
+                titleCell = titleCell || e.Position.Domain == TT_DOM;
+            } else if (e.Kind == NAV_EVENT_ERROR) {
+                deadEnds.insert(NavChainName(id) + ": " + e.Message);
+            } else if (e.Kind == NAV_EVENT_WAIT_BUTTON) {
+                std::set<int> reads;
+                for (const tag_NAV_BUTTON& b : e.Buttons)
+                    Registers(b.Command, written, reads);
+                if (id.Domain == VMGM_DOM || id.Domain == VTSM_DOM)
+                    menuTests.push_back({id, reads});
+            }
+        }
+        return titleCell;
+    };
+    // Runs m to its next choice one step at a time, so that the menu calls can leave every title
+    // cell; the step limit of the options still bounds the run.
+    auto runToChoice = [&](CNavMachine& m) {
+        m.SetStepLimit(1);
+        for (std::uint64_t steps = 0; steps < options.StepLimit; ++steps) {
+            const NAV_RUN_RESULT result = m.Run();
+            if (record(m) && options.MenuCalls && m.GetPosition().Domain == TT_DOM)
+                callMenus(m);
+            if (result != NAV_RUN_STEP_LIMIT)
+                return result;
+        }
+        return NAV_RUN_STEP_LIMIT;
+    };
     while (!queue.empty()) {
         CNavMachine m = queue.front();
         queue.pop_front();
-        NAV_RUN_RESULT result = m.Run();
-        for (;;) {
-            for (const tag_NAV_EVENT& e : m.TakeEvents()) {
-                const tag_NAV_CHAIN_ID id = ChainOf(e.Position);
-                if (e.Kind == NAV_EVENT_CHAIN_START) {
-                    if (std::find(out.ChainsReached.begin(), out.ChainsReached.end(), id) == out.ChainsReached.end())
-                        out.ChainsReached.push_back(id);
-                    if (e.Position.Domain == TT_DOM && e.Position.Title > 0)
-                        titles.insert(e.Position.Title);
-                } else if (e.Kind == NAV_EVENT_ERROR) {
-                    deadEnds.insert(NavChainName(id) + ": " + e.Message);
-                } else if (e.Kind == NAV_EVENT_WAIT_BUTTON) {
-                    std::set<int> reads;
-                    for (const tag_NAV_BUTTON& b : e.Buttons)
-                        Registers(b.Command, written, reads);
-                    if (id.Domain == VMGM_DOM || id.Domain == VTSM_DOM)
-                        menuTests.push_back({id, reads});
-                }
-            }
-            if (result != NAV_RUN_STILL)
-                break;
+        NAV_RUN_RESULT result = runToChoice(m);
+        while (result == NAV_RUN_STILL) {
             m.SkipStill();
-            result = m.Run();
+            result = runToChoice(m);
         }
         if (result == NAV_RUN_STEP_LIMIT)
             out.EndlessPaths = true;
@@ -316,11 +344,7 @@ bool ReachDisc(const CDiscInfo& disc, const tag_NAV_REACH_OPTIONS& options, tag_
                 offer(next);
         }
         if (options.MenuCalls) {
-            for (const NAV_MENU_CALL call : {NAV_CALL_TITLE, NAV_CALL_ROOT}) {
-                CNavMachine next(m);
-                if (next.MenuCall(call))
-                    offer(next);
-            }
+            callMenus(m);
             CNavMachine next(m);
             if (next.Resume())
                 offer(next);

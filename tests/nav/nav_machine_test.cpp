@@ -295,6 +295,77 @@ TEST(NavMachine, AngleBlocksPlayTheAngleOfTheSettings)
     }
 }
 
+// A title of two versions in one parental block of chains (chain 1 for adults, identifier 1;
+// chain 2 for all ages, identifier 2) and a title of the adult version only (chain 3). In the
+// country US levels 1 to 4 allow identifier 2 only, levels 5 to 8 both.
+TEST(NavMachine, ParentalBlocksPlayTheChainTheLevelAllows)
+{
+    struct Case {
+        const char* name;
+        std::uint16_t country;
+        int level;
+        std::vector<std::string> firstPlay;
+        std::vector<std::string> played;
+    };
+    const std::uint16_t us = ('U' << 8) | 'S', de = ('D' << 8) | 'E';
+    const std::vector<Case> cases = {
+        {"no limit plays the chapter's chain", us, 15, {"JumpTT 1"}, {"title 1/1 pgc 1 cell 1", "stop"}},
+        {"a high level allows it", us, 8, {"JumpTT 1"}, {"title 1/1 pgc 1 cell 1", "stop"}},
+        {"a low level takes the other version", us, 3, {"JumpTT 1"}, {"title 1/1 pgc 2 cell 1", "stop"}},
+        {"a jump from the title set's menu too",
+         us,
+         2,
+         {"JumpSS VTSM vts 1 title 1 menu root"},
+         {"title 1/1 pgc 2 cell 1", "stop"}},
+        {"a country without masks limits nothing", de, 3, {"JumpTT 1"}, {"title 1/1 pgc 1 cell 1", "stop"}},
+        {"a title with no allowed version is refused",
+         us,
+         3,
+         {"JumpTT 2"},
+         {"error: JumpTT 2: no such title (not allowed at parental level 3)"}},
+        {"a temporary level counts", us, 15, {"SetTmpPML 4, Goto 2", "JumpTT 1"}, {"title 1/1 pgc 2 cell 1", "stop"}},
+        {"the adult-only title at a high level", us, 6, {"JumpTT 2"}, {"title 2/1 pgc 3 cell 1", "stop"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavDisc d;
+        ChainSpec fp;
+        fp.pre = c.firstPlay;
+        const int vts = d.AddVTS();
+        ChainSpec menu;
+        menu.pre = {"JumpVTS_TT 1"};
+        d.VTSMenu(vts, 3, menu);
+        d.FirstPlay(fp);
+        ChainSpec t;
+        t.cells = std::vector<CellSpec>{{1}};
+        t.post = {"Exit"};
+        const int adult = d.TitleChain(vts, 1, t);
+        const int family = d.TitleChain(vts, 1, t);
+        const int only = d.TitleChain(vts, 2, t);
+        CPGCInfoTable& chains = d.Disc().GetVTS(vts)->GetPGCTable();
+        chains.GetSRP(adult - 1)->PTL_ID_FLD = 0x0001;
+        chains.GetSRP(family - 1)->PTL_ID_FLD = 0x0002;
+        chains.GetSRP(only - 1)->PTL_ID_FLD = 0x0001;
+        d.Title(vts, 1, {{adult, 1}});
+        d.Title(vts, 2, {{only, 1}});
+        CVMGTitleSRPTable& titles = d.Disc().GetVMG().GetTitleSRPTable();
+        titles.GetNode(0)->TT_PTL_ID_FLD[1] = 0x03;
+        titles.GetNode(1)->TT_PTL_ID_FLD[1] = 0x01;
+        tag_PTL_MA_INFO* country = d.Disc().GetVMG().GetParentalMgrTable().AddNode();
+        country->CTY_CD = us;
+        for (int level = 0; level < CParentalMgr::LEVEL_COUNT; ++level)
+            *country->PTL_MAI.GetLevel(static_cast<CParentalMgr::tag_PARENTAL_LEVEL>(level)).AddVtsNode() =
+                level < 4 ? 0x0002 : 0x0003;
+
+        tag_NAV_SETTINGS s = DefaultNavSettings();
+        s.Country = c.country;
+        s.ParentalLevel = static_cast<std::uint8_t>(c.level);
+        CNavMachine m(d.Disc(), s);
+        m.Run();
+        EXPECT_EQ(Text(Played(m.GetEvents())), Text(c.played));
+    }
+}
+
 TEST(NavMachine, StillsWaitOrAdvanceTheClock)
 {
     NavDisc d;
@@ -355,6 +426,38 @@ TEST(NavMachine, TheNavigationTimerRunsOutIntoItsChain)
     EXPECT_EQ(Text(Played(m.GetEvents())), Text({"title 1/1 pgc 1 cell 1", "title 1/1 pgc 1 cell 2", "title 1/1 pgc 1 cell 3",
                                                  "title 1/1 pgc 2 cell 1", "stop"}));
     EXPECT_EQ(m.GetGPRM(1), 0) << "the timer stops when it runs out";
+}
+
+TEST(NavMachine, TheNavigationTimerPausesInMenusAndEndsTheCellItRunsOutIn)
+{
+    // A timer of 5 seconds set in the title; after cell 1 (2 s) the title calls a menu of 10 s and
+    // resumes at cell 2. The timer pauses in the menu: it runs out 1 second into cell 3, not in
+    // the menu, and the counter started with the title stops with it, at 2 + 10 + 2 + 1 seconds.
+    NavDisc d;
+    ChainSpec fp;
+    fp.pre = {"JumpTT 1"};
+    d.FirstPlay(fp);
+    const int vts = d.AddVTS();
+    ChainSpec t;
+    t.pre = {"SetNVTMR 5, PGC 2", "SetGPRMMD GPRM3 = 0 (counter mode)"};
+    t.cells = std::vector<CellSpec>{{2, 0, 1}, {2}, {2}, {2}};
+    t.cell = {"CallSS VMGM menu title (resume cell 2)"};
+    t.post = {"Exit"};
+    d.Title(vts, 1, {{d.TitleChain(vts, 1, t), 1}});
+    ChainSpec menu;
+    menu.cells = std::vector<CellSpec>{{10}};
+    menu.post = {"GPRM2 = SPRM9 (navigation timer)", "RSM"};
+    d.VMGMenu(2, menu);
+    ChainSpec timeout;
+    timeout.pre = {"GPRM1 = GPRM3"};
+    timeout.post = {"Exit"};
+    d.TitleChain(vts, 1, timeout);
+    CNavMachine m(d.Disc());
+    EXPECT_EQ(m.Run(), NAV_RUN_STOPPED);
+    EXPECT_EQ(Text(Played(m.GetEvents())),
+              Text({"title 1/1 pgc 1 cell 1", "vmgm pgc 1 cell 1", "title 1/1 pgc 1 cell 2", "title 1/1 pgc 1 cell 3", "stop"}));
+    EXPECT_EQ(m.GetGPRM(2), 3) << "the menu sees the 3 seconds the title left";
+    EXPECT_EQ(m.GetGPRM(1), 15) << "counted up to the second the timer ran out";
 }
 
 TEST(NavMachine, SystemRegisterInstructions)

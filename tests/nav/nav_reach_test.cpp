@@ -124,6 +124,58 @@ TEST(NavReach, FindsWhatNoPathReaches)
     }
 }
 
+// A title plays with no menu waiting anywhere: the chapter menu (which resumes) and the audio
+// menu (the only way to title 2) are reached only by the menu keys pressed while the title plays.
+TEST(NavReach, MenuKeysAreTriedInsideATitle)
+{
+    struct Case {
+        const char* name;
+        bool menuCalls;
+        std::uint32_t titleProhibits;
+        std::vector<int> titlesReached;
+        std::vector<std::string> chainsNotReached;
+    };
+    const std::vector<Case> cases = {
+        {"every key", true, 0, {1, 2}, {}},
+        {"no menu calls", false, 0, {1}, {"vtsm 1 pgc 1", "vtsm 1 pgc 2", "title-set 1 pgc 2"}},
+        {"the titles forbid the chapter menu", true, UOP_CHAPTER_MENU_CALL, {1, 2}, {"vtsm 1 pgc 1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavDisc d;
+        ChainSpec fp;
+        fp.pre = {"JumpTT 1"};
+        d.FirstPlay(fp);
+        const int vts = d.AddVTS();
+        ChainSpec chapters;
+        chapters.cells = std::vector<CellSpec>{{1}};
+        chapters.post = {"RSM"};
+        d.VTSMenu(vts, 7, chapters);
+        ChainSpec audio;
+        audio.cells = std::vector<CellSpec>{{1}};
+        audio.post = {"JumpVTS_TT 2"};
+        d.VTSMenu(vts, 5, audio);
+        ChainSpec t;
+        t.cells = std::vector<CellSpec>{{1}, {1}};
+        t.post = {"Exit"};
+        t.prohibited = c.titleProhibits;
+        d.Title(vts, 1, {{d.TitleChain(vts, 1, t), 1}});
+        ChainSpec second;
+        second.cells = std::vector<CellSpec>{{1}};
+        second.post = {"Exit"};
+        second.prohibited = c.titleProhibits;
+        d.Title(vts, 2, {{d.TitleChain(vts, 2, second), 1}});
+        tag_NAV_REACH_OPTIONS options;
+        options.MenuCalls = c.menuCalls;
+        tag_NAV_REACH r;
+        ASSERT_TRUE(ReachDisc(d.Disc(), options, r));
+        EXPECT_EQ(r.TitlesReached, c.titlesReached);
+        EXPECT_EQ(Lines(Names(r.ChainsNotReached)), Lines(c.chainsNotReached));
+        EXPECT_TRUE(r.DeadEnds.empty()) << Lines(r.DeadEnds);
+        EXPECT_FALSE(r.StateBoundHit);
+    }
+}
+
 TEST(NavReach, AStateBoundIsReportedWhenHit)
 {
     // Every press of button 1 counts up: the states never repeat.

@@ -69,25 +69,27 @@ TEST_F(TraceTool, ReachNamesWhatNoPathReaches)
 {
     struct Case {
         const char* disc;
+        int status;
         std::vector<std::string> parts;
     };
     const std::vector<Case> cases = {
         {"twosets",
+         1,
          {"titles reached: 1\n", "titles never reached:\n  title 2\n", "chains never reached:\n  title-set 2 pgc 1\n"}},
-        // The chapter menu dvdauthor adds: no button calls it.
-        {"buttons", {"titles reached: 1 2\n", "chains never reached:\n  vtsm 1 pgc 2\n"}},
+        // No button calls the chapter menu dvdauthor adds; the chapter menu key in a title does.
+        {"buttons", 0, {"titles reached: 1 2\n"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.disc);
         const ToolRun run = Tool(std::string("reach ") + c.disc);
-        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_EQ(run.status, c.status) << run.err;
         for (const std::string& part : c.parts)
             EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
     }
     const ToolRun json = Tool("reach buttons --json");
     const nlohmann::json report = nlohmann::json::parse(json.out);
     EXPECT_EQ(report["titles_not_reached"].size(), 0u);
-    EXPECT_EQ(report["chains_not_reached"], nlohmann::json::array({"vtsm 1 pgc 2"}));
+    EXPECT_EQ(report["chains_not_reached"], nlohmann::json::array());
     EXPECT_TRUE(report["buttons_read"].get<bool>());
     EXPECT_FALSE(report["state_bound_hit"].get<bool>());
 }
@@ -99,11 +101,16 @@ TEST_F(TraceTool, GraphDrawsChainsAndTheirEdges)
     for (const char* line : {"digraph navigation {\n", "  \"first-play\" -> \"vmgm pgc 1\" [label=\"JumpSS VMGM PGC 1\"];\n",
                              "  \"vmgm pgc 1\" -> \"title-set 1 pgc 2\" [label=\"button 2: JumpTT 2\"];\n",
                              "  \"title-set 1 pgc 1\" -> \"vmgm pgc 1\" [label=\"CallSS VMGM menu title (resume cell 1)\"];\n",
-                             "  \"vtsm 1 pgc 2\" [style=dashed, color=red, label=\"vtsm 1 pgc 2\\n(never reached)\"];\n",
-                             "  \"title-set 1 pgc 1\";\n"}) {
+                             "  \"vtsm 1 pgc 2\";\n", "  \"title-set 1 pgc 1\";\n"}) {
         EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
     }
     EXPECT_EQ(run.out.substr(run.out.size() - 2), "}\n");
+    const ToolRun twosets = Tool("graph twosets");
+    ASSERT_EQ(twosets.status, 0) << twosets.err;
+    EXPECT_NE(
+        twosets.out.find("  \"title-set 2 pgc 1\" [style=dashed, color=red, label=\"title-set 2 pgc 1\\n(never reached)\"];\n"),
+        std::string::npos)
+        << twosets.out;
 }
 
 TEST_F(TraceTool, BadArgumentsAreUsageErrors)
