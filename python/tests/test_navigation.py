@@ -121,8 +121,9 @@ def test_the_reach_is_the_one_ifotool_gives(disc_folder, ifotool):
         expected["dead_ends"], expected["unset_registers"], expected["states"], expected["state_bound_hit"],
         expected["buttons_read"])
     assert reach.titles_reached == [1, 2]
-    assert zerlin.NavChain("vtsm", 1, 2, "vtsm 1 pgc 2") in reach.chains_not_reached
-    assert not reach.complete
+    # The chapter menu dvdauthor adds, which no button calls, is reached by the chapter menu key.
+    assert zerlin.NavChain("vtsm", 1, 2, "vtsm 1 pgc 2") in reach.chains_reached
+    assert reach.complete
 
 
 def test_a_title_no_button_plays_any_more_is_not_reached(disc_folder):

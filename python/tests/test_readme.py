@@ -39,7 +39,7 @@ def test_the_readme_example_of_the_buttons_and_removals_runs_on_a_disc(disc_fold
                          "video manager menu en PGC 1 cell 1 3 200 3 JumpSS VTSM vts 1 title 1 menu root"]
     # Two packs carry the highlight: in each, one byte of the command and one of the neighbours change.
     assert lines[7] == "4"
-    assert lines[8:10] == ["menu [2]", "[] ['vtsm 1 pgc 2'] []"]
+    assert lines[8:10] == ["menu [2]", "[] [] []"]
     assert lines[10] == "[]"
     assert "menus removed" in lines[11]
     assert not (folder / "VIDEO_TS" / "VTS_01_0.VOB").exists()

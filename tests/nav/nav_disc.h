@@ -46,14 +46,14 @@ struct ChainSpec {
     std::uint32_t prohibited = 0;
 };
 
-inline void Fill(CPGCInfo& chain, const ChainSpec& spec)
+inline void Fill(CPGCInfo& chain, const ChainSpec& shape)
 {
-    const std::vector<std::string>* lists[3] = {&spec.pre, &spec.post, &spec.cell};
+    const std::vector<std::string>* lists[3] = {&shape.pre, &shape.post, &shape.cell};
     for (unsigned char kind = 0; kind < 3; ++kind) {
         for (const std::string& text : *lists[kind])
             *chain.GetCmdTable().AddNode(kind) = CDVDCommand(Word(text));
     }
-    for (const CellSpec& c : spec.cells) {
+    for (const CellSpec& c : shape.cells) {
         tag_C_INFO* cell = chain.GetCellTable().AddNode();
         *cell = tag_C_INFO{};
         cell->C_CAT[0] = c.block;
@@ -63,15 +63,15 @@ inline void Fill(CPGCInfo& chain, const ChainSpec& spec)
         cell->C_VOB_IDN = 1;
         cell->C_CELL_IDN = 1;
     }
-    std::vector<int> programs = spec.programs;
+    std::vector<int> programs = shape.programs;
     if (programs.empty()) {
-        for (int i = 1; i <= static_cast<int>(spec.cells.size()); ++i)
+        for (int i = 1; i <= static_cast<int>(shape.cells.size()); ++i)
             programs.push_back(i);
     }
     for (int p : programs)
         *chain.GetProgramMap().AddNode() = static_cast<unsigned char>(p);
-    chain.SetNVCtrl(&spec.next, &spec.prev, &spec.goUp, &spec.mode, &spec.still);
-    chain.SetUserOPCtrl(MakeUserOperations(spec.prohibited));
+    chain.SetNVCtrl(&shape.next, &shape.prev, &shape.goUp, &shape.mode, &shape.still);
+    chain.SetUserOPCtrl(MakeUserOperations(shape.prohibited));
 }
 
 // A disc under construction. Menus go into one English language unit per domain.
@@ -81,10 +81,10 @@ public:
 
     CDiscInfo& Disc() { return m_Disc; }
 
-    void FirstPlay(const ChainSpec& spec) { Fill(m_Disc.GetVMG().GetMAT().GetFirstPlayPGC(), spec); }
+    void FirstPlay(const ChainSpec& shape) { Fill(m_Disc.GetVMG().GetMAT().GetFirstPlayPGC(), shape); }
 
     // Appends a video manager menu chain (menu 2 marks it the title menu, 0 no entry); returns its number.
-    int VMGMenu(int menu, const ChainSpec& spec) { return AddMenu(m_Disc.GetVMG().GetMenuPGCIUnitTable(), menu, spec); }
+    int VMGMenu(int menu, const ChainSpec& shape) { return AddMenu(m_Disc.GetVMG().GetMenuPGCIUnitTable(), menu, shape); }
 
     int AddVTS()
     {
@@ -92,17 +92,17 @@ public:
         return m_Disc.GetVTSCount();
     }
 
-    int VTSMenu(int vts, int menu, const ChainSpec& spec)
+    int VTSMenu(int vts, int menu, const ChainSpec& shape)
     {
-        return AddMenu(m_Disc.GetVTS(vts)->GetMenuPGCIUnitTable(), menu, spec);
+        return AddMenu(m_Disc.GetVTS(vts)->GetMenuPGCIUnitTable(), menu, shape);
     }
 
     // Appends a title chain of title vtsTitle (0: no title in its category); returns its number.
-    int TitleChain(int vts, int vtsTitle, const ChainSpec& spec)
+    int TitleChain(int vts, int vtsTitle, const ChainSpec& shape)
     {
         CPGCInfoTable& table = m_Disc.GetVTS(vts)->GetPGCTable();
         CPGCInfo* chain = table.AddPGC();
-        Fill(*chain, spec);
+        Fill(*chain, shape);
         tag_VTS_PGC_CAT* srp = table.AddSRP();
         *srp = tag_VTS_PGC_CAT{};
         srp->PGC_CAT[0] = static_cast<unsigned char>((vtsTitle != 0 ? PGC_CAT_ENTRY : 0) | vtsTitle);
@@ -134,7 +134,7 @@ public:
     }
 
 private:
-    int AddMenu(CMenuPGCIUnitTable& table, int menu, const ChainSpec& spec)
+    int AddMenu(CMenuPGCIUnitTable& table, int menu, const ChainSpec& shape)
     {
         if (table.GetCount() == 0) {
             tag_MENU_LU_INFO* lu = table.AddNode();
@@ -143,7 +143,7 @@ private:
             lu->MENU_EXIST_FLAG = 0;
         }
         CLanguageUnit& unit = table.GetNode(0)->languageUnit;
-        Fill(*unit.AddPGC(), spec);
+        Fill(*unit.AddPGC(), shape);
         tag_MENU_PGC_CAT* srp = unit.AddSRP();
         *srp = tag_MENU_PGC_CAT{};
         srp->PGC_CAT[0] = static_cast<unsigned char>(menu != 0 ? (PGC_CAT_ENTRY | menu) : 0);

@@ -44,7 +44,7 @@ struct Built {
     CNavButtonTable table;
 };
 
-void Build(Built& b, const ReachDiscSpec& spec)
+void Build(Built& b, const ReachDiscSpec& shape)
 {
     ChainSpec fp;
     fp.pre = {"JumpSS VMGM menu title"};
@@ -53,7 +53,7 @@ void Build(Built& b, const ReachDiscSpec& spec)
     menu.cells = {{1, 255}};
     const int pgc = b.d.VMGMenu(2, menu);
     ChainSpec second;
-    second.pre = spec.secondPre;
+    second.pre = shape.secondPre;
     second.pre.push_back("JumpSS VMGM menu title");
     b.d.VMGMenu(0, second);
     const int vts = b.d.AddVTS();
@@ -64,8 +64,8 @@ void Build(Built& b, const ReachDiscSpec& spec)
         b.d.Title(vts, t, {{b.d.TitleChain(vts, t, title), 1}});
     }
     tag_NAV_MENU m{};
-    for (std::size_t i = 0; i < spec.buttons.size(); ++i)
-        m.Buttons.push_back({static_cast<int>(i + 1), Word(spec.buttons[i]), false});
+    for (std::size_t i = 0; i < shape.buttons.size(); ++i)
+        m.Buttons.push_back({static_cast<int>(i + 1), Word(shape.buttons[i]), false});
     b.table.Add(VMGM_DOM, 0, pgc, 1, m);
 }
 
@@ -73,7 +73,7 @@ TEST(NavReach, FindsWhatNoPathReaches)
 {
     struct Case {
         const char* name;
-        ReachDiscSpec spec;
+        ReachDiscSpec shape;
         std::vector<int> notReached;
         std::vector<std::string> chainsNotReached;
         std::vector<std::string> deadEnds;
@@ -109,7 +109,7 @@ TEST(NavReach, FindsWhatNoPathReaches)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Built b;
-        Build(b, c.spec);
+        Build(b, c.shape);
         tag_NAV_REACH_OPTIONS options;
         options.Buttons = &b.table;
         tag_NAV_REACH r;
