@@ -56,6 +56,7 @@ void CDiscInfo::Assign(const CDiscInfo& other)
     m_Files = other.m_Files;
     m_ImagePath = other.m_ImagePath;
     m_ImageFiles = other.m_ImageFiles;
+    m_Image = other.m_Image;
     m_LoadFailure = other.m_LoadFailure;
     m_SaveFailure = other.m_SaveFailure;
     m_RemovedTemporaries = other.m_RemovedTemporaries;
@@ -69,6 +70,7 @@ void CDiscInfo::Clear()
     m_Files[0].backup = BACKUP_MISSING;
     m_ImagePath.clear();
     m_ImageFiles.clear();
+    m_Image.reset();
     m_RemovedTemporaries.clear();
 }
 

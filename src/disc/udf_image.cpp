@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 #ifdef ZERLIN_HAVE_UDFREAD
@@ -23,6 +24,7 @@ struct SBlockInput {
     udfread_block_input input; // first, so that the callbacks find the rest
     CFileInPlace* image;
     std::uint64_t sectors;
+    std::function<void(std::uint32_t, const unsigned char*, std::uint32_t)> record;
 };
 
 int ReadImageBlocks(udfread_block_input* input, std::uint32_t lba, void* buffer, std::uint32_t count, int)
@@ -35,6 +37,8 @@ int ReadImageBlocks(udfread_block_input* input, std::uint32_t lba, void* buffer,
     const bool read =
         self->image->ReadAt(static_cast<std::uint64_t>(lba) * IMAGE_SECTOR_SIZE, static_cast<unsigned char*>(buffer),
                             static_cast<std::size_t>(blocks) * IMAGE_SECTOR_SIZE);
+    if (read)
+        self->record(lba, static_cast<const unsigned char*>(buffer), blocks);
     return read ? static_cast<int>(blocks) : 0;
 }
 
@@ -109,6 +113,9 @@ bool CUDFImage::FailCall(const std::string& what, tag_LOAD_FAILURE::tag_CAUSE ca
 bool CUDFImage::Open(const char* path, bool forPatching)
 {
     m_Image.Close();
+    m_Path = path ? path : "";
+    m_ListingRuns.clear();
+    m_ListingBytes.clear();
     m_Sectors = 0;
     m_Files.clear();
     m_Error.clear();
@@ -131,7 +138,11 @@ bool CUDFImage::Open(const char* path, bool forPatching)
 bool CUDFImage::ListVideoFolder()
 {
 #ifdef ZERLIN_HAVE_UDFREAD
-    SBlockInput input{{nullptr, ReadImageBlocks, ImageBlockCount}, &m_Image, m_Sectors};
+    SBlockInput input{
+        {nullptr, ReadImageBlocks, ImageBlockCount},
+        &m_Image,
+        m_Sectors,
+        [this](std::uint32_t lba, const unsigned char* bytes, std::uint32_t count) { RecordListingRead(lba, bytes, count); }};
     SUDFHandles handles;
     handles.udf = udfread_init();
     if (!handles.udf)
@@ -193,6 +204,55 @@ bool CUDFImage::ListVideoFolder()
 #else
     return Fail("no image support (built without libudfread)", tag_LOAD_FAILURE::CAUSE_NO_IMAGES);
 #endif
+}
+
+void CUDFImage::RecordListingRead(std::uint32_t lba, const unsigned char* bytes, std::uint32_t count)
+{
+    // libudfread reads some sectors more than once and many one after the other: a sector read
+    // again is kept once, and a read that follows the last one extends its run.
+    const std::uint64_t end = std::uint64_t(lba) + count;
+    for (const SImageExtent& run : m_ListingRuns) {
+        if (lba >= run.lba && end <= std::uint64_t(run.lba) + run.sectors)
+            return;
+    }
+    if (!m_ListingRuns.empty() && std::uint64_t(m_ListingRuns.back().lba) + m_ListingRuns.back().sectors == lba)
+        m_ListingRuns.back().sectors += count;
+    else
+        m_ListingRuns.push_back(SImageExtent{lba, count});
+    m_ListingBytes.insert(m_ListingBytes.end(), bytes, bytes + std::size_t(count) * IMAGE_SECTOR_SIZE);
+}
+
+bool CUDFImage::Reopen(bool forPatching)
+{
+    m_Error.clear();
+    m_Cause = tag_LOAD_FAILURE::CAUSE_NONE;
+    m_SystemReason.clear();
+    m_FailedFile.clear();
+    m_Image.Close();
+    if (m_Path.empty() || m_ListingRuns.empty())
+        return Fail("no image (none was listed)");
+    const ReadResult opened = m_Image.Open(m_Path.c_str(), forPatching);
+    if (opened == ReadResult::OPEN_FAILED)
+        return FailCall(forPatching ? "CreateFile() for writing (the image is missing or read-only)" : "CreateFile()",
+                        tag_LOAD_FAILURE::CAUSE_OPEN);
+    if (opened != ReadResult::OK)
+        return FailCall("ReadFile()", tag_LOAD_FAILURE::CAUSE_READ);
+    bool same = m_Image.Size() / IMAGE_SECTOR_SIZE == m_Sectors;
+    std::vector<unsigned char> sectors;
+    std::size_t at = 0;
+    for (const SImageExtent& run : m_ListingRuns) {
+        if (!same)
+            break;
+        sectors.resize(std::size_t(run.sectors) * IMAGE_SECTOR_SIZE);
+        same = m_Image.ReadAt(std::uint64_t(run.lba) * IMAGE_SECTOR_SIZE, sectors.data(), sectors.size()) &&
+               std::memcmp(sectors.data(), m_ListingBytes.data() + at, sectors.size()) == 0;
+        at += sectors.size();
+    }
+    if (!same) {
+        m_Image.Close();
+        return Fail("the image changed since it was loaded", tag_LOAD_FAILURE::CAUSE_WRITE);
+    }
+    return true;
 }
 
 bool CUDFImage::RefuseSharedSectors()

@@ -417,4 +417,75 @@ TEST_F(UDFImageTest, FileEntriesThatClaimTooMuchOrShareSectorsAreRefused)
     }
 }
 
+// Counts the positioned reads the library makes.
+class CountingReads : public CSystemCalls {
+public:
+    int reads = 0;
+#ifndef _WIN32
+    ssize_t Pread(int fd, void* buffer, std::size_t count, std::int64_t offset) override
+    {
+        ++reads;
+        return CSystemCalls::Pread(fd, buffer, count, offset);
+    }
+#endif
+};
+
+// A save or a read of the files after the load reopens the image through the listing the load
+// read: it reads again only the sectors the listing came from, fewer reads than listing it, and
+// refuses an image whose listing sectors or size changed since, whatever else changed.
+TEST_F(UDFImageTest, AReopenReadsOnlyTheListingsSectorsAndRefusesAnImageChangedSince)
+{
+    const std::string image = ImageOf("discs/menus");
+    const Bytes original = ReadFileBytes(image);
+    const std::uint64_t vobSize = fs::file_size(Path("discs/menus/VIDEO_TS/VTS_01_1.VOB"));
+    const Bytes ifo = ReadFileBytes(Path("discs/menus/VIDEO_TS/VTS_01_0.IFO"));
+    struct Case {
+        const char* name;
+        std::function<void(Bytes&, const CUDFImage&)> change;
+        bool same;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](Bytes&, const CUDFImage&) {}, true},
+        {"a byte of an IFO",
+         [](Bytes& b, const CUDFImage& udf) {
+             b[std::size_t(udf.FindFile("VTS_01_0.IFO")->FirstSector()) * IMAGE_SECTOR_SIZE + 200] ^= 1;
+         },
+         true},
+        {"the size a VOB's file entry records",
+         [&](Bytes& b, const CUDFImage&) {
+             const std::size_t entry = FileEntriesOfSize(b, vobSize)[0];
+             b[entry + 57] ^= 1;
+             Reseal(b, entry);
+         },
+         false},
+        {"a sector appended", [](Bytes& b, const CUDFImage&) { b.resize(b.size() + IMAGE_SECTOR_SIZE); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(image, original);
+        CUDFImage udf;
+        CountingReads counting;
+        SetSystemCallsForTesting(&counting);
+        ASSERT_TRUE(udf.Open(image.c_str(), false)) << udf.GetError();
+        const int listing = counting.reads;
+        udf.Release();
+        Bytes changed = original;
+        c.change(changed, udf);
+        WriteFileBytes(image, changed);
+        counting.reads = 0;
+        EXPECT_EQ(udf.Reopen(true), c.same) << udf.GetError();
+        SetSystemCallsForTesting(nullptr);
+        if (!c.same) {
+            EXPECT_EQ(udf.GetError(), "the image changed since it was loaded");
+            EXPECT_EQ(udf.GetCause(), tag_LOAD_FAILURE::CAUSE_WRITE);
+            continue;
+        }
+        EXPECT_GT(counting.reads, 0);
+        EXPECT_LT(counting.reads, listing);
+        FileBytes read;
+        ASSERT_TRUE(udf.ReadFile(*udf.FindFile("VTS_01_0.IFO"), read)) << udf.GetError();
+        EXPECT_EQ(Bytes(read.begin(), read.end()) == ifo, std::string(c.name) == "nothing");
+    }
+}
+
 } // namespace
