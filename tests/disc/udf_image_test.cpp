@@ -373,8 +373,24 @@ void Reseal(Bytes& image, std::size_t at)
 // at byte 4, long ones (16 bytes) too.
 std::size_t FirstAllocationDescriptor(const Bytes& image, std::size_t at) { return at + 176 + LE32(image, at + 168); }
 
+// The file identifier descriptor (tag 257) that names name, by its identifier's bytes.
+std::size_t FileIdentifierOf(const Bytes& image, const std::string& name)
+{
+    for (std::size_t at = 0; at + 64 <= image.size(); at += 4) {
+        if ((image[at] | image[at + 1] << 8) != 257)
+            continue;
+        const std::size_t id = at + 38 + (image[at + 36] | image[at + 37] << 8);
+        const std::size_t length = image[at + 19];
+        if (length == name.size() + 1 && id + length <= image.size() &&
+            std::equal(name.begin(), name.end(), image.begin() + static_cast<std::ptrdiff_t>(id) + 1))
+            return at;
+    }
+    return 0;
+}
+
 // File entries that claim more than their image holds, or sectors of another file, are refused
-// when the image is opened, before any sector of them is looked up.
+// when the image is opened, before any sector of them is looked up; a directory record that
+// claims a file entry of a gigabyte is refused before libudfread allocates for it.
 TEST_F(UDFImageTest, FileEntriesThatClaimTooMuchOrShareSectorsAreRefused)
 {
     const std::string image = ImageOf("discs/menus");
@@ -405,6 +421,22 @@ TEST_F(UDFImageTest, FileEntriesThatClaimTooMuchOrShareSectorsAreRefused)
              Reseal(b, entries[1]);
          },
          "share sectors of the image"},
+        {"the IFO's directory record claims a file entry of 1 GiB",
+         [&](Bytes& b) {
+             const std::size_t fid = FileIdentifierOf(b, "VTS_01_0.IFO");
+             ASSERT_NE(fid, 0u);
+             PutLE32(b, fid + 20, 0x3FFFF800);
+             Reseal(b, fid);
+         },
+         "a directory record of the image claims a file entry of 1073739776 bytes"},
+        {"the VIDEO_TS folder's directory record claims one of 64 KiB and a sector",
+         [&](Bytes& b) {
+             const std::size_t fid = FileIdentifierOf(b, "VIDEO_TS");
+             ASSERT_NE(fid, 0u);
+             PutLE32(b, fid + 20, 16 * IMAGE_SECTOR_SIZE + IMAGE_SECTOR_SIZE);
+             Reseal(b, fid);
+         },
+         "claims a file entry of 34816 bytes; file entries take 32768 at most"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
