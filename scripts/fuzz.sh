@@ -94,7 +94,7 @@ for f in tests/data/discs/*/VIDEO_TS/*.VOB; do
   sectors=$(($(stat -c %s "$f") / 2048))
   for ((s = 0; s < sectors; s++)); do
     sector="$build/seeds/nav_pack_fuzzer/$disc-$(basename "$f")-$s"
-    tail -c +$((s * 2048 + 1)) "$f" | head -c 2048 >"$sector"
+    dd if="$f" bs=2048 skip="$s" count=1 status=none >"$sector"
     # Only navigation packs: a pack header whose system header follows at byte 14.
     [ "$(od -An -tx1 -j14 -N4 "$sector" | tr -d ' ')" = 000001bb ] || rm "$sector"
   done

@@ -12,6 +12,7 @@
 #include "common/platform.h"
 #include "disc/disc_test_support.h"
 #include "support/debug_capture.h"
+#include "support/faulty_disk.h"
 #include "zerlin/zerlin.h"
 
 namespace {
@@ -464,7 +465,7 @@ public:
 #else
     int Open(const char* path, int flags, mode_t mode) override
     {
-        if (kind == OPEN && (flags & O_CREAT) && Due())
+        if (kind == OPEN && IsCreate(flags) && Due())
             return Fail();
         return CSystemCalls::Open(path, flags, mode);
     }
