@@ -453,7 +453,13 @@ TEST_F(UDFImageTest, FileEntriesThatClaimTooMuchOrShareSectorsAreRefused)
 class CountingReads : public CSystemCalls {
 public:
     int reads = 0;
-#ifndef _WIN32
+#ifdef _WIN32
+    BOOL ReadFile(HANDLE file, void* buffer, DWORD count, DWORD* read) override
+    {
+        ++reads;
+        return CSystemCalls::ReadFile(file, buffer, count, read);
+    }
+#else
     ssize_t Pread(int fd, void* buffer, std::size_t count, std::int64_t offset) override
     {
         ++reads;
