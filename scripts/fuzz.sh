@@ -114,10 +114,10 @@ for t in $targets; do
   [ "$t" = nav_pack_fuzzer ] && time=$((seconds / 3)) && max_len=2048
   # A disc is several files; an image, a whole file system around them.
   [ "$t" = disc_folder_fuzzer ] && max_len=70000
-  # libudfread allocates up to about 1 GB for a damaged file entry while it opens an image, and
-  # that allocation fails cleanly in a normal process: the image target allows it.
+  # Every target, the image one too, allocates no more than 256 MB at once: the image's reader
+  # refuses a directory record that claims a huge file entry before libudfread allocates for it.
   malloc_limit=256
-  [ "$t" = disc_image_fuzzer ] && max_len=1200000 && malloc_limit=1200
+  [ "$t" = disc_image_fuzzer ] && max_len=1200000
   corpus="$build/corpus/$t"
   mkdir -p "$corpus" "$build/seeds/$t"
   echo "== $t: $time s"

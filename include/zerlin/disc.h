@@ -16,6 +16,9 @@
 namespace ZERLIN {
 
 class CDiscSource;
+class CUDFImage;
+class CVOBSet;
+class CNavPackEdit;
 struct tag_DISC_FILE;
 
 // ---------------------------------------------------------------------------------------------
@@ -280,6 +283,11 @@ private:
     };
     std::string m_ImagePath;
     std::vector<tag_IMAGE_FILE> m_ImageFiles;
+    // The image's listing as the load read it, shared by copies of the disc: a save and the
+    // readers of its VOB files reopen the image through it instead of listing it again.
+    std::shared_ptr<CUDFImage> m_Image;
+    friend class CVOBSet;
+    friend class CNavPackEdit;
     tag_LOAD_FAILURE m_LoadFailure{};
     tag_SAVE_FAILURE m_SaveFailure{};
     // The temporary files of interrupted saves that the last load or save of a folder removed.

@@ -14,10 +14,15 @@ bool CVOBSet::Open(const CDiscInfo& disc, const char* folder, int vts, bool titl
     m_Files.clear();
     m_Sectors = 0;
     const std::string& imagePath = disc.GetImagePath();
-    CUDFImage image;
-    if (!imagePath.empty() && !image.Open(imagePath.c_str(), false)) {
-        error = imagePath + ": " + image.GetError();
-        return false;
+    // The listing the load read says where the files lie; Reopen refuses an image changed since.
+    CUDFImage* image = disc.m_Image.get();
+    if (image != nullptr) {
+        const bool reopened = image->Reopen(false);
+        image->Release();
+        if (!reopened) {
+            error = imagePath + ": " + image->GetError();
+            return false;
+        }
     }
     const CFolderSource files(VideoTSFolder(folder ? folder : ""));
     const int first = titles ? 1 : 0;
@@ -26,19 +31,11 @@ bool CVOBSet::Open(const CDiscInfo& disc, const char* folder, int vts, bool titl
         CFile file;
         file.name = VOBFileName(vts, number);
         bool opened = false;
-        if (imagePath.empty()) {
+        if (image == nullptr) {
             opened = file.handle->Open(files.PathOf(file.name).c_str(), writable) == ReadResult::OK;
         } else {
-            // The file must still be where the disc found it.
-            const SImageFile* stored = image.FindFile(file.name);
-            std::uint64_t size = 0;
-            std::uint32_t start = 0;
-            if (stored == nullptr || !disc.GetImageFile(file.name.c_str(), size, start) || size != stored->size ||
-                start != stored->FirstSector()) {
-                error = imagePath + ": the image changed since it was loaded";
-                return false;
-            }
-            opened = file.handle->OpenInImage(imagePath.c_str(), stored->extents, stored->size, writable);
+            const SImageFile* stored = image->FindFile(file.name);
+            opened = stored && file.handle->OpenInImage(imagePath.c_str(), stored->extents, stored->size, writable);
         }
         if (!opened) {
             error = file.name + (writable ? ": cannot open for writing" : ": cannot open");

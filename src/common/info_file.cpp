@@ -1,5 +1,6 @@
 #include "common/info_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -76,6 +77,40 @@ std::size_t ReadableBytes(const unsigned char* data, std::size_t size)
 ReadResult ReadInformationFile(const char* path, FileBytes& bytes)
 {
     return ReadFileStart(path, DVD_SECTOR_SIZE, &ClaimedBytes, MAX_INFO_FILE_BYTES, bytes);
+}
+
+std::uint64_t InformationFileReach(const unsigned char* head, std::size_t size, std::uint64_t fileSize)
+{
+    return std::min(ClaimedBytes(head, size, fileSize), fileSize);
+}
+
+ReadResult InformationFileMatches(const char* path, const unsigned char* expected, std::size_t size, bool& same)
+{
+    same = false;
+    CFileInPlace file;
+    const ReadResult opened = file.Open(path, false);
+    if (opened != ReadResult::OK)
+        return opened;
+    unsigned char chunk[16 * DVD_SECTOR_SIZE];
+    const std::size_t head = static_cast<std::size_t>(std::min<std::uint64_t>(file.Size(), DVD_SECTOR_SIZE));
+    if (!file.ReadAt(0, chunk, head))
+        return ReadResult::READ_FAILED;
+    const std::uint64_t reach = InformationFileReach(chunk, head, file.Size());
+    if (reach > MAX_INFO_FILE_BYTES)
+        return ReadResult::READ_FAILED;
+    if (reach != size)
+        return ReadResult::OK;
+    std::uint64_t done = 0;
+    while (done < reach) {
+        const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof chunk, reach - done));
+        if (!file.ReadAt(done, chunk, count))
+            return ReadResult::READ_FAILED;
+        if (std::memcmp(chunk, expected + done, count) != 0)
+            return ReadResult::OK;
+        done += count;
+    }
+    same = true;
+    return ReadResult::OK;
 }
 
 void RaiseFailure(const char* what, const char* owner, const char* operation) { throw Failure(what, owner, operation); }

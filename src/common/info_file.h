@@ -31,6 +31,15 @@ const std::uint64_t MAX_INFO_FILE_BYTES = std::uint64_t(64) << 20;
 // MAX_INFO_FILE_BYTES); any other file whole, within the same ceiling (see ReadFileStart).
 ReadResult ReadInformationFile(const char* path, FileBytes& bytes);
 
+// How many bytes ReadInformationFile reads of a file of fileSize bytes that starts with the size
+// bytes at head (its first sector or all of it), before the ceiling is applied.
+std::uint64_t InformationFileReach(const unsigned char* head, std::size_t size, std::uint64_t fileSize);
+
+// Whether the file at path holds, as ReadInformationFile would read it, exactly the size bytes at
+// expected, compared a stretch at a time so that no second copy of a whole file is held. As
+// ReadInformationFile for a file that cannot be opened or read.
+ReadResult InformationFileMatches(const char* path, const unsigned char* expected, std::size_t size, bool& same);
+
 // Of the size bytes of a file at data, those ReadInformationFile reads: a load from memory sees
 // the file as a load from a path does.
 std::size_t ReadableBytes(const unsigned char* data, std::size_t size);

@@ -63,6 +63,8 @@ public:
     virtual int Close(int fd);
     virtual int Rename(const char* from, const char* to);
     virtual int Unlink(const char* path);
+    // linkat(AT_FDCWD, from, AT_FDCWD, to, AT_SYMLINK_FOLLOW): gives an unnamed file its name.
+    virtual int Link(const char* from, const char* to);
 };
 #endif
 
@@ -116,7 +118,10 @@ enum class WriteResult { OK, CREATE_FAILED, WRITE_FAILED };
 WriteResult ReplaceWholeFile(const char* path, const unsigned char* data, std::size_t size);
 
 // One file of a save that replaces several files: Write puts the new bytes in a file beside the
-// target and flushes them; Commit renames it into place. A file that was written but never
+// target and flushes them; Commit renames it into place. On Linux the file has no name until
+// Commit (O_TMPFILE, then linkat to a temporary name that is renamed at once), where the file
+// system allows it, so a process killed while it writes leaves nothing named behind; elsewhere
+// it is a named temporary from the start. A file that was written but never
 // committed is removed when the object goes, so a save that fails before its first Commit leaves
 // every target as it was.
 class CPendingFile {
@@ -136,6 +141,10 @@ public:
 private:
     std::string m_Temporary; // empty when there is nothing to remove
     std::string m_Target;
+#ifndef _WIN32
+    int m_Unnamed = -1;     // the written file while it has no name; -1 for none
+    std::string m_LinkFrom; // the path linkat names it by; m_Temporary is then the name it gets
+#endif
 };
 
 // Removes from folder the temporary files that saves left behind when their process ended

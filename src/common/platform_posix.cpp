@@ -42,6 +42,7 @@ int CSystemCalls::Fsync(int fd) { return ::fsync(fd); }
 int CSystemCalls::Close(int fd) { return ::close(fd); }
 int CSystemCalls::Rename(const char* from, const char* to) { return ::rename(from, to); }
 int CSystemCalls::Unlink(const char* path) { return ::unlink(path); }
+int CSystemCalls::Link(const char* from, const char* to) { return ::linkat(AT_FDCWD, from, AT_FDCWD, to, AT_SYMLINK_FOLLOW); }
 
 namespace {
 
@@ -77,6 +78,13 @@ public:
     ~CFileDescriptor() { Close(); }
     int Get() const { return m_Fd; }
     bool IsOpen() const { return m_Fd >= 0; }
+    // Gives the descriptor up to the caller, who closes it.
+    int Release()
+    {
+        const int fd = m_Fd;
+        m_Fd = -1;
+        return fd;
+    }
     bool Close()
     {
         if (m_Fd < 0)
@@ -344,16 +352,53 @@ ReadResult ReadFileStart(const char* path, std::size_t head,
 }
 
 CPendingFile::CPendingFile(CPendingFile&& other) noexcept
-    : m_Temporary(std::move(other.m_Temporary)), m_Target(std::move(other.m_Target))
+    : m_Temporary(std::move(other.m_Temporary)), m_Target(std::move(other.m_Target)), m_Unnamed(other.m_Unnamed),
+      m_LinkFrom(std::move(other.m_LinkFrom))
 {
     other.m_Temporary.clear();
+    other.m_Unnamed = -1;
 }
 
 CPendingFile::~CPendingFile()
 {
-    if (!m_Temporary.empty())
+    // An unnamed file goes with its descriptor; its temporary name was never given.
+    if (m_Unnamed >= 0)
+        g_Calls->Close(m_Unnamed);
+    else if (!m_Temporary.empty())
         g_Calls->Unlink(m_Temporary.c_str());
 }
+
+namespace {
+
+// The path by which linkat names the unnamed file fd.
+std::string ProcessFilePath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// A file without a name in the folder of path, open for writing, where the system and the file
+// system give one and /proc lets linkat name it later; -1 where they do not (a named temporary
+// stands in), and -2, errno set, when the folder refuses a new file as it would refuse any.
+int OpenUnnamedBeside(const std::string& path)
+{
+#ifdef O_TMPFILE
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    const int fd = g_Calls->Open(folder.c_str(), O_TMPFILE | O_WRONLY, 0666);
+    // A file system without unnamed files says EOPNOTSUPP; a kernel that predates them, EISDIR
+    // or EINVAL.
+    if (fd < 0)
+        return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? -1 : -2;
+    struct stat st;
+    if (g_Calls->Stat(ProcessFilePath(fd).c_str(), &st) != 0) {
+        g_Calls->Close(fd);
+        return -1;
+    }
+    return fd;
+#else
+    (void)path;
+    return -1;
+#endif
+}
+
+} // namespace
 
 WriteResult CPendingFile::Write(const char* link, const unsigned char* data, std::size_t size)
 {
@@ -366,8 +411,13 @@ WriteResult CPendingFile::Write(const char* link, const unsigned char* data, std
         return WriteResult::CREATE_FAILED;
     }
 
-    std::string temporary = TemporaryNameBeside(path);
-    CFileDescriptor file(g_Calls->Open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666));
+    const int unnamed = OpenUnnamedBeside(path);
+    if (unnamed == -2) {
+        RememberError(errno);
+        return WriteResult::CREATE_FAILED;
+    }
+    std::string temporary = unnamed >= 0 ? std::string() : TemporaryNameBeside(path);
+    CFileDescriptor file(unnamed >= 0 ? unnamed : g_Calls->Open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666));
     if (!file.IsOpen()) {
         RememberError(errno);
         return WriteResult::CREATE_FAILED;
@@ -380,6 +430,20 @@ WriteResult CPendingFile::Write(const char* link, const unsigned char* data, std
     written = written && g_Calls->Fsync(file.Get()) == 0;
     if (!written)
         RememberError(errno != 0 ? errno : EIO);
+    if (unnamed >= 0) {
+        // Kept open, unnamed, until Commit names it; closing it removes it.
+        if (!written)
+            return WriteResult::WRITE_FAILED;
+        // Every name is made now: a commit allocates nothing, so memory that runs out cannot stop
+        // a save between two of its moves.
+        std::string linkFrom = ProcessFilePath(file.Get());
+        std::string name = TemporaryNameBeside(replaced);
+        m_Unnamed = file.Release();
+        m_LinkFrom = std::move(linkFrom);
+        m_Temporary = std::move(name);
+        m_Target = std::move(replaced);
+        return WriteResult::OK;
+    }
     if (!file.Close() && written) {
         RememberError(errno);
         written = false;
@@ -396,6 +460,25 @@ WriteResult CPendingFile::Write(const char* link, const unsigned char* data, std
 
 bool CPendingFile::Commit()
 {
+    if (m_Unnamed >= 0) {
+        // linkat cannot replace a file: the new one is named beside the target and renamed onto
+        // it at once, so a name of its own lives only between the two calls.
+        const bool named = g_Calls->Link(m_LinkFrom.c_str(), m_Temporary.c_str()) == 0;
+        if (!named)
+            RememberError(errno);
+        const bool closed = g_Calls->Close(m_Unnamed) == 0;
+        m_Unnamed = -1;
+        if (!named) {
+            m_Temporary.clear();
+            return false;
+        }
+        if (!closed) {
+            RememberError(errno);
+            g_Calls->Unlink(m_Temporary.c_str());
+            m_Temporary.clear();
+            return false;
+        }
+    }
     if (m_Temporary.empty())
         return false;
     const bool moved = g_Calls->Rename(m_Temporary.c_str(), m_Target.c_str()) == 0;

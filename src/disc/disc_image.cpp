@@ -3,6 +3,7 @@
 #include "zerlin/disc.h"
 
 #include <cstring>
+#include <memory>
 
 #include "common/info_file.h"
 #include "disc/image_source.h"
@@ -31,16 +32,18 @@ bool CDiscInfo::LoadFromImage(const char* path)
         OWNER, "LoadFromImage",
         [&] {
             RecordFailure(m_LoadFailure, tag_LOAD_FAILURE::CAUSE_NONE, "", nullptr);
-            CUDFImage image;
-            if (!image.Open(given, false)) {
-                RecordImageFailure(m_LoadFailure, image, given);
-                RaiseFailure(image.GetError().c_str(), OWNER, "LoadFromImage");
+            const auto image = std::make_shared<CUDFImage>();
+            if (!image->Open(given, false)) {
+                RecordImageFailure(m_LoadFailure, *image, given);
+                RaiseFailure(image->GetError().c_str(), OWNER, "LoadFromImage");
             }
-            CImageSource source(image, given);
+            CImageSource source(*image, given);
             LoadFiles(source, "LoadFromImage");
-            for (const SImageFile& file : image.GetFiles())
+            for (const SImageFile& file : image->GetFiles())
                 m_ImageFiles.push_back(tag_IMAGE_FILE{UpperCase(file.name), file.size, file.FirstSector()});
             m_ImagePath = given;
+            image->Release();
+            m_Image = image;
         },
         &m_LoadFailure);
     if (!loaded)
@@ -65,16 +68,18 @@ bool CDiscInfo::ReadImageFile(const char* name, std::vector<unsigned char>& byte
 {
     bytes.clear();
     return RunReported(OWNER, "ReadImageFile", [&] {
-        if (m_ImagePath.empty())
+        if (!m_Image)
             RaiseFailure("no image (the disc was not loaded from one)", OWNER, "ReadImageFile");
-        CUDFImage image;
-        if (!image.Open(m_ImagePath.c_str(), false))
+        CUDFImage& image = *m_Image;
+        if (!image.Reopen(false))
             RaiseFailure(image.GetError().c_str(), OWNER, "ReadImageFile");
         const SImageFile* file = image.FindFile(name ? name : "");
+        FileBytes read;
+        const bool got = file && image.ReadFile(*file, read);
+        image.Release();
         if (file == nullptr)
             RaiseFailure("CreateFile()", OWNER, "ReadImageFile");
-        FileBytes read;
-        if (!image.ReadFile(*file, read))
+        if (!got)
             RaiseFailure(image.GetError().c_str(), OWNER, "ReadImageFile");
         bytes.assign(read.begin(), read.end());
     });
@@ -91,25 +96,20 @@ bool CDiscInfo::SaveToImage()
                 RaiseFailure(what.c_str(), OWNER, "SaveToImage");
             };
             RecordFailure(m_SaveFailure, tag_LOAD_FAILURE::CAUSE_NONE, m_ImagePath, nullptr);
-            if (m_ImagePath.empty())
+            if (!m_Image)
                 refuse(tag_LOAD_FAILURE::CAUSE_OTHER, "no image (the disc was not loaded from one)");
-            CUDFImage image;
-            if (!image.Open(m_ImagePath.c_str(), true)) {
+            // Sectors found at load time are where the files are written: Reopen refuses an image
+            // rebuilt or rewritten since, whose sectors may now belong to other files.
+            CUDFImage& image = *m_Image;
+            if (!image.Reopen(true)) {
+                if (image.GetCause() == tag_LOAD_FAILURE::CAUSE_WRITE)
+                    refuse(tag_LOAD_FAILURE::CAUSE_WRITE, image.GetError());
                 RecordImageFailure(m_SaveFailure, image, m_ImagePath.c_str());
                 // An image that does not open for writing is one that cannot be changed.
                 if (m_SaveFailure.CAUSE == tag_LOAD_FAILURE::CAUSE_OPEN)
                     m_SaveFailure.CAUSE = tag_LOAD_FAILURE::CAUSE_CREATE;
                 RaiseFailure(image.GetError().c_str(), OWNER, "SaveToImage");
             }
-            // Sectors found at load time are where the files are written: if the image was rebuilt
-            // since, they may now belong to other files.
-            bool same = image.GetFiles().size() == m_ImageFiles.size();
-            for (const tag_IMAGE_FILE& known : m_ImageFiles) {
-                const SImageFile* file = image.FindFile(known.name);
-                same = same && file && file->size == known.size && file->FirstSector() == known.sector;
-            }
-            if (!same)
-                refuse(tag_LOAD_FAILURE::CAUSE_WRITE, "the image changed since it was loaded");
 
             std::vector<tag_DISC_FILE> files;
             m_SaveFailure.CAUSE = tag_LOAD_FAILURE::CAUSE_LAYOUT;
@@ -124,8 +124,12 @@ bool CDiscInfo::SaveToImage()
                     writes.push_back(SImageWrite{file, disc->bytes.data(), disc->bytes.size()});
                 }
             }
-            if (!image.WriteInfoFiles(writes))
+            const bool written = image.WriteInfoFiles(writes);
+            const bool closed = image.Release();
+            if (!written)
                 refuse(tag_LOAD_FAILURE::CAUSE_WRITE, image.GetError());
+            if (!closed)
+                refuse(tag_LOAD_FAILURE::CAUSE_WRITE, "WriteFile() (flushing the image)");
             RecordFailure(m_SaveFailure, tag_LOAD_FAILURE::CAUSE_NONE, "", nullptr);
             for (tag_SET_FILES& set : m_Files) {
                 set.backup = BACKUP_SAME;

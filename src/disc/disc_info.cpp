@@ -56,6 +56,7 @@ void CDiscInfo::Assign(const CDiscInfo& other)
     m_Files = other.m_Files;
     m_ImagePath = other.m_ImagePath;
     m_ImageFiles = other.m_ImageFiles;
+    m_Image = other.m_Image;
     m_LoadFailure = other.m_LoadFailure;
     m_SaveFailure = other.m_SaveFailure;
     m_RemovedTemporaries = other.m_RemovedTemporaries;
@@ -69,6 +70,7 @@ void CDiscInfo::Clear()
     m_Files[0].backup = BACKUP_MISSING;
     m_ImagePath.clear();
     m_ImageFiles.clear();
+    m_Image.reset();
     m_RemovedTemporaries.clear();
 }
 
@@ -165,7 +167,8 @@ bool CDiscInfo::LoadFromFolder(const char* path)
 namespace {
 
 // An information file and its backup as read. The IFO is loaded at once; the BUP when the IFO
-// does not load, or when a load must weigh a BUP that differs against its IFO.
+// does not load, or when a load must weigh a BUP that differs against its IFO. A BUP is compared
+// with an IFO that loaded without being read whole, and read whole only when it differs.
 template <class Info> struct CCopies {
     // Loads one information file from its bytes (file is its name) into info; reports its own
     // failures and leaves in failure why it did not load.
@@ -177,39 +180,48 @@ template <class Info> struct CCopies {
     bool same = false;    // IFO and BUP are the same bytes
     int vts = 0;
     Load load;
-    FileBytes bupBytes;
+    CDiscSource* source = nullptr;
     bool bupTried = false;
     bool bupLoaded = false;
     // Why the IFO did not load: the failure a user is told of, the backup only stands in for it.
     tag_LOAD_FAILURE ifoFailure{};
 
-    void Read(CDiscSource& source, const char* owner)
+    void Read(CDiscSource& from, const char* owner)
     {
+        source = &from;
         const std::string ifoName = InfoFileName(vts, false);
         FileBytes ifoBytes;
-        const ReadResult ifoRead = source.Read(ifoName, ifoBytes);
+        const ReadResult ifoRead = from.Read(ifoName, ifoBytes);
         ReportReadFailure(ifoRead, owner);
         if (ifoRead != ReadResult::OK)
             RecordFailure(ifoFailure,
                           ifoRead == ReadResult::OPEN_FAILED ? tag_LOAD_FAILURE::CAUSE_OPEN : tag_LOAD_FAILURE::CAUSE_READ,
-                          source.Where(ifoName), source.Reason().c_str());
+                          from.Where(ifoName), from.Reason().c_str());
         ifoLoaded = ifoRead == ReadResult::OK && load(ifo, ifoBytes, ifoName, ifoFailure);
         if (!ifoLoaded && ifoRead == ReadResult::OK)
-            std::strncpy(ifoFailure.PATH, source.Where(ifoName).c_str(), sizeof ifoFailure.PATH - 1);
-        const ReadResult read = source.Read(InfoFileName(vts, true), bupBytes);
-        bupRead = read == ReadResult::OK;
-        same = bupRead && ifoRead == ReadResult::OK && bupBytes == ifoBytes;
-        if (!ifoLoaded) {
-            ReportReadFailure(read, owner);
-            LoadBackup();
+            std::strncpy(ifoFailure.PATH, from.Where(ifoName).c_str(), sizeof ifoFailure.PATH - 1);
+        if (ifoLoaded) {
+            bupRead = from.Matches(InfoFileName(vts, true), ifoBytes, same) == ReadResult::OK;
+            return;
         }
+        ifoBytes = FileBytes();
+        FileBytes bupBytes;
+        const ReadResult read = from.Read(InfoFileName(vts, true), bupBytes);
+        bupRead = read == ReadResult::OK;
+        ReportReadFailure(read, owner);
+        LoadBackup(&bupBytes);
     }
-    // Whether a BUP that differs from its IFO loads; false for a BUP with the IFO's bytes.
-    bool LoadBackup()
+    // Whether a BUP that differs from its IFO loads; false for a BUP with the IFO's bytes. read is
+    // the BUP's bytes when they were read already; otherwise they are read now.
+    bool LoadBackup(const FileBytes* read = nullptr)
     {
         tag_LOAD_FAILURE bupFailure{};
-        if (!bupTried && bupRead && !(same && ifoLoaded))
-            bupLoaded = load(bup, bupBytes, InfoFileName(vts, true), bupFailure);
+        if (!bupTried && bupRead && !(same && ifoLoaded)) {
+            FileBytes bytes;
+            if (read == nullptr && source->Read(InfoFileName(vts, true), bytes) == ReadResult::OK)
+                read = &bytes;
+            bupLoaded = read != nullptr && load(bup, *read, InfoFileName(vts, true), bupFailure);
+        }
         bupTried = true;
         return bupLoaded;
     }

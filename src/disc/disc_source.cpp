@@ -43,6 +43,14 @@ void RecordFailure(tag_LOAD_FAILURE& failure, tag_LOAD_FAILURE::tag_CAUSE cause,
 
 CDiscSource::~CDiscSource() = default;
 
+ReadResult CDiscSource::Matches(const std::string& name, const FileBytes& bytes, bool& same)
+{
+    FileBytes read;
+    const ReadResult result = Read(name, read);
+    same = result == ReadResult::OK && read == bytes;
+    return result;
+}
+
 std::string VideoTSFolder(const std::string& path)
 {
     std::vector<std::string> names;
@@ -89,6 +97,11 @@ std::string CFolderSource::PathOf(const std::string& name) const
 ReadResult CFolderSource::Read(const std::string& name, FileBytes& bytes)
 {
     return ReadInformationFile(PathOf(name).c_str(), bytes);
+}
+
+ReadResult CFolderSource::Matches(const std::string& name, const FileBytes& bytes, bool& same)
+{
+    return InformationFileMatches(PathOf(name).c_str(), bytes.data(), bytes.size(), same);
 }
 
 SizeResult CFolderSource::Size(const std::string& name, unsigned long long& bytes)

@@ -47,6 +47,9 @@ public:
     virtual ReadResult Read(const std::string& name, FileBytes& bytes) = 0;
     // The size in bytes of the file of the given upper-case name.
     virtual SizeResult Size(const std::string& name, unsigned long long& bytes) = 0;
+    // Whether the file of the given upper-case name, as Read would give it, holds exactly bytes;
+    // as Read when it cannot be read. This one reads the file whole.
+    virtual ReadResult Matches(const std::string& name, const FileBytes& bytes, bool& same);
 };
 
 // The VIDEO_TS folder of path: its VIDEO_TS subfolder (any case) when it has one, else path.
@@ -63,6 +66,8 @@ public:
     explicit CFolderSource(const std::string& folder);
     ReadResult Read(const std::string& name, FileBytes& bytes) override;
     SizeResult Size(const std::string& name, unsigned long long& bytes) override;
+    // Compares a stretch of the file at a time, without a second whole-file buffer.
+    ReadResult Matches(const std::string& name, const FileBytes& bytes, bool& same) override;
     std::string Where(const std::string& name) const override { return PathOf(name); }
     std::string Reason() const override { return LastSystemError(); }
     // The path of the file of the given upper-case name: the name it has in the folder, or the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 #ifdef ZERLIN_HAVE_UDFREAD
@@ -17,17 +18,51 @@ namespace {
 
 #ifdef ZERLIN_HAVE_UDFREAD
 
+// A file entry takes one logical block; libudfread allocates as many bytes as the directory record
+// that points to it claims (up to 1 GiB in 30 bits) before it reads them. Sixteen sectors leave
+// room for any entry a mastering tool writes.
+constexpr std::uint32_t MAX_FILE_ENTRY_BYTES = 16 * IMAGE_SECTOR_SIZE;
+
 // The block input libudfread reads the image through: whole sectors at 64-bit offsets, never past
 // the last whole sector of the image.
 struct SBlockInput {
     udfread_block_input input; // first, so that the callbacks find the rest
     CFileInPlace* image;
     std::uint64_t sectors;
+    std::function<void(std::uint32_t, const unsigned char*, std::uint32_t)> record;
+    std::uint32_t refusedLength = 0; // the file entry length that made a read fail; 0 for none
 };
+
+std::uint32_t LoadLE32(const unsigned char* p)
+{
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+}
+
+// The largest length of a file entry that the descriptors in bytes point to: the root of a file
+// set descriptor (tag 256) and the entry of each file identifier descriptor (tag 257), whose tags
+// check out. Descriptors start on 4-byte boundaries.
+std::uint32_t LargestFileEntryClaim(const unsigned char* bytes, std::size_t size)
+{
+    std::uint32_t largest = 0;
+    for (std::size_t at = 0; at + 16 <= size; at += 4) {
+        const unsigned tag = bytes[at] | bytes[at + 1] << 8;
+        if (tag != 256 && tag != 257)
+            continue;
+        unsigned sum = 0;
+        for (std::size_t i = 0; i < 16; ++i)
+            sum += i == 4 ? 0 : bytes[at + i];
+        if ((sum & 0xFF) != bytes[at + 4])
+            continue;
+        const std::size_t icb = at + (tag == 256 ? 400 : 20);
+        if (icb + 4 <= size)
+            largest = std::max(largest, LoadLE32(bytes + icb) & 0x3FFFFFFFu);
+    }
+    return largest;
+}
 
 int ReadImageBlocks(udfread_block_input* input, std::uint32_t lba, void* buffer, std::uint32_t count, int)
 {
-    const SBlockInput* self = reinterpret_cast<const SBlockInput*>(input);
+    SBlockInput* self = reinterpret_cast<SBlockInput*>(input);
     if (lba >= self->sectors)
         return 0;
     const std::uint64_t available = self->sectors - lba;
@@ -35,7 +70,18 @@ int ReadImageBlocks(udfread_block_input* input, std::uint32_t lba, void* buffer,
     const bool read =
         self->image->ReadAt(static_cast<std::uint64_t>(lba) * IMAGE_SECTOR_SIZE, static_cast<unsigned char*>(buffer),
                             static_cast<std::size_t>(blocks) * IMAGE_SECTOR_SIZE);
-    return read ? static_cast<int>(blocks) : 0;
+    if (!read)
+        return 0;
+    // A directory record that claims a huge file entry fails the read that brings it, before
+    // libudfread allocates for the entry.
+    const std::uint32_t claim =
+        LargestFileEntryClaim(static_cast<const unsigned char*>(buffer), static_cast<std::size_t>(blocks) * IMAGE_SECTOR_SIZE);
+    if (claim > MAX_FILE_ENTRY_BYTES) {
+        self->refusedLength = claim;
+        return 0;
+    }
+    self->record(lba, static_cast<const unsigned char*>(buffer), blocks);
+    return static_cast<int>(blocks);
 }
 
 std::uint32_t ImageBlockCount(udfread_block_input* input)
@@ -109,6 +155,9 @@ bool CUDFImage::FailCall(const std::string& what, tag_LOAD_FAILURE::tag_CAUSE ca
 bool CUDFImage::Open(const char* path, bool forPatching)
 {
     m_Image.Close();
+    m_Path = path ? path : "";
+    m_ListingRuns.clear();
+    m_ListingBytes.clear();
     m_Sectors = 0;
     m_Files.clear();
     m_Error.clear();
@@ -131,12 +180,23 @@ bool CUDFImage::Open(const char* path, bool forPatching)
 bool CUDFImage::ListVideoFolder()
 {
 #ifdef ZERLIN_HAVE_UDFREAD
-    SBlockInput input{{nullptr, ReadImageBlocks, ImageBlockCount}, &m_Image, m_Sectors};
+    SBlockInput input{
+        {nullptr, ReadImageBlocks, ImageBlockCount},
+        &m_Image,
+        m_Sectors,
+        [this](std::uint32_t lba, const unsigned char* bytes, std::uint32_t count) { RecordListingRead(lba, bytes, count); }};
     SUDFHandles handles;
     handles.udf = udfread_init();
     if (!handles.udf)
         return Fail("udfread_init()");
+    const auto refused = [&] {
+        return Fail("a directory record of the image claims a file entry of " + std::to_string(input.refusedLength) +
+                        " bytes; file entries take " + std::to_string(MAX_FILE_ENTRY_BYTES) + " at most",
+                    tag_LOAD_FAILURE::CAUSE_OTHER);
+    };
     if (udfread_open_input(handles.udf, &input.input) < 0) {
+        if (input.refusedLength)
+            return refused();
         // Volume descriptors at sector 16 ("CD001", "BEA01") whose UDF file system cannot be read:
         // an image that ends before its anchor at sector 256, or whose anchor (tag 2) is there
         // but not what it points to. A plain ISO 9660 image has no anchor.
@@ -150,7 +210,7 @@ bool CUDFImage::ListVideoFolder()
                                                            : tag_LOAD_FAILURE::CAUSE_NOT_IMAGE);
     }
 
-    handles.root = udfread_opendir(handles.udf, "/");
+    handles.root = input.refusedLength ? nullptr : udfread_opendir(handles.udf, "/");
     std::string folderName;
     udfread_dirent entry;
     while (handles.root && udfread_readdir(handles.root, &entry)) {
@@ -159,13 +219,24 @@ bool CUDFImage::ListVideoFolder()
             break;
         }
     }
-    if (folderName.empty() || !(handles.folder = udfread_opendir_at(handles.root, folderName.c_str())))
+    if (input.refusedLength)
+        return refused();
+    if (!folderName.empty())
+        handles.folder = udfread_opendir_at(handles.root, folderName.c_str());
+    if (input.refusedLength)
+        return refused();
+    if (!handles.folder)
         return Fail("no VIDEO_TS folder in the image", tag_LOAD_FAILURE::CAUSE_NO_VIDEO_TS);
 
     while (udfread_readdir(handles.folder, &entry)) {
         if (entry.d_type != UDF_DT_REG)
             continue;
         UDFFILE* handle = udfread_file_openat(handles.folder, entry.d_name);
+        if (input.refusedLength) {
+            if (handle)
+                udfread_file_close(handle);
+            return refused();
+        }
         if (!handle)
             return Fail(std::string(entry.d_name) + " cannot be opened in the image");
         SImageFile file;
@@ -189,10 +260,61 @@ bool CUDFImage::ListVideoFolder()
                         tag_LOAD_FAILURE::CAUSE_IMAGE_CUT, file.name);
         m_Files.push_back(std::move(file));
     }
+    if (input.refusedLength)
+        return refused();
     return RefuseSharedSectors();
 #else
     return Fail("no image support (built without libudfread)", tag_LOAD_FAILURE::CAUSE_NO_IMAGES);
 #endif
+}
+
+void CUDFImage::RecordListingRead(std::uint32_t lba, const unsigned char* bytes, std::uint32_t count)
+{
+    // libudfread reads some sectors more than once and many one after the other: a sector read
+    // again is kept once, and a read that follows the last one extends its run.
+    const std::uint64_t end = std::uint64_t(lba) + count;
+    for (const SImageExtent& run : m_ListingRuns) {
+        if (lba >= run.lba && end <= std::uint64_t(run.lba) + run.sectors)
+            return;
+    }
+    if (!m_ListingRuns.empty() && std::uint64_t(m_ListingRuns.back().lba) + m_ListingRuns.back().sectors == lba)
+        m_ListingRuns.back().sectors += count;
+    else
+        m_ListingRuns.push_back(SImageExtent{lba, count});
+    m_ListingBytes.insert(m_ListingBytes.end(), bytes, bytes + std::size_t(count) * IMAGE_SECTOR_SIZE);
+}
+
+bool CUDFImage::Reopen(bool forPatching)
+{
+    m_Error.clear();
+    m_Cause = tag_LOAD_FAILURE::CAUSE_NONE;
+    m_SystemReason.clear();
+    m_FailedFile.clear();
+    m_Image.Close();
+    if (m_Path.empty() || m_ListingRuns.empty())
+        return Fail("no image (none was listed)");
+    const ReadResult opened = m_Image.Open(m_Path.c_str(), forPatching);
+    if (opened == ReadResult::OPEN_FAILED)
+        return FailCall(forPatching ? "CreateFile() for writing (the image is missing or read-only)" : "CreateFile()",
+                        tag_LOAD_FAILURE::CAUSE_OPEN);
+    if (opened != ReadResult::OK)
+        return FailCall("ReadFile()", tag_LOAD_FAILURE::CAUSE_READ);
+    bool same = m_Image.Size() / IMAGE_SECTOR_SIZE == m_Sectors;
+    std::vector<unsigned char> sectors;
+    std::size_t at = 0;
+    for (const SImageExtent& run : m_ListingRuns) {
+        if (!same)
+            break;
+        sectors.resize(std::size_t(run.sectors) * IMAGE_SECTOR_SIZE);
+        same = m_Image.ReadAt(std::uint64_t(run.lba) * IMAGE_SECTOR_SIZE, sectors.data(), sectors.size()) &&
+               std::memcmp(sectors.data(), m_ListingBytes.data() + at, sectors.size()) == 0;
+        at += sectors.size();
+    }
+    if (!same) {
+        m_Image.Close();
+        return Fail("the image changed since it was loaded", tag_LOAD_FAILURE::CAUSE_WRITE);
+    }
+    return true;
 }
 
 bool CUDFImage::RefuseSharedSectors()

@@ -55,6 +55,15 @@ public:
     // no UDF image, has no VIDEO_TS folder, or a file of that folder has sectors that lie past the
     // end of the image or are not recorded.
     bool Open(const char* path, bool forPatching);
+    // Opens the image this object listed again, read-only or for patching, without listing it
+    // again: the sectors the listing was read from are read once more and must hold the same
+    // bytes, and the image must have the same size, or this fails with "the image changed since
+    // it was loaded" (CAUSE_WRITE). A save or a read of its files after the load costs those
+    // sectors, not a second walk through the UDF file system.
+    bool Reopen(bool forPatching);
+    // Closes the image and keeps the listing, so that a disc kept for a while holds no handle on
+    // its image; false when what was written cannot be flushed.
+    bool Release() { return m_Image.Close(); }
 
     // What the last failed operation found, as the "what" of a library message.
     const std::string& GetError() const { return m_Error; }
@@ -99,7 +108,15 @@ private:
     // makes a small image claim huge files.
     bool RefuseSharedSectors();
 
+    // Remembers sectors libudfread read while listing, for Reopen to compare.
+    void RecordListingRead(std::uint32_t lba, const unsigned char* bytes, std::uint32_t count);
+
     CFileInPlace m_Image; // the whole image
+    std::string m_Path;
+    // The runs of sectors the listing was read from, in the order read, and their bytes one run
+    // after the other.
+    std::vector<SImageExtent> m_ListingRuns;
+    std::vector<unsigned char> m_ListingBytes;
     std::uint64_t m_Sectors = 0;
     std::vector<SImageFile> m_Files;
     std::string m_Error;

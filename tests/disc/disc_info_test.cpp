@@ -12,6 +12,7 @@
 #include "common/platform.h"
 #include "disc/disc_test_support.h"
 #include "support/debug_capture.h"
+#include "support/faulty_disk.h"
 #include "zerlin/zerlin.h"
 
 namespace {
@@ -464,7 +465,7 @@ public:
 #else
     int Open(const char* path, int flags, mode_t mode) override
     {
-        if (kind == OPEN && (flags & O_CREAT) && Due())
+        if (kind == OPEN && IsCreate(flags) && Due())
             return Fail();
         return CSystemCalls::Open(path, flags, mode);
     }
@@ -751,5 +752,79 @@ TEST(DiscInfo, StartSectorsAndCellsTheFileSizesDoNotGiveAreFound)
         EXPECT_EQ(findings, c.findings) << Joined(findings);
     }
 }
+
+#ifndef _WIN32
+// The largest single read of any file whose name ends in .BUP, and how many of its bytes were read.
+class BackupReads : public CSystemCalls {
+public:
+    std::size_t largest = 0;
+    std::uint64_t total = 0;
+    int Open(const char* path, int flags, mode_t mode) override
+    {
+        const int fd = CSystemCalls::Open(path, flags, mode);
+        const std::string name = path;
+        m_Backup[fd] = name.size() > 4 && name.compare(name.size() - 4, 4, ".BUP") == 0;
+        return fd;
+    }
+    ssize_t Read(int fd, void* buffer, std::size_t count) override { return Count(fd, CSystemCalls::Read(fd, buffer, count)); }
+    ssize_t Pread(int fd, void* buffer, std::size_t count, std::int64_t offset) override
+    {
+        return Count(fd, CSystemCalls::Pread(fd, buffer, count, offset));
+    }
+
+private:
+    ssize_t Count(int fd, ssize_t got)
+    {
+        if (got > 0 && m_Backup[fd]) {
+            largest = std::max(largest, static_cast<std::size_t>(got));
+            total += static_cast<std::uint64_t>(got);
+        }
+        return got;
+    }
+    std::map<int, bool> m_Backup;
+};
+
+// A BUP beside an IFO that loaded is compared with it a stretch at a time, to its last byte,
+// never read into a second whole-file buffer; one that differs is still read and weighed.
+TEST_F(DiscFolderTest, ABackupIsComparedWithItsIFOWithoutASecondWholeFileBuffer)
+{
+    const std::size_t padded = std::size_t(1) << 20;
+    struct Case {
+        const char* name;
+        std::size_t changed; // the byte of the BUP that differs; padded for none
+    };
+    const std::vector<Case> cases = {
+        {"the same bytes", padded},
+        {"the last byte differs", padded - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string root = CopyDisc("twosets");
+        // Both copies claim and hold 1 MiB: VTSI_LAST_SECTOR names the last of 512 sectors.
+        Bytes file = ReadFileBytes(root + "/VIDEO_TS/VTS_01_0.IFO");
+        file.resize(padded, 0);
+        PutBE32(file, 0x1C, padded / 2048 - 1);
+        WriteFileBytes(root + "/VIDEO_TS/VTS_01_0.IFO", file);
+        if (c.changed < padded)
+            file[c.changed] = 1;
+        WriteFileBytes(root + "/VIDEO_TS/VTS_01_0.BUP", file);
+        CDiscInfo disc;
+        BackupReads reads;
+        SetSystemCallsForTesting(&reads);
+        DebugCapture debug;
+        const bool loaded = disc.LoadFromFolder(root.c_str());
+        SetSystemCallsForTesting(nullptr);
+        ASSERT_TRUE(loaded);
+        // A BUP that differs was read and weighed: it is no missing one.
+        EXPECT_EQ(disc.GetBackupState(1) == CDiscInfo::BACKUP_SAME, c.changed == padded);
+        EXPECT_NE(disc.GetBackupState(1), CDiscInfo::BACKUP_MISSING);
+        if (c.changed == padded) {
+            EXPECT_LE(reads.largest, 16u * 2048u);
+            EXPECT_GE(reads.total, padded);
+        }
+        fs::remove_all(root);
+    }
+}
+#endif
 
 } // namespace

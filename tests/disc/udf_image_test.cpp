@@ -373,8 +373,24 @@ void Reseal(Bytes& image, std::size_t at)
 // at byte 4, long ones (16 bytes) too.
 std::size_t FirstAllocationDescriptor(const Bytes& image, std::size_t at) { return at + 176 + LE32(image, at + 168); }
 
+// The file identifier descriptor (tag 257) that names name, by its identifier's bytes.
+std::size_t FileIdentifierOf(const Bytes& image, const std::string& name)
+{
+    for (std::size_t at = 0; at + 64 <= image.size(); at += 4) {
+        if ((image[at] | image[at + 1] << 8) != 257)
+            continue;
+        const std::size_t id = at + 38 + (image[at + 36] | image[at + 37] << 8);
+        const std::size_t length = image[at + 19];
+        if (length == name.size() + 1 && id + length <= image.size() &&
+            std::equal(name.begin(), name.end(), image.begin() + static_cast<std::ptrdiff_t>(id) + 1))
+            return at;
+    }
+    return 0;
+}
+
 // File entries that claim more than their image holds, or sectors of another file, are refused
-// when the image is opened, before any sector of them is looked up.
+// when the image is opened, before any sector of them is looked up; a directory record that
+// claims a file entry of a gigabyte is refused before libudfread allocates for it.
 TEST_F(UDFImageTest, FileEntriesThatClaimTooMuchOrShareSectorsAreRefused)
 {
     const std::string image = ImageOf("discs/menus");
@@ -405,6 +421,22 @@ TEST_F(UDFImageTest, FileEntriesThatClaimTooMuchOrShareSectorsAreRefused)
              Reseal(b, entries[1]);
          },
          "share sectors of the image"},
+        {"the IFO's directory record claims a file entry of 1 GiB",
+         [&](Bytes& b) {
+             const std::size_t fid = FileIdentifierOf(b, "VTS_01_0.IFO");
+             ASSERT_NE(fid, 0u);
+             PutLE32(b, fid + 20, 0x3FFFF800);
+             Reseal(b, fid);
+         },
+         "a directory record of the image claims a file entry of 1073739776 bytes"},
+        {"the VIDEO_TS folder's directory record claims one of 64 KiB and a sector",
+         [&](Bytes& b) {
+             const std::size_t fid = FileIdentifierOf(b, "VIDEO_TS");
+             ASSERT_NE(fid, 0u);
+             PutLE32(b, fid + 20, 16 * IMAGE_SECTOR_SIZE + IMAGE_SECTOR_SIZE);
+             Reseal(b, fid);
+         },
+         "claims a file entry of 34816 bytes; file entries take 32768 at most"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -414,6 +446,83 @@ TEST_F(UDFImageTest, FileEntriesThatClaimTooMuchOrShareSectorsAreRefused)
         CUDFImage udf;
         EXPECT_FALSE(udf.Open(image.c_str(), false));
         EXPECT_NE(udf.GetError().find(c.refusal), std::string::npos) << udf.GetError();
+    }
+}
+
+// Counts the positioned reads the library makes.
+class CountingReads : public CSystemCalls {
+public:
+    int reads = 0;
+#ifdef _WIN32
+    BOOL ReadFile(HANDLE file, void* buffer, DWORD count, DWORD* read) override
+    {
+        ++reads;
+        return CSystemCalls::ReadFile(file, buffer, count, read);
+    }
+#else
+    ssize_t Pread(int fd, void* buffer, std::size_t count, std::int64_t offset) override
+    {
+        ++reads;
+        return CSystemCalls::Pread(fd, buffer, count, offset);
+    }
+#endif
+};
+
+// A save or a read of the files after the load reopens the image through the listing the load
+// read: it reads again only the sectors the listing came from, fewer reads than listing it, and
+// refuses an image whose listing sectors or size changed since, whatever else changed.
+TEST_F(UDFImageTest, AReopenReadsOnlyTheListingsSectorsAndRefusesAnImageChangedSince)
+{
+    const std::string image = ImageOf("discs/menus");
+    const Bytes original = ReadFileBytes(image);
+    const std::uint64_t vobSize = fs::file_size(Path("discs/menus/VIDEO_TS/VTS_01_1.VOB"));
+    const Bytes ifo = ReadFileBytes(Path("discs/menus/VIDEO_TS/VTS_01_0.IFO"));
+    struct Case {
+        const char* name;
+        std::function<void(Bytes&, const CUDFImage&)> change;
+        bool same;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](Bytes&, const CUDFImage&) {}, true},
+        {"a byte of an IFO",
+         [](Bytes& b, const CUDFImage& udf) {
+             b[std::size_t(udf.FindFile("VTS_01_0.IFO")->FirstSector()) * IMAGE_SECTOR_SIZE + 200] ^= 1;
+         },
+         true},
+        {"the size a VOB's file entry records",
+         [&](Bytes& b, const CUDFImage&) {
+             const std::size_t entry = FileEntriesOfSize(b, vobSize)[0];
+             b[entry + 57] ^= 1;
+             Reseal(b, entry);
+         },
+         false},
+        {"a sector appended", [](Bytes& b, const CUDFImage&) { b.resize(b.size() + IMAGE_SECTOR_SIZE); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(image, original);
+        CUDFImage udf;
+        CountingReads counting;
+        SetSystemCallsForTesting(&counting);
+        ASSERT_TRUE(udf.Open(image.c_str(), false)) << udf.GetError();
+        const int listing = counting.reads;
+        udf.Release();
+        Bytes changed = original;
+        c.change(changed, udf);
+        WriteFileBytes(image, changed);
+        counting.reads = 0;
+        EXPECT_EQ(udf.Reopen(true), c.same) << udf.GetError();
+        SetSystemCallsForTesting(nullptr);
+        if (!c.same) {
+            EXPECT_EQ(udf.GetError(), "the image changed since it was loaded");
+            EXPECT_EQ(udf.GetCause(), tag_LOAD_FAILURE::CAUSE_WRITE);
+            continue;
+        }
+        EXPECT_GT(counting.reads, 0);
+        EXPECT_LT(counting.reads, listing);
+        FileBytes read;
+        ASSERT_TRUE(udf.ReadFile(*udf.FindFile("VTS_01_0.IFO"), read)) << udf.GetError();
+        EXPECT_EQ(Bytes(read.begin(), read.end()) == ifo, std::string(c.name) == "nothing");
     }
 }
 

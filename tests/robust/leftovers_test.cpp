@@ -16,6 +16,7 @@
 #include "zerlin/zerlin.h"
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -125,6 +126,81 @@ TEST_F(Leftovers, ASaveFlushesTheFolderAfterItsRenamesAndFailsWhenItCannot)
     EXPECT_EQ(calls.folderFlushes, 2);
     SetSystemCallsForTesting(nullptr);
     EXPECT_TRUE(disc.SaveToFolder(Path("disc").c_str()));
+}
+
+// At each flush of a new file, whether its folder holds a name of a save's temporary; unnamed
+// files refused as a file system without them refuses them, when told.
+class NamesAtFlush : public CSystemCalls {
+public:
+    std::string folder;
+    bool refuseUnnamed = false;
+    int fileFlushes = 0;
+    int flushesWithATemporary = 0;
+    int Open(const char* path, int flags, mode_t mode) override
+    {
+#ifdef O_TMPFILE
+        if (refuseUnnamed && (flags & O_TMPFILE) == O_TMPFILE) {
+            errno = EOPNOTSUPP;
+            return -1;
+        }
+#endif
+        return CSystemCalls::Open(path, flags, mode);
+    }
+    int Fsync(int fd) override
+    {
+        struct stat st;
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+            ++fileFlushes;
+            for (const auto& entry : fs::directory_iterator(folder)) {
+                if (entry.path().filename().string().rfind(".zerlin-", 0) == 0) {
+                    ++flushesWithATemporary;
+                    break;
+                }
+            }
+        }
+        return CSystemCalls::Fsync(fd);
+    }
+};
+
+// Where the file system gives unnamed files, a save writes each new file without a name and
+// names it only as it moves it into place: a kill while it writes leaves nothing named. Where it
+// does not, the save writes named temporaries as before. Either way the files are saved and
+// nothing is left.
+TEST_F(Leftovers, NewFilesHaveNoNameUntilTheyAreMovedIntoPlaceWhereTheFileSystemAllows)
+{
+    CopyDiscFolder(FixturePath("discs/twosets"), Path("disc"));
+    const std::string folder = Path("disc/VIDEO_TS");
+#ifdef O_TMPFILE
+    const int probe = open(folder.c_str(), O_TMPFILE | O_WRONLY, 0600);
+    if (probe < 0)
+        GTEST_SKIP() << "the test folder's file system has no unnamed files";
+    close(probe);
+#else
+    GTEST_SKIP() << "no O_TMPFILE on this system";
+#endif
+    const std::set<std::string> before = Names(folder);
+    for (const bool refuse : {false, true}) {
+        SCOPED_TRACE(refuse ? "unnamed files refused" : "unnamed files given");
+        CDiscInfo disc;
+        ASSERT_TRUE(disc.LoadFromFolder(Path("disc").c_str()));
+        const Bytes old = ReadFileBytes(folder + "/VIDEO_TS.IFO");
+        disc.GetVMG().GetMAT().SetRegion(tag_REGION{static_cast<unsigned char>(refuse ? 0xFC : 0xFE)});
+        NamesAtFlush calls;
+        calls.folder = folder;
+        calls.refuseUnnamed = refuse;
+        SetSystemCallsForTesting(&calls);
+        const bool saved = disc.SaveToFolder(Path("disc").c_str());
+        SetSystemCallsForTesting(nullptr);
+        ASSERT_TRUE(saved);
+        EXPECT_GE(calls.fileFlushes, 6) << "an IFO and a BUP for each of the three files";
+        EXPECT_EQ(calls.flushesWithATemporary, refuse ? calls.fileFlushes : 0);
+        EXPECT_EQ(Names(folder), before);
+        EXPECT_NE(ReadFileBytes(folder + "/VIDEO_TS.IFO"), old);
+        EXPECT_EQ(ReadFileBytes(folder + "/VIDEO_TS.BUP"), ReadFileBytes(folder + "/VIDEO_TS.IFO"));
+        CDiscInfo again;
+        ASSERT_TRUE(again.LoadFromFolder(Path("disc").c_str()));
+        EXPECT_EQ(again.GetBackupState(0), CDiscInfo::BACKUP_SAME);
+    }
 }
 
 #endif

@@ -12,6 +12,17 @@
 #ifndef _WIN32
 #include <cerrno>
 #include <fcntl.h>
+
+// Whether an open of these flags makes a new file: a named one, or on Linux an unnamed one that
+// is given its name when the save commits it.
+inline bool IsCreate(int flags)
+{
+#ifdef O_TMPFILE
+    if ((flags & O_TMPFILE) == O_TMPFILE)
+        return true;
+#endif
+    return (flags & O_CREAT) != 0;
+}
 #endif
 
 // The calls of a save, in the order it makes them.
@@ -89,7 +100,7 @@ public:
 #else
     int Open(const char* path, int flags, mode_t mode) override
     {
-        if (failing == Call::CREATE && (flags & O_CREAT))
+        if (failing == Call::CREATE && IsCreate(flags))
             return Fail();
         return CSystemCalls::Open(path, flags, mode);
     }
