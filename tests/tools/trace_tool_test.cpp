@@ -183,5 +183,54 @@ TEST_F(CheckReach, ATitleTheMenusNoLongerReachAndACommandLoopAreFindings)
     }
 }
 
+// The menus disc with title 1's chain in a parental block of its own (identifier 1) and masks
+// for the country US that allow it from level 5: trace follows the country and level it is given.
+TEST_F(CheckReach, TraceTakesThePlayersCountryAndParentalLevel)
+{
+    CopyDisc("menus");
+    {
+        const std::string root = Path("menus");
+        ZERLIN::CDiscInfo disc;
+        ASSERT_TRUE(disc.LoadFromFolder(root.c_str()));
+        disc.GetVTS(1)->GetPGCTable().GetSRP(0)->PTL_ID_FLD = 0x0001;
+        disc.GetVMG().GetParentalMgrTable().SetVTSCount(1);
+        ZERLIN::tag_PTL_MA_INFO* country = disc.GetVMG().GetParentalMgrTable().AddNode();
+        country->CTY_CD = ('U' << 8) | 'S';
+        for (int level = 0; level < ZERLIN::CParentalMgr::LEVEL_COUNT; ++level) {
+            const unsigned char masks[4] = {0, 1, 0, static_cast<unsigned char>(level < 4 ? 0 : 1)};
+            ASSERT_TRUE(
+                country->PTL_MAI.GetLevel(static_cast<ZERLIN::CParentalMgr::tag_PARENTAL_LEVEL>(level)).Parse(masks, 4, 1));
+        }
+        disc.AutoComplete();
+        ASSERT_TRUE(disc.SaveToFolder(root.c_str()));
+    }
+    struct Case {
+        const char* options;
+        int status;
+        const char* part;
+    };
+    const Case cases[] = {
+        {"", 0, "cell 1 of title 1 chapter 1 (vts 1) pgc 1"},
+        {"--parental-level 5", 0, "cell 1 of title 1 chapter 1 (vts 1) pgc 1"},
+        {"--parental-level 4", 1,
+         "error in vtsm vts 1 pgc 1: JumpVTS_TT 1: no such title in title set 1 (not allowed at parental level 4)\n"},
+        {"--country us --parental-level 4", 1, "(not allowed at parental level 4)\n"},
+        {"--country DE --parental-level 1", 0, "cell 1 of title 1 chapter 1 (vts 1) pgc 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        const ToolRun run = Tool(std::string("trace menus --steps 60 ") + c.options);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_NE(run.out.find(c.part), std::string::npos) << run.out;
+    }
+    for (const char* options : {"--country U", "--country 12", "--country", "--parental-level 0", "--parental-level 9",
+                                "--parental-level x", "--parental-level"}) {
+        SCOPED_TRACE(options);
+        const ToolRun run = Tool(std::string("trace menus ") + options);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("usage: ifotool trace"), std::string::npos) << run.err;
+    }
+}
+
 } // namespace
 #endif

@@ -1,6 +1,7 @@
 // ifotool trace: the navigation machine on a disc, its events as lines or as JSON.
 #include "trace.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
@@ -20,7 +21,8 @@ namespace ifotool {
 using namespace ZERLIN;
 
 const char* const TRACE_HELP =
-    "usage: ifotool trace DISC [--press 2,1,...] [--menu-language fr] [--steps N] [--json]\n"
+    "usage: ifotool trace DISC [--press 2,1,...] [--menu-language fr] [--country US]\n"
+    "                          [--parental-level N] [--steps N] [--json]\n"
     "\n"
     "Plays the navigation of DISC (a VIDEO_TS folder, the folder that holds one, or an image)\n"
     "as a player does when the disc goes in, without its video: each chain as it starts, each\n"
@@ -28,6 +30,8 @@ const char* const TRACE_HELP =
     "are skipped) and menus. A menu whose cell has buttons (read from the navigation packs)\n"
     "waits: --press gives the buttons to activate, one per menu, in turn; the trace ends at a\n"
     "menu when none is left. --menu-language chooses the menus' language unit (default en),\n"
+    "--country and --parental-level the player's parental country (ISO 3166, default US) and\n"
+    "level (1 to 8, or 15 for no limit, the default), which choose the chains of parental blocks,\n"
     "--steps bounds the steps (default 100000), --json writes the events as a JSON array.\n"
     "Exit status 1 when the disc cannot be loaded or the navigation fails (a missing target,\n"
     "an illegal command, a command loop that plays no cell).\n";
@@ -222,8 +226,8 @@ int TraceCommand(const std::vector<std::string>& args)
         return EXIT_FINE;
     }
     std::vector<int> presses;
-    std::string disc, language = "en";
-    long steps = 100000;
+    std::string disc, language = "en", country = "US";
+    long steps = 100000, level = 15;
     bool json = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -237,6 +241,17 @@ int TraceCommand(const std::vector<std::string>& args)
             if (!hasValue || args[i + 1].size() != 2)
                 return Usage(TRACE_HELP, "--menu-language takes a two-letter ISO 639 code");
             language = args[++i];
+        } else if (a == "--country") {
+            if (!hasValue || args[i + 1].size() != 2 || !std::isalpha(static_cast<unsigned char>(args[i + 1][0])) ||
+                !std::isalpha(static_cast<unsigned char>(args[i + 1][1])))
+                return Usage(TRACE_HELP, "--country takes a two-letter ISO 3166 code");
+            country = args[++i];
+        } else if (a == "--parental-level") {
+            char* end = nullptr;
+            level = hasValue ? std::strtol(args[i + 1].c_str(), &end, 10) : 0;
+            if (!hasValue || *end != '\0' || ((level < 1 || level > 8) && level != 15))
+                return Usage(TRACE_HELP, "--parental-level takes a level from 1 to 8, or 15 for no limit");
+            ++i;
         } else if (a == "--steps") {
             char* end = nullptr;
             steps = hasValue ? std::strtol(args[i + 1].c_str(), &end, 10) : 0;
@@ -270,6 +285,9 @@ int TraceCommand(const std::vector<std::string>& args)
 
     tag_NAV_SETTINGS settings = DefaultNavSettings();
     settings.MenuLanguage = static_cast<std::uint16_t>((language[0] << 8) | language[1]);
+    settings.Country = static_cast<std::uint16_t>((std::toupper(static_cast<unsigned char>(country[0])) << 8) |
+                                                  std::toupper(static_cast<unsigned char>(country[1])));
+    settings.ParentalLevel = static_cast<std::uint8_t>(level);
     CNavMachine machine(loaded, settings);
     machine.SetTraceCommands(true);
     machine.SetStepLimit(static_cast<std::uint64_t>(steps));
