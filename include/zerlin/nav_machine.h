@@ -172,8 +172,8 @@ enum NAV_MENU_CALL : std::int32_t {
 // 0, division and remainder by 0 give 65535; a general register in counter mode counts the
 // seconds played since it was set, in every domain and across JumpSS and CallSS; the navigation
 // timer counts down only while a title plays, pauses in first play and the menus, and when it
-// runs out inside a title cell ends that cell at that second for the chain SPRM 10 names. A
-// finite still does not end early for the timer: it is seen at the end of the next cell.
+// runs out inside a title cell or a finite still ends it at that second for the chain SPRM 10
+// names. A still that waits for the user holds the clock, as every wait does.
 class ZERLIN_API CNavMachine {
 public:
     explicit CNavMachine(const CDiscInfo& disc, const tag_NAV_SETTINGS& settings = DefaultNavSettings());
@@ -253,6 +253,7 @@ private:
     std::uint16_t Read(int kind, std::uint16_t value) const;
     std::uint16_t Random(std::uint16_t range);
     void Advance(std::uint64_t milliseconds);
+    bool TimerRunsOut(std::uint64_t milliseconds);
 
     // Runs the count commands of a place from line 1 (one, when not null, is the only command);
     // true when a link, jump or call ended them.

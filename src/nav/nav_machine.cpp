@@ -1023,6 +1023,26 @@ void CNavMachine::Follow(const tag_LINK& link)
 // ---------------------------------------------------------------------------------------------
 // Playback.
 
+// Whether the navigation timer of a title runs out within the next milliseconds (0: has run out
+// by now). A finite still is time played as a cell is: the timer that runs out in it ends it at
+// that second. Then the chain SPRM 10 names plays, and true.
+bool CNavMachine::TimerRunsOut(std::uint64_t milliseconds)
+{
+    if (m_Domain != TT_DOM || m_SPRM[9] == 0)
+        return false;
+    const std::uint64_t expiry = m_TimerStart + m_SPRM[9] * std::uint64_t{1000};
+    if (expiry > m_Clock + milliseconds)
+        return false;
+    Advance(expiry > m_Clock ? expiry - m_Clock : 0);
+    SetSPRM(9, 0);
+    if (!EnterPGC(TT_DOM, m_VTS, m_SPRM[10])) {
+        Fail("the navigation timer runs out into chain " + std::to_string(m_SPRM[10]) + ", which is missing");
+        return true;
+    }
+    m_Action = ACT_PLAY_PGC;
+    return true;
+}
+
 void CNavMachine::Step()
 {
     tag_LINK link{};
@@ -1111,13 +1131,8 @@ void CNavMachine::Step()
     case ACT_CELL_END: {
         // The navigation timer of a title ran out while the cell played: the chain SPRM 10 names
         // plays, before the cell's still and command.
-        if (m_Domain == TT_DOM && m_SPRM[9] != 0 && GetSPRM(9) == 0) {
-            SetSPRM(9, 0);
-            if (!EnterPGC(TT_DOM, m_VTS, m_SPRM[10]))
-                return Fail("the navigation timer runs out into chain " + std::to_string(m_SPRM[10]) + ", which is missing");
-            m_Action = ACT_PLAY_PGC;
+        if (TimerRunsOut(0))
             return;
-        }
         const int still = cells.GetNode(m_Cell - 1)->C_CAT[2];
         m_Action = ACT_CELL_CMD;
         if (still != 0) {
@@ -1127,7 +1142,7 @@ void CNavMachine::Step()
                 m_AfterWait = ACT_CELL_CMD;
                 m_Action = ACT_NONE;
                 m_Waiting = NAV_RUN_STILL;
-            } else {
+            } else if (!TimerRunsOut(still * 1000u)) {
                 Advance(still * 1000u);
             }
         }
@@ -1164,7 +1179,7 @@ void CNavMachine::Step()
                 m_AfterWait = ACT_PGC_POST;
                 m_Action = ACT_NONE;
                 m_Waiting = NAV_RUN_STILL;
-            } else {
+            } else if (!TimerRunsOut(h.PGC_STILL_TM * 1000u)) {
                 Advance(h.PGC_STILL_TM * 1000u);
             }
         }

@@ -460,6 +460,55 @@ TEST(NavMachine, TheNavigationTimerPausesInMenusAndEndsTheCellItRunsOutIn)
     EXPECT_EQ(m.GetGPRM(1), 15) << "counted up to the second the timer ran out";
 }
 
+// A title of a cell of 1 second with a still of 5 and a second cell, then a chain still of 5;
+// the timer to chain 2 is set in the pre-commands. A timer that runs out in a finite still ends
+// the still at that second: neither the cell command after the still (GPRM1) nor the
+// post-commands after the chain's still (GPRM2) run.
+TEST(NavMachine, ATimerThatRunsOutInAStillEndsTheStill)
+{
+    struct Case {
+        const char* name;
+        int timer;
+        std::vector<std::string> played;
+        std::uint64_t clock; // at the stop: chain 2 plays 1 second
+        int cellCommand, postCommands;
+    };
+    const std::string cell1 = "title 1/1 pgc 1 cell 1", cell2 = "title 1/1 pgc 1 cell 2", timeout = "title 1/1 pgc 2 cell 1";
+    const std::vector<Case> cases = {
+        {"in the cell's still", 3, {cell1, timeout, "stop"}, 4000, 0, 0},
+        {"at the cell's still's last second", 6, {cell1, timeout, "stop"}, 7000, 0, 0},
+        {"in the chain's still", 9, {cell1, cell2, timeout, "stop"}, 10000, 1, 0},
+        {"after both stills", 30, {cell1, cell2, "stop"}, 12000, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavDisc d;
+        ChainSpec fp;
+        fp.pre = {"JumpTT 1"};
+        d.FirstPlay(fp);
+        const int vts = d.AddVTS();
+        ChainSpec t;
+        t.pre = {"SetNVTMR " + std::to_string(c.timer) + ", PGC 2"};
+        t.cells = std::vector<CellSpec>{{1, 5, 1}, {1}};
+        t.cell = {"GPRM1 = 1"};
+        t.still = 5;
+        t.post = {"GPRM2 = 1", "Exit"};
+        d.Title(vts, 1, {{d.TitleChain(vts, 1, t), 1}});
+        ChainSpec after;
+        after.pre = {"GPRM3 = SPRM9 (navigation timer)"};
+        after.cells = std::vector<CellSpec>{{1}};
+        after.post = {"Exit"};
+        d.TitleChain(vts, 1, after);
+        CNavMachine m(d.Disc());
+        EXPECT_EQ(m.Run(), NAV_RUN_STOPPED);
+        EXPECT_EQ(Text(Played(m.GetEvents())), Text(c.played));
+        EXPECT_EQ(m.GetClock(), c.clock);
+        EXPECT_EQ(m.GetGPRM(1), c.cellCommand);
+        EXPECT_EQ(m.GetGPRM(2), c.postCommands);
+        EXPECT_EQ(m.GetGPRM(3), 0) << "the timer is stopped when it has run out";
+    }
+}
+
 TEST(NavMachine, SystemRegisterInstructions)
 {
     struct Case {
