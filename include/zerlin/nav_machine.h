@@ -15,6 +15,7 @@ namespace ZERLIN {
 
 class CDiscButtons;
 class CDiscInfo;
+class CLanguageUnit;
 class CPGCInfo;
 
 // The short name of a domain (NAV_DOMAIN of command_rules.h): "first-play", "vmgm", "vtsm", "title".
@@ -274,6 +275,7 @@ private:
     bool EnterVTSPart(int vts, int vtsTitle, int part);
     bool ParentalAllows(int vts, std::uint16_t field) const;
     int ParentalChain(int vts, int pgc);
+    int ParentalMenuChain(const CLanguageUnit& unit, int vts, int pgc);
     void SetTitleRegisters();
     bool ProgramOfCell();
     int NextCellAfter(int cell) const;

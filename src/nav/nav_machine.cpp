@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "zerlin/buttons.h"
 #include "nav/menu_language.h"
@@ -37,6 +38,17 @@ const CMenuPGCIUnitTable* MenuTable(const CDiscInfo& disc, NAV_DOMAIN domain, in
         return &disc.GetVMG().GetMenuPGCIUnitTable();
     const CVTSInfo* set = disc.GetVTS(vts);
     return set != nullptr ? &set->GetMenuPGCIUnitTable() : nullptr;
+}
+
+// The video manager's mask of a parental level, which the level gives only with its data.
+std::uint16_t VmgMask(const CParentalLevel& level)
+{
+    CParentalLevel copy(level);
+    std::vector<unsigned char> data(copy.GetDataSize());
+    if (data.size() < 2)
+        return 0;
+    copy.GetData(data.data());
+    return static_cast<std::uint16_t>((data[0] << 8) | data[1]);
 }
 
 bool IsAngleBlock(const tag_C_INFO& cell) { return (cell.C_CAT[0] & C_CAT_BLOCK_TYPE) == C_CAT_BLOCK_TYPE_ANGLE; }
@@ -459,7 +471,8 @@ bool CNavMachine::EnterPGC(NAV_DOMAIN domain, int vts, int pgc)
         if (lu >= 0 && pgc >= 1) {
             const CLanguageUnit& unit = table->GetNode(lu)->languageUnit;
             int index = -1;
-            if (unit.GetSRP(pgc - 1, &index) != nullptr)
+            pgc = ParentalMenuChain(unit, domain == VTSM_DOM ? vts : 0, pgc);
+            if (pgc >= 1 && unit.GetSRP(pgc - 1, &index) != nullptr)
                 chain = unit.GetPGC(index);
         }
     }
@@ -548,7 +561,8 @@ bool CNavMachine::EnterTitle(int title, int part)
 }
 
 // Whether a chain or title with the parental identifiers field plays at the player's country
-// (SPRM 12) and level (SPRM 13). A field of 0 is outside every parental block; level 15 is no
+// (SPRM 12) and level (SPRM 13), by the masks of title set vts (0: the video manager's, for its
+// menus). A field of 0 is outside every parental block; level 15 is no
 // limit; a disc without masks for the country limits nothing, as it cannot say what to hide.
 bool CNavMachine::ParentalAllows(int vts, std::uint16_t field) const
 {
@@ -561,7 +575,9 @@ bool CNavMachine::ParentalAllows(int vts, std::uint16_t field) const
         if (country->CTY_CD != m_SPRM[12])
             continue;
         const CParentalLevel& masks = country->PTL_MAI.GetLevel(static_cast<CParentalMgr::tag_PARENTAL_LEVEL>(level - 1));
-        const unsigned short* mask = vts >= 1 ? masks.GetVtsNode(vts - 1) : nullptr;
+        if (vts == 0)
+            return (VmgMask(masks) & field) != 0;
+        const unsigned short* mask = masks.GetVtsNode(vts - 1);
         return mask != nullptr && (*mask & field) != 0;
     }
     return true;
@@ -586,6 +602,29 @@ int CNavMachine::ParentalChain(int vts, int pgc)
         --first;
     for (int n = first; inBlock(n); ++n) {
         if (ParentalAllows(vts, table.GetSRP(n - 1)->PTL_ID_FLD))
+            return n;
+    }
+    m_ParentalRefused = true;
+    return 0;
+}
+
+// The menu chain that plays for chain pgc of a language unit (which exists) of title set vts (0
+// for the video manager), as ParentalChain() chooses a title's: a menu's parental block is the run
+// of search pointers around it that each have a parental field.
+int CNavMachine::ParentalMenuChain(const CLanguageUnit& unit, int vts, int pgc)
+{
+    const tag_MENU_PGC_CAT* srp = unit.GetSRP(pgc - 1);
+    if (srp == nullptr || ParentalAllows(vts, srp->PTL_ID_FLD))
+        return pgc;
+    const auto inBlock = [&](int n) {
+        const tag_MENU_PGC_CAT* other = unit.GetSRP(n - 1);
+        return other != nullptr && other->PTL_ID_FLD != 0;
+    };
+    int first = pgc;
+    while (first > 1 && inBlock(first - 1))
+        --first;
+    for (int n = first; inBlock(n); ++n) {
+        if (ParentalAllows(vts, unit.GetSRP(n - 1)->PTL_ID_FLD))
             return n;
     }
     m_ParentalRefused = true;

@@ -366,6 +366,69 @@ TEST(NavMachine, ParentalBlocksPlayTheChainTheLevelAllows)
     }
 }
 
+// Menus in parental blocks: the video manager's title menu in two versions (chain 1 for adults,
+// identifier 1; chain 2 for all ages, identifier 2) and the title set's root menu alike, chosen
+// by the video manager's and the title set's masks. In the country US levels 1 to 4 allow
+// identifier 2 only (the title set: none), levels 5 to 8 both.
+TEST(NavMachine, ParentalBlocksOfMenusPlayTheChainTheLevelAllows)
+{
+    struct Case {
+        const char* name;
+        std::uint16_t country;
+        int level;
+        std::string firstPlay;
+        std::vector<std::string> played;
+    };
+    const std::uint16_t us = ('U' << 8) | 'S', de = ('D' << 8) | 'E';
+    const std::vector<Case> cases = {
+        {"no limit plays the entry chain", us, 15, "JumpSS VMGM menu title", {"vmgm pgc 1 cell 1", "stop"}},
+        {"a high level allows it", us, 6, "JumpSS VMGM menu title", {"vmgm pgc 1 cell 1", "stop"}},
+        {"a low level takes the other version", us, 2, "JumpSS VMGM menu title", {"vmgm pgc 2 cell 1", "stop"}},
+        {"a country without masks limits nothing", de, 2, "JumpSS VMGM menu title", {"vmgm pgc 1 cell 1", "stop"}},
+        {"a chain by number too", us, 2, "JumpSS VMGM PGC 1", {"vmgm pgc 2 cell 1", "stop"}},
+        {"the title set's masks for its menus", us, 6, "JumpSS VTSM vts 1 title 1 menu root", {"vtsm 1 pgc 1 cell 1", "stop"}},
+        {"a menu with no allowed version is refused",
+         us,
+         2,
+         "JumpSS VTSM vts 1 title 1 menu root",
+         {"error: JumpSS to a menu or chain that is missing (not allowed at parental level 2)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavDisc d;
+        ChainSpec fp;
+        fp.pre = {c.firstPlay};
+        d.FirstPlay(fp);
+        const int vts = d.AddVTS();
+        ChainSpec menu;
+        menu.cells = std::vector<CellSpec>{{1}};
+        menu.post = {"Exit"};
+        d.VMGMenu(2, menu);
+        d.VMGMenu(0, menu);
+        d.VTSMenu(vts, 3, menu);
+        d.VTSMenu(vts, 0, menu);
+        for (CMenuPGCIUnitTable* table :
+             {&d.Disc().GetVMG().GetMenuPGCIUnitTable(), &d.Disc().GetVTS(vts)->GetMenuPGCIUnitTable()}) {
+            table->GetNode(0)->languageUnit.GetSRP(0)->PTL_ID_FLD = 0x0001;
+            table->GetNode(0)->languageUnit.GetSRP(1)->PTL_ID_FLD = 0x0002;
+        }
+        tag_PTL_MA_INFO* country = d.Disc().GetVMG().GetParentalMgrTable().AddNode();
+        country->CTY_CD = us;
+        for (int level = 0; level < CParentalMgr::LEVEL_COUNT; ++level) {
+            // The video manager's mask, then the title set's, in disc order.
+            const unsigned char masks[4] = {0, static_cast<unsigned char>(level < 4 ? 0x02 : 0x03), 0,
+                                            static_cast<unsigned char>(level < 4 ? 0x00 : 0x03)};
+            ASSERT_TRUE(country->PTL_MAI.GetLevel(static_cast<CParentalMgr::tag_PARENTAL_LEVEL>(level)).Parse(masks, 4, 1));
+        }
+        tag_NAV_SETTINGS s = DefaultNavSettings();
+        s.Country = c.country;
+        s.ParentalLevel = static_cast<std::uint8_t>(c.level);
+        CNavMachine m(d.Disc(), s);
+        m.Run();
+        EXPECT_EQ(Text(Played(m.GetEvents())), Text(c.played));
+    }
+}
+
 TEST(NavMachine, StillsWaitOrAdvanceTheClock)
 {
     NavDisc d;
