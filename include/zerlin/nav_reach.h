@@ -66,6 +66,13 @@ struct tag_NAV_EDGE {
 ZERLIN_API std::vector<tag_NAV_EDGE> ListNavEdges(const CDiscInfo& disc, const CDiscButtons* buttons,
                                                   std::uint16_t menuLanguage = DefaultNavSettings().MenuLanguage);
 
+// The menu keys of a remote in every title chain: an edge to each menu a key calls (the video
+// manager's title menu, the title set's root, sub-picture, audio, angle and chapter menus of the
+// language unit menuLanguage takes) that the disc has and the chain does not prohibit, labelled
+// "key: title menu", "key: root menu" and so on. In the order of the chains, then the keys.
+ZERLIN_API std::vector<tag_NAV_EDGE> ListNavMenuKeyEdges(const CDiscInfo& disc,
+                                                         std::uint16_t menuLanguage = DefaultNavSettings().MenuLanguage);
+
 // Every chain a player can start, the menus of the language unit it takes for menuLanguage.
 ZERLIN_API std::vector<tag_NAV_CHAIN_ID> ListNavChains(const CDiscInfo& disc,
                                                        std::uint16_t menuLanguage = DefaultNavSettings().MenuLanguage);

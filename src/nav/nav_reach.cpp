@@ -12,6 +12,7 @@
 #include "zerlin/buttons.h"
 #include "zerlin/command_decode.h"
 #include "zerlin/disc.h"
+#include "zerlin/user_operations.h"
 
 namespace ZERLIN {
 
@@ -228,6 +229,37 @@ std::vector<tag_NAV_EDGE> ListNavEdges(const CDiscInfo& disc, const CDiscButtons
                 if (button != nullptr)
                     command(*chain, button->BTN_CMD, "button " + std::to_string(b) + ": ");
             }
+        }
+    }
+    return edges;
+}
+
+std::vector<tag_NAV_EDGE> ListNavMenuKeyEdges(const CDiscInfo& disc, std::uint16_t menuLanguage)
+{
+    struct tag_KEY {
+        NAV_MENU_CALL Call;
+        std::uint32_t Operation;
+        const char* Label;
+    };
+    static const tag_KEY keys[] = {
+        {NAV_CALL_TITLE, UOP_TITLE_MENU_CALL, "key: title menu"},
+        {NAV_CALL_ROOT, UOP_ROOT_MENU_CALL, "key: root menu"},
+        {NAV_CALL_SUBPICTURE, UOP_SUBPIC_MENU_CALL, "key: sub-picture menu"},
+        {NAV_CALL_AUDIO, UOP_AUDIO_MENU_CALL, "key: audio menu"},
+        {NAV_CALL_ANGLE, UOP_ANGLE_MENU_CALL, "key: angle menu"},
+        {NAV_CALL_CHAPTER, UOP_CHAPTER_MENU_CALL, "key: chapter menu"},
+    };
+    std::vector<tag_NAV_EDGE> edges;
+    for (const tag_CHAIN& c : AllChains(disc, menuLanguage)) {
+        if (c.Id.Domain != TT_DOM)
+            continue;
+        const std::uint32_t prohibited = GetUserOperations(c.Chain->GetHeader().PGC_UOP_CTL);
+        for (const tag_KEY& key : keys) {
+            const NAV_DOMAIN domain = key.Call == NAV_CALL_TITLE ? VMGM_DOM : VTSM_DOM;
+            const int vts = domain == VTSM_DOM ? c.Id.VTS : 0;
+            const int menu = MenuEntry(disc, domain, vts, key.Call, menuLanguage);
+            if (menu != 0 && (prohibited & key.Operation) == 0)
+                edges.push_back(tag_NAV_EDGE{c.Id, {domain, vts, menu}, key.Label});
         }
     }
     return edges;

@@ -283,4 +283,60 @@ TEST(NavEdges, CommandsAndChainLinksNameTheirTargets)
               Lines({"first-play", "vmgm pgc 1", "vmgm pgc 2", "vtsm 1 pgc 1", "title-set 1 pgc 1", "title-set 1 pgc 2"}));
 }
 
+// The menu keys of title chains as edges: the title menu of the video manager and the root and
+// chapter menus of the chain's title set, each where the disc has the menu and the chain does not
+// prohibit its key; menus of the set without an entry (chain 3) are not called by a key.
+TEST(NavReach, MenuKeysAreEdgesFromEachTitleChain)
+{
+    struct Case {
+        const char* name;
+        std::uint32_t prohibited; // of title chain 1
+        bool titleMenu;           // the video manager has a title menu
+        std::vector<std::string> edges;
+    };
+    const std::vector<Case> cases = {
+        {"every key",
+         0,
+         true,
+         {"title-set 1 pgc 1 -> vmgm pgc 1: key: title menu", "title-set 1 pgc 1 -> vtsm 1 pgc 1: key: root menu",
+          "title-set 1 pgc 1 -> vtsm 1 pgc 2: key: chapter menu", "title-set 1 pgc 2 -> vmgm pgc 1: key: title menu",
+          "title-set 1 pgc 2 -> vtsm 1 pgc 1: key: root menu", "title-set 1 pgc 2 -> vtsm 1 pgc 2: key: chapter menu"}},
+        {"keys the chain prohibits",
+         UOP_TITLE_MENU_CALL | UOP_CHAPTER_MENU_CALL,
+         true,
+         {"title-set 1 pgc 1 -> vtsm 1 pgc 1: key: root menu", "title-set 1 pgc 2 -> vmgm pgc 1: key: title menu",
+          "title-set 1 pgc 2 -> vtsm 1 pgc 1: key: root menu", "title-set 1 pgc 2 -> vtsm 1 pgc 2: key: chapter menu"}},
+        {"no title menu",
+         0,
+         false,
+         {"title-set 1 pgc 1 -> vtsm 1 pgc 1: key: root menu", "title-set 1 pgc 1 -> vtsm 1 pgc 2: key: chapter menu",
+          "title-set 1 pgc 2 -> vtsm 1 pgc 1: key: root menu", "title-set 1 pgc 2 -> vtsm 1 pgc 2: key: chapter menu"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavDisc d;
+        ChainSpec fp;
+        fp.pre = {"JumpTT 1"};
+        d.FirstPlay(fp);
+        ChainSpec menu;
+        menu.cells = std::vector<CellSpec>{{1}};
+        d.VMGMenu(c.titleMenu ? 2 : 0, menu);
+        const int vts = d.AddVTS();
+        d.VTSMenu(vts, 3, menu);
+        d.VTSMenu(vts, 7, menu);
+        d.VTSMenu(vts, 0, menu);
+        ChainSpec first;
+        first.cells = std::vector<CellSpec>{{1}};
+        first.prohibited = c.prohibited;
+        ChainSpec second;
+        second.cells = std::vector<CellSpec>{{1}};
+        d.Title(vts, 1, {{d.TitleChain(vts, 1, first), 1}});
+        d.Title(vts, 2, {{d.TitleChain(vts, 2, second), 1}});
+        std::vector<std::string> edges;
+        for (const tag_NAV_EDGE& e : ListNavMenuKeyEdges(d.Disc()))
+            edges.push_back(NavChainName(e.From) + " -> " + NavChainName(e.To) + ": " + e.Label);
+        EXPECT_EQ(Lines(edges), Lines(c.edges));
+    }
+}
+
 } // namespace

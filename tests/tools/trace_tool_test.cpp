@@ -113,6 +113,27 @@ TEST_F(TraceTool, GraphDrawsChainsAndTheirEdges)
         << twosets.out;
 }
 
+// The keys of a remote that call a menu from a title are dotted edges of their own, after the
+// commands' and buttons' edges; a disc without menus has none.
+TEST_F(TraceTool, GraphDrawsTheMenuKeysOfTitles)
+{
+    const ToolRun run = Tool("graph buttons");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string keys =
+        "  \"title-set 1 pgc 1\" -> \"vmgm pgc 1\" [label=\"key: title menu\", style=dotted, color=gray40];\n"
+        "  \"title-set 1 pgc 1\" -> \"vtsm 1 pgc 1\" [label=\"key: root menu\", style=dotted, color=gray40];\n"
+        "  \"title-set 1 pgc 1\" -> \"vtsm 1 pgc 2\" [label=\"key: chapter menu\", style=dotted, color=gray40];\n"
+        "  \"title-set 1 pgc 2\" -> \"vmgm pgc 1\" [label=\"key: title menu\", style=dotted, color=gray40];\n"
+        "  \"title-set 1 pgc 2\" -> \"vtsm 1 pgc 1\" [label=\"key: root menu\", style=dotted, color=gray40];\n"
+        "  \"title-set 1 pgc 2\" -> \"vtsm 1 pgc 2\" [label=\"key: chapter menu\", style=dotted, color=gray40];\n"
+        "}\n";
+    ASSERT_GE(run.out.size(), keys.size());
+    EXPECT_EQ(run.out.substr(run.out.size() - keys.size()), keys) << run.out;
+    const ToolRun twosets = Tool("graph twosets");
+    ASSERT_EQ(twosets.status, 0) << twosets.err;
+    EXPECT_EQ(twosets.out.find("key: "), std::string::npos) << twosets.out;
+}
+
 TEST_F(TraceTool, BadArgumentsAreUsageErrors)
 {
     for (const char* args :

@@ -23,7 +23,9 @@ const char* const GRAPH_HELP =
     "as a Graphviz DOT graph on standard output: one node per chain (first play, the menus of\n"
     "the English language unit, the titles' chains), one edge per link, jump or call of their\n"
     "commands, per menu button (read from the navigation packs) and per next-chain link, named\n"
-    "by its command. Chains no path from first play reaches are drawn dashed and red.\n"
+    "by its command, and one dotted edge per menu key a title chain allows (\"key: title menu\",\n"
+    "\"key: root menu\", ...) to the menu it calls. Chains no path from first play reaches are\n"
+    "drawn dashed and red.\n"
     "'ifotool graph DISC | dot -Tsvg > nav.svg' draws it.\n";
 
 namespace {
@@ -80,6 +82,9 @@ int GraphCommand(const std::vector<std::string>& args)
     for (const tag_NAV_EDGE& e : ListNavEdges(disc, haveButtons ? &buttons : nullptr))
         std::cout << "  " << Quoted(NavChainName(e.From)) << " -> " << Quoted(NavChainName(e.To)) << " [label=" << Quoted(e.Label)
                   << "];\n";
+    for (const tag_NAV_EDGE& e : ListNavMenuKeyEdges(disc))
+        std::cout << "  " << Quoted(NavChainName(e.From)) << " -> " << Quoted(NavChainName(e.To)) << " [label=" << Quoted(e.Label)
+                  << ", style=dotted, color=gray40];\n";
     std::cout << "}\n";
     return EXIT_FINE;
 }
