@@ -1,3 +1,4 @@
+// CCompareObj: a comparison, its range rules and its encodings at each place of a compound word.
 #include "command/command_bits.h"
 #include "zerlin/command.h"
 

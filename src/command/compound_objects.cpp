@@ -1,3 +1,4 @@
+// The compound command objects: two or three simple parts encoded into one word.
 #include "command/command_bits.h"
 #include "zerlin/command.h"
 

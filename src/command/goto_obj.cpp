@@ -1,3 +1,4 @@
+// CGotoObj: the special instructions of type 0 (NOP, Goto, Break, SetTmpPML) and their encoding.
 #include "command/command_bits.h"
 #include "zerlin/command.h"
 

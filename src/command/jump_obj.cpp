@@ -1,3 +1,4 @@
+// CJumpObj: jumps and calls between domains, their range rules and their encoding.
 #include "command/command_bits.h"
 #include "zerlin/command.h"
 

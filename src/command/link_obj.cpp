@@ -1,3 +1,4 @@
+// CLinkObj: links within a domain and link sub-instructions, their range rules and their encoding.
 #include "command/command_bits.h"
 #include "zerlin/command.h"
 

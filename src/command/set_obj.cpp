@@ -1,3 +1,4 @@
+// CSetObj: register arithmetic, its range rules and its encodings in the set forms of types 3 to 6.
 #include "command/command_bits.h"
 #include "zerlin/command.h"
 

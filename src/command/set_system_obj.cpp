@@ -1,3 +1,4 @@
+// CSetSystemObj: the set-system instructions of type 2, their range rules and their encoding.
 #include <cstring>
 
 #include "command/command_bits.h"
