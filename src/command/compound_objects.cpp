@@ -1,5 +1,5 @@
 // The compound command objects: two or three simple parts encoded into one word.
-#include "command/command_bits.h"
+#include "command/command_forms.h"
 #include "zerlin/command.h"
 
 namespace ZERLIN {
