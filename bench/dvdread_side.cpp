@@ -1,3 +1,4 @@
+// libdvdread's side of the benchmarks: opening a saved folder and reading one information file with it.
 #include "dvdread_side.h"
 
 #ifdef ZERLIN_BENCH_HAVE_DVDREAD

@@ -1,3 +1,4 @@
+// The editing benchmarks: insertions and deletions in full maps, appended cells, copied titles.
 #include "editing_bench.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The whole-file benchmarks: load, complete, write and save of each kind of information file.
 #include "file_bench.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The floors of the benchmarks: what reading, copying and writing the same bytes costs with no parsing.
 #include "floors.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Number formatting of the benchmark report: durations, ratios and three-digit values.
 #include "format.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Benchmarks of one load in a fresh process, each sample in a process of its own.
 #include "fresh_process.h"
 
 #include <algorithm>

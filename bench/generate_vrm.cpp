@@ -1,3 +1,4 @@
+// Generated VR manager files at the largest sizes the format allows, built through the library.
 #include "generate.h"
 #include "generate_parts.h"
 

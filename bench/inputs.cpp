@@ -1,3 +1,4 @@
+// The inputs of the benchmarks: the test fixtures and the generated files, read and written to disk.
 #include "inputs.h"
 
 #include "generate.h"

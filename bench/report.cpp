@@ -1,3 +1,4 @@
+// Writes BENCHMARKS.md from a run: the machine, the command and every table of results.
 #include "report.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The medians of a benchmark run, collected from the reporter so the report can compare them.
 #include "results.h"
 
 namespace zerlin_bench {

@@ -93,9 +93,9 @@ public:
     bool SaveToImage();
     // The image LoadFromImage read; empty when the disc came from a folder.
     const std::string& GetImagePath() const { return m_ImagePath; }
-    // The size in bytes of a file of VIDEO_TS in the image and its first sector there
-    // (udfread_file_lba of its first block), as LoadFromImage found them; false when the disc was
-    // not loaded from an image or the image has no such file. name is upper or lower case.
+    // The size in bytes of a file of VIDEO_TS in the image and the image sector its first byte
+    // lies in, as LoadFromImage found them; false when the disc was not loaded from an image or
+    // the image has no such file. name is upper or lower case.
     bool GetImageFile(const char* name, std::uint64_t& size, std::uint32_t& sector) const;
     // Reads a file of VIDEO_TS (an IFO or BUP, at most 4 GiB) whole from the image the disc was
     // loaded from, as it is in the image now; false, with the reason on the debug output, when

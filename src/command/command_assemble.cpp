@@ -9,6 +9,7 @@
 #include <string>
 
 #include "command/command_encode.h"
+#include "command/command_forms.h"
 #include "command/command_text.h"
 
 namespace ZERLIN {
@@ -28,20 +29,23 @@ bool SameIgnoringCase(const std::string& a, const char* b)
     return i == a.size() && b[i] == '\0';
 }
 
-// The word as the disassembler spells it, when it is one of the text's keywords or a register in
-// another case ("jumptt", "LINKPGCN", "gprm3"); any other word as it is.
+// The word as the disassembler spells it, when it is an instruction, one of the text's other
+// keywords or a register in another case ("jumptt", "LINKPGCN", "gprm3"); any other word as it is.
 std::string Spelled(const std::string& word)
 {
-    static const char* const KEYWORDS[] = {
-        "Break",  "CallSS",   "Exit",    "FP",        "Goto",       "JumpSS", "JumpTT",   "JumpVTS_PTT", "JumpVTS_TT",
-        "LinkCN", "LinkPGCN", "LinkPGN", "LinkPTTN",  "NOP",        "PGC",    "SetAMXMD", "SetGPRMMD",   "SetHL_BTNN",
-        "SetNOP", "SetNVTMR", "SetSTN",  "SetTmpPML", "VMGM",       "VTSM",   "angle",    "audio",       "button",
-        "cell",   "counter",  "if",      "line",      "menu",       "mode",   "off",      "on",          "part",
-        "raw",    "register", "resume",  "rnd",       "subpicture", "title",  "true",     "vts"};
+    static const char* const KEYWORDS[] = {"FP",      "PGC",      "VMGM",   "VTSM",       "angle", "audio", "button", "cell",
+                                           "counter", "if",       "line",   "menu",       "mode",  "off",   "on",     "part",
+                                           "raw",     "register", "resume", "subpicture", "title", "true",  "vts"};
     for (const char* keyword : KEYWORDS) {
         if (SameIgnoringCase(word, keyword))
             return keyword;
     }
+    for (std::size_t i = 0; i < INSTRUCTION_NAME_COUNT; ++i) {
+        if (SameIgnoringCase(word, INSTRUCTION_NAMES[i].Name))
+            return INSTRUCTION_NAMES[i].Name;
+    }
+    if (SameIgnoringCase(word, SetOperatorText(CSetObj::SET_RND)))
+        return SetOperatorText(CSetObj::SET_RND);
     for (int n = 0; n < 17; ++n) {
         if (LinkSubName(n) != nullptr && SameIgnoringCase(word, LinkSubName(n)))
             return LinkSubName(n);
@@ -192,7 +196,7 @@ private:
     bool Title(std::uint8_t& out)
     {
         const int column = Column();
-        if (!Field(out, 127, "title number"))
+        if (!Field(out, Largest(JUMP_TITLE), "title number"))
             return false;
         if (out >= 1 && out <= 99)
             return true;
@@ -301,22 +305,42 @@ private:
         m_Columns[PART_LEFT] = Column();
         if (!Operand(m_D.Condition.Left))
             return false;
-        static const char* const operators[] = {"==", "!=", ">=", "<=", ">", "<", "&"};
-        static const CCompareObj::CMP codes[] = {CCompareObj::CMP_EQ, CCompareObj::CMP_NE, CCompareObj::CMP_GE,
-                                                 CCompareObj::CMP_LE, CCompareObj::CMP_GT, CCompareObj::CMP_LT,
-                                                 CCompareObj::CMP_BC};
         m_Columns[PART_CONDITION] = Column();
-        bool found = false;
-        for (int i = 0; i < 7 && !found; ++i) {
-            if (TakeSymbol(operators[i])) {
-                m_D.Condition.Op = codes[i];
-                found = true;
-            }
-        }
-        if (!found)
+        const int op = TakeOperator(CompareOperatorText, CCompareObj::CMP_LT, -1);
+        if (op < 0)
             return Fail("expected a comparison (==, !=, >=, >, <=, <, &)");
+        m_D.Condition.Op = static_cast<CCompareObj::CMP>(op);
         m_Columns[PART_RIGHT] = Column();
         return Operand(m_D.Condition.Right) && ExpectSymbol(")");
+    }
+
+    // The longest operator text(code) at the cursor for the codes 1 .. last but skip, taken; -1
+    // when there is none.
+    int TakeOperator(const char* (*text)(std::int32_t), int last, int skip)
+    {
+        SkipSpaces();
+        int found = -1;
+        std::size_t length = 0;
+        for (int code = 1; code <= last; ++code) {
+            const char* symbol = text(code);
+            const std::size_t n = symbol != nullptr ? std::strlen(symbol) : 0;
+            if (code != skip && n > length && m_Length - m_At >= n && std::strncmp(m_Text + m_At, symbol, n) == 0) {
+                found = code;
+                length = n;
+            }
+        }
+        m_At += length;
+        return found;
+    }
+
+    // The instruction named by the word at the cursor, taken; null, with nothing taken, for any
+    // other word.
+    const tag_CMD_NAME* TakeInstruction()
+    {
+        const tag_CMD_NAME* name = FindInstruction(PeekWord());
+        if (name != nullptr)
+            TakeWord(name->Name);
+        return name;
     }
 
     bool Guarded() const { return m_D.Condition.Op != CCompareObj::CMP_NONE; }
@@ -327,20 +351,21 @@ private:
         if (TakeSymbol("{"))
             return Braces();
         const std::string word = PeekWord();
-        if (word == "NOP" || word == "Goto" || word == "Break" || word == "SetTmpPML") {
+        const tag_CMD_NAME* name = FindInstruction(word);
+        const CMD_GROUP group = name != nullptr ? name->Group : CMD_RESERVED;
+        if (group == CMD_SPECIAL) {
             m_D.Group = CMD_SPECIAL;
             return Special();
         }
-        if (word == "Exit" || word == "JumpTT" || word == "JumpVTS_TT" || word == "JumpVTS_PTT" || word == "JumpSS" ||
-            word == "CallSS") {
+        if (group == CMD_JUMP) {
             m_D.Group = CMD_JUMP;
             return Jump();
         }
-        if (word == "SetSTN" || word == "SetNVTMR" || word == "SetGPRMMD" || word == "SetAMXMD" || word == "SetHL_BTNN") {
+        if (group == CMD_SET_SYSTEM) {
             m_D.Group = CMD_SET_SYSTEM;
             return SetSystem() && (!TakeSymbol(";") || Link());
         }
-        if (word == "SetNOP" || word.compare(0, 4, "GPRM") == 0) {
+        if (group == CMD_SET || word.compare(0, 4, "GPRM") == 0) {
             m_D.Group = CMD_SET;
             if (!Set())
                 return false;
@@ -358,7 +383,7 @@ private:
         }
         if (word.compare(0, 4, "SPRM") == 0)
             return Fail("only general registers can be set");
-        if (IsLink(word)) {
+        if (group == CMD_LINK || IsLinkSub(word)) {
             m_D.Group = CMD_LINK;
             return Link();
         }
@@ -378,31 +403,23 @@ private:
         return ExpectSymbol(";") && Link() && ExpectSymbol("}");
     }
 
+    // NOP, Break, Goto n or SetTmpPML n, Goto m.
     bool Special()
     {
         tag_CMD_SPECIAL& s = m_D.Special;
         m_Columns[PART_NUMBER] = Column();
-        if (TakeWord("NOP")) {
-            s.Option = CGotoObj::GOTO_NOP;
-            return true;
+        s.Option = static_cast<CGotoObj::GOTOOPTION>(TakeInstruction()->Code);
+        switch (s.Option) {
+        case CGotoObj::GOTO_LINE: return Field(s.Line, Largest(LINE_NUMBER), "line");
+        case CGotoObj::GOTO_SETTMPPML:
+            return Field(s.Level, Largest(PARENTAL_LEVEL), "parental level") && ExpectSymbol(",") &&
+                   ExpectWord(InstructionName(CMD_SPECIAL, CGotoObj::GOTO_LINE)) && Field(s.Line, Largest(LINE_NUMBER), "line");
+        default: return true;
         }
-        if (TakeWord("Break")) {
-            s.Option = CGotoObj::GOTO_BREAK;
-            return true;
-        }
-        if (TakeWord("Goto")) {
-            s.Option = CGotoObj::GOTO_LINE;
-            return Field(s.Line, 255, "line");
-        }
-        TakeWord("SetTmpPML");
-        s.Option = CGotoObj::GOTO_SETTMPPML;
-        return Field(s.Level, 15, "parental level") && ExpectSymbol(",") && ExpectWord("Goto") && Field(s.Line, 255, "line");
     }
 
-    static bool IsLink(const std::string& word)
+    static bool IsLinkSub(const std::string& word)
     {
-        if (word == "LinkPGCN" || word == "LinkPTTN" || word == "LinkPGN" || word == "LinkCN")
-            return true;
         for (int sub = 0; sub < 17; ++sub) {
             if (LinkSubName(sub) != nullptr && word == LinkSubName(sub))
                 return true;
@@ -431,20 +448,19 @@ private:
         m_Columns[PART_LINK] = Column();
         const std::string word = PeekWord();
         static const struct {
-            const char* name;
             CLinkObj::LINKOPTION option;
-            unsigned limit;
+            tag_CMD_FIELD target;
             const char* what;
-        } links[] = {{"LinkPGCN", CLinkObj::LINK_PGCN, 32767, "PGC number"},
-                     {"LinkPTTN", CLinkObj::LINK_PTTN, 1023, "part-of-title number"},
-                     {"LinkPGN", CLinkObj::LINK_PGN, 127, "program number"},
-                     {"LinkCN", CLinkObj::LINK_CN, 255, "cell number"}};
+        } links[] = {{CLinkObj::LINK_PGCN, LINK_PGCN_TARGET, "PGC number"},
+                     {CLinkObj::LINK_PTTN, LINK_PTTN_TARGET, "part-of-title number"},
+                     {CLinkObj::LINK_PGN, LINK_PGN_TARGET, "program number"},
+                     {CLinkObj::LINK_CN, LINK_CN_TARGET, "cell number"}};
         for (const auto& l : links) {
-            if (word == l.name) {
-                TakeWord(l.name);
+            if (word == InstructionName(CMD_LINK, l.option)) {
+                TakeWord(word.c_str());
                 link.Option = l.option;
                 m_Columns[PART_TARGET] = Column();
-                if (!Field(link.Target, l.limit, l.what))
+                if (!Field(link.Target, Largest(l.target), l.what))
                     return false;
                 return l.option == CLinkObj::LINK_PGCN || Button();
             }
@@ -490,7 +506,7 @@ private:
             if (TakeWord("PGC")) {
                 j.Domain = CJumpObj::DOMAIN_VMGM_PGC;
                 m_Columns[PART_SUB_NUMBER] = Column();
-                return Field(j.SubNumber, 32767, "PGC number");
+                return Field(j.SubNumber, Largest(JUMP_PGCN), "PGC number");
             }
             j.Domain = CJumpObj::DOMAIN_VMGM;
             return ExpectWord("menu") && Menu(false);
@@ -502,10 +518,10 @@ private:
             if (!ExpectWord("vts"))
                 return false;
             m_Columns[PART_NUMBER] = Column();
-            if (!Field(j.Number, 127, "title set number") || !ExpectWord("title"))
+            if (!Field(j.Number, Largest(JUMP_VTS), "title set number") || !ExpectWord("title"))
                 return false;
             m_Columns[PART_SUB_NUMBER] = Column();
-            if (!Field(j.SubNumber, 127, "title number"))
+            if (!Field(j.SubNumber, Largest(JUMP_VTS_TITLE), "title number"))
                 return false;
         }
         return ExpectWord("menu") && Menu(true);
@@ -514,37 +530,26 @@ private:
     bool Jump()
     {
         tag_CMD_JUMP& j = m_D.Jump;
-        if (TakeWord("Exit")) {
-            j.Option = CJumpObj::JUMP_EXIT;
-            return true;
-        }
-        const std::string word = PeekWord();
-        if (word == "JumpTT" || word == "JumpVTS_TT") {
-            TakeWord(word.c_str());
-            j.Option = word == "JumpTT" ? CJumpObj::JUMP_TT : CJumpObj::JUMP_VTS_TT;
-            m_Columns[PART_NUMBER] = Column();
-            return Title(j.Number);
-        }
-        if (TakeWord("JumpVTS_PTT")) {
-            j.Option = CJumpObj::JUMP_VTS_PTT;
+        j.Option = static_cast<CJumpObj::JUMPOPTION>(TakeInstruction()->Code);
+        switch (j.Option) {
+        case CJumpObj::JUMP_EXIT: return true;
+        case CJumpObj::JUMP_TT:
+        case CJumpObj::JUMP_VTS_TT: m_Columns[PART_NUMBER] = Column(); return Title(j.Number);
+        case CJumpObj::JUMP_VTS_PTT:
             if (!ExpectWord("title"))
                 return false;
             m_Columns[PART_NUMBER] = Column();
             if (!Title(j.Number) || !ExpectWord("part"))
                 return false;
             m_Columns[PART_SUB_NUMBER] = Column();
-            return Field(j.SubNumber, 1023, "part-of-title number");
+            return Field(j.SubNumber, Largest(JUMP_PART), "part-of-title number");
+        case CJumpObj::JUMP_SS: return SystemSpace(false);
+        default:
+            if (!SystemSpace(true) || !ExpectSymbol("(") || !ExpectWord("resume") || !ExpectWord("cell"))
+                return false;
+            m_Columns[PART_NUMBER] = Column();
+            return Field(j.Number, Largest(JUMP_RESUME_CELL), "resume cell") && ExpectSymbol(")");
         }
-        if (TakeWord("JumpSS")) {
-            j.Option = CJumpObj::JUMP_SS;
-            return SystemSpace(false);
-        }
-        TakeWord("CallSS");
-        j.Option = CJumpObj::JUMP_CALLSS;
-        if (!SystemSpace(true) || !ExpectSymbol("(") || !ExpectWord("resume") || !ExpectWord("cell"))
-            return false;
-        m_Columns[PART_NUMBER] = Column();
-        return Field(j.Number, 255, "resume cell") && ExpectSymbol(")");
     }
 
     // "audio X", "subpicture X on|off" or "subpicture GPRMn", "angle X", in this order, by commas.
@@ -588,20 +593,16 @@ private:
     bool SetSystem()
     {
         tag_CMD_SET_SYSTEM& s = m_D.SetSystem;
-        if (TakeWord("SetSTN")) {
-            s.Option = CSetSystemObj::SETSYS_STN;
-            return SetSTN();
-        }
-        if (TakeWord("SetNVTMR")) {
-            s.Option = CSetSystemObj::SETSYS_NVTMR;
+        s.Option = static_cast<CSetSystemObj::SETSYSTEMOPTION>(TakeInstruction()->Code);
+        switch (s.Option) {
+        case CSetSystemObj::SETSYS_STN: return SetSTN();
+        case CSetSystemObj::SETSYS_NVTMR:
             m_Columns[PART_SOURCE] = Column();
             if (!Operand(s.Value) || !ExpectSymbol(",") || !ExpectWord("PGC"))
                 return false;
             m_Columns[PART_NUMBER] = Column();
-            return Field(s.PGCN, 32767, "PGC number");
-        }
-        if (TakeWord("SetGPRMMD")) {
-            s.Option = CSetSystemObj::SETSYS_GPRMMD;
+            return Field(s.PGCN, Largest(NVTMR_PGCN), "PGC number");
+        case CSetSystemObj::SETSYS_GPRMMD:
             m_Columns[PART_NUMBER] = Column();
             if (!GeneralRegister(s.Register) || !ExpectSymbol("="))
                 return false;
@@ -613,11 +614,8 @@ private:
             else if (!TakeWord("register"))
                 return Fail("expected 'counter mode' or 'register mode'");
             return ExpectWord("mode") && ExpectSymbol(")");
+        default: m_Columns[PART_SOURCE] = Column(); return Operand(s.Value);
         }
-        s.Option = TakeWord("SetAMXMD") ? CSetSystemObj::SETSYS_AMXMD : CSetSystemObj::SETSYS_HL_BTNN;
-        TakeWord("SetHL_BTNN");
-        m_Columns[PART_SOURCE] = Column();
-        return Operand(s.Value);
     }
 
     // "SetNOP", "GPRMd op source" or "GPRMd = rnd(source)".
@@ -625,27 +623,19 @@ private:
     {
         tag_CMD_SET& set = m_D.Set;
         m_Columns[PART_ACTION] = Column();
-        if (TakeWord("SetNOP")) {
+        if (TakeWord(InstructionName(CMD_SET, CSetObj::SET_NONE))) {
             set.Op = CSetObj::SET_NONE;
             return true;
         }
         if (!GeneralRegister(set.Destination))
             return false;
-        static const char* const operators[] = {"<->", "+=", "-=", "*=", "/=", "%=", "&=", "|=", "^=", "="};
-        static const CSetObj::SET codes[] = {CSetObj::SET_SWP, CSetObj::SET_ADD, CSetObj::SET_SUB, CSetObj::SET_MUL,
-                                             CSetObj::SET_DIV, CSetObj::SET_MOD, CSetObj::SET_AND, CSetObj::SET_OR,
-                                             CSetObj::SET_XOR, CSetObj::SET_MOV};
-        bool found = false;
-        for (int i = 0; i < 10 && !found; ++i) {
-            if (TakeSymbol(operators[i])) {
-                set.Op = codes[i];
-                found = true;
-            }
-        }
-        if (!found)
+        // rnd is written "= rnd(source)", not as an operator.
+        const int op = TakeOperator(SetOperatorText, CSetObj::SET_XOR, CSetObj::SET_RND);
+        if (op < 0)
             return Fail("expected a set operator (=, <->, +=, -=, *=, /=, %=, &=, |=, ^=)");
+        set.Op = static_cast<CSetObj::SET>(op);
         m_Columns[PART_SOURCE] = Column();
-        if (set.Op == CSetObj::SET_MOV && TakeWord("rnd")) {
+        if (set.Op == CSetObj::SET_MOV && TakeWord(SetOperatorText(CSetObj::SET_RND))) {
             set.Op = CSetObj::SET_RND;
             if (!ExpectSymbol("("))
                 return false;

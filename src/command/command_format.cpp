@@ -7,6 +7,48 @@
 
 namespace ZERLIN {
 
+const tag_CMD_NAME INSTRUCTION_NAMES[] = {
+    {"NOP", CMD_SPECIAL, CGotoObj::GOTO_NOP},
+    {"Goto", CMD_SPECIAL, CGotoObj::GOTO_LINE},
+    {"Break", CMD_SPECIAL, CGotoObj::GOTO_BREAK},
+    {"SetTmpPML", CMD_SPECIAL, CGotoObj::GOTO_SETTMPPML},
+    {"LinkPGCN", CMD_LINK, CLinkObj::LINK_PGCN},
+    {"LinkPTTN", CMD_LINK, CLinkObj::LINK_PTTN},
+    {"LinkPGN", CMD_LINK, CLinkObj::LINK_PGN},
+    {"LinkCN", CMD_LINK, CLinkObj::LINK_CN},
+    {"Exit", CMD_JUMP, CJumpObj::JUMP_EXIT},
+    {"JumpTT", CMD_JUMP, CJumpObj::JUMP_TT},
+    {"JumpVTS_TT", CMD_JUMP, CJumpObj::JUMP_VTS_TT},
+    {"JumpVTS_PTT", CMD_JUMP, CJumpObj::JUMP_VTS_PTT},
+    {"JumpSS", CMD_JUMP, CJumpObj::JUMP_SS},
+    {"CallSS", CMD_JUMP, CJumpObj::JUMP_CALLSS},
+    {"SetSTN", CMD_SET_SYSTEM, CSetSystemObj::SETSYS_STN},
+    {"SetNVTMR", CMD_SET_SYSTEM, CSetSystemObj::SETSYS_NVTMR},
+    {"SetGPRMMD", CMD_SET_SYSTEM, CSetSystemObj::SETSYS_GPRMMD},
+    {"SetAMXMD", CMD_SET_SYSTEM, CSetSystemObj::SETSYS_AMXMD},
+    {"SetHL_BTNN", CMD_SET_SYSTEM, CSetSystemObj::SETSYS_HL_BTNN},
+    {"SetNOP", CMD_SET, CSetObj::SET_NONE},
+};
+const std::size_t INSTRUCTION_NAME_COUNT = sizeof INSTRUCTION_NAMES / sizeof INSTRUCTION_NAMES[0];
+
+const char* InstructionName(CMD_GROUP group, std::int32_t code)
+{
+    for (const tag_CMD_NAME& name : INSTRUCTION_NAMES) {
+        if (name.Group == group && name.Code == code)
+            return name.Name;
+    }
+    return nullptr;
+}
+
+const tag_CMD_NAME* FindInstruction(const std::string& word)
+{
+    for (const tag_CMD_NAME& name : INSTRUCTION_NAMES) {
+        if (word == name.Name)
+            return &name;
+    }
+    return nullptr;
+}
+
 const char* LinkSubName(std::int32_t sub)
 {
     static const char* const names[17] = {"LinkNoLink",  "LinkTopC",    "LinkNextC", "LinkPrevC",  nullptr,       "LinkTopPG",
@@ -66,6 +108,9 @@ namespace {
 
 std::string Number(unsigned value) { return std::to_string(value); }
 
+// The name of an instruction of the table.
+std::string Name(CMD_GROUP group, std::int32_t code) { return InstructionName(group, code); }
+
 std::string Raw(const tag_NV_CMD& command)
 {
     std::string text = "raw";
@@ -102,24 +147,25 @@ std::string ButtonText(unsigned button) { return button ? " (button " + Number(b
 
 std::string SpecialText(const tag_CMD_SPECIAL& s)
 {
+    const std::string line = Name(CMD_SPECIAL, CGotoObj::GOTO_LINE) + " " + Number(s.Line);
     switch (s.Option) {
-    case CGotoObj::GOTO_LINE: return "Goto " + Number(s.Line);
-    case CGotoObj::GOTO_BREAK: return "Break";
-    case CGotoObj::GOTO_SETTMPPML: return "SetTmpPML " + Number(s.Level) + ", Goto " + Number(s.Line);
-    default: return "NOP";
+    case CGotoObj::GOTO_LINE: return line;
+    case CGotoObj::GOTO_BREAK: return Name(CMD_SPECIAL, CGotoObj::GOTO_BREAK);
+    case CGotoObj::GOTO_SETTMPPML: return Name(CMD_SPECIAL, CGotoObj::GOTO_SETTMPPML) + " " + Number(s.Level) + ", " + line;
+    default: return Name(CMD_SPECIAL, CGotoObj::GOTO_NOP);
     }
 }
 
 std::string LinkText(const tag_CMD_LINK& link)
 {
     switch (link.Option) {
-    case CLinkObj::LINK_PGCN: return "LinkPGCN " + Number(link.Target);
-    case CLinkObj::LINK_PTTN: return "LinkPTTN " + Number(link.Target) + ButtonText(link.Button);
-    case CLinkObj::LINK_PGN: return "LinkPGN " + Number(link.Target) + ButtonText(link.Button);
-    case CLinkObj::LINK_CN: return "LinkCN " + Number(link.Target) + ButtonText(link.Button);
+    case CLinkObj::LINK_PGCN: return Name(CMD_LINK, link.Option) + " " + Number(link.Target);
+    case CLinkObj::LINK_PTTN:
+    case CLinkObj::LINK_PGN:
+    case CLinkObj::LINK_CN: return Name(CMD_LINK, link.Option) + " " + Number(link.Target) + ButtonText(link.Button);
     default: {
         const char* name = LinkSubName(link.SubIns);
-        return (name ? name : "LinkNoLink") + ButtonText(link.Button);
+        return (name ? name : LinkSubName(CLinkObj::LinkNoLink)) + ButtonText(link.Button);
     }
     }
 }
@@ -143,18 +189,19 @@ std::string SystemSpaceText(const tag_CMD_JUMP& j, bool call)
 std::string JumpText(const tag_CMD_JUMP& j)
 {
     switch (j.Option) {
-    case CJumpObj::JUMP_EXIT: return "Exit";
-    case CJumpObj::JUMP_TT: return "JumpTT " + Number(j.Number);
-    case CJumpObj::JUMP_VTS_TT: return "JumpVTS_TT " + Number(j.Number);
-    case CJumpObj::JUMP_VTS_PTT: return "JumpVTS_PTT title " + Number(j.Number) + " part " + Number(j.SubNumber);
-    case CJumpObj::JUMP_SS: return "JumpSS " + SystemSpaceText(j, false);
-    default: return "CallSS " + SystemSpaceText(j, true) + " (resume cell " + Number(j.Number) + ")";
+    case CJumpObj::JUMP_EXIT: return Name(CMD_JUMP, j.Option);
+    case CJumpObj::JUMP_TT:
+    case CJumpObj::JUMP_VTS_TT: return Name(CMD_JUMP, j.Option) + " " + Number(j.Number);
+    case CJumpObj::JUMP_VTS_PTT: return Name(CMD_JUMP, j.Option) + " title " + Number(j.Number) + " part " + Number(j.SubNumber);
+    case CJumpObj::JUMP_SS: return Name(CMD_JUMP, j.Option) + " " + SystemSpaceText(j, false);
+    default:
+        return Name(CMD_JUMP, CJumpObj::JUMP_CALLSS) + " " + SystemSpaceText(j, true) + " (resume cell " + Number(j.Number) + ")";
     }
 }
 
 std::string SetSTNText(const tag_CMD_SET_SYSTEM& s)
 {
-    std::string text = "SetSTN";
+    std::string text = Name(CMD_SET_SYSTEM, CSetSystemObj::SETSYS_STN);
     const char* separator = " ";
     auto add = [&](const std::string& part) {
         text += separator + part;
@@ -175,18 +222,20 @@ std::string SetSystemText(const tag_CMD_SET_SYSTEM& s)
 {
     switch (s.Option) {
     case CSetSystemObj::SETSYS_STN: return SetSTNText(s);
-    case CSetSystemObj::SETSYS_NVTMR: return "SetNVTMR " + OperandText(s.Value) + ", PGC " + Number(s.PGCN);
+    case CSetSystemObj::SETSYS_NVTMR:
+        return Name(CMD_SET_SYSTEM, s.Option) + " " + OperandText(s.Value) + ", PGC " + Number(s.PGCN);
     case CSetSystemObj::SETSYS_GPRMMD:
-        return "SetGPRMMD GPRM" + Number(s.Register) + " = " + OperandText(s.Value) +
+        return Name(CMD_SET_SYSTEM, s.Option) + " GPRM" + Number(s.Register) + " = " + OperandText(s.Value) +
                (s.CounterMode ? " (counter mode)" : " (register mode)");
     case CSetSystemObj::SETSYS_AMXMD: {
+        const std::string name = Name(CMD_SET_SYSTEM, s.Option);
         if (s.Value.Kind != CCommandOBJ::PARAM_VALUE)
-            return "SetAMXMD " + OperandText(s.Value);
+            return name + " " + OperandText(s.Value);
         char hex[8];
         std::snprintf(hex, sizeof hex, "0x%04X", static_cast<unsigned>(s.Value.Value));
-        return std::string("SetAMXMD ") + hex;
+        return name + " " + hex;
     }
-    default: return "SetHL_BTNN " + OperandText(s.Value);
+    default: return Name(CMD_SET_SYSTEM, CSetSystemObj::SETSYS_HL_BTNN) + " " + OperandText(s.Value);
     }
 }
 
@@ -196,7 +245,7 @@ std::string SetText(const tag_CMD_SET& set)
 {
     const char* op = SetOperatorText(set.Op);
     if (op == nullptr)
-        return "SetNOP";
+        return Name(CMD_SET, CSetObj::SET_NONE);
     const std::string destination = "GPRM" + Number(set.Destination);
     if (set.Op == CSetObj::SET_RND)
         return destination + " = rnd(" + OperandText(set.Source) + ")";

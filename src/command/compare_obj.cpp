@@ -1,43 +1,36 @@
-#include "command/command_bits.h"
+// CCompareObj: a comparison, its range rules and its encodings at each place of a compound word.
+#include "command/command_forms.h"
 #include "zerlin/command.h"
 
 namespace ZERLIN {
 
 namespace {
 
-const int NOWHERE = -1;
-
-// Where one encoder of a comparison puts its fields: the byte whose bits 3-0 take the left
-// register, the byte of a right register, the first of the two bytes of an immediate right
-// operand (NOWHERE when there is no room for one), whether it writes the immediate flag (bit 7
-// of byte 1), whether a comparison without operand kind is encoded as a register compare, and
-// whether the left operand has a whole register byte, which can also name a system register.
+// Where one encoder of a comparison puts its fields, and whether a comparison without operand
+// kind is encoded as a register compare. A left operand with a whole register byte can also name a
+// system register.
 struct CompareLayout {
-    int left;
-    int rightRegister;
-    int rightValue;
-    bool flag;
+    const tag_CMD_COMPARE_FORM& form;
     bool noneAsRegister;
-    bool leftByte;
 };
 
-const CompareLayout IN_BYTES_3_TO_5 = {3, 5, 4, true, true, true};           // types 0 and 1 link
-const CompareLayout IN_BYTES_6_AND_7 = {6, 7, NOWHERE, false, false, true};  // jumps, set-system
-const CompareLayout BESIDE_A_SET = {2, 7, 6, true, false, false};            // type 3
-const CompareLayout AFTER_A_SET = {1, 5, 4, true, false, false};             // type 4
-const CompareLayout AFTER_A_VALUE_SET = {4, 5, NOWHERE, false, false, true}; // types 5, 6
-const CompareLayout AFTER_A_REGISTER_SET = {3, 5, 4, true, false, true};     // types 5, 6
+const CompareLayout IN_BYTES_3_TO_5 = {COMPARE_IN_BYTES_3_TO_5, true};            // types 0 and 1 link
+const CompareLayout IN_BYTES_6_AND_7 = {COMPARE_IN_BYTES_6_AND_7, false};         // jumps, set-system
+const CompareLayout BESIDE_A_SET = {COMPARE_BESIDE_A_SET, false};                 // type 3
+const CompareLayout AFTER_A_SET = {COMPARE_AFTER_A_SET, false};                   // type 4
+const CompareLayout AFTER_A_VALUE_SET = {COMPARE_AFTER_A_VALUE_SET, false};       // types 5, 6
+const CompareLayout AFTER_A_REGISTER_SET = {COMPARE_AFTER_A_REGISTER_SET, false}; // types 5, 6
 
 bool EncodeCompare(tag_NV_CMD* command, const CompareLayout& at, std::int32_t op, std::int32_t paramType, std::uint8_t left,
                    std::uint16_t right)
 {
-    unsigned char* b = command->bytes;
+    const tag_CMD_COMPARE_FORM& form = at.form;
     // No comparison has no operands to write, whatever their kind: in a type 4 word the place of
     // a left operand holds the set's destination.
     if (op == CCompareObj::CMP_NONE) {
-        SetBits(b[1], 4, 3, 0);
-        if (at.flag)
-            SetBits(b[1], 7, 1, 0);
+        PutField(command, COMPARE_OPERATION, 0);
+        if (form.Flag)
+            PutField(command, COMPARE_IMMEDIATE, 0);
         return true;
     }
     if (paramType == CCommandOBJ::PARAM_NONE) {
@@ -45,25 +38,25 @@ bool EncodeCompare(tag_NV_CMD* command, const CompareLayout& at, std::int32_t op
             return false;
         paramType = CCommandOBJ::PARAM_GPRM;
     }
-    if (paramType == CCommandOBJ::PARAM_VALUE && at.rightValue == NOWHERE)
+    if (paramType == CCommandOBJ::PARAM_VALUE && !Exists(form.Right.Value))
         return false;
     const bool systemLeft = (left & CCompareObj::LEFT_SPRM) != 0;
-    if (systemLeft && !at.leftByte)
+    if (systemLeft && form.Left.Width != 8)
         return false;
 
-    SetBits(b[1], 4, 3, static_cast<std::uint32_t>(op));
-    if (at.flag)
-        SetBits(b[1], 7, 1, paramType == CCommandOBJ::PARAM_VALUE ? 1 : 0);
+    PutField(command, COMPARE_OPERATION, static_cast<std::uint32_t>(op));
+    if (form.Flag)
+        PutField(command, COMPARE_IMMEDIATE, paramType == CCommandOBJ::PARAM_VALUE ? 1 : 0);
     switch (paramType) {
-    case CCommandOBJ::PARAM_GPRM: SetGeneralRegister(b[at.rightRegister], 4, right); break;
-    case CCommandOBJ::PARAM_SPRM: SetSystemRegister(b[at.rightRegister], right); break;
-    case CCommandOBJ::PARAM_VALUE: SetValue(&b[at.rightValue], right); break;
+    case CCommandOBJ::PARAM_GPRM: PutGeneralRegister(command, form.Right.Register, 4, right); break;
+    case CCommandOBJ::PARAM_SPRM: PutSystemRegister(command, form.Right.Register, right); break;
+    case CCommandOBJ::PARAM_VALUE: PutField(command, form.Right.Value, right); break;
     default: return true; // an unknown kind of operand: only the operation is written
     }
     if (systemLeft)
-        SetSystemRegister(b[at.left], left & ~CCompareObj::LEFT_SPRM);
+        PutSystemRegister(command, form.Left, left & ~CCompareObj::LEFT_SPRM);
     else
-        SetGeneralRegister(b[at.left], 4, left);
+        PutGeneralRegister(command, form.Left, 4, left);
     return true;
 }
 

@@ -1,4 +1,5 @@
-#include "command/command_bits.h"
+// The compound command objects: two or three simple parts encoded into one word.
+#include "command/command_forms.h"
 #include "zerlin/command.h"
 
 namespace ZERLIN {

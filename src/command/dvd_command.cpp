@@ -1,3 +1,4 @@
+// CDVDCommand: one command word, and the COMM_ operations that check an object and encode it.
 #include <cstring>
 
 #include "zerlin/command.h"

@@ -1,4 +1,5 @@
-#include "command/command_bits.h"
+// CGotoObj: the special instructions of type 0 (NOP, Goto, Break, SetTmpPML) and their encoding.
+#include "command/command_forms.h"
 #include "zerlin/command.h"
 
 namespace ZERLIN {
@@ -16,12 +17,11 @@ bool CGotoObj::IsValid() const { return m_Option >= GOTO_NOP && m_Option <= GOTO
 // Type 0 comes from the cleared word: byte 0 is not written.
 bool CGotoObj::SetCommand(tag_NV_CMD* command) const
 {
-    unsigned char* b = command->bytes;
-    SetBits(b[1], 0, 4, static_cast<std::uint32_t>(m_Option));
+    PutField(command, INSTRUCTION, static_cast<std::uint32_t>(m_Option));
     if (m_Option == GOTO_LINE || m_Option == GOTO_SETTMPPML)
-        b[7] = m_Line;
+        PutField(command, LINE_NUMBER, m_Line);
     if (m_Option == GOTO_SETTMPPML)
-        SetBits(b[6], 0, 4, m_Level);
+        PutField(command, PARENTAL_LEVEL, m_Level);
     return true;
 }
 

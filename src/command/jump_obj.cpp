@@ -1,4 +1,5 @@
-#include "command/command_bits.h"
+// CJumpObj: jumps and calls between domains, their range rules and their encoding.
+#include "command/command_forms.h"
 #include "zerlin/command.h"
 
 namespace ZERLIN {
@@ -57,37 +58,38 @@ bool CJumpObj::IsValid() const
     }
 }
 
+// Numbers go to the whole bytes their fields lie in, so that one too large for its field reads as
+// a reserved word, never as a smaller number.
 bool CJumpObj::SetCommand(tag_NV_CMD* command) const
 {
-    unsigned char* b = command->bytes;
     switch (static_cast<std::int32_t>(m_Option)) {
     case JUMP_TT:
-    case JUMP_VTS_TT: b[5] = m_Number; break;
+    case JUMP_VTS_TT: PutField(command, WholeBytes(JUMP_TITLE), m_Number); break;
     case JUMP_VTS_PTT:
-        SetBits(b[2], 0, 2, m_SubNumber >> 8);
-        b[3] = static_cast<unsigned char>(m_SubNumber);
-        b[5] = m_Number;
+        PutField(command, JUMP_PART, m_SubNumber);
+        PutField(command, WholeBytes(JUMP_TITLE), m_Number);
         break;
     case JUMP_SS:
         if (m_Domain == DOMAIN_VTSM) {
-            b[3] = static_cast<unsigned char>(m_SubNumber);
-            b[4] = m_Number;
+            PutField(command, WholeBytes(JUMP_VTS_TITLE), m_SubNumber);
+            PutField(command, WholeBytes(JUMP_VTS), m_Number);
         } else {
-            SetValue(&b[2], m_SubNumber);
+            PutField(command, WholeBytes(JUMP_PGCN), m_SubNumber);
         }
-        SetBits(b[5], 6, 2, static_cast<std::uint32_t>(m_Domain));
-        SetBits(b[5], 0, 4, static_cast<std::uint32_t>(m_Menu));
+        PutField(command, JUMP_DOMAIN, static_cast<std::uint32_t>(m_Domain));
+        PutField(command, JUMP_MENU, static_cast<std::uint32_t>(m_Menu));
         break;
     case JUMP_CALLSS:
-        SetValue(&b[2], m_SubNumber);
-        b[4] = m_Number;
-        SetBits(b[5], 6, 2, static_cast<std::uint32_t>(m_Domain));
-        SetBits(b[5], 0, 4, static_cast<std::uint32_t>(m_Menu));
+        PutField(command, WholeBytes(JUMP_PGCN), m_SubNumber);
+        PutField(command, JUMP_RESUME_CELL, m_Number);
+        PutField(command, JUMP_DOMAIN, static_cast<std::uint32_t>(m_Domain));
+        PutField(command, JUMP_MENU, static_cast<std::uint32_t>(m_Menu));
         break;
     default: break;
     }
-    SetBits(b[1], 0, 4, static_cast<std::uint32_t>(m_Option));
-    SetBits(b[0], 4, 4, 0x3); // type 1 with the jump bit
+    PutField(command, INSTRUCTION, static_cast<std::uint32_t>(m_Option));
+    SetCommandType(command, 1);
+    PutField(command, JUMP_BIT, 1);
     return true;
 }
 

@@ -1,4 +1,5 @@
-#include "command/command_bits.h"
+// CLinkObj: links within a domain and link sub-instructions, their range rules and their encoding.
+#include "command/command_forms.h"
 #include "zerlin/command.h"
 
 namespace ZERLIN {
@@ -54,30 +55,27 @@ bool CLinkObj::SetCommand(tag_NV_CMD* command) const
 {
     if (!SetCommandOne(command))
         return false;
-    SetBits(command->bytes[1], 0, 4, static_cast<std::uint32_t>(m_Option));
+    PutField(command, INSTRUCTION, static_cast<std::uint32_t>(m_Option));
     SetCommandType(command, 1);
     return true;
 }
 
+// The part-of-title, program and cell numbers all go to the widest of their target fields, so
+// that a number too large for its own field reads as a reserved word, never as a smaller number.
 bool CLinkObj::SetCommandOne(tag_NV_CMD* command) const
 {
-    unsigned char* b = command->bytes;
     switch (static_cast<std::int32_t>(m_Option)) {
     case 0: return false; // no link instruction has code 0
     case LINK_SUBINS:
-        SetBits(b[6], 2, 6, m_Button);
-        b[7] = static_cast<unsigned char>(m_SubIns);
+        PutField(command, LINK_BUTTON, m_Button);
+        PutField(command, LINK_SUB_INSTRUCTION, static_cast<std::uint32_t>(m_SubIns));
         return true;
-    case LINK_PGCN:
-        SetBits(b[6], 0, 7, m_Target >> 8);
-        b[7] = static_cast<unsigned char>(m_Target);
-        return true;
+    case LINK_PGCN: PutField(command, LINK_PGCN_TARGET, m_Target); return true;
     case LINK_PTTN:
     case LINK_PGN:
     case LINK_CN:
-        SetBits(b[6], 0, 2, m_Target >> 8);
-        b[7] = static_cast<unsigned char>(m_Target);
-        SetBits(b[6], 2, 6, m_Button);
+        PutField(command, LINK_PTTN_TARGET, m_Target);
+        PutField(command, LINK_BUTTON, m_Button);
         return true;
     default: return true;
     }

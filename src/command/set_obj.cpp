@@ -1,36 +1,29 @@
-#include "command/command_bits.h"
+// CSetObj: register arithmetic, its range rules and its encodings in the set forms of types 3 to 6.
+#include "command/command_forms.h"
 #include "zerlin/command.h"
 
 namespace ZERLIN {
 
 namespace {
 
-const int NOWHERE = -1;
-
-// Where one encoder of a set instruction puts its fields: the byte whose bits 3-0 take the
-// destination register, the byte of a source register, the first of the two bytes of an
-// immediate source (NOWHERE when that kind of source has no place), and whether the encoder
-// writes all of byte 0 (type 3) or only its operation and immediate bits.
+// Where one encoder of a set instruction puts its fields, and whether it writes all of byte 0
+// (type 3) or only its operation and immediate bits.
 struct SetLayout {
-    int destination;
-    int sourceRegister;
-    int sourceValue;
+    const tag_CMD_SET_FORM& form;
     bool wholeFirstByte;
 };
 
-const SetLayout TYPE3 = {3, 5, 4, true};
-const SetLayout TYPE4 = {1, 3, 2, false};
-const SetLayout REGISTER_SET_OF_TYPE5 = {1, 2, NOWHERE, false};
-const SetLayout VALUE_SET_OF_TYPE5 = {1, NOWHERE, 2, false};
+const SetLayout TYPE3 = {SET_OF_TYPE_3, true};
+const SetLayout TYPE4 = {SET_OF_TYPE_4, false};
+const SetLayout REGISTER_SET_OF_TYPE5 = {REGISTER_SET_OF_TYPE_5, false};
+const SetLayout VALUE_SET_OF_TYPE5 = {VALUE_SET_OF_TYPE_5, false};
 
-void SetFirstByte(unsigned char& b0, const SetLayout& at, bool immediate, std::int32_t op)
+void SetFirstByte(tag_NV_CMD* command, const SetLayout& at, bool immediate, std::int32_t op)
 {
     if (at.wholeFirstByte)
-        b0 = static_cast<unsigned char>(0x60 | (immediate ? 0x10 : 0) | (op & 0x0F));
-    else {
-        SetBits(b0, 0, 4, static_cast<std::uint32_t>(op));
-        SetBits(b0, 4, 1, immediate ? 1 : 0);
-    }
+        SetCommandType(command, 3);
+    PutField(command, OPERATION, static_cast<std::uint32_t>(op));
+    PutField(command, IMMEDIATE, immediate ? 1 : 0);
 }
 
 } // namespace
@@ -68,32 +61,32 @@ namespace {
 bool EncodeSet(tag_NV_CMD* command, const SetLayout& at, std::int32_t op, std::int32_t paramType, std::uint8_t destination,
                std::uint16_t source)
 {
-    unsigned char* b = command->bytes;
+    const tag_CMD_SET_FORM& form = at.form;
     switch (paramType) {
     case CCommandOBJ::PARAM_NONE: return false;
     case CCommandOBJ::PARAM_GPRM:
     case CCommandOBJ::PARAM_SPRM:
-        if (at.sourceRegister == NOWHERE)
+        if (!Exists(form.Source.Register))
             return false;
         break;
     case CCommandOBJ::PARAM_VALUE:
-        if (at.sourceValue == NOWHERE)
+        if (!Exists(form.Source.Value))
             return false;
         break;
     default:
         // An unknown kind of source has no operand to write.
-        SetFirstByte(b[0], at, false, op);
+        SetFirstByte(command, at, false, op);
         return true;
     }
     const bool immediate = paramType == CCommandOBJ::PARAM_VALUE;
-    SetFirstByte(b[0], at, immediate, op);
-    SetBits(b[at.destination], 0, 4, destination);
+    SetFirstByte(command, at, immediate, op);
+    PutField(command, form.Destination, destination);
     if (paramType == CCommandOBJ::PARAM_GPRM)
-        SetGeneralRegister(b[at.sourceRegister], 5, source);
+        PutGeneralRegister(command, form.Source.Register, 5, source);
     else if (paramType == CCommandOBJ::PARAM_SPRM)
-        SetSystemRegister(b[at.sourceRegister], source);
+        PutSystemRegister(command, form.Source.Register, source);
     else
-        SetValue(&b[at.sourceValue], source);
+        PutField(command, form.Source.Value, source);
     return true;
 }
 

@@ -1,6 +1,7 @@
+// CSetSystemObj: the set-system instructions of type 2, their range rules and their encoding.
 #include <cstring>
 
-#include "command/command_bits.h"
+#include "command/command_forms.h"
 #include "zerlin/command.h"
 
 namespace ZERLIN {
@@ -53,55 +54,52 @@ bool CSetSystemObj::IsValid() const
     }
 }
 
+// Each stream of SetSTN goes to the low bits of its byte whatever its kind: four bits for the
+// audio stream and the angle, six for the sub-picture stream.
 bool CSetSystemObj::SetCommand(tag_NV_CMD* command) const
 {
-    unsigned char* b = command->bytes;
     // Every option's operands begin with the same Immediate field.
     const bool immediate = m_Params.STN.Immediate != 0;
     bool hasOperands = true;
     switch (m_Option) {
     case SETSYS_STN: {
         const tag_STN_PARAMS& p = m_Params.STN;
-        SetBits(b[3], 7, 1, p.AudioOn);
-        SetBits(b[3], 0, 4, p.Audio);
-        SetBits(b[4], 7, 1, p.SubpOn);
-        SetBits(b[4], 6, 1, p.SubpDisplay);
-        SetBits(b[4], 0, 6, p.Subp);
-        SetBits(b[5], 7, 1, p.AngleOn);
-        SetBits(b[5], 0, 4, p.Angle);
+        PutField(command, STN_AUDIO.Flag, p.AudioOn);
+        PutField(command, STN_AUDIO.Operand.Register, p.Audio);
+        PutField(command, STN_SUBPICTURE.Flag, p.SubpOn);
+        PutField(command, STN_SUBPICTURE_DISPLAY, p.SubpDisplay);
+        PutField(command, STN_SUBPICTURE.Operand.Value, p.Subp);
+        PutField(command, STN_ANGLE.Flag, p.AngleOn);
+        PutField(command, STN_ANGLE.Operand.Register, p.Angle);
         break;
     }
     case SETSYS_NVTMR:
-        SetValue(&b[2], m_Params.NVTMR.Timer);
-        SetValue(&b[4], m_Params.NVTMR.PGCN);
+        PutField(command, NVTMR_TIMER.Value, m_Params.NVTMR.Timer);
+        PutField(command, WholeBytes(NVTMR_PGCN), m_Params.NVTMR.PGCN);
         break;
     case SETSYS_GPRMMD:
-        SetValue(&b[2], m_Params.GPRMMD.Value);
-        SetBits(b[5], 7, 1, static_cast<std::uint32_t>(m_Params.GPRMMD.CounterMode));
-        SetBits(b[5], 0, 4, m_Params.GPRMMD.Register);
+        PutField(command, GPRMMD_VALUE.Value, m_Params.GPRMMD.Value);
+        PutField(command, GPRMMD_COUNTER_MODE, static_cast<std::uint32_t>(m_Params.GPRMMD.CounterMode));
+        PutField(command, GPRMMD_REGISTER, m_Params.GPRMMD.Register);
         break;
     case SETSYS_AMXMD:
         if (immediate) {
-            for (int i = 0; i < 3; ++i) {
-                SetBits(b[4], 2 + i, 1, m_Params.AMXMD.Mix[i]);
-                SetBits(b[5], 2 + i, 1, m_Params.AMXMD.Mix[3 + i]);
-            }
+            const std::uint8_t* mix = m_Params.AMXMD.Mix;
+            PutField(command, AMXMD_MIX_FIRST, (mix[0] & 1u) | (mix[1] & 1u) << 1 | (mix[2] & 1u) << 2);
+            PutField(command, AMXMD_MIX_SECOND, (mix[3] & 1u) | (mix[4] & 1u) << 1 | (mix[5] & 1u) << 2);
         } else {
-            b[5] = m_Params.AMXMD.Register;
+            PutField(command, AMXMD_MODE.Register, m_Params.AMXMD.Register);
         }
         break;
     case SETSYS_HL_BTNN:
-        if (immediate)
-            SetBits(b[4], 2, 6, m_Params.HL_BTNN.Button);
-        else
-            b[5] = m_Params.HL_BTNN.Button;
+        PutField(command, immediate ? HL_BTNN_BUTTON.Value : HL_BTNN_BUTTON.Register, m_Params.HL_BTNN.Button);
         break;
     default: hasOperands = false; break;
     }
     // The immediate flag follows the same test that chose the operand layout above.
     if (hasOperands)
-        SetBits(b[0], 4, 1, immediate ? 1 : 0);
-    SetBits(b[0], 0, 4, static_cast<std::uint32_t>(m_Option));
+        PutField(command, IMMEDIATE, immediate ? 1 : 0);
+    PutField(command, OPERATION, static_cast<std::uint32_t>(m_Option));
     SetCommandType(command, 2);
     return true;
 }

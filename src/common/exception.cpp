@@ -1,3 +1,4 @@
+// CBaseException, the failure text a load or save carries inside the library.
 #include "common/exception.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The load, layout and write frame of the three information file objects.
 #include "common/info_file.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The menu stream attributes that the VMGI and VTSI management tables lay out alike.
 #include "common/menu_attributes.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Playback times and the BCD dates and times of day of recordings, in and out of their records.
 #include "common/present_time.h"
 
 #include <cstdint>

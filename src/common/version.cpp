@@ -1,3 +1,4 @@
+// The version of the library, as numbers and as text.
 #include "zerlin/version.h"
 
 #define ZERLIN_TEXT(x) #x

@@ -1,3 +1,4 @@
+// The everyday edits of a whole disc on its file objects.
 #include "disc/disc_edits.h"
 
 #include <cstring>

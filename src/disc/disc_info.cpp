@@ -1,3 +1,4 @@
+// CDiscInfo: a whole DVD-Video disc loaded, completed and saved as one object.
 #include "zerlin/disc.h"
 
 #include <cstring>

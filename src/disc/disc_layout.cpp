@@ -1,3 +1,4 @@
+// Where the files of a disc lie, and the cross-file fields of the information files that follow.
 #include "disc/disc_layout.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The VIDEO_TS folder as a source of a disc's files, and the names of those files.
 #include "disc/disc_source.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// A disc image as a source of a disc's files, read through its checked listing.
 #include "disc/image_source.h"
 
 namespace ZERLIN {

@@ -1,3 +1,4 @@
+// A DVD-Video image opened through libudfread, with every extent and read checked against the image.
 #include "disc/udf_image.h"
 
 #include <algorithm>

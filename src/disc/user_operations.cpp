@@ -1,3 +1,4 @@
+// The prohibited user operations by name, for program chains and navigation packs.
 #include "zerlin/user_operations.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// CCellAddrTable: the cell address table (C_ADT) of a menu or title VOB set.
 #include <cstddef>
 #include <cstring>
 #include <new>

@@ -1,3 +1,4 @@
+// CVTSTimeMap and its table (VTS_TMAPT): the time maps of a title set's chains.
 #include <cstddef>
 #include <cstring>
 #include <new>

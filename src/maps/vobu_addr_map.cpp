@@ -1,3 +1,4 @@
+// CVOBUAddrMap: the VOBU address map (VOBU_ADMAP) of a menu or title VOB set.
 #include <new>
 
 #include "common/byte_order.h"

@@ -1,3 +1,4 @@
+// CLanguageUnit: the program chains of one menu language (a PGCI_LU).
 #include "common/byte_reader.h"
 #include "zerlin/pgc.h"
 

@@ -1,3 +1,4 @@
+// CMenuPGCIUnitTable: the menu program chains of every language (PGCI_UT).
 #include <algorithm>
 #include <cstring>
 #include <vector>

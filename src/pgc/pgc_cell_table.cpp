@@ -1,3 +1,4 @@
+// CPGCCellTable: a chain's cell playback and cell position records.
 #include <cstddef>
 #include <cstring>
 

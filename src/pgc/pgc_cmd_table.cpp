@@ -1,3 +1,4 @@
+// CPGCCmdTable: a chain's pre-, post- and cell commands.
 #include <algorithm>
 #include <cstring>
 

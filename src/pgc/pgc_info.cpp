@@ -1,3 +1,4 @@
+// CPGCInfo: one program chain, its header and the tables it points to.
 #include <cstring>
 
 #include "common/byte_order.h"

@@ -1,3 +1,4 @@
+// CPGCInfoTable: a title set's program chains with their search pointers (VTS_PGCIT).
 #include "common/byte_reader.h"
 #include "common/table_extent.h"
 #include "zerlin/pgc.h"

@@ -1,3 +1,4 @@
+// CPGCProgramMap: the first cell of each program of a chain.
 #include <cstring>
 
 #include "common/byte_reader.h"

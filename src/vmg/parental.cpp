@@ -1,3 +1,4 @@
+// The parental management table (PTL_MAIT): its countries and the level masks of each title set.
 #include <climits>
 #include <cstring>
 #include <vector>

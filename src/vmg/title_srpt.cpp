@@ -1,3 +1,4 @@
+// CVMGTitleSRPTable: the disc's table of titles (TT_SRPT).
 #include <cstring>
 
 #include "common/byte_order.h"

@@ -1,3 +1,4 @@
+// CVMGInfo: the video manager file VIDEO_TS.IFO, its tables and their description for the frame.
 #include <cstring>
 
 #include "common/info_file.h"

@@ -1,3 +1,4 @@
+// CVMGI_MAT: the video manager's management table.
 #include <cstddef>
 #include <cstring>
 

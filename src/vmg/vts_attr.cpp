@@ -1,3 +1,4 @@
+// CVTSAttrTable: the attributes of every title set, as the video manager keeps them (VTS_ATRT).
 #include <cstring>
 
 #include "common/byte_order.h"

@@ -1,3 +1,4 @@
+// CVRMChapterTable: the chapters of the recordings of a VR manager file.
 #include <cstddef>
 #include <cstring>
 

@@ -1,3 +1,4 @@
+// CVRMInfo: the DVD+VR manager file, its tables and their description for the frame.
 #include "common/info_file.h"
 #include "zerlin/vrm.h"
 

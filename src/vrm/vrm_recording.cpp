@@ -1,3 +1,4 @@
+// CVRMRecording: one recording of a VR manager file, its record and its name.
 #include <cstring>
 
 #include "common/byte_order.h"

@@ -1,3 +1,4 @@
+// CVRMI_MAT: the management table of a VR manager file.
 #include <cstring>
 
 #include "common/byte_order.h"

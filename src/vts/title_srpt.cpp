@@ -1,3 +1,4 @@
+// CVTSTitleSRPTable and CTitleUnit: the parts of each title of a title set (VTS_PTT_SRPT).
 #include <cstddef>
 #include <cstring>
 

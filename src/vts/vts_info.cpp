@@ -1,3 +1,4 @@
+// CVTSInfo: a title set file VTS_nn_0.IFO, its tables and their description for the frame.
 #include <cstdint>
 
 #include "common/info_file.h"

@@ -1,3 +1,4 @@
+// CVTSI_MAT: a title set's management table.
 #include <cstddef>
 #include <cstring>
 

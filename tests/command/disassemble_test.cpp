@@ -1,3 +1,4 @@
+// Tests of the disassembler, decoder, encoder and assembler on every form and on the fixtures' words.
 #include <gtest/gtest.h>
 
 #include <algorithm>

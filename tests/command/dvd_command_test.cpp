@@ -1,3 +1,4 @@
+// Tests of the command objects and CDVDCommand: range rules and the bytes of every form.
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Tests of the big-endian loads, stores and swaps.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Tests of the file frame: whole and bounded reads, saves and their failure records.
 #include <gtest/gtest.h>
 
 #include <cstdio>

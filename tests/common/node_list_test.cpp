@@ -1,3 +1,4 @@
+// Tests of CNodeList, the entry container of every table.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Tests of playback times and of the BCD dates and times of day.
 #include <gtest/gtest.h>
 
 #include <array>

@@ -1,3 +1,4 @@
+// Tests of table extents: sizes in whole sectors, bounded reads and writes.
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Tests of the version query against the macros and the build.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// The disc model of the interop tests, built from the library's objects and compared field by field.
 #include "interop/disc_model.h"
 
 #include <gtest/gtest.h>

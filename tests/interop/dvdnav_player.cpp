@@ -1,3 +1,4 @@
+// libdvdnav as an independent player of the discs the library writes.
 #include "interop/dvdnav_player.h"
 
 #ifdef ZERLIN_HAVE_DVDNAV

@@ -1,3 +1,4 @@
+// libdvdread as an independent reader of the files the library writes.
 #include "interop/dvdread_reader.h"
 
 #ifdef ZERLIN_HAVE_DVDREAD

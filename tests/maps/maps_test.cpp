@@ -1,3 +1,4 @@
+// Tests of the cell address table, the VOBU address map and the time maps.
 #include <gtest/gtest.h>
 
 #include <algorithm>

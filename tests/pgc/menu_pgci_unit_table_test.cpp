@@ -1,3 +1,4 @@
+// Tests of the menu program chain table and its language units.
 #include <gtest/gtest.h>
 
 #include <string>

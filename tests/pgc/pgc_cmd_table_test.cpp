@@ -1,3 +1,4 @@
+// Tests of a chain's command table.
 #include <gtest/gtest.h>
 
 #include <cstring>

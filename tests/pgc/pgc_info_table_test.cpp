@@ -1,3 +1,4 @@
+// Tests of the program chain table and its search pointers.
 #include <gtest/gtest.h>
 
 #include <algorithm>

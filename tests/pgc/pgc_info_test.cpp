@@ -1,3 +1,4 @@
+// Tests of one program chain and the tables it points to.
 #include <gtest/gtest.h>
 
 #include <cstring>

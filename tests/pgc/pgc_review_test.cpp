@@ -1,3 +1,4 @@
+// Tests of the chain tables at their edges: empty chains, pointers at the end address, shared units.
 #include <gtest/gtest.h>
 
 #include <type_traits>

@@ -1,3 +1,4 @@
+// Tests of a chain's program map and cell table.
 #include <gtest/gtest.h>
 
 #include <cstring>

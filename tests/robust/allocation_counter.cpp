@@ -1,3 +1,4 @@
+// The allocation counter of the robustness tests: a replaced operator new that counts.
 #include "robust/allocation_counter.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// Tests of the parental management table.
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -1,3 +1,4 @@
+// Tests of the video manager's table of titles.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Tests of the video manager file on the fixtures and on damaged copies.
 #include <gtest/gtest.h>
 
 #include <algorithm>

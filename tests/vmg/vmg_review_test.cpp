@@ -1,3 +1,4 @@
+// Tests of the video manager's tables as const objects.
 #include <gtest/gtest.h>
 
 #include <type_traits>

@@ -1,3 +1,4 @@
+// Tests of the video manager's management table.
 #include <gtest/gtest.h>
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// Tests of the table of title set attributes.
 #include <gtest/gtest.h>
 
 #include <cstring>

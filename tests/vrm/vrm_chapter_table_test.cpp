@@ -1,3 +1,4 @@
+// Tests of the chapter table of a VR manager file.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Tests of the VR manager file as a whole.
 #include <gtest/gtest.h>
 
 #include <cstring>

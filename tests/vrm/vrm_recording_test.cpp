@@ -1,3 +1,4 @@
+// Tests of the recordings of a VR manager file.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Tests of the management table of a VR manager file.
 #include <gtest/gtest.h>
 
 #include <cstring>

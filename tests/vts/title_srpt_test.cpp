@@ -1,3 +1,4 @@
+// Tests of a title set's table of parts of titles.
 #include <gtest/gtest.h>
 
 #include <string>

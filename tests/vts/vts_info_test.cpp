@@ -1,3 +1,4 @@
+// Tests of the title set file on the fixtures and on damaged copies.
 #include <gtest/gtest.h>
 
 #include <algorithm>

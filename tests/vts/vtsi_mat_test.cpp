@@ -1,3 +1,4 @@
+// Tests of a title set's management table.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// What `ifotool check` looks for in one loaded information file.
 #include "check.h"
 #include "stream_check.h"
 

@@ -1,3 +1,4 @@
+// The command subcommands of ifotool: asm, disasm and set-command.
 #include "command_tools.h"
 
 #include <strings.h>

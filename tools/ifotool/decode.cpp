@@ -1,3 +1,4 @@
+// Readable forms of the small records of the information files, for ifotool's output.
 #include "decode.h"
 
 #include <cstdio>

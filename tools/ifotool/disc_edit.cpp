@@ -1,3 +1,4 @@
+// Loading, completing and saving a whole disc (folder or image) for ifotool's subcommands.
 #include "disc_edit.h"
 
 #include <algorithm>

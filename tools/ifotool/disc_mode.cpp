@@ -1,3 +1,4 @@
+// ifotool's subcommands on a whole disc: a VIDEO_TS folder, its parent or an image.
 #include "disc_mode.h"
 
 #include <algorithm>

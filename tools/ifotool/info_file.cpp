@@ -1,3 +1,4 @@
+// One information file as ifotool sees it: its bytes, its kind and the library's object for it.
 #include "info_file.h"
 
 #include <algorithm>

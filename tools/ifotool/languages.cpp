@@ -1,3 +1,4 @@
+// The English names of the two-letter language codes.
 #include "languages.h"
 
 #include <algorithm>

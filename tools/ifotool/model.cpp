@@ -1,3 +1,4 @@
+// The object model of a loaded information file as a JSON tree, in file order.
 #include "model.h"
 
 #include <cstring>

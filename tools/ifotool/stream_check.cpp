@@ -1,3 +1,4 @@
+// The check of stream counts against the room their management table has for attributes.
 #include "stream_check.h"
 
 #include "decode.h"

@@ -1,3 +1,4 @@
+// The readable text of ifotool's JSON tree, one field a line.
 #include "text.h"
 
 #include <cstdio>
