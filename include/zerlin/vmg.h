@@ -4,8 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "zerlin/common.h"
+#include "zerlin/information_file.h"
 #include "zerlin/load_failure.h"
 #include "zerlin/maps.h"
 #include "zerlin/pgc.h"
@@ -472,6 +475,17 @@ public:
         VMG_DVD_VIDEO = 1,
         VMG_DVD_VR = 2 // the video manager of a DVD+VR disc
     };
+    // Bits of the load mask, one per table, in the order of the file; bit 4 would be the text
+    // data manager, which the library does not keep.
+    enum : unsigned char {
+        LOAD_TT_SRPT = 0x01,
+        LOAD_PGCI_UT = 0x02,
+        LOAD_PTL_MAIT = 0x04,
+        LOAD_VTS_ATRT = 0x08,
+        LOAD_MENU_C_ADT = 0x20,
+        LOAD_MENU_VOBU_ADMAP = 0x40,
+        LOAD_ALL = 0xFF
+    };
 
     CVMGInfo();
     CVMGInfo(const CVMGInfo& other);
@@ -504,7 +518,7 @@ public:
     // beginning "DVD-VR01"; any other video manager is DVD-Video.
     tag_VMG_TYPE GetType() const;
 
-    // mask selects the tables to read: bit 0 TT_SRPT, 1 VMGM_PGCI_UT, 2 PTL_MAIT, 3 VTS_ATRT,
+    // mask selects the tables to read (LOAD_...): bit 0 TT_SRPT, 1 VMGM_PGCI_UT, 2 PTL_MAIT, 3 VTS_ATRT,
     // 5 VMGM_C_ADT, 6 VMGM_VOBU_ADMAP. type VMG_DVD_VIDEO or VMG_DVD_VR refuses a file of the
     // other kind; any other type loads any file.
     bool LoadFromFile(const char* path, tag_VMG_TYPE type, unsigned char mask);
@@ -531,6 +545,16 @@ public:
     void AutoComplete();
     void Clear();
 
+    // The management table and the tables after it, in file order (TXTDT_MG is listed, not kept).
+    static const tag_FILE_TABLE* GetFileTables(std::size_t& count);
+    // Each table of the file at data (size bytes) this object was loaded from, as the loaded
+    // management table places it: the management table, then each table whose start sector is
+    // not 0, with what its header in data claims and what data holds of it.
+    std::vector<tag_TABLE_EXTENT> GetTableExtents(const unsigned char* data, std::size_t size) const;
+    // The start sector of table number table of GetFileTables() as the management table holds
+    // it now (its fixed sector for a structure at a fixed position); 0 past the last table.
+    std::uint32_t GetStartSector(std::size_t table) const;
+
 private:
     // A disc saves its files through WriteTables, to learn when a table does not fit.
     friend class CDiscInfo;
@@ -554,6 +578,7 @@ private:
     CVOBUAddrMap m_MenuVOBUAddrMap;
     tag_LOAD_FAILURE m_LoadFailure{};
     tag_SAVE_FAILURE m_SaveFailure{};
+    std::unique_ptr<FrameView> m_Frame; // over the members above, made once by each constructor
 };
 
 } // namespace ZERLIN

@@ -12,8 +12,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "zerlin/common.h"
+#include "zerlin/information_file.h"
 #include "zerlin/load_failure.h"
 
 namespace ZERLIN {
@@ -425,6 +428,15 @@ public:
     void FreeData(unsigned char* data);
     void Clear();
 
+    // The management table, the chapter table and the recording table, in file order.
+    static const tag_FILE_TABLE* GetFileTables(std::size_t& count);
+    // Each structure of the file at data (size bytes) this object was loaded from, at its fixed
+    // position, with its fixed size and what data holds of it.
+    std::vector<tag_TABLE_EXTENT> GetTableExtents(const unsigned char* data, std::size_t size) const;
+    // The start sector of table number table of GetFileTables() as the management table holds
+    // it now (its fixed sector for a structure at a fixed position); 0 past the last table.
+    std::uint32_t GetStartSector(std::size_t table) const;
+
 private:
     struct FrameView;
 
@@ -439,6 +451,7 @@ private:
     CVRMRecInfoTable m_RecInfoTable;
     tag_LOAD_FAILURE m_LoadFailure{};
     tag_SAVE_FAILURE m_SaveFailure{};
+    std::unique_ptr<FrameView> m_Frame; // over the members above, made once by each constructor
 };
 
 } // namespace ZERLIN

@@ -4,8 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "zerlin/common.h"
+#include "zerlin/information_file.h"
 #include "zerlin/load_failure.h"
 #include "zerlin/maps.h"
 #include "zerlin/pgc.h"
@@ -334,6 +337,16 @@ public:
     bool HasCellAddrTable() const { return !m_CellAddrTable.IsEmpty(); }
     bool HasVOBUAddrMap() const { return !m_VOBUAddrMap.IsEmpty(); }
 
+    // The management table and the tables after it, in file order.
+    static const tag_FILE_TABLE* GetFileTables(std::size_t& count);
+    // Each table of the file at data (size bytes) this object was loaded from, as the loaded
+    // management table places it: the management table, then each table whose start sector is
+    // not 0, with what its header in data claims and what data holds of it.
+    std::vector<tag_TABLE_EXTENT> GetTableExtents(const unsigned char* data, std::size_t size) const;
+    // The start sector of table number table of GetFileTables() as the management table holds
+    // it now (its fixed sector for a structure at a fixed position); 0 past the last table.
+    std::uint32_t GetStartSector(std::size_t table) const;
+
 private:
     // A disc saves its files through WriteTables, to learn when a table does not fit.
     friend class CDiscInfo;
@@ -361,6 +374,7 @@ private:
     CVOBUAddrMap m_VOBUAddrMap;
     tag_LOAD_FAILURE m_LoadFailure{};
     tag_SAVE_FAILURE m_SaveFailure{};
+    std::unique_ptr<FrameView> m_Frame; // over the members above, made once by each constructor
 };
 
 } // namespace ZERLIN

@@ -16,6 +16,7 @@
 
 #include "common/exception.h"
 #include "common/platform.h"
+#include "zerlin/information_file.h"
 #include "zerlin/load_failure.h"
 
 namespace ZERLIN {
@@ -126,27 +127,18 @@ private:
     Table& m_Table;
 };
 
-// How a file object describes one of its tables, once, in file order.
-struct FileTableDescription {
-    const char* name;        // the standard abbreviation; "Parse <name>" when it is refused
-    unsigned char bit;       // its bit in the load mask
-    const char* sectorField; // the management table field of its start sector; null when the
-                             // table stands at a fixed position
-    const char* sizeField;   // the 32-bit end address in the table's header; null for a
-                             // structure of fixedSize bytes
-    std::uint32_t sizeFieldOffset;
-    std::uint32_t fixedSize;
-};
-
 // The most tables a file has after its management table (a title set has eight).
 const std::size_t MAX_FILE_TABLES = 8;
 
-// One table as a load, layout or write sees it: its description, its start sector (from the
-// management table, or the fixed position in sectors) and the table itself.
+// One table as a load, layout or write sees it: its description, where its start sector is kept
+// (the management table's field, written by a layout; null when the table stands at the
+// description's fixed sector) and the table itself.
 struct FileTable {
-    const FileTableDescription& description;
-    std::uint32_t sector;
+    const tag_FILE_TABLE& description;
+    unsigned char* sectorField;
     CFrameTable& table;
+
+    std::uint32_t Sector() const;
 };
 
 // The management table: it always stands at byte 0 and is always read.
@@ -269,7 +261,7 @@ private:
     void Read(const char* path, FileBytes& bytes);
     // ReplaceWholeFile, raising "CreateFile()" or "WriteFile()".
     void Replace(const char* path, const std::vector<unsigned char>& buffer);
-    [[noreturn]] void RaiseTable(const FileTableDescription& description, std::uint32_t sector, const unsigned char* data,
+    [[noreturn]] void RaiseTable(const tag_FILE_TABLE& description, std::uint32_t sector, const unsigned char* data,
                                  std::size_t size);
     // Runs one load or save through RunReported. A load keeps its reason in the load record, a
     // save in the save record (when it has one), and leaves the reason of the last load as it was.
@@ -330,9 +322,21 @@ void ProveLayout(const unsigned char* data, std::size_t size, const ManagementTa
 }
 
 // AutoComplete of the layout: completes every table, then gives each table with entries the
-// sectors after the one before it, from firstSector on, and an empty one start sector 0.
-// The new start sectors go to sectors[i]; returns the sector after the last table.
-std::uint32_t LayOutTables(const FileTable* tables, std::size_t count, std::uint32_t firstSector, std::uint32_t* sectors);
+// sectors after the one before it, from firstSector on, and an empty one start sector 0, in its
+// start-sector field. Returns the sector after the last table.
+std::uint32_t LayOutTables(const FileTable* tables, std::size_t count, std::uint32_t firstSector);
+
+// The start sector of table as a management table whose bytes in host order are at header holds
+// it, or its fixed sector.
+std::uint32_t StartSector(const tag_FILE_TABLE& table, const unsigned char* header);
+
+// The start sector, claims and loaded size of each table of a file whose description is
+// all[0 .. allCount) (the management table first), loaded into mat and tables with header the
+// bytes of its management table in host order, as data (size bytes, the file it was loaded from)
+// holds them: the management table, then each table whose start sector is not 0.
+std::vector<tag_TABLE_EXTENT> TableExtents(const tag_FILE_TABLE* all, std::size_t allCount, const unsigned char* header,
+                                           const ManagementTable& mat, const FileTable* tables, std::size_t count,
+                                           const unsigned char* data, std::size_t size);
 
 } // namespace ZERLIN
 
