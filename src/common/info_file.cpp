@@ -127,18 +127,30 @@ void RaiseFailure(const char* what, const char* owner, const char* operation) { 
 
 void ReportFailure(const char* what, const char* owner, const char* operation) { Failure(what, owner, operation).Report(); }
 
+void KeepMessage(tag_LOAD_FAILURE& failure, const char* text)
+{
+    std::memset(failure.MESSAGE, 0, sizeof failure.MESSAGE);
+    std::strncpy(failure.MESSAGE, text, sizeof failure.MESSAGE - 1);
+}
+
 void ReportOutOfMemory(const char* owner, const char* operation, tag_LOAD_FAILURE* failure)
 {
-    if (failure != nullptr)
+    const CBaseException report = Failure("out of memory", owner, operation);
+    if (failure != nullptr) {
         SetCause(*failure, tag_LOAD_FAILURE::CAUSE_OUT_OF_MEMORY);
-    Failure("out of memory", owner, operation).Report();
+        KeepMessage(*failure, report.GetText());
+    }
+    report.Report();
 }
 
 void ReportUnexpected(const char* owner, const char* operation, tag_LOAD_FAILURE* failure)
 {
-    if (failure != nullptr)
+    const CBaseException report = Failure("unexpected exception", owner, operation);
+    if (failure != nullptr) {
         SetCause(*failure, tag_LOAD_FAILURE::CAUSE_OTHER);
-    Failure("unexpected exception", owner, operation).Report();
+        KeepMessage(*failure, report.GetText());
+    }
+    report.Report();
 }
 
 void CInfoFrame::SetPath(tag_LOAD_FAILURE& failure, const char* path)
@@ -152,6 +164,7 @@ void CInfoFrame::SetSystemReason(tag_LOAD_FAILURE& failure)
 {
     std::memset(failure.REASON, 0, sizeof failure.REASON);
     std::strncpy(failure.REASON, LastSystemError(), sizeof failure.REASON - 1);
+    failure.ERROR_CODE = LastSystemErrorCode();
 }
 
 void CInfoFrame::Begin(std::size_t size, const ManagementTable& mat)

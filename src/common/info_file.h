@@ -59,10 +59,13 @@ void ReportFailure(const char* what, const char* owner, const char* operation);
 void ReportOutOfMemory(const char* owner, const char* operation, tag_LOAD_FAILURE* failure);
 void ReportUnexpected(const char* owner, const char* operation, tag_LOAD_FAILURE* failure);
 
+// Puts text, a report on the debug output, into the MESSAGE of failure, cut to its room.
+void KeepMessage(tag_LOAD_FAILURE& failure, const char* text);
+
 // Runs body as the public operation owner::operation. Nothing escapes: a CBaseException is
 // reported as it stands, memory that runs out and any other exception with a message of their
-// own; each gives false. body is taken as it is, not wrapped in a std::function, whose own
-// allocation would come before the try.
+// own; each gives false, and failure (when given) keeps the report as its MESSAGE. body is taken as it is, not wrapped in a
+// std::function, whose own allocation would come before the try.
 template <class Body> bool RunReported(const char* owner, const char* operation, Body body, tag_LOAD_FAILURE* failure = nullptr)
 {
     try {
@@ -70,6 +73,8 @@ template <class Body> bool RunReported(const char* owner, const char* operation,
         return true;
     } catch (const CBaseException& raised) {
         raised.Report();
+        if (failure != nullptr)
+            KeepMessage(*failure, raised.GetText());
     } catch (const std::bad_alloc&) {
         ReportOutOfMemory(owner, operation, failure);
     } catch (...) {
@@ -178,7 +183,7 @@ public:
     {
         Begin(0, mat);
         SetPath(m_Failure, path);
-        const bool loaded = Run("LoadFromFile", [&] {
+        const bool loaded = Run(tag_LOAD_FAILURE::OPERATION_LOAD, [&] {
             FileBytes bytes;
             Read(path, bytes);
             parse(bytes.data(), bytes.size());
@@ -192,7 +197,7 @@ public:
     {
         size = ReadableBytes(data, size);
         Begin(size, mat);
-        return Finish(Run("LoadFromFile", [&] { parse(data, size); }), mat, tables, count);
+        return Finish(Run(tag_LOAD_FAILURE::OPERATION_LOAD, [&] { parse(data, size); }), mat, tables, count);
     }
 
     // Parses the management table from the start of the file; raises "Parse MAT" when it refuses.
@@ -226,7 +231,7 @@ public:
             SetPath(*m_SaveFailure, path);
             m_SaveFailure->FILE_SIZE = size;
         }
-        return Run("SaveToFile", [&] {
+        return Run(tag_LOAD_FAILURE::OPERATION_SAVE, [&] {
             std::vector<unsigned char> buffer(size, 0);
             // Stale start sectors would leave a table out of the file or write one over another:
             // nothing is written then.
@@ -248,7 +253,8 @@ public:
 
     // Puts path (null for none) into the PATH of a failure record, cut to its room.
     static void SetPath(tag_LOAD_FAILURE& failure, const char* path);
-    // Puts the platform layer's words for its last failed call into the REASON of a record.
+    // Puts the platform layer's words for its last failed call into the REASON of a record, and
+    // the system's number for it into its ERROR_CODE.
     static void SetSystemReason(tag_LOAD_FAILURE& failure);
 
 private:
@@ -264,11 +270,16 @@ private:
     [[noreturn]] void RaiseTable(const tag_FILE_TABLE& description, std::uint32_t sector, const unsigned char* data,
                                  std::size_t size);
     // Runs one load or save through RunReported. A load keeps its reason in the load record, a
-    // save in the save record (when it has one), and leaves the reason of the last load as it was.
-    template <class Body> bool Run(const char* operation, Body body)
+    // save in the save record (when it has one), and leaves the reason of the last load as it was;
+    // the record of a failure says which of the two failed.
+    template <class Body> bool Run(tag_LOAD_FAILURE::tag_OPERATION operation, Body body)
     {
-        const bool load = std::strcmp(operation, "LoadFromFile") == 0;
-        return RunReported(m_Owner, operation, body, load ? &m_Failure : m_SaveFailure);
+        const bool load = operation == tag_LOAD_FAILURE::OPERATION_LOAD;
+        tag_LOAD_FAILURE* record = load ? &m_Failure : m_SaveFailure;
+        const bool done = RunReported(m_Owner, load ? "LoadFromFile" : "SaveToFile", body, record);
+        if (!done && record != nullptr)
+            record->OPERATION = operation;
+        return done;
     }
 
     const char* m_Owner;

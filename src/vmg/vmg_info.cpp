@@ -74,7 +74,7 @@ struct CVMGInfo::FrameView {
 
 CVMGInfo::CVMGInfo() : m_Frame(new FrameView(*this)) { Clear(); }
 
-CVMGInfo::CVMGInfo(const CVMGInfo& other) : m_Frame(new FrameView(*this)) { Assign(other); }
+CVMGInfo::CVMGInfo(const CVMGInfo& other) : CInformationFile(other), m_Frame(new FrameView(*this)) { Assign(other); }
 
 CVMGInfo& CVMGInfo::operator=(const CVMGInfo& other)
 {
@@ -136,6 +136,13 @@ bool CVMGInfo::LoadFromBuffer(const unsigned char* data, std::size_t size, tag_V
     CInfoFrame frame(OWNER, m_LoadFailure);
     return frame.Load(data, size, view.mat, view.tables, TABLE_COUNT,
                       [&](const unsigned char* bytes, std::size_t length) { ParseFile(frame, bytes, length, type, mask); });
+}
+
+bool CVMGInfo::LoadFromFile(const char* path, unsigned char mask) { return LoadFromFile(path, VMG_NONE, mask); }
+
+bool CVMGInfo::LoadFromBuffer(const unsigned char* data, std::size_t size, unsigned char mask)
+{
+    return LoadFromBuffer(data, size, VMG_NONE, mask);
 }
 
 void CVMGInfo::ParseFile(CInfoFrame& frame, const unsigned char* data, std::size_t size, tag_VMG_TYPE type, unsigned char mask)

@@ -45,7 +45,7 @@ struct CVRMInfo::FrameView {
 
 CVRMInfo::CVRMInfo() : m_Frame(new FrameView(*this)) { Clear(); }
 
-CVRMInfo::CVRMInfo(const CVRMInfo& other) : m_Frame(new FrameView(*this)) { Assign(other); }
+CVRMInfo::CVRMInfo(const CVRMInfo& other) : CInformationFile(other), m_Frame(new FrameView(*this)) { Assign(other); }
 
 CVRMInfo& CVRMInfo::operator=(const CVRMInfo& other)
 {

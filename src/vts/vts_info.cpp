@@ -79,7 +79,7 @@ struct CVTSInfo::FrameView {
 
 CVTSInfo::CVTSInfo() : m_Frame(new FrameView(*this)) { Clear(); }
 
-CVTSInfo::CVTSInfo(const CVTSInfo& other) : m_Frame(new FrameView(*this)) { Assign(other); }
+CVTSInfo::CVTSInfo(const CVTSInfo& other) : CInformationFile(other), m_Frame(new FrameView(*this)) { Assign(other); }
 
 CVTSInfo& CVTSInfo::operator=(const CVTSInfo& other)
 {

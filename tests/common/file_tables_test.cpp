@@ -143,10 +143,13 @@ TEST(FileTables, StartSectorsAreThoseAutoCompleteLaysOut)
         const tag_FILE_TABLE* tables = GetFileTables(fixture.kind, count);
         CVMGInfo vmg;
         CVTSInfo vts;
-        const bool loaded = fixture.kind == INFO_FILE_VMG ? vmg.LoadFromBuffer(bytes.data(), bytes.size(), CVMGInfo::VMG_NONE, 0xFF)
-                                                          : vts.LoadFromBuffer(bytes.data(), bytes.size(), CVTSInfo::LOAD_ALL);
+        const bool loaded = fixture.kind == INFO_FILE_VMG
+                                ? vmg.LoadFromBuffer(bytes.data(), bytes.size(), CVMGInfo::VMG_NONE, 0xFF)
+                                : vts.LoadFromBuffer(bytes.data(), bytes.size(), CVTSInfo::LOAD_ALL);
         ASSERT_TRUE(loaded);
-        auto sector = [&](std::size_t i) { return fixture.kind == INFO_FILE_VMG ? vmg.GetStartSector(i) : vts.GetStartSector(i); };
+        auto sector = [&](std::size_t i) {
+            return fixture.kind == INFO_FILE_VMG ? vmg.GetStartSector(i) : vts.GetStartSector(i);
+        };
         std::vector<std::uint32_t> before;
         for (std::size_t i = 0; i < count; ++i) {
             SCOPED_TRACE(tables[i].NAME);

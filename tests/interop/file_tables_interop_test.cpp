@@ -78,7 +78,8 @@ TEST(FileTablesInterop, TheTablesListedAreThoseLibdvdreadReads)
         const char* disc;
         int title; // 0 for the video manager
     };
-    const Case cases[] = {{"simple", 0}, {"simple", 1}, {"menus", 0}, {"menus", 1}, {"twosets", 0}, {"twosets", 1}, {"twosets", 2}};
+    const Case cases[] = {{"simple", 0},  {"simple", 1},  {"menus", 0},  {"menus", 1},
+                          {"twosets", 0}, {"twosets", 1}, {"twosets", 2}};
     for (const Case& c : cases) {
         const std::string name = c.title == 0 ? "VIDEO_TS.IFO" : "VTS_0" + std::to_string(c.title) + "_0.IFO";
         SCOPED_TRACE(std::string(c.disc) + "/" + name);
