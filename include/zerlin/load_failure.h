@@ -48,6 +48,17 @@ struct tag_LOAD_FAILURE {
                              // directory", "Access is denied"), or the library's own for what
                              // it found where no call failed ("the image changed since it was
                              // loaded"), or ""
+    // What failed, the system's number for a failed call and the report of the failure.
+    enum tag_OPERATION {
+        OPERATION_NONE = 0, // nothing failed, or a failure recorded before these fields were kept
+        OPERATION_LOAD,     // LoadFromFile or LoadFromBuffer
+        OPERATION_SAVE      // SaveToFile
+    };
+    tag_OPERATION OPERATION;
+    std::int32_t ERROR_CODE; // errno on POSIX systems, GetLastError() on Windows, of the call REASON
+                             // words; 0 when no call failed
+    char MESSAGE[260];       // the report the debug output received, without its "[ZERLIN.DLL]" and
+                             // line end ("Exception raised: Parse PTT_SRPT in CVTSInfo::LoadFromFile.")
 };
 
 // The same record tells why a save failed (CAUSE_CREATE, CAUSE_WRITE, CAUSE_LAYOUT, ...).

@@ -4,8 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "zerlin/common.h"
+#include "zerlin/information_file.h"
 #include "zerlin/load_failure.h"
 #include "zerlin/maps.h"
 #include "zerlin/pgc.h"
@@ -465,18 +468,31 @@ private:
 // ---------------------------------------------------------------------------------------------
 // VIDEO_TS.IFO: the management table with the first-play chain and the six tables the library
 // keeps. A table without entries stands for a table the file does not have.
-class ZERLIN_API CVMGInfo {
+class ZERLIN_API CVMGInfo : public CInformationFile {
 public:
     enum tag_VMG_TYPE {
         VMG_NONE = -1, // the management table does not identify a video manager
         VMG_DVD_VIDEO = 1,
         VMG_DVD_VR = 2 // the video manager of a DVD+VR disc
     };
+    // Bits of the load mask, one per table, in the order of the file; bit 4 would be the text
+    // data manager, which the library does not keep.
+    enum : unsigned char {
+        LOAD_TT_SRPT = 0x01,
+        LOAD_PGCI_UT = 0x02,
+        LOAD_PTL_MAIT = 0x04,
+        LOAD_VTS_ATRT = 0x08,
+        LOAD_MENU_C_ADT = 0x20,
+        LOAD_MENU_VOBU_ADMAP = 0x40,
+        LOAD_ALL = 0xFF
+    };
 
     CVMGInfo();
     CVMGInfo(const CVMGInfo& other);
     CVMGInfo& operator=(const CVMGInfo& other);
     virtual ~CVMGInfo();
+
+    tag_INFO_FILE_KIND GetKind() const override { return INFO_FILE_VMG; }
 
     CVMGI_MAT& GetMAT() { return m_MAT; }
     const CVMGI_MAT& GetMAT() const { return m_MAT; }
@@ -504,32 +520,39 @@ public:
     // beginning "DVD-VR01"; any other video manager is DVD-Video.
     tag_VMG_TYPE GetType() const;
 
-    // mask selects the tables to read: bit 0 TT_SRPT, 1 VMGM_PGCI_UT, 2 PTL_MAIT, 3 VTS_ATRT,
+    // mask selects the tables to read (LOAD_...): bit 0 TT_SRPT, 1 VMGM_PGCI_UT, 2 PTL_MAIT, 3 VTS_ATRT,
     // 5 VMGM_C_ADT, 6 VMGM_VOBU_ADMAP. type VMG_DVD_VIDEO or VMG_DVD_VR refuses a file of the
     // other kind; any other type loads any file.
     bool LoadFromFile(const char* path, tag_VMG_TYPE type, unsigned char mask);
     // The same as LoadFromFile for a file already in memory.
     bool LoadFromBuffer(const unsigned char* data, std::size_t size, tag_VMG_TYPE type, unsigned char mask);
-    // Why the last load failed (table, start sector, the bytes it claims and the bytes the file
-    // holds); CAUSE_NONE after a load that succeeded.
-    const tag_LOAD_FAILURE& GetLoadFailure() const { return m_LoadFailure; }
-    // Why the last save failed (the file, the system's reason, CAUSE_CREATE, CAUSE_WRITE or
-    // CAUSE_LAYOUT); CAUSE_NONE after a save that succeeded or before the first.
-    const tag_SAVE_FAILURE& GetSaveFailure() const { return m_SaveFailure; }
+    // The same for a video manager of either kind (VMG_NONE).
+    bool LoadFromFile(const char* path, unsigned char mask) override;
+    bool LoadFromBuffer(const unsigned char* data, std::size_t size, unsigned char mask) override;
     // Writes GetDataSize() bytes; fails with "WriteFile()" when a table does not fit them (the
     // host skipped AutoComplete()), and with "GetData of <table> would not load again", writing
     // nothing, when those bytes, loaded again, would not give this file back.
-    bool SaveToFile(const char* path);
+    bool SaveToFile(const char* path) override;
 
     unsigned char* AllocData();
     void FreeData(unsigned char* data);
-    std::uint32_t GetDataSize() const;
+    std::uint32_t GetDataSize() const override;
     // Lays the file out in a buffer of GetDataSize() bytes; a table whose start sector does not
     // leave it room there is not written.
-    void GetData(unsigned char* out);
+    void GetData(unsigned char* out) override;
     // Completes every table and gives each non-empty one its start sector, in file order.
-    void AutoComplete();
+    void AutoComplete() override;
     void Clear();
+
+    // The management table and the tables after it, in file order (TXTDT_MG is listed, not kept).
+    static const tag_FILE_TABLE* GetFileTables(std::size_t& count);
+    // Each table of the file at data (size bytes) this object was loaded from, as the loaded
+    // management table places it: the management table, then each table whose start sector is
+    // not 0, with what its header in data claims and what data holds of it.
+    std::vector<tag_TABLE_EXTENT> GetTableExtents(const unsigned char* data, std::size_t size) const override;
+    // The start sector of table number table of GetFileTables() as the management table holds
+    // it now (its fixed sector for a structure at a fixed position); 0 past the last table.
+    std::uint32_t GetStartSector(std::size_t table) const;
 
 private:
     // A disc saves its files through WriteTables, to learn when a table does not fit.
@@ -552,8 +575,7 @@ private:
     CVTSAttrTable m_VTSAttrTable;
     CCellAddrTable m_MenuCellAddrTable;
     CVOBUAddrMap m_MenuVOBUAddrMap;
-    tag_LOAD_FAILURE m_LoadFailure{};
-    tag_SAVE_FAILURE m_SaveFailure{};
+    std::unique_ptr<FrameView> m_Frame; // over the members above, made once by each constructor
 };
 
 } // namespace ZERLIN

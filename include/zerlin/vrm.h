@@ -12,8 +12,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "zerlin/common.h"
+#include "zerlin/information_file.h"
 #include "zerlin/load_failure.h"
 
 namespace ZERLIN {
@@ -383,12 +386,14 @@ private:
 // ---------------------------------------------------------------------------------------------
 // The VR manager information file: the management table, the chapter table and the recording
 // table at their fixed positions.
-class ZERLIN_API CVRMInfo {
+class ZERLIN_API CVRMInfo : public CInformationFile {
 public:
     CVRMInfo();
     CVRMInfo(const CVRMInfo& other);
     CVRMInfo& operator=(const CVRMInfo& other);
     virtual ~CVRMInfo();
+
+    tag_INFO_FILE_KIND GetKind() const override { return INFO_FILE_VRM; }
 
     CVRMI_MAT& GetMAT() { return m_MAT; }
     const CVRMI_MAT& GetMAT() const { return m_MAT; }
@@ -401,29 +406,32 @@ public:
     // the chapter table and bit 1 (0x02) the recording table, the other bits select nothing.
     // A structure that is not selected stays empty. False, with a report on the debug output,
     // when the file cannot be read or a selected structure does not fit the file.
-    bool LoadFromFile(const char* path, unsigned char mask);
+    bool LoadFromFile(const char* path, unsigned char mask) override;
     // Exactly what LoadFromFile does once the file is read, on size bytes at data.
-    bool LoadFromBuffer(const unsigned char* data, std::size_t size, unsigned char mask);
-    // Why the last load failed (structure, the bytes it claims and the bytes the file holds);
-    // CAUSE_NONE after a load that succeeded.
-    const tag_LOAD_FAILURE& GetLoadFailure() const { return m_LoadFailure; }
-    // Why the last save failed (the file, the system's reason, CAUSE_CREATE, CAUSE_WRITE or
-    // CAUSE_LAYOUT); CAUSE_NONE after a save that succeeded or before the first.
-    const tag_SAVE_FAILURE& GetSaveFailure() const { return m_SaveFailure; }
+    bool LoadFromBuffer(const unsigned char* data, std::size_t size, unsigned char mask) override;
     // Writes the 32768 bytes of the file as the structures stand (no AutoComplete); writes nothing
     // and fails with "GetData of <structure> would not load again" when those bytes, loaded
     // again, would not give this file back (a count the host did not complete).
-    bool SaveToFile(const char* path);
+    bool SaveToFile(const char* path) override;
 
     // VRMI_SZ and CHPI_Ns.
-    void AutoComplete();
-    std::uint32_t GetDataSize() const { return 16 * DVD_SECTOR_SIZE; }
+    void AutoComplete() override;
+    std::uint32_t GetDataSize() const override { return 16 * DVD_SECTOR_SIZE; }
     // Writes the three structures at their positions in a zero-filled buffer of 32768 bytes.
-    void GetData(unsigned char* out);
+    void GetData(unsigned char* out) override;
     // A zero-filled buffer of GetDataSize() bytes, owned by the caller and released by FreeData.
     unsigned char* AllocData();
     void FreeData(unsigned char* data);
     void Clear();
+
+    // The management table, the chapter table and the recording table, in file order.
+    static const tag_FILE_TABLE* GetFileTables(std::size_t& count);
+    // Each structure of the file at data (size bytes) this object was loaded from, at its fixed
+    // position, with its fixed size and what data holds of it.
+    std::vector<tag_TABLE_EXTENT> GetTableExtents(const unsigned char* data, std::size_t size) const override;
+    // The start sector of table number table of GetFileTables() as the management table holds
+    // it now (its fixed sector for a structure at a fixed position); 0 past the last table.
+    std::uint32_t GetStartSector(std::size_t table) const;
 
 private:
     struct FrameView;
@@ -437,8 +445,7 @@ private:
     CVRMI_MAT m_MAT;
     CVRMChapterTable m_ChapterTable;
     CVRMRecInfoTable m_RecInfoTable;
-    tag_LOAD_FAILURE m_LoadFailure{};
-    tag_SAVE_FAILURE m_SaveFailure{};
+    std::unique_ptr<FrameView> m_Frame; // over the members above, made once by each constructor
 };
 
 } // namespace ZERLIN

@@ -4,8 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "zerlin/common.h"
+#include "zerlin/information_file.h"
 #include "zerlin/load_failure.h"
 #include "zerlin/maps.h"
 #include "zerlin/pgc.h"
@@ -251,7 +254,7 @@ private:
 
 // A video title set information file (VTS_nn_0.IFO): the management table and the eight tables
 // it locates. A table without entries stands for a table the file does not contain.
-class ZERLIN_API CVTSInfo {
+class ZERLIN_API CVTSInfo : public CInformationFile {
 public:
     // Bits of the load mask, one per table, in the order of the file.
     enum : unsigned char {
@@ -271,36 +274,32 @@ public:
     CVTSInfo& operator=(const CVTSInfo& other);
     virtual ~CVTSInfo();
 
+    tag_INFO_FILE_KIND GetKind() const override { return INFO_FILE_VTS; }
+
     // Clears every table, reads the file at path whole, parses the management table and each
     // table whose mask bit is set and whose start sector is not 0. False, with the failure on the
     // debug output, when the file cannot be read or a table does not fit in it.
-    bool LoadFromFile(const char* path, unsigned char mask);
+    bool LoadFromFile(const char* path, unsigned char mask) override;
     // The same for a file already in memory; failures name LoadFromFile as a file load does.
-    bool LoadFromBuffer(const unsigned char* data, std::size_t size, unsigned char mask);
-    // Why the last load failed (table, start sector, the bytes it claims and the bytes the file
-    // holds); CAUSE_NONE after a load that succeeded.
-    const tag_LOAD_FAILURE& GetLoadFailure() const { return m_LoadFailure; }
-    // Why the last save failed (the file, the system's reason, CAUSE_CREATE, CAUSE_WRITE or
-    // CAUSE_LAYOUT); CAUSE_NONE after a save that succeeded or before the first.
-    const tag_SAVE_FAILURE& GetSaveFailure() const { return m_SaveFailure; }
+    bool LoadFromBuffer(const unsigned char* data, std::size_t size, unsigned char mask) override;
     // Writes the file as the tables stand (no AutoComplete()), replacing the file at path only
     // once every byte is written. Fails with the WriteFile() message, leaving the file at path as
     // it was, when the stored start sectors do not give every table with entries sectors of its
     // own inside the GetDataSize() bytes (the host skipped AutoComplete() after edits). Before it
     // writes, it loads its bytes again and lays them out: when they would not load, or would load
     // as another file, it writes nothing and fails with "GetData of <table> would not load again".
-    bool SaveToFile(const char* path);
+    bool SaveToFile(const char* path) override;
 
     // Completes every table and lays the file out: management table in sector 0, then each table
     // with entries on whole sectors in file order; empty tables get start sector 0; VTSI_EA is
     // the last sector.
-    void AutoComplete();
+    void AutoComplete() override;
     // 2048 plus the whole-sector size of every table with entries.
-    std::uint32_t GetDataSize() const;
+    std::uint32_t GetDataSize() const override;
     // Writes every table with entries at its start sector, then the management table at out, into
     // a buffer of GetDataSize() bytes. A table whose start sector is 0 or that would end past the
     // buffer is not written.
-    void GetData(unsigned char* out);
+    void GetData(unsigned char* out) override;
     // A zero-filled buffer of GetDataSize() bytes, to be released with FreeData().
     unsigned char* AllocData();
     void FreeData(unsigned char* data);
@@ -334,6 +333,16 @@ public:
     bool HasCellAddrTable() const { return !m_CellAddrTable.IsEmpty(); }
     bool HasVOBUAddrMap() const { return !m_VOBUAddrMap.IsEmpty(); }
 
+    // The management table and the tables after it, in file order.
+    static const tag_FILE_TABLE* GetFileTables(std::size_t& count);
+    // Each table of the file at data (size bytes) this object was loaded from, as the loaded
+    // management table places it: the management table, then each table whose start sector is
+    // not 0, with what its header in data claims and what data holds of it.
+    std::vector<tag_TABLE_EXTENT> GetTableExtents(const unsigned char* data, std::size_t size) const override;
+    // The start sector of table number table of GetFileTables() as the management table holds
+    // it now (its fixed sector for a structure at a fixed position); 0 past the last table.
+    std::uint32_t GetStartSector(std::size_t table) const;
+
 private:
     // A disc saves its files through WriteTables, to learn when a table does not fit.
     friend class CDiscInfo;
@@ -359,8 +368,7 @@ private:
     CVOBUAddrMap m_MenuVOBUAddrMap;
     CCellAddrTable m_CellAddrTable;
     CVOBUAddrMap m_VOBUAddrMap;
-    tag_LOAD_FAILURE m_LoadFailure{};
-    tag_SAVE_FAILURE m_SaveFailure{};
+    std::unique_ptr<FrameView> m_Frame; // over the members above, made once by each constructor
 };
 
 } // namespace ZERLIN

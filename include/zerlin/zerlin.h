@@ -9,6 +9,7 @@
 #include "zerlin/command_rules.h"
 #include "zerlin/pgc.h"
 #include "zerlin/maps.h"
+#include "zerlin/information_file.h"
 #include "zerlin/vmg.h"
 #include "zerlin/vts.h"
 #include "zerlin/vrm.h"

@@ -114,22 +114,44 @@ ReadResult InformationFileMatches(const char* path, const unsigned char* expecte
     return ReadResult::OK;
 }
 
+// The field is a host-order number inside a packed management table record, read as bytes.
+std::uint32_t FileTable::Sector() const
+{
+    if (sectorField == nullptr)
+        return description.FIXED_SECTOR;
+    std::uint32_t sector;
+    std::memcpy(&sector, sectorField, sizeof sector);
+    return sector;
+}
+
 void RaiseFailure(const char* what, const char* owner, const char* operation) { throw Failure(what, owner, operation); }
 
 void ReportFailure(const char* what, const char* owner, const char* operation) { Failure(what, owner, operation).Report(); }
 
+void KeepMessage(tag_LOAD_FAILURE& failure, const char* text)
+{
+    std::memset(failure.MESSAGE, 0, sizeof failure.MESSAGE);
+    std::strncpy(failure.MESSAGE, text, sizeof failure.MESSAGE - 1);
+}
+
 void ReportOutOfMemory(const char* owner, const char* operation, tag_LOAD_FAILURE* failure)
 {
-    if (failure != nullptr)
+    const CBaseException report = Failure("out of memory", owner, operation);
+    if (failure != nullptr) {
         SetCause(*failure, tag_LOAD_FAILURE::CAUSE_OUT_OF_MEMORY);
-    Failure("out of memory", owner, operation).Report();
+        KeepMessage(*failure, report.GetText());
+    }
+    report.Report();
 }
 
 void ReportUnexpected(const char* owner, const char* operation, tag_LOAD_FAILURE* failure)
 {
-    if (failure != nullptr)
+    const CBaseException report = Failure("unexpected exception", owner, operation);
+    if (failure != nullptr) {
         SetCause(*failure, tag_LOAD_FAILURE::CAUSE_OTHER);
-    Failure("unexpected exception", owner, operation).Report();
+        KeepMessage(*failure, report.GetText());
+    }
+    report.Report();
 }
 
 void CInfoFrame::SetPath(tag_LOAD_FAILURE& failure, const char* path)
@@ -143,6 +165,7 @@ void CInfoFrame::SetSystemReason(tag_LOAD_FAILURE& failure)
 {
     std::memset(failure.REASON, 0, sizeof failure.REASON);
     std::strncpy(failure.REASON, LastSystemError(), sizeof failure.REASON - 1);
+    failure.ERROR_CODE = LastSystemErrorCode();
 }
 
 void CInfoFrame::Begin(std::size_t size, const ManagementTable& mat)
@@ -209,16 +232,17 @@ void CInfoFrame::ParseTables(const FileTable* tables, std::size_t count, const u
 {
     for (std::size_t i = 0; i < count; ++i) {
         const FileTable& table = tables[i];
-        if ((mask & table.description.bit) == 0 || table.sector == 0) {
+        const std::uint32_t sector = table.Sector();
+        if ((mask & table.description.LOAD_BIT) == 0 || sector == 0) {
             table.table.Clear();
         } else {
-            const std::uint64_t offset = std::uint64_t(table.sector) * DVD_SECTOR_SIZE;
+            const std::uint64_t offset = std::uint64_t(sector) * DVD_SECTOR_SIZE;
             // A start sector at or past the end of the file leaves the table no bytes at all. A
             // table with no entries is laid out in no sectors, so a start sector that names one
             // would not survive a save: such a file is refused as the save would refuse it.
             if (offset >= size || !table.table.Parse(data + offset, size - static_cast<std::size_t>(offset)) ||
                 table.table.IsEmpty() || !LaysOutAsRead(table.table))
-                RaiseTable(table.description, table.sector, data, size);
+                RaiseTable(table.description, sector, data, size);
         }
         m_TablesFinished = i + 1;
     }
@@ -236,35 +260,33 @@ bool CInfoFrame::Finish(bool loaded, const ManagementTable& mat, const FileTable
 }
 
 // The reason comes from the file's bytes, not from the refused table, which is empty again.
-void CInfoFrame::RaiseTable(const FileTableDescription& description, std::uint32_t sector, const unsigned char* data,
-                            std::size_t size)
+void CInfoFrame::RaiseTable(const tag_FILE_TABLE& description, std::uint32_t sector, const unsigned char* data, std::size_t size)
 {
     const std::uint64_t offset = std::uint64_t(sector) * DVD_SECTOR_SIZE;
     SetCause(m_Failure, tag_LOAD_FAILURE::CAUSE_CONTENTS);
-    CopyName(m_Failure.TABLE, description.name);
+    CopyName(m_Failure.TABLE, description.NAME);
     m_Failure.SECTOR = sector;
     if (offset >= size) {
         m_Failure.CAUSE = tag_LOAD_FAILURE::CAUSE_START;
-        CopyName(m_Failure.FIELD, description.sectorField);
+        CopyName(m_Failure.FIELD, description.SECTOR_FIELD);
     } else {
         const std::uint64_t held = size - offset;
         m_Failure.HELD = held;
-        if (description.sizeField == nullptr) {
-            m_Failure.CLAIMED = description.fixedSize;
+        if (description.SIZE_FIELD == nullptr) {
+            m_Failure.CLAIMED = description.FIXED_SIZE;
         } else {
-            CopyName(m_Failure.FIELD, description.sizeField);
-            const std::uint64_t fieldEnd = std::uint64_t(description.sizeFieldOffset) + 4;
+            CopyName(m_Failure.FIELD, description.SIZE_FIELD);
+            const std::uint64_t fieldEnd = std::uint64_t(description.SIZE_OFFSET) + 4;
             // A header cut before its end address claims at least the bytes up to that field.
-            m_Failure.CLAIMED =
-                held < fieldEnd ? fieldEnd : std::uint64_t(LoadBE32(data + offset + description.sizeFieldOffset)) + 1;
+            m_Failure.CLAIMED = held < fieldEnd ? fieldEnd : std::uint64_t(LoadBE32(data + offset + description.SIZE_OFFSET)) + 1;
         }
         if (m_Failure.CLAIMED > held)
             m_Failure.CAUSE = tag_LOAD_FAILURE::CAUSE_TRUNCATED;
-        else if (description.sizeField != nullptr)
+        else if (description.SIZE_FIELD != nullptr)
             CopyName(m_Failure.FIELD, "");
     }
     char what[40];
-    std::snprintf(what, sizeof what, "Parse %s", description.name);
+    std::snprintf(what, sizeof what, "Parse %s", description.NAME);
     RaiseFailure(what, m_Owner, "LoadFromFile");
 }
 
@@ -273,9 +295,9 @@ const char* TableAtByte(std::size_t offset, const ManagementTable& mat, const Fi
     if (offset < mat.table.GetDataSize())
         return "MAT";
     for (std::size_t i = 0; i < count; ++i) {
-        const std::uint64_t begin = std::uint64_t(tables[i].sector) * DVD_SECTOR_SIZE;
+        const std::uint64_t begin = std::uint64_t(tables[i].Sector()) * DVD_SECTOR_SIZE;
         if (!tables[i].table.IsEmpty() && offset >= begin && offset - begin < tables[i].table.GetDataSize())
-            return tables[i].description.name;
+            return tables[i].description.NAME;
     }
     return nullptr;
 }
@@ -290,18 +312,15 @@ void RaiseNotReloadable(const char* table, const char* file, const char* owner, 
     RaiseFailure(what, owner, operation);
 }
 
-std::uint32_t LayOutTables(const FileTable* tables, std::size_t count, std::uint32_t firstSector, std::uint32_t* sectors)
+std::uint32_t LayOutTables(const FileTable* tables, std::size_t count, std::uint32_t firstSector)
 {
     for (std::size_t i = 0; i < count; ++i)
         tables[i].table.AutoComplete();
     std::uint32_t next = firstSector;
     for (std::size_t i = 0; i < count; ++i) {
-        if (tables[i].table.IsEmpty()) {
-            sectors[i] = 0;
-        } else {
-            sectors[i] = next;
-            next += tables[i].table.GetDataSize() / DVD_SECTOR_SIZE;
-        }
+        const std::uint32_t sector = tables[i].table.IsEmpty() ? 0 : next;
+        std::memcpy(tables[i].sectorField, &sector, sizeof sector);
+        next += tables[i].table.IsEmpty() ? 0 : tables[i].table.GetDataSize() / DVD_SECTOR_SIZE;
     }
     return next;
 }
@@ -320,8 +339,8 @@ bool WriteTables(unsigned char* out, std::uint32_t size, const ManagementTable& 
         CFrameTable& table = tables[i].table;
         if (table.IsEmpty())
             continue;
-        const Extent extent{std::uint64_t(tables[i].sector) * DVD_SECTOR_SIZE,
-                            std::uint64_t(tables[i].sector) * DVD_SECTOR_SIZE + table.GetDataSize()};
+        const Extent extent{std::uint64_t(tables[i].Sector()) * DVD_SECTOR_SIZE,
+                            std::uint64_t(tables[i].Sector()) * DVD_SECTOR_SIZE + table.GetDataSize()};
         if (i >= MAX_FILE_TABLES || extent.begin < matSize || extent.end > size) {
             complete = false;
             continue;
@@ -336,6 +355,42 @@ bool WriteTables(unsigned char* out, std::uint32_t size, const ManagementTable& 
     if (size >= matSize)
         mat.table.GetData(out);
     return complete;
+}
+
+std::uint32_t StartSector(const tag_FILE_TABLE& table, const unsigned char* header)
+{
+    std::uint32_t sector = table.FIXED_SECTOR;
+    if (table.SECTOR_FIELD != nullptr)
+        std::memcpy(&sector, header + table.SECTOR_OFFSET, sizeof sector);
+    return sector;
+}
+
+std::vector<tag_TABLE_EXTENT> TableExtents(const tag_FILE_TABLE* all, std::size_t allCount, const unsigned char* header,
+                                           const ManagementTable& mat, const FileTable* tables, std::size_t count,
+                                           const unsigned char* data, std::size_t size)
+{
+    std::vector<tag_TABLE_EXTENT> extents;
+    for (std::size_t i = 0; i < allCount; ++i) {
+        const tag_FILE_TABLE& description = all[i];
+        tag_TABLE_EXTENT extent{&description, StartSector(description, header), 0, 0, 0};
+        if (i != 0 && extent.SECTOR == 0)
+            continue;
+        if (i == 0)
+            extent.BYTES = mat.table.GetDataSize();
+        for (std::size_t t = 0; t < count; ++t) {
+            if (&tables[t].description == &description)
+                extent.BYTES = tables[t].table.GetDataSize();
+        }
+        const std::uint64_t offset = std::uint64_t(extent.SECTOR) * DVD_SECTOR_SIZE;
+        if (description.KEPT && description.SIZE_FIELD == nullptr)
+            extent.CLAIMED = description.FIXED_SIZE;
+        else if (description.KEPT && offset + description.SIZE_OFFSET + 4 <= size)
+            extent.CLAIMED = std::uint64_t(LoadBE32(data + offset + description.SIZE_OFFSET)) + 1;
+        if (offset < size)
+            extent.HELD = std::min<std::uint64_t>(size - offset, extent.CLAIMED != 0 ? extent.CLAIMED : DVD_SECTOR_SIZE);
+        extents.push_back(extent);
+    }
+    return extents;
 }
 
 } // namespace ZERLIN

@@ -16,6 +16,7 @@
 
 #include "common/exception.h"
 #include "common/platform.h"
+#include "zerlin/information_file.h"
 #include "zerlin/load_failure.h"
 
 namespace ZERLIN {
@@ -58,10 +59,13 @@ void ReportFailure(const char* what, const char* owner, const char* operation);
 void ReportOutOfMemory(const char* owner, const char* operation, tag_LOAD_FAILURE* failure);
 void ReportUnexpected(const char* owner, const char* operation, tag_LOAD_FAILURE* failure);
 
+// Puts text, a report on the debug output, into the MESSAGE of failure, cut to its room.
+void KeepMessage(tag_LOAD_FAILURE& failure, const char* text);
+
 // Runs body as the public operation owner::operation. Nothing escapes: a CBaseException is
 // reported as it stands, memory that runs out and any other exception with a message of their
-// own; each gives false. body is taken as it is, not wrapped in a std::function, whose own
-// allocation would come before the try.
+// own; each gives false, and failure (when given) keeps the report as its MESSAGE. body is taken as it is, not wrapped in a
+// std::function, whose own allocation would come before the try.
 template <class Body> bool RunReported(const char* owner, const char* operation, Body body, tag_LOAD_FAILURE* failure = nullptr)
 {
     try {
@@ -69,6 +73,8 @@ template <class Body> bool RunReported(const char* owner, const char* operation,
         return true;
     } catch (const CBaseException& raised) {
         raised.Report();
+        if (failure != nullptr)
+            KeepMessage(*failure, raised.GetText());
     } catch (const std::bad_alloc&) {
         ReportOutOfMemory(owner, operation, failure);
     } catch (...) {
@@ -126,27 +132,18 @@ private:
     Table& m_Table;
 };
 
-// How a file object describes one of its tables, once, in file order.
-struct FileTableDescription {
-    const char* name;        // the standard abbreviation; "Parse <name>" when it is refused
-    unsigned char bit;       // its bit in the load mask
-    const char* sectorField; // the management table field of its start sector; null when the
-                             // table stands at a fixed position
-    const char* sizeField;   // the 32-bit end address in the table's header; null for a
-                             // structure of fixedSize bytes
-    std::uint32_t sizeFieldOffset;
-    std::uint32_t fixedSize;
-};
-
 // The most tables a file has after its management table (a title set has eight).
 const std::size_t MAX_FILE_TABLES = 8;
 
-// One table as a load, layout or write sees it: its description, its start sector (from the
-// management table, or the fixed position in sectors) and the table itself.
+// One table as a load, layout or write sees it: its description, where its start sector is kept
+// (the management table's field, written by a layout; null when the table stands at the
+// description's fixed sector) and the table itself.
 struct FileTable {
-    const FileTableDescription& description;
-    std::uint32_t sector;
+    const tag_FILE_TABLE& description;
+    unsigned char* sectorField;
     CFrameTable& table;
+
+    std::uint32_t Sector() const;
 };
 
 // The management table: it always stands at byte 0 and is always read.
@@ -186,7 +183,7 @@ public:
     {
         Begin(0, mat);
         SetPath(m_Failure, path);
-        const bool loaded = Run("LoadFromFile", [&] {
+        const bool loaded = Run(tag_LOAD_FAILURE::OPERATION_LOAD, [&] {
             FileBytes bytes;
             Read(path, bytes);
             parse(bytes.data(), bytes.size());
@@ -200,7 +197,7 @@ public:
     {
         size = ReadableBytes(data, size);
         Begin(size, mat);
-        return Finish(Run("LoadFromFile", [&] { parse(data, size); }), mat, tables, count);
+        return Finish(Run(tag_LOAD_FAILURE::OPERATION_LOAD, [&] { parse(data, size); }), mat, tables, count);
     }
 
     // Parses the management table from the start of the file; raises "Parse MAT" when it refuses.
@@ -234,7 +231,7 @@ public:
             SetPath(*m_SaveFailure, path);
             m_SaveFailure->FILE_SIZE = size;
         }
-        return Run("SaveToFile", [&] {
+        return Run(tag_LOAD_FAILURE::OPERATION_SAVE, [&] {
             std::vector<unsigned char> buffer(size, 0);
             // Stale start sectors would leave a table out of the file or write one over another:
             // nothing is written then.
@@ -256,7 +253,8 @@ public:
 
     // Puts path (null for none) into the PATH of a failure record, cut to its room.
     static void SetPath(tag_LOAD_FAILURE& failure, const char* path);
-    // Puts the platform layer's words for its last failed call into the REASON of a record.
+    // Puts the platform layer's words for its last failed call into the REASON of a record, and
+    // the system's number for it into its ERROR_CODE.
     static void SetSystemReason(tag_LOAD_FAILURE& failure);
 
 private:
@@ -269,14 +267,19 @@ private:
     void Read(const char* path, FileBytes& bytes);
     // ReplaceWholeFile, raising "CreateFile()" or "WriteFile()".
     void Replace(const char* path, const std::vector<unsigned char>& buffer);
-    [[noreturn]] void RaiseTable(const FileTableDescription& description, std::uint32_t sector, const unsigned char* data,
+    [[noreturn]] void RaiseTable(const tag_FILE_TABLE& description, std::uint32_t sector, const unsigned char* data,
                                  std::size_t size);
     // Runs one load or save through RunReported. A load keeps its reason in the load record, a
-    // save in the save record (when it has one), and leaves the reason of the last load as it was.
-    template <class Body> bool Run(const char* operation, Body body)
+    // save in the save record (when it has one), and leaves the reason of the last load as it was;
+    // the record of a failure says which of the two failed.
+    template <class Body> bool Run(tag_LOAD_FAILURE::tag_OPERATION operation, Body body)
     {
-        const bool load = std::strcmp(operation, "LoadFromFile") == 0;
-        return RunReported(m_Owner, operation, body, load ? &m_Failure : m_SaveFailure);
+        const bool load = operation == tag_LOAD_FAILURE::OPERATION_LOAD;
+        tag_LOAD_FAILURE* record = load ? &m_Failure : m_SaveFailure;
+        const bool done = RunReported(m_Owner, load ? "LoadFromFile" : "SaveToFile", body, record);
+        if (!done && record != nullptr)
+            record->OPERATION = operation;
+        return done;
     }
 
     const char* m_Owner;
@@ -330,9 +333,21 @@ void ProveLayout(const unsigned char* data, std::size_t size, const ManagementTa
 }
 
 // AutoComplete of the layout: completes every table, then gives each table with entries the
-// sectors after the one before it, from firstSector on, and an empty one start sector 0.
-// The new start sectors go to sectors[i]; returns the sector after the last table.
-std::uint32_t LayOutTables(const FileTable* tables, std::size_t count, std::uint32_t firstSector, std::uint32_t* sectors);
+// sectors after the one before it, from firstSector on, and an empty one start sector 0, in its
+// start-sector field. Returns the sector after the last table.
+std::uint32_t LayOutTables(const FileTable* tables, std::size_t count, std::uint32_t firstSector);
+
+// The start sector of table as a management table whose bytes in host order are at header holds
+// it, or its fixed sector.
+std::uint32_t StartSector(const tag_FILE_TABLE& table, const unsigned char* header);
+
+// The start sector, claims and loaded size of each table of a file whose description is
+// all[0 .. allCount) (the management table first), loaded into mat and tables with header the
+// bytes of its management table in host order, as data (size bytes, the file it was loaded from)
+// holds them: the management table, then each table whose start sector is not 0.
+std::vector<tag_TABLE_EXTENT> TableExtents(const tag_FILE_TABLE* all, std::size_t allCount, const unsigned char* header,
+                                           const ManagementTable& mat, const FileTable* tables, std::size_t count,
+                                           const unsigned char* data, std::size_t size);
 
 } // namespace ZERLIN
 

@@ -263,6 +263,9 @@ private:
 // do ("not a regular file"). Kept in a buffer of the thread, not on the heap, so that a failure
 // while memory runs out still has its words. "" before the first failure.
 const char* LastSystemError();
+// The system's number for the same failure (errno, GetLastError()); 0 when the words are the
+// platform layer's own.
+int LastSystemErrorCode();
 
 // Writes one text to the debug output: OutputDebugStringA on Windows, standard error elsewhere,
 // unless SetDebugOutput in common.h chose another sink.

@@ -50,15 +50,21 @@ CSystemCalls g_RealCalls;
 CSystemCalls* g_Calls = &g_RealCalls;
 
 thread_local char g_LastError[160];
+thread_local int g_LastErrorCode = 0;
 
 void RememberText(const char* text)
 {
     std::strncpy(g_LastError, text, sizeof g_LastError - 1);
     g_LastError[sizeof g_LastError - 1] = '\0';
+    g_LastErrorCode = 0;
 }
 
 // Keeps errno's words; called at once after the failed call, before a clean-up call changes errno.
-void RememberError(int code) { RememberText(std::strerror(code)); }
+void RememberError(int code)
+{
+    RememberText(std::strerror(code));
+    g_LastErrorCode = code;
+}
 
 // The words for a file that opened but is no regular file.
 void RememberNotRegular(const struct stat& st)
@@ -177,6 +183,8 @@ void SetDebugOutput(void (*sink)(const char* text)) { g_DebugSink = sink ? sink 
 void DebugOutput(const char* text) { g_DebugSink(text); }
 
 const char* LastSystemError() { return g_LastError; }
+
+int LastSystemErrorCode() { return g_LastErrorCode; }
 void RemoveDeadTemporaries(const char* folder, std::vector<std::string>& removed)
 {
     std::vector<std::string> names;

@@ -46,17 +46,20 @@ CSystemCalls g_RealCalls;
 CSystemCalls* g_Calls = &g_RealCalls;
 
 thread_local char g_LastError[160];
+thread_local int g_LastErrorCode = 0;
 
 void RememberText(const char* text)
 {
     std::strncpy(g_LastError, text, sizeof g_LastError - 1);
     g_LastError[sizeof g_LastError - 1] = '\0';
+    g_LastErrorCode = 0;
 }
 
 // Keeps the system's message for code, without its closing period and line end; called at once
 // after the failed call, before a clean-up call changes the thread's last error.
 void RememberError(DWORD code)
 {
+    g_LastErrorCode = static_cast<int>(code);
     DWORD length = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, g_LastError,
                                     sizeof g_LastError, nullptr);
     if (length == 0) {
@@ -172,6 +175,8 @@ void SetDebugOutput(void (*sink)(const char* text)) { g_DebugSink = sink ? sink 
 void DebugOutput(const char* text) { g_DebugSink(text); }
 
 const char* LastSystemError() { return g_LastError; }
+
+int LastSystemErrorCode() { return g_LastErrorCode; }
 
 ReadResult ReadFileStart(const char* path, std::size_t head,
                          std::uint64_t (*reach)(const unsigned char* data, std::size_t size, std::uint64_t fileSize),

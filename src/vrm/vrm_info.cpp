@@ -8,24 +8,32 @@ namespace {
 
 const char* const OWNER = "CVRMInfo";
 
-// The two structures after the management table, at fixed positions: the chapter table from byte
-// 2048 (sector 1), the recording table from byte 6144 (sector 3). Each is read whole or refused.
-const FileTableDescription TABLES[] = {
-    {"ChapterTable", 0x01, nullptr, nullptr, 0, 4096},
-    {"RecordingTable", 0x02, nullptr, nullptr, 0, 25088},
+// The management table and the two structures after it, at fixed positions: the chapter table
+// from byte 2048 (sector 1), the recording table from byte 6144 (sector 3). Each is read whole
+// or refused.
+const tag_FILE_TABLE TABLES[] = {
+    {"MAT", "VRMI_MAT", 0, true, nullptr, 0, 0, nullptr, 0, sizeof(tag_VRMI_MAT_HEADER)},
+    {"ChapterTable", "chapter table", 0x01, true, nullptr, 0, 1, nullptr, 0, 4096},
+    {"RecordingTable", "recording table", 0x02, true, nullptr, 0, 3, nullptr, 0, 25088},
 };
-const std::size_t TABLE_COUNT = sizeof TABLES / sizeof TABLES[0];
-const std::uint32_t CHAPTER_TABLE_SECTOR = 1;
-const std::uint32_t RECORDING_TABLE_SECTOR = 3;
+const std::size_t ALL_TABLES = sizeof TABLES / sizeof TABLES[0];
+const std::size_t TABLE_COUNT = ALL_TABLES - 1;
 
 } // namespace
 
-// The structures of the file as the load and write frame sees them.
+const tag_FILE_TABLE* CVRMInfo::GetFileTables(std::size_t& count)
+{
+    count = ALL_TABLES;
+    return TABLES;
+}
+
+// The structures of the file as the load and write frame sees them, made once for the object.
 struct CVRMInfo::FrameView {
     explicit FrameView(CVRMInfo& info)
         : m_MAT(info.m_MAT), m_ChapterTable(info.m_ChapterTable),
-          m_RecInfoTable(info.m_RecInfoTable), mat{sizeof(tag_VRMI_MAT_HEADER), m_MAT},
-          tables{{TABLES[0], CHAPTER_TABLE_SECTOR, m_ChapterTable}, {TABLES[1], RECORDING_TABLE_SECTOR, m_RecInfoTable}}
+          m_RecInfoTable(info.m_RecInfoTable), mat{sizeof(tag_VRMI_MAT_HEADER), m_MAT}, tables{
+                                                                                            {TABLES[1], nullptr, m_ChapterTable},
+                                                                                            {TABLES[2], nullptr, m_RecInfoTable}}
     {
     }
 
@@ -36,9 +44,9 @@ struct CVRMInfo::FrameView {
     FileTable tables[TABLE_COUNT];
 };
 
-CVRMInfo::CVRMInfo() { Clear(); }
+CVRMInfo::CVRMInfo() : m_Frame(new FrameView(*this)) { Clear(); }
 
-CVRMInfo::CVRMInfo(const CVRMInfo& other) { Assign(other); }
+CVRMInfo::CVRMInfo(const CVRMInfo& other) : CInformationFile(other), m_Frame(new FrameView(*this)) { Assign(other); }
 
 CVRMInfo& CVRMInfo::operator=(const CVRMInfo& other)
 {
@@ -68,7 +76,7 @@ void CVRMInfo::Clear()
 
 bool CVRMInfo::LoadFromFile(const char* path, unsigned char mask)
 {
-    const FrameView view(*this);
+    const FrameView& view = *m_Frame;
     CInfoFrame frame(OWNER, m_LoadFailure);
     return frame.Load(path, view.mat, view.tables, TABLE_COUNT,
                       [&](const unsigned char* data, std::size_t size) { ParseFile(frame, data, size, mask); });
@@ -76,7 +84,7 @@ bool CVRMInfo::LoadFromFile(const char* path, unsigned char mask)
 
 bool CVRMInfo::LoadFromBuffer(const unsigned char* data, std::size_t size, unsigned char mask)
 {
-    const FrameView view(*this);
+    const FrameView& view = *m_Frame;
     CInfoFrame frame(OWNER, m_LoadFailure);
     return frame.Load(data, size, view.mat, view.tables, TABLE_COUNT,
                       [&](const unsigned char* bytes, std::size_t length) { ParseFile(frame, bytes, length, mask); });
@@ -86,14 +94,14 @@ bool CVRMInfo::LoadFromBuffer(const unsigned char* data, std::size_t size, unsig
 // structure is refused with that structure's message.
 void CVRMInfo::ParseFile(CInfoFrame& frame, const unsigned char* data, std::size_t size, unsigned char mask)
 {
-    const FrameView view(*this);
+    const FrameView& view = *m_Frame;
     frame.ParseManagementTable(view.mat, data, size);
     frame.ParseTables(view.tables, TABLE_COUNT, data, size, mask);
 }
 
 bool CVRMInfo::SaveToFile(const char* path)
 {
-    const FrameView view(*this);
+    const FrameView& view = *m_Frame;
     return CInfoFrame(OWNER, m_LoadFailure, m_SaveFailure)
         .Save(path, GetDataSize(), view.mat, view.tables, TABLE_COUNT,
               [&](const unsigned char* data, std::size_t size) { ProveData(data, size, nullptr, OWNER, "SaveToFile"); });
@@ -103,7 +111,7 @@ bool CVRMInfo::SaveToFile(const char* path)
 // file is read whole by whoever opens it next.
 void CVRMInfo::ProveData(const unsigned char* data, std::size_t size, const char* file, const char* owner, const char* operation)
 {
-    const FrameView view(*this);
+    const FrameView& view = *m_Frame;
     ProveLayout<CVRMInfo>(
         data, size, view.mat, view.tables, TABLE_COUNT,
         [](CVRMInfo& again, const unsigned char* d, std::size_t n) { return again.LoadFromBuffer(d, n, 0xFF); }, file, owner,
@@ -119,12 +127,23 @@ void CVRMInfo::AutoComplete()
 
 void CVRMInfo::GetData(unsigned char* out)
 {
-    const FrameView view(*this);
+    const FrameView& view = *m_Frame;
     WriteTables(out, GetDataSize(), view.mat, view.tables, TABLE_COUNT);
 }
 
 unsigned char* CVRMInfo::AllocData() { return new unsigned char[GetDataSize()](); }
 
 void CVRMInfo::FreeData(unsigned char* data) { delete[] data; }
+
+std::vector<tag_TABLE_EXTENT> CVRMInfo::GetTableExtents(const unsigned char* data, std::size_t size) const
+{
+    return TableExtents(TABLES, ALL_TABLES, reinterpret_cast<const unsigned char*>(&m_MAT.GetHeader()), m_Frame->mat,
+                        m_Frame->tables, TABLE_COUNT, data, size);
+}
+
+std::uint32_t CVRMInfo::GetStartSector(std::size_t table) const
+{
+    return table < ALL_TABLES ? StartSector(TABLES[table], reinterpret_cast<const unsigned char*>(&m_MAT.GetHeader())) : 0;
+}
 
 } // namespace ZERLIN

@@ -230,12 +230,13 @@ struct Extent {
 void CheckExtents(InfoFile& file, Findings& out)
 {
     std::vector<Extent> extents;
-    for (const TableExtent& t : file.Tables()) {
-        if (t.read && t.bytes == 0 && t.sector != 0)
-            out.push_back(t.name + " at sector " + N(t.sector) + " holds no entries");
-        const std::uint32_t sectors = t.read ? (t.bytes + DVD_SECTOR_SIZE - 1) / DVD_SECTOR_SIZE : 1;
+    for (const tag_TABLE_EXTENT& t : file.Tables()) {
+        const std::string name = t.TABLE->FULL_NAME;
+        if (t.TABLE->KEPT && t.BYTES == 0 && t.SECTOR != 0)
+            out.push_back(name + " at sector " + N(t.SECTOR) + " holds no entries");
+        const std::uint32_t sectors = t.TABLE->KEPT ? (t.BYTES + DVD_SECTOR_SIZE - 1) / DVD_SECTOR_SIZE : 1;
         if (sectors != 0)
-            extents.push_back(Extent{t.name, t.sector, sectors});
+            extents.push_back(Extent{name, t.SECTOR, sectors});
     }
     const std::uint64_t size = file.Bytes().size();
     for (std::size_t i = 0; i < extents.size(); ++i) {
@@ -259,6 +260,17 @@ void Compare(const char* field, std::uint32_t stored, std::uint32_t completed, F
         out.push_back(std::string("layout: ") + field + " is " + N(stored) + ", AutoComplete() makes it " + N(completed));
 }
 
+// The start sector of every table of the file against the one AutoComplete() gives it.
+template <class Info> void CompareStartSectors(const Info& file, const Info& completed, Findings& out)
+{
+    std::size_t count = 0;
+    const tag_FILE_TABLE* tables = Info::GetFileTables(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (tables[i].SECTOR_FIELD != nullptr)
+            Compare(tables[i].SECTOR_FIELD, file.GetStartSector(i), completed.GetStartSector(i), out);
+    }
+}
+
 void CheckVTSLayout(CVTSInfo& file, Findings& out)
 {
     CVTSInfo completed(file);
@@ -267,14 +279,7 @@ void CheckVTSLayout(CVTSInfo& file, Findings& out)
     const tag_VTSI_MAT_HEADER& b = completed.GetMAT().GetHeader();
     Compare("VTSI_EA", a.VTSI_EA, b.VTSI_EA, out);
     Compare("VTSI_MAT_EA", a.VTSI_MAT_EA, b.VTSI_MAT_EA, out);
-    Compare("VTS_PTT_SRPT_SA", a.VTS_PTT_SRPT_SA, b.VTS_PTT_SRPT_SA, out);
-    Compare("VTS_PGCIT_SA", a.VTS_PGCIT_SA, b.VTS_PGCIT_SA, out);
-    Compare("VTSM_PGCI_UT_SA", a.VTSM_PGCI_UT_SA, b.VTSM_PGCI_UT_SA, out);
-    Compare("VTS_TMAPT_SA", a.VTS_TMAPT_SA, b.VTS_TMAPT_SA, out);
-    Compare("VTSM_C_ADT_SA", a.VTSM_C_ADT_SA, b.VTSM_C_ADT_SA, out);
-    Compare("VTSM_VOBU_ADMAP_SA", a.VTSM_VOBU_ADMAP_SA, b.VTSM_VOBU_ADMAP_SA, out);
-    Compare("VTS_C_ADT_SA", a.VTS_C_ADT_SA, b.VTS_C_ADT_SA, out);
-    Compare("VTS_VOBU_ADMAP_SA", a.VTS_VOBU_ADMAP_SA, b.VTS_VOBU_ADMAP_SA, out);
+    CompareStartSectors(file, completed, out);
 }
 
 void CheckVMGLayout(CVMGInfo& file, Findings& out)
@@ -286,13 +291,7 @@ void CheckVMGLayout(CVMGInfo& file, Findings& out)
     Compare("VMGI_EA", a.VMGI_EA, b.VMGI_EA, out);
     Compare("VMGI_MAT_EA", a.VMGI_MAT_EA, b.VMGI_MAT_EA, out);
     Compare("FP_PGCI_SA", a.FP_PGCI_SA, b.FP_PGCI_SA, out);
-    Compare("TT_SRPT_SA", a.TT_SRPT_SA, b.TT_SRPT_SA, out);
-    Compare("VMGM_PGCI_UT_SA", a.VMGM_PGCI_UT_SA, b.VMGM_PGCI_UT_SA, out);
-    Compare("PTL_MAIT_SA", a.PTL_MAIT_SA, b.PTL_MAIT_SA, out);
-    Compare("VTS_ATRT_SA", a.VTS_ATRT_SA, b.VTS_ATRT_SA, out);
-    Compare("TXTDT_MG_SA", a.TXTDT_MG_SA, b.TXTDT_MG_SA, out);
-    Compare("VMGM_C_ADT_SA", a.VMGM_C_ADT_SA, b.VMGM_C_ADT_SA, out);
-    Compare("VMGM_VOBU_ADMAP_SA", a.VMGM_VOBU_ADMAP_SA, b.VMGM_VOBU_ADMAP_SA, out);
+    CompareStartSectors(file, completed, out);
 }
 
 void CheckLayoutSize(InfoFile& file, std::uint32_t completedSize, Findings& out)

@@ -216,72 +216,15 @@ bool InfoFile::Load(std::string& error)
     return true;
 }
 
-std::vector<TableExtent> InfoFile::Tables()
+std::vector<tag_TABLE_EXTENT> InfoFile::Tables() const
 {
-    std::vector<TableExtent> tables;
-    // The end address of a table is a 32-bit number at byte 4 of its header (byte 0 for a VOBU
-    // address map); read from the file when the header lies inside it.
-    auto stored = [this](std::uint32_t sector, std::size_t at) -> std::uint64_t {
-        const std::uint64_t offset = std::uint64_t(sector) * DVD_SECTOR_SIZE + at;
-        if (offset + 4 > m_Bytes.size())
-            return 0;
-        return std::uint64_t(BE32(m_Bytes, static_cast<std::size_t>(offset))) + 1;
-    };
-    auto held = [this](std::uint32_t sector, std::uint64_t size) -> std::uint64_t {
-        const std::uint64_t offset = std::uint64_t(sector) * DVD_SECTOR_SIZE;
-        if (offset >= m_Bytes.size())
-            return 0;
-        const std::uint64_t rest = m_Bytes.size() - offset;
-        return rest < size ? rest : size;
-    };
-    auto add = [&tables, &stored, &held](const char* name, std::uint32_t sector, std::uint32_t bytes, bool read) {
-        if (sector == 0 && !tables.empty())
-            return;
-        const bool map = std::strstr(name, "VOBU_ADMAP") != nullptr;
-        const std::uint64_t used = tables.empty() || !read ? 0 : stored(sector, map ? 0 : 4);
-        tables.push_back(TableExtent{name, sector, bytes, used, held(sector, used != 0 ? used : DVD_SECTOR_SIZE), read});
-    };
-    // The management table's end address (VMGI_MAT_EA, VTSI_MAT_EA, both at byte 0x80) as the
-    // file stores it: a file too short for the library to read the table still shows its claim.
-    auto managementTable = [&tables, &stored, &held]() {
-        tables.back().used = stored(0, 0x80);
-        tables.back().inFile = held(0, tables.back().used != 0 ? tables.back().used : DVD_SECTOR_SIZE);
-    };
-    if (m_VMG) {
-        CVMGInfo& f = *m_VMG;
-        const tag_VMGI_MAT_HEADER& h = f.GetMAT().GetHeader();
-        add("VMGI_MAT", 0, f.GetMAT().GetDataSize(), true);
-        managementTable();
-        add("TT_SRPT", h.TT_SRPT_SA, f.GetTitleSRPTable().GetDataSize(), true);
-        add("VMGM_PGCI_UT", h.VMGM_PGCI_UT_SA, f.GetMenuPGCIUnitTable().GetDataSize(), true);
-        add("PTL_MAIT", h.PTL_MAIT_SA, f.GetParentalMgrTable().GetDataSize(), true);
-        add("VTS_ATRT", h.VTS_ATRT_SA, f.GetVTSAttrTable().GetDataSize(), true);
-        add("TXTDT_MG", h.TXTDT_MG_SA, 0, false);
-        add("VMGM_C_ADT", h.VMGM_C_ADT_SA, f.GetMenuCellAddrTable().GetDataSize(), true);
-        add("VMGM_VOBU_ADMAP", h.VMGM_VOBU_ADMAP_SA, f.GetMenuVOBUAddrMap().GetDataSize(), true);
-    } else if (m_VTS) {
-        CVTSInfo& f = *m_VTS;
-        const tag_VTSI_MAT_HEADER& h = f.GetMAT().GetHeader();
-        add("VTSI_MAT", 0, f.GetMAT().GetDataSize(), true);
-        managementTable();
-        add("VTS_PTT_SRPT", h.VTS_PTT_SRPT_SA, f.GetTitleSRPTable().GetDataSize(), true);
-        add("VTS_PGCIT", h.VTS_PGCIT_SA, f.GetPGCTable().GetDataSize(), true);
-        add("VTSM_PGCI_UT", h.VTSM_PGCI_UT_SA, f.GetMenuPGCIUnitTable().GetDataSize(), true);
-        add("VTS_TMAPT", h.VTS_TMAPT_SA, f.GetTimeMapTable().GetDataSize(), true);
-        add("VTSM_C_ADT", h.VTSM_C_ADT_SA, f.GetMenuCellAddrTable().GetDataSize(), true);
-        add("VTSM_VOBU_ADMAP", h.VTSM_VOBU_ADMAP_SA, f.GetMenuVOBUAddrMap().GetDataSize(), true);
-        add("VTS_C_ADT", h.VTS_C_ADT_SA, f.GetCellAddrTable().GetDataSize(), true);
-        add("VTS_VOBU_ADMAP", h.VTS_VOBU_ADMAP_SA, f.GetVOBUAddrMap().GetDataSize(), true);
-    } else if (m_VRM) {
-        // Fixed places: each structure fills its area whatever it holds.
-        const std::uint32_t mat = m_VRM->GetMAT().GetDataSize();
-        const std::uint32_t chapters = m_VRM->GetChapterTable().GetDataSize();
-        const std::uint32_t recordings = m_VRM->GetRecInfoTable().GetDataSize();
-        tables.push_back(TableExtent{"VRMI_MAT", 0, mat, mat, held(0, mat), true});
-        tables.push_back(TableExtent{"chapter table", 1, chapters, chapters, held(1, chapters), true});
-        tables.push_back(TableExtent{"recording table", 3, recordings, recordings, held(3, recordings), true});
-    }
-    return tables;
+    if (m_VMG)
+        return m_VMG->GetTableExtents(m_Bytes.data(), m_Bytes.size());
+    if (m_VTS)
+        return m_VTS->GetTableExtents(m_Bytes.data(), m_Bytes.size());
+    if (m_VRM)
+        return m_VRM->GetTableExtents(m_Bytes.data(), m_Bytes.size());
+    return {};
 }
 
 } // namespace ifotool

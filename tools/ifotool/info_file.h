@@ -16,17 +16,6 @@ enum class Kind { DVDVideoManager, VRVideoManager, TitleSet, VRManager };
 
 const char* KindName(Kind kind);
 
-// Where one table of the file lies, as the management table (or the fixed layout) says.
-struct TableExtent {
-    std::string name;
-    std::uint32_t sector; // start sector
-    std::uint32_t bytes;  // whole-sector size of the loaded table, 0 when not read or empty
-    std::uint64_t used;   // its end address + 1 as the file stores it, 0 when not known
-    std::uint64_t inFile; // how many of its bytes the file holds (the claimed ones, or a whole
-                          // sector when the claim is not known), 0 when it starts past the end
-    bool read;            // the library reads and keeps this table
-};
-
 // The bytes of the file at path as the library's loads read them: a video manager or title set
 // file only up to the end of the last sector its management table names (VMGI_EA, VTSI_EA), any
 // other file whole; false, with the reason in error, when it cannot be read or is to be read past
@@ -60,7 +49,7 @@ public:
 
     // The management table first, then every table whose start sector is not 0 (all three
     // structures of a DVD+VR manager file), in the order of the management table.
-    std::vector<TableExtent> Tables();
+    std::vector<ZERLIN::tag_TABLE_EXTENT> Tables() const;
 
 private:
     // Tells the kind of m_Bytes and loads every table.

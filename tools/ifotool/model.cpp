@@ -536,17 +536,17 @@ Json Header(InfoFile& file)
     // in the file or the library does not read the table), the whole sectors of that size, and
     // how many of its bytes the file holds, which is less than the size in a truncated file.
     Json tables = Json::array();
-    for (const TableExtent& t : file.Tables()) {
-        Json table{{"table", t.name}, {"start_sector", t.sector}};
-        if (t.read && t.used != 0) {
-            table["size"] = t.used;
-            table["sectors"] = (t.used + DVD_SECTOR_SIZE - 1) / DVD_SECTOR_SIZE;
+    for (const tag_TABLE_EXTENT& t : file.Tables()) {
+        Json table{{"table", t.TABLE->FULL_NAME}, {"start_sector", t.SECTOR}};
+        if (t.TABLE->KEPT && t.CLAIMED != 0) {
+            table["size"] = t.CLAIMED;
+            table["sectors"] = (t.CLAIMED + DVD_SECTOR_SIZE - 1) / DVD_SECTOR_SIZE;
         } else {
             table["size"] = nullptr;
             table["sectors"] = nullptr;
         }
-        table["in_file"] = t.inFile;
-        table["read_by_library"] = t.read;
+        table["in_file"] = t.HELD;
+        table["read_by_library"] = t.TABLE->KEPT;
         tables.push_back(table);
     }
     json["tables"] = tables;
