@@ -64,7 +64,7 @@ std::string LanguageOf(const CDiscInfo& disc, const tag_CELL_BUTTONS& cell)
 // "VIDEO_TS menu en chain 1 cell 1", "VTS_01 title chain 2 cell 1".
 std::string CellTitle(const CDiscInfo& disc, const tag_CELL_BUTTONS& cell)
 {
-    const std::string set = cell.vts == 0 ? "VIDEO_TS" : InfoFileName(cell.vts, "").substr(0, 6);
+    const std::string set = cell.vts == 0 ? "VIDEO_TS" : InfoFileName(cell.vts, false).substr(0, 6);
     if (cell.domain == BUTTON_DOMAIN_TITLE)
         return set + " title chain " + std::to_string(cell.pgc) + " cell " + std::to_string(cell.cell);
     return set + " menu " + LanguageOf(disc, cell) + " chain " + std::to_string(cell.pgc) + " cell " + std::to_string(cell.cell);

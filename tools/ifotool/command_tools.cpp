@@ -293,7 +293,7 @@ std::vector<std::string> Objections(const CVMGInfo* vmg, const CVTSInfo* vts, co
     AddNew(before, after, found);
     // The disc's check also names the instruction that may not stand there, said once above; its
     // findings about the edited file need not name the file.
-    const std::string file = InfoFileName(vtsNumber, ".IFO") + ": ";
+    const std::string file = InfoFileName(vtsNumber, false) + ": ";
     for (const std::string& finding : found) {
         if (!reason.empty() && finding.size() >= reason.size() &&
             finding.compare(finding.size() - reason.size(), reason.size(), reason) == 0)
@@ -324,7 +324,7 @@ bool DiscAround(const std::string& path, CDiscInfo& disc, int& vts)
     if (!disc.LoadFromFolder(file.parent_path().empty() ? "." : file.parent_path().string().c_str()))
         return false;
     for (vts = 0; vts <= disc.GetVTSCount(); ++vts) {
-        if (strcasecmp(file.filename().string().c_str(), InfoFileName(vts, ".IFO").c_str()) == 0)
+        if (strcasecmp(file.filename().string().c_str(), InfoFileName(vts, false).c_str()) == 0)
             return true;
     }
     return false;
@@ -396,7 +396,7 @@ int SetCommand(const std::vector<std::string>& given)
             return EXIT_FAILED;
         CDiscInfo& disc = edit.Disc();
         int vts = 0;
-        while (vts <= disc.GetVTSCount() && strcasecmp(fileName.c_str(), InfoFileName(vts, ".IFO").c_str()) != 0)
+        while (vts <= disc.GetVTSCount() && strcasecmp(fileName.c_str(), InfoFileName(vts, false).c_str()) != 0)
             ++vts;
         if (vts > disc.GetVTSCount())
             return Failure(path + ": the disc has no such information file");

@@ -153,33 +153,18 @@ TitleSummary SummariseTitle(const CDiscInfo& disc, int number, const tag_TT_SRP&
         return summary;
     }
     const CPGCInfoTable& chains = vts->GetPGCTable();
-    // Each chapter runs from the entry cell of its program to the cell before the next chapter's
-    // in the same chain, or to the chain's last cell.
     std::vector<std::string> chapters;
     std::vector<int> played; // indices of the chains, in the order the title plays them
     unsigned rate = 0;
     for (int k = 0; k < unit->GetCount(); ++k) {
-        const tag_PTT_SRP& ptt = *unit->GetNode(k);
-        // PGCN numbers a search pointer; several pointers may share one chain.
-        int index = -1;
-        chains.GetSRP(ptt.PGCN - 1, &index);
-        const CPGCInfo* pgc = chains.GetPGC(index);
+        int index = -1, first = 1, last = 0;
+        disc.GetChapterCells(number, k + 1, index, first, last);
         double ms = 0;
-        if (pgc != nullptr) {
+        if (index >= 0) {
             if (std::find(played.begin(), played.end(), index) == played.end())
                 played.push_back(index);
-            const CPGCCellTable& cells = pgc->GetCellTable();
-            const unsigned char* entry = pgc->GetProgramMap().GetNode(ptt.PGN - 1);
-            const int first = entry ? *entry : cells.GetCount() + 1;
-            int last = cells.GetCount();
-            const tag_PTT_SRP* next = unit->GetNode(k + 1);
-            if (next && next->PGCN == ptt.PGCN) {
-                const unsigned char* nextEntry = pgc->GetProgramMap().GetNode(next->PGN - 1);
-                if (nextEntry)
-                    last = std::min(last, *nextEntry - 1);
-            }
-            for (int c = std::max(first, 1); c <= last; ++c)
-                ms += LengthOf(cells.GetNode(c - 1)->C_PBTM).ms;
+            for (int c = first; c <= last; ++c)
+                ms += LengthOf(chains.GetPGC(index)->GetCellTable().GetNode(c - 1)->C_PBTM).ms;
         }
         char line[64];
         std::snprintf(line, sizeof line, "  Chapter %02d: %s", k + 1, Clock(ms).c_str());
@@ -280,13 +265,13 @@ int DiscCheck(const std::string& folder)
     // Each information file on its own; without a disc, the video manager alone.
     const int sets = loaded ? disc.GetVTSCount() : 0;
     for (int vts = 0; vts <= sets; ++vts) {
-        const std::string path = files.Find(InfoFileName(vts, ".IFO"));
+        const std::string path = files.Find(InfoFileName(vts, false));
         if (path.empty())
             continue;
         InfoFile file;
         std::string error;
         const bool opened =
-            files.InImage() ? file.Open(path, files.Read(InfoFileName(vts, ".IFO")), error) : file.Open(path, error);
+            files.InImage() ? file.Open(path, files.Read(InfoFileName(vts, false)), error) : file.Open(path, error);
         if (!opened) {
             std::cout << path << ": " << error << "\n";
             ++found;
