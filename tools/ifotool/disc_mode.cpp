@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "buttons.h"
@@ -76,8 +77,6 @@ const char* const DISC_REWRITE_HELP =
     "is given.\n";
 
 namespace {
-
-const int EXIT_FOUND = 1;
 
 // ---- info -------------------------------------------------------------------------------------
 
@@ -231,7 +230,7 @@ int DiscInfo(const std::string& folder)
 {
     CDiscInfo disc;
     if (!LoadDisc(disc, folder))
-        return EXIT_FOUND;
+        return EXIT_FAILED;
     const CVMGTitleSRPTable& titles = disc.GetVMG().GetTitleSRPTable();
     std::cout << "Disc " << folder << ": " << Count(titles.GetCount(), "title") << " in "
               << Count(disc.GetVTSCount(), "title set") << "\n";
@@ -287,7 +286,7 @@ int DiscCheck(const std::string& folder)
         }
     }
     if (!loaded)
-        return EXIT_FOUND;
+        return EXIT_FAILED;
     std::vector<std::string> findings;
     disc.Check(findings);
     const std::vector<std::string> video = VideoFindings(disc, folder);
@@ -307,14 +306,14 @@ int DiscCheck(const std::string& folder)
     }
     if (found == 0)
         std::cout << folder << ": no findings\n";
-    return found == 0 ? EXIT_FINE : EXIT_FOUND;
+    return found == 0 ? EXIT_FINE : EXIT_FAILED;
 }
 
 int DiscSync(const std::string& folder, bool dryRun, bool inPlace, bool force)
 {
     DiscEdit edit;
     if (!edit.Load(folder, inPlace))
-        return EXIT_FOUND;
+        return EXIT_FAILED;
     edit.SetForce(force);
     return edit.Finish(dryRun);
 }
@@ -323,19 +322,43 @@ int DiscRewrite(const std::string& folder, const std::string& out, bool force)
 {
     CDiscInfo disc;
     if (!LoadDisc(disc, folder))
-        return EXIT_FOUND;
+        return EXIT_FAILED;
     disc.AutoComplete();
     if (!MaySave(disc, folder, false, force))
-        return EXIT_FOUND;
+        return EXIT_FAILED;
     std::error_code error;
     fs::create_directories(out, error);
     DebugCapture capture;
     if (!disc.SaveToFolder(out.c_str())) {
         Failed(out, Reported(capture));
         std::cerr << "ifotool: " << FailureLine(disc.GetSaveFailure(), out) << "\n";
-        return EXIT_FOUND;
+        return EXIT_FAILED;
     }
     return EXIT_FINE;
 }
+
+namespace {
+
+Run DeclareSync(CLI::App& command)
+{
+    struct Line {
+        std::vector<std::string> folders;
+        bool dryRun = false, inPlace = false, force = false;
+    };
+    auto line = std::make_shared<Line>();
+    AddArguments(command, line->folders);
+    command.add_flag("--dry-run", line->dryRun);
+    command.add_flag("--in-place", line->inPlace);
+    command.add_flag("--force", line->force);
+    return [line] {
+        if (line->folders.size() != 1)
+            return Usage(SYNC_HELP, "sync takes one disc folder or image");
+        return DiscSync(line->folders[0], line->dryRun, line->inPlace, line->force);
+    };
+}
+
+} // namespace
+
+const Subcommand SYNC_COMMAND = {"sync", [] { return std::string(SYNC_HELP); }, DeclareSync};
 
 } // namespace ifotool
