@@ -19,7 +19,7 @@ sudo=""
 apt=($sudo apt-get -o DPkg::Lock::Timeout=900)
 
 if [ "${1:-}" = windows ]; then
-  packages=(cmake make g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest nlohmann-json3-dev iso-codes
+  packages=(cmake make g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest nlohmann-json3-dev libcli11-dev iso-codes
             wine wine64 wine32:i386 dpkg-dev autoconf automake libtool pkg-config zip genisoimage lsdvd)
   if ! grep -Eqs '^deb-src |^Types:.*deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
        /etc/apt/sources.list.d/*.sources; then
@@ -37,7 +37,7 @@ if [ "${1:-}" = windows ]; then
   fi
 else
   packages=(cmake g++ clang libclang-rt-14-dev make libgtest-dev libgmock-dev libbenchmark-dev
-            libdvdread-dev libdvdnav-dev lsdvd nlohmann-json3-dev pkg-config clang-format-14 iso-codes
+            libdvdread-dev libdvdnav-dev lsdvd nlohmann-json3-dev libcli11-dev pkg-config clang-format-14 iso-codes
             python3 python3-jsonschema libudfread-dev genisoimage valgrind dvdauthor
             pybind11-dev python3-pybind11 python3-dev python3-pytest python3-setuptools python3-wheel python3-venv
             python3-tqdm)

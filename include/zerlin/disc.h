@@ -252,6 +252,15 @@ public:
     // the title, its title set or that chain does not exist.
     bool GetTitleStreams(int title, std::vector<tag_STREAM_USE>& audio, std::vector<tag_STREAM_USE>& subpictures) const;
 
+    // The cells that chapter `chapter` (from 1) of title `title` (of the disc, from 1) plays, whose
+    // playback times (C_PBTM) add up to the chapter's length: from the entry cell of the program
+    // where the chapter begins to the cell before the next chapter's entry cell when the next
+    // chapter begins in the same chain, else to the chain's last cell. pgc is that chain's index
+    // in the title set's VTS_PGCIT (GetPGC), -1 when its search pointer or chain is missing;
+    // firstCell .. lastCell count from 1 and are empty (lastCell < firstCell) when the chain or
+    // the program is missing. False when the disc has no such title or chapter.
+    bool GetChapterCells(int title, int chapter, int& pgc, int& firstCell, int& lastCell) const;
+
 private:
     struct tag_SET_FILES {
         tag_BACKUP_STATE backup;
@@ -293,6 +302,17 @@ private:
     // The temporary files of interrupted saves that the last load or save of a folder removed.
     std::vector<std::string> m_RemovedTemporaries;
 };
+
+// The names of a disc's files, and where a folder holds them. A folder may spell its names in
+// any case: names compare in upper case.
+ZERLIN_API std::string UpperCase(std::string text);
+// "VIDEO_TS.IFO" for vts 0, "VTS_nn_0.IFO" for title set nn; with backup ".BUP" for ".IFO".
+ZERLIN_API std::string InfoFileName(int vts, bool backup);
+// The VIDEO_TS folder of path: its VIDEO_TS subfolder (any case) when it has one, else path.
+ZERLIN_API std::string VideoTSFolder(const std::string& path);
+// The path of the file name (upper case: "VTS_01_0.IFO") in the VIDEO_TS folder of path, as the
+// folder spells it ("disc/video_ts/vts_01_0.ifo"); empty when the folder has no such file.
+ZERLIN_API std::string FindDiscFile(const std::string& path, const std::string& name);
 
 } // namespace ZERLIN
 

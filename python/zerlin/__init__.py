@@ -1017,7 +1017,7 @@ class Disc(_Opened):
         vts = t["vts"]
         if not 1 <= vts <= self._file.vts_count():
             return Title(number, vts, t["vts_title"], datetime.timedelta(0), None, t["angles"], [], [], [])
-        summary = self._file.title_summary(vts, t["vts_title"])
+        summary = self._file.title_summary(number)
         chapters = [Chapter(k, _length(us), pgcn, pgn) for k, (pgcn, pgn, us) in enumerate(summary["chapters"], 1)]
         length, rate = _length(summary["length"]), summary["frame_rate"]
         streams = self._file.streams(vts)

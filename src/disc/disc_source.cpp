@@ -65,6 +65,12 @@ std::string VideoTSFolder(const std::string& path)
     return path;
 }
 
+std::string FindDiscFile(const std::string& path, const std::string& name)
+{
+    const CFolderSource folder(VideoTSFolder(path));
+    return folder.Has(name) ? folder.PathOf(name) : std::string();
+}
+
 std::string VideoTSFolderToWrite(const std::string& path)
 {
     const std::string folder = VideoTSFolder(path);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/platform.h"
+#include "zerlin/disc.h"
 #include "zerlin/load_failure.h"
 
 namespace ZERLIN {
@@ -18,13 +19,9 @@ struct tag_DISC_FILE {
     std::vector<unsigned char> bytes;
 };
 
-// The name as file names of a disc are compared: every letter in upper case.
-std::string UpperCase(std::string text);
-
 // Names of the files of a disc; vts 0 is the video manager.
-std::string SetName(int vts);                   // "VTS_01", "VIDEO_TS"
-std::string InfoFileName(int vts, bool backup); // "VTS_01_0.IFO", "VIDEO_TS.BUP"
-std::string VOBFileName(int vts, int number);   // "VTS_01_1.VOB", "VIDEO_TS.VOB"
+std::string SetName(int vts);                 // "VTS_01", "VIDEO_TS"
+std::string VOBFileName(int vts, int number); // "VTS_01_1.VOB", "VIDEO_TS.VOB"
 
 // A failure record of cause about the file at path, with the system's words reason (null for
 // none); the sizes and table fields are 0.
@@ -52,9 +49,6 @@ public:
     virtual ReadResult Matches(const std::string& name, const FileBytes& bytes, bool& same);
 };
 
-// The VIDEO_TS folder of path: its VIDEO_TS subfolder (any case) when it has one, else path.
-std::string VideoTSFolder(const std::string& path);
-
 // The VIDEO_TS folder a save into the folder path writes: as VideoTSFolder, except that a folder
 // which is not named VIDEO_TS and holds no VIDEO_TS.IFO (any case) is given a new VIDEO_TS
 // subfolder. Empty when that folder cannot be made.
@@ -73,6 +67,8 @@ public:
     // The path of the file of the given upper-case name: the name it has in the folder, or the
     // upper-case name when there is no such file yet.
     std::string PathOf(const std::string& name) const;
+    // Whether the folder holds a file of the given upper-case name.
+    bool Has(const std::string& name) const { return m_Names.count(name) != 0; }
 
 private:
     std::string m_Folder;

@@ -847,4 +847,47 @@ TEST_F(ProhibitedDiscTest, LibdvdnavPlaysWithoutRestrictionsAfterTheRemoval)
 }
 #endif
 
+// A chapter plays from its program's entry cell to the cell before the next chapter's, when that
+// one begins in the same chain: what a listing of chapter lengths adds up.
+TEST(DiscInfo, AChapterPlaysTheCellsFromItsProgramToTheNextChaptersInTheSameChain)
+{
+    struct Case {
+        const char* what;
+        std::function<void(CDiscInfo&)> edit; // null: the fixture as it is
+        int title, chapter;
+        bool found;
+        int pgc, first, last;
+    };
+    // PTT_SRP k (from 1) of title n of VTS_01.
+    const auto ptt = [](CDiscInfo& disc, int n, int k) {
+        return disc.GetVTS(1)->GetTitleSRPTable().GetNode(n - 1)->GetNode(k - 1);
+    };
+    const std::vector<Case> cases = {
+        {"a chapter of one cell", nullptr, 1, 1, true, 0, 1, 1},
+        {"the last chapter ends with the chain", nullptr, 1, 3, true, 0, 3, 3},
+        {"a chapter of two cells", nullptr, 2, 1, true, 1, 1, 2},
+        {"the second chain's last chapter", nullptr, 2, 2, true, 1, 3, 3},
+        {"no title 3", nullptr, 3, 1, false, -1, 1, 0},
+        {"no title 0", nullptr, 0, 1, false, -1, 1, 0},
+        {"no chapter 0", nullptr, 1, 0, false, -1, 1, 0},
+        {"no chapter 4", nullptr, 1, 4, false, -1, 1, 0},
+        {"the next chapter begins in another chain", [&](CDiscInfo& d) { ptt(d, 1, 3)->PGCN = 2; }, 1, 2, true, 0, 2, 3},
+        {"the next chapter's program is missing", [&](CDiscInfo& d) { ptt(d, 1, 2)->PGN = 9; }, 1, 1, true, 0, 1, 3},
+        {"the chapter's program is missing", [&](CDiscInfo& d) { ptt(d, 1, 2)->PGN = 9; }, 1, 2, true, 0, 4, 2},
+        {"the chapter's search pointer is missing", [&](CDiscInfo& d) { ptt(d, 1, 1)->PGCN = 9; }, 1, 1, true, -1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDiscInfo disc;
+        ASSERT_TRUE(disc.LoadFromFolder(DiscFixture("menus").c_str()));
+        if (c.edit)
+            c.edit(disc);
+        int pgc = 7, first = 7, last = 7;
+        EXPECT_EQ(disc.GetChapterCells(c.title, c.chapter, pgc, first, last), c.found);
+        EXPECT_EQ(pgc, c.pgc);
+        EXPECT_EQ(first, c.first);
+        EXPECT_EQ(last, c.last);
+    }
+}
+
 } // namespace

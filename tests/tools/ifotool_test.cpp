@@ -180,6 +180,62 @@ TEST_F(IfoTool, HelpUsageAndErrors)
     }
 }
 
+// A bad command line is a usage error (status 2) whichever subcommand it names: its first line
+// says what is wrong, and the subcommand's help follows. Nothing is read before that.
+TEST_F(IfoTool, EverySubcommandTellsABadCommandLineOnItsFirstLine)
+{
+    struct Case {
+        const char* args;
+        const char* first; // the first line of standard error
+    };
+    const std::vector<Case> cases = {
+        {"--bogus", "ifotool: unknown command --bogus"},
+        {"info --json menus", "ifotool: unknown option --json"},
+        {"sync menus --bogus", "ifotool: unknown option --bogus"},
+        {"graph menus --json", "ifotool: unknown option --json"},
+        {"dump", "ifotool: dump takes one file"},
+        {"reach menus simple", "ifotool: reach takes one disc"},
+        {"asm", "ifotool: asm takes one command text (quote it)"},
+        {"disasm 20 04", "ifotool: a command is eight bytes; 2 given"},
+        {"streams menus --title", "ifotool: --title takes a value"},
+        {"remove menus --menus", "ifotool: --menus takes a number"},
+        {"trace menus --press", "ifotool: --press takes button numbers 1 to 36, separated by commas"},
+        {"trace menus --menu-language", "ifotool: --menu-language takes a two-letter ISO 639 code"},
+        {"set-button menus --menu fr", "ifotool: --menu takes a number after its language"},
+        {"set-command menus/VIDEO_TS/VTS_01_0.IFO --menu en", "ifotool: --menu takes a language and a number"},
+        {"set-command menus/VIDEO_TS/VTS_01_0.IFO --pre 1 'NOP'", "ifotool: expected --pgc N, --menu LANG N or --first-play"},
+        {"region menus --allow=9", "ifotool: --allow takes regions 1 to 8, as in --allow 1,2,4"},
+        {"first-play menus --title 1 --title 2", "ifotool: give one of --show, --title, --title-menu and --root-menu"},
+        {"remove menus --title 1 --title 2", "ifotool: remove takes one of --title, --title-set and --menus"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const ToolRun run = Tool(c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        const std::size_t end = run.err.find('\n');
+        EXPECT_EQ(run.err.substr(0, end), c.first);
+        const std::string command = std::string(c.args).substr(0, std::string(c.args).find(' '));
+        const std::string usage = command == "--bogus" ? "usage: ifotool COMMAND" : "usage: ifotool " + command + " ";
+        EXPECT_EQ(run.err.compare(end + 1, usage.size(), usage), 0) << run.err;
+    }
+}
+
+// The name of another subcommand after the first is an argument of the first, and a value may
+// follow its option after "=".
+TEST_F(IfoTool, ArgumentsAfterTheSubcommandAreItsOwn)
+{
+    const ToolRun named = Tool("check dump");
+    EXPECT_EQ(named.status, 1);
+    EXPECT_EQ(named.err.rfind("ifotool: dump: ", 0), 0u) << named.err;
+    const ToolRun spaced = Tool("trace discs/buttons --press 2 --steps 40");
+    ASSERT_EQ(spaced.status, 0) << spaced.err;
+    const ToolRun joined = Tool("trace discs/buttons --press=2 --steps=40");
+    EXPECT_EQ(joined.status, 0) << joined.err;
+    EXPECT_EQ(joined.out, spaced.out);
+    EXPECT_NE(spaced.out.find("pressing button 2"), std::string::npos) << spaced.out;
+}
+
 // A table the library refuses: every subcommand names the file and gives the library's message
 // on standard error, and fails.
 TEST_F(IfoTool, LoadFailuresCarryTheLibrarysMessage)
@@ -895,7 +951,7 @@ TEST_F(IfoTool, SetCommandRefusesWhatItCannotDo)
         {"--menu fr 1 --pre 1 'LinkPGCN 1'", 1, "ifotool: " + path + ": there is no menu language unit fr\n"},
         {"--first-play --pre 1 'LinkPGCN 1'", 1, "ifotool: " + path + ": the file has no first-play PGC\n"},
         {"--pgc 0 --post 1 'LinkPGCN 1'", 2, "ifotool: the PGC number counts from 1\n"},
-        {"--pgc 1 --middle 1 'LinkPGCN 1'", 2, "ifotool: expected --pre, --post or --cell, not --middle\n"},
+        {"--pgc 1 --middle 1 'LinkPGCN 1'", 2, "ifotool: unknown option --middle\n"},
         // Commands that may not stand there, and targets the file does not have.
         {"--pgc 2 --post 1 'JumpTT 2'", 1,
          "ifotool: " + path +

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 
 #include "cli.h"
 #include "decode.h"
@@ -64,7 +65,7 @@ std::string LanguageOf(const CDiscInfo& disc, const tag_CELL_BUTTONS& cell)
 // "VIDEO_TS menu en chain 1 cell 1", "VTS_01 title chain 2 cell 1".
 std::string CellTitle(const CDiscInfo& disc, const tag_CELL_BUTTONS& cell)
 {
-    const std::string set = cell.vts == 0 ? "VIDEO_TS" : InfoFileName(cell.vts, "").substr(0, 6);
+    const std::string set = cell.vts == 0 ? "VIDEO_TS" : InfoFileName(cell.vts, false).substr(0, 6);
     if (cell.domain == BUTTON_DOMAIN_TITLE)
         return set + " title chain " + std::to_string(cell.pgc) + " cell " + std::to_string(cell.cell);
     return set + " menu " + LanguageOf(disc, cell) + " chain " + std::to_string(cell.pgc) + " cell " + std::to_string(cell.cell);
@@ -196,22 +197,17 @@ std::vector<std::string> ButtonFindings(const CDiscInfo& disc, const std::string
     return findings;
 }
 
-int ButtonsCommand(const std::vector<std::string>& args)
-{
-    if (WantsHelp(args)) {
-        std::cout << BUTTONS_HELP;
-        return EXIT_FINE;
-    }
-    bool json = false;
+namespace {
+
+struct ButtonsLine {
     std::vector<std::string> discs;
-    for (const std::string& a : args) {
-        if (a == "--json")
-            json = true;
-        else if (!a.empty() && a[0] == '-')
-            return Usage(BUTTONS_HELP, "unknown option " + a);
-        else
-            discs.push_back(a);
-    }
+    bool json = false;
+};
+
+int Buttons(const ButtonsLine& line)
+{
+    const std::vector<std::string>& discs = line.discs;
+    const bool json = line.json;
     if (discs.size() != 1 || !IsDisc(discs[0]))
         return Usage(BUTTONS_HELP, "buttons takes one disc folder or image");
     CDiscInfo disc;
@@ -247,79 +243,71 @@ int ButtonsCommand(const std::vector<std::string>& args)
     return buttons.GetFindings().empty() ? EXIT_FINE : EXIT_FAILED;
 }
 
-int SetButtonCommand(const std::vector<std::string>& args)
+// The options of set-button that take a number, in the order of NUMBER_OPTIONS.
+enum { VMGM, TITLE, VTS, CELL, BUTTON, SET, UP, DOWN, LEFT, RIGHT, FORCED_SELECT, FORCED_ACTIVATE, NUMBER_OPTION_COUNT };
+const char* const NUMBER_OPTIONS[NUMBER_OPTION_COUNT] = {
+    "--vmgm", "--title", "--vts",  "--cell",  "--button",        "--set",
+    "--up",   "--down",  "--left", "--right", "--forced-select", "--forced-activate"};
+
+struct SetButtonLine {
+    std::vector<std::string> arguments; // DISC ["TEXT"]
+    bool dryRun = false, inPlace = false;
+    std::string numbers[NUMBER_OPTION_COUNT];
+    CLI::Option* given[NUMBER_OPTION_COUNT] = {};
+    std::vector<std::string> menu; // LANG N
+    CLI::Option* menuGiven = nullptr;
+    std::string autoAction;
+    CLI::Option* autoActionGiven = nullptr;
+};
+
+int SetButton(const SetButtonLine& line)
 {
-    if (WantsHelp(args)) {
-        std::cout << SET_BUTTON_HELP;
-        return EXIT_FINE;
-    }
-    std::string path, text, language;
+    const bool dryRun = line.dryRun, inPlace = line.inPlace;
+    std::string language;
     tag_BUTTON_DOMAIN domain = BUTTON_DOMAIN_VMGM;
-    int chain = -1, vts = -1, title = -1, cellNumber = -1, button = -1, set = 1;
-    bool dryRun = false, inPlace = false, haveText = false, chosen = false;
+    int number[NUMBER_OPTION_COUNT];
     tag_BUTTON_EDIT edit;
-    for (std::size_t k = 0; k < args.size(); ++k) {
-        const std::string& a = args[k];
-        const bool more = k + 1 < args.size();
-        auto value = [&](int& into) {
-            into = more ? Number(args[++k]) : -1;
-            return into >= 0;
-        };
-        bool good = true;
-        if (a == "--dry-run") {
-            dryRun = true;
-        } else if (a == "--in-place") {
-            inPlace = true;
-        } else if (a == "--vmgm") {
-            good = !chosen && value(chain);
-            chosen = true;
-            domain = BUTTON_DOMAIN_VMGM;
-        } else if (a == "--menu") {
-            good = !chosen && k + 2 < args.size();
-            if (good) {
-                language = args[++k];
-                good = value(chain);
-            }
-            chosen = true;
-            domain = BUTTON_DOMAIN_VTSM;
-        } else if (a == "--title") {
-            good = !chosen && value(title);
-            chosen = true;
-            domain = BUTTON_DOMAIN_TITLE;
-        } else if (a == "--vts") {
-            good = value(vts);
-        } else if (a == "--cell") {
-            good = value(cellNumber);
-        } else if (a == "--button") {
-            good = value(button);
-        } else if (a == "--set") {
-            good = value(set);
-        } else if (a == "--up" || a == "--down" || a == "--left" || a == "--right") {
-            const int d = a == "--up" ? BUTTON_UP : a == "--down" ? BUTTON_DOWN : a == "--left" ? BUTTON_LEFT : BUTTON_RIGHT;
-            good = value(edit.neighbour[d]);
-        } else if (a == "--forced-select") {
-            good = value(edit.forcedSelect);
-        } else if (a == "--forced-activate") {
-            good = value(edit.forcedActivate);
-        } else if (a == "--auto-action") {
-            good = more && (args[k + 1] == "yes" || args[k + 1] == "no");
-            if (good)
-                edit.autoAction = args[++k] == "yes" ? 1 : 0;
-        } else if (!a.empty() && a[0] == '-' && a.size() > 1) {
-            return Usage(SET_BUTTON_HELP, "unknown option " + a);
-        } else if (path.empty()) {
-            path = a;
-        } else if (!haveText) {
-            text = a;
-            haveText = true;
-        } else {
-            return Usage(SET_BUTTON_HELP, "unexpected argument " + a);
-        }
-        if (!good)
-            return Usage(SET_BUTTON_HELP, a + " takes a number" + (a == "--menu" ? " after its language" : "") +
-                                              (a == "--auto-action" ? " (yes or no)" : "") +
-                                              (chosen && (a == "--vmgm" || a == "--menu" || a == "--title") ? ", once" : ""));
+    for (int k = 0; k < NUMBER_OPTION_COUNT; ++k) {
+        number[k] = line.given[k]->count() > 0 ? Number(line.numbers[k]) : -1;
+        if (line.given[k]->count() > 0 && number[k] < 0)
+            return Usage(SET_BUTTON_HELP, std::string(NUMBER_OPTIONS[k]) + " takes a number");
     }
+    int chain = number[VMGM], title = number[TITLE];
+    if (line.menuGiven->count() > 0) {
+        language = line.menu[0];
+        chain = Number(line.menu[1]);
+        if (chain < 0)
+            return Usage(SET_BUTTON_HELP, "--menu takes a number after its language");
+        domain = BUTTON_DOMAIN_VTSM;
+    }
+    if (line.given[TITLE]->count() > 0)
+        domain = BUTTON_DOMAIN_TITLE;
+    const int domains =
+        (line.given[VMGM]->empty() ? 0 : 1) + (line.menuGiven->empty() ? 0 : 1) + (line.given[TITLE]->empty() ? 0 : 1);
+    if (domains > 1)
+        return Usage(SET_BUTTON_HELP, "give one of --vmgm, --menu and --title, once");
+    const bool chosen = domains == 1;
+    int vts = number[VTS];
+    const int cellNumber = number[CELL], button = number[BUTTON];
+    const int set = line.given[SET]->count() > 0 ? number[SET] : 1;
+    for (int d = BUTTON_UP; d <= BUTTON_RIGHT; ++d) {
+        if (line.given[UP + d]->count() > 0)
+            edit.neighbour[d] = number[UP + d];
+    }
+    if (line.given[FORCED_SELECT]->count() > 0)
+        edit.forcedSelect = number[FORCED_SELECT];
+    if (line.given[FORCED_ACTIVATE]->count() > 0)
+        edit.forcedActivate = number[FORCED_ACTIVATE];
+    if (line.autoActionGiven->count() > 0) {
+        if (line.autoAction != "yes" && line.autoAction != "no")
+            return Usage(SET_BUTTON_HELP, "--auto-action takes a number (yes or no)");
+        edit.autoAction = line.autoAction == "yes" ? 1 : 0;
+    }
+    if (line.arguments.size() > 2)
+        return Usage(SET_BUTTON_HELP, "unexpected argument " + line.arguments[2]);
+    const std::string path = line.arguments.empty() ? std::string() : line.arguments[0];
+    const bool haveText = line.arguments.size() == 2;
+    const std::string text = haveText ? line.arguments[1] : std::string();
     if (path.empty() || !IsDisc(path))
         return Usage(SET_BUTTON_HELP, "set-button takes one disc folder or image");
     if (!chosen || cellNumber < 1 || button < 1 || (domain == BUTTON_DOMAIN_VTSM && vts < 1))
@@ -381,6 +369,32 @@ int SetButtonCommand(const std::vector<std::string>& args)
               << (dryRun ? "would change (dry run: nothing written)" : "changed") << "\n";
     return EXIT_FINE;
 }
+
+Run DeclareButtons(CLI::App& command)
+{
+    auto line = std::make_shared<ButtonsLine>();
+    AddArguments(command, line->discs);
+    command.add_flag("--json", line->json);
+    return [line] { return Buttons(*line); };
+}
+
+Run DeclareSetButton(CLI::App& command)
+{
+    auto line = std::make_shared<SetButtonLine>();
+    AddArguments(command, line->arguments);
+    command.add_flag("--dry-run", line->dryRun);
+    command.add_flag("--in-place", line->inPlace);
+    for (int k = 0; k < NUMBER_OPTION_COUNT; ++k)
+        line->given[k] = AddValue(command, NUMBER_OPTIONS[k], line->numbers[k], "a number");
+    line->menuGiven = command.add_option("--menu", line->menu)->expected(2)->type_name("a number after its language");
+    line->autoActionGiven = AddValue(command, "--auto-action", line->autoAction, "a number (yes or no)");
+    return [line] { return SetButton(*line); };
+}
+
+} // namespace
+
+const Subcommand BUTTONS_COMMAND = {"buttons", [] { return std::string(BUTTONS_HELP); }, DeclareButtons};
+const Subcommand SET_BUTTON_COMMAND = {"set-button", [] { return std::string(SET_BUTTON_HELP); }, DeclareSetButton};
 
 int DiscDump(const std::string& path, bool json)
 {

@@ -6,18 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "cli.h"
 #include "decode.h"
 #include "zerlin/buttons.h"
 #include "zerlin/disc.h"
 
 namespace ifotool {
 
-extern const char* const BUTTONS_HELP;
-extern const char* const SET_BUTTON_HELP;
-
-// Each returns the exit status: 0 done, 1 failure or findings, 2 usage.
-int ButtonsCommand(const std::vector<std::string>& args);
-int SetButtonCommand(const std::vector<std::string>& args);
+extern const Subcommand BUTTONS_COMMAND;
+extern const Subcommand SET_BUTTON_COMMAND;
 
 // The buttons of a loaded disc as `buttons --json` writes them.
 Json ButtonsJson(const ZERLIN::CDiscInfo& disc, const ZERLIN::CDiscButtons& buttons);

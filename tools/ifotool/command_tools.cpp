@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <memory>
 
 #include "check.h"
 #include "cli.h"
@@ -74,14 +75,8 @@ int Positive(const std::string& text)
     return std::atoi(text.c_str());
 }
 
-} // namespace
-
-int AssembleCommand(const std::vector<std::string>& args)
+int AssembleText(const std::vector<std::string>& args)
 {
-    if (WantsHelp(args)) {
-        std::cout << ASM_HELP;
-        return 0;
-    }
     if (args.size() != 1)
         return Usage(ASM_HELP, "asm takes one command text (quote it)");
     tag_NV_CMD word;
@@ -92,12 +87,8 @@ int AssembleCommand(const std::vector<std::string>& args)
     return 0;
 }
 
-int DisassembleCommand(const std::vector<std::string>& args)
+int DisassembleBytes(const std::vector<std::string>& args)
 {
-    if (WantsHelp(args)) {
-        std::cout << DISASM_HELP;
-        return 0;
-    }
     // Each run of hexadecimal digits is whole bytes: "30", or "3006000000420000" as dump --json
     // writes a command.
     std::vector<unsigned char> bytes;
@@ -129,8 +120,6 @@ int DisassembleCommand(const std::vector<std::string>& args)
     }
     return 0;
 }
-
-namespace {
 
 // The chain that the options name in a video manager (vmg) or a title set (vts), with its
 // readable name, or null with the reason. One of vmg and vts is null.
@@ -294,7 +283,7 @@ std::vector<std::string> Objections(const CVMGInfo* vmg, const CVTSInfo* vts, co
     AddNew(before, after, found);
     // The disc's check also names the instruction that may not stand there, said once above; its
     // findings about the edited file need not name the file.
-    const std::string file = InfoFileName(vtsNumber, ".IFO") + ": ";
+    const std::string file = InfoFileName(vtsNumber, false) + ": ";
     for (const std::string& finding : found) {
         if (!reason.empty() && finding.size() >= reason.size() &&
             finding.compare(finding.size() - reason.size(), reason.size(), reason) == 0)
@@ -325,61 +314,70 @@ bool DiscAround(const std::string& path, CDiscInfo& disc, int& vts)
     if (!disc.LoadFromFolder(file.parent_path().empty() ? "." : file.parent_path().string().c_str()))
         return false;
     for (vts = 0; vts <= disc.GetVTSCount(); ++vts) {
-        if (strcasecmp(file.filename().string().c_str(), InfoFileName(vts, ".IFO").c_str()) == 0)
+        if (strcasecmp(file.filename().string().c_str(), InfoFileName(vts, false).c_str()) == 0)
             return true;
     }
     return false;
 }
 
-} // namespace
+// The options of set-command that name the chain and the command list, in CommandAt's words.
+const char* const CHAIN_OPTIONS[] = {"--pgc", "--menu", "--first-play"};
+const char* const LIST_OPTIONS[] = {"--pre", "--post", "--cell"};
+const unsigned char LIST_KINDS[] = {PGC_CMD_PRE, PGC_CMD_POST, PGC_CMD_CELL};
 
-int SetCommand(const std::vector<std::string>& given)
+struct SetCommandLine {
+    std::vector<std::string> arguments; // FILE "TEXT"
+    bool inPlace = false, force = false;
+    std::string pgc;
+    std::vector<std::string> menu; // LANG N
+    bool firstPlay = false;
+    CLI::Option* chains[3] = {};
+    std::string lists[3];
+    CLI::Option* listGiven[3] = {};
+};
+
+int SetCommandIn(const SetCommandLine& line)
 {
-    if (WantsHelp(given)) {
-        std::cout << SET_COMMAND_HELP;
-        return 0;
-    }
-    // FILE, the chain (one to three arguments), the list, K and TEXT; --in-place anywhere.
-    std::vector<std::string> args(given);
-    const auto inPlaceAt = std::remove(args.begin(), args.end(), std::string("--in-place"));
-    const bool inPlace = inPlaceAt != args.end();
-    args.erase(inPlaceAt, args.end());
-    const auto forceAt = std::remove(args.begin(), args.end(), std::string("--force"));
-    const bool force = forceAt != args.end();
-    args.erase(forceAt, args.end());
-    if (args.size() < 5)
+    const bool inPlace = line.inPlace, force = line.force;
+    if (line.arguments.size() != 2)
         return Usage(SET_COMMAND_HELP, "set-command takes a file, a chain, a command list, a number and a text");
-    const std::string& path = args[0];
+    const std::string& path = line.arguments[0];
     CommandAt at;
-    at.which = args[1];
-    std::size_t next = 2;
+    for (int k = 0; k < 3; ++k) {
+        if (line.chains[k]->count() == 0)
+            continue;
+        if (!at.which.empty())
+            return Usage(SET_COMMAND_HELP,
+                         "expected --pgc N, --menu LANG N or --first-play, not " + at.which + " and " + CHAIN_OPTIONS[k]);
+        at.which = CHAIN_OPTIONS[k];
+    }
+    if (at.which.empty())
+        return Usage(SET_COMMAND_HELP, "expected --pgc N, --menu LANG N or --first-play");
     if (at.which == "--pgc") {
-        at.number = Positive(args[next++]);
+        at.number = Positive(line.pgc);
     } else if (at.which == "--menu") {
-        at.language = args[next++];
-        at.number = next < args.size() ? Positive(args[next++]) : 0;
-    } else if (at.which != "--first-play") {
-        return Usage(SET_COMMAND_HELP, "expected --pgc N, --menu LANG N or --first-play, not " + at.which);
+        at.language = line.menu[0];
+        at.number = Positive(line.menu[1]);
     }
     if (at.which != "--first-play" && at.number == 0)
         return Usage(SET_COMMAND_HELP, "the PGC number counts from 1");
-    if (args.size() != next + 3)
+    int listCount = 0, list = 0;
+    for (int k = 0; k < 3; ++k) {
+        if (line.listGiven[k]->count() > 0) {
+            ++listCount;
+            list = k;
+        }
+    }
+    if (listCount != 1)
         return Usage(SET_COMMAND_HELP, "expected (--pre | --post | --cell) K \"TEXT\" after the chain");
-    at.list = args[next];
-    if (at.list == "--pre")
-        at.kind = PGC_CMD_PRE;
-    else if (at.list == "--post")
-        at.kind = PGC_CMD_POST;
-    else if (at.list == "--cell")
-        at.kind = PGC_CMD_CELL;
-    else
-        return Usage(SET_COMMAND_HELP, "expected --pre, --post or --cell, not " + at.list);
-    at.index = Positive(args[next + 1]);
+    at.list = LIST_OPTIONS[list];
+    at.kind = LIST_KINDS[list];
+    at.index = Positive(line.lists[list]);
     if (at.index == 0)
         return Usage(SET_COMMAND_HELP, "the command number counts from 1");
 
     std::string error;
-    if (!Assemble(args[next + 2].c_str(), at.word, &error))
+    if (!Assemble(line.arguments[1].c_str(), at.word, &error))
         return Failure(error);
 
     // A backup edited alone would differ from the IFO players read, and a load of the disc would
@@ -397,7 +395,7 @@ int SetCommand(const std::vector<std::string>& given)
             return EXIT_FAILED;
         CDiscInfo& disc = edit.Disc();
         int vts = 0;
-        while (vts <= disc.GetVTSCount() && strcasecmp(fileName.c_str(), InfoFileName(vts, ".IFO").c_str()) != 0)
+        while (vts <= disc.GetVTSCount() && strcasecmp(fileName.c_str(), InfoFileName(vts, false).c_str()) != 0)
             ++vts;
         if (vts > disc.GetVTSCount())
             return Failure(path + ": the disc has no such information file");
@@ -491,5 +489,39 @@ int SetCommand(const std::vector<std::string>& given)
     }
     return 0;
 }
+
+Run DeclareAssemble(CLI::App& command)
+{
+    auto texts = std::make_shared<std::vector<std::string>>();
+    AddArguments(command, *texts);
+    return [texts] { return AssembleText(*texts); };
+}
+
+Run DeclareDisassemble(CLI::App& command)
+{
+    auto bytes = std::make_shared<std::vector<std::string>>();
+    AddArguments(command, *bytes);
+    return [bytes] { return DisassembleBytes(*bytes); };
+}
+
+Run DeclareSetCommand(CLI::App& command)
+{
+    auto line = std::make_shared<SetCommandLine>();
+    AddArguments(command, line->arguments);
+    command.add_flag("--in-place", line->inPlace);
+    command.add_flag("--force", line->force);
+    line->chains[0] = AddValue(command, "--pgc", line->pgc, "a number");
+    line->chains[1] = command.add_option("--menu", line->menu)->expected(2)->type_name("a language and a number");
+    line->chains[2] = command.add_flag("--first-play", line->firstPlay);
+    for (int k = 0; k < 3; ++k)
+        line->listGiven[k] = AddValue(command, LIST_OPTIONS[k], line->lists[k], "a number");
+    return [line] { return SetCommandIn(*line); };
+}
+
+} // namespace
+
+const Subcommand ASM_COMMAND = {"asm", [] { return std::string(ASM_HELP); }, DeclareAssemble};
+const Subcommand DISASM_COMMAND = {"disasm", [] { return std::string(DISASM_HELP); }, DeclareDisassemble};
+const Subcommand SET_COMMAND_COMMAND = {"set-command", [] { return std::string(SET_COMMAND_HELP); }, DeclareSetCommand};
 
 } // namespace ifotool

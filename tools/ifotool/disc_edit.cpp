@@ -2,7 +2,6 @@
 #include "disc_edit.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,13 +18,6 @@ using namespace ZERLIN;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // The bytes of a file, to compare with what a save writes: whole, so that bytes past the end the
 // file claims count as a difference, unless that is more than an information file may take; then
@@ -123,13 +115,6 @@ std::string ByteChange(const std::vector<unsigned char>& before, bool present, c
 
 } // namespace
 
-std::string InfoFileName(int vts, const char* extension)
-{
-    char name[16];
-    std::snprintf(name, sizeof name, "VTS_%02d_0", vts);
-    return (vts == 0 ? std::string("VIDEO_TS") : std::string(name)) + extension;
-}
-
 bool IsDiscImage(const std::string& path)
 {
     std::error_code error;
@@ -149,7 +134,7 @@ bool NamesDiscImage(const std::string& path)
     std::error_code error;
     if (IsDiscImage(path))
         return true;
-    const std::string name = Upper(fs::path(path).filename().string());
+    const std::string name = UpperCase(fs::path(path).filename().string());
     return name.size() > 4 && name.compare(name.size() - 4, 4, ".ISO") == 0 && !fs::is_directory(path, error);
 }
 
@@ -157,7 +142,7 @@ bool SplitImagePath(const std::string& path, std::string& image, std::string& na
 {
     const fs::path file(path);
     const fs::path folder = file.parent_path();
-    if (Upper(folder.filename().string()) != "VIDEO_TS" || !NamesDiscImage(folder.parent_path().string()))
+    if (UpperCase(folder.filename().string()) != "VIDEO_TS" || !NamesDiscImage(folder.parent_path().string()))
         return false;
     image = folder.parent_path().string();
     name = file.filename().string();
@@ -170,18 +155,7 @@ int NeedsInPlace(const std::string& path)
     return EXIT_USAGE;
 }
 
-DiscFolder::DiscFolder(const std::string& path, const CDiscInfo& disc) : m_Folder(path), m_Disc(disc)
-{
-    if (InImage())
-        return;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(path, error)) {
-        if (Upper(entry.path().filename().string()) == "VIDEO_TS" && entry.is_directory(error))
-            m_Folder = entry.path().generic_string(); // "/" between names on every system
-    }
-    for (const auto& entry : fs::directory_iterator(m_Folder, error))
-        m_Names[Upper(entry.path().filename().string())] = entry.path().generic_string();
-}
+DiscFolder::DiscFolder(const std::string& path, const CDiscInfo& disc) : m_Folder(path), m_Disc(disc) {}
 
 std::string DiscFolder::Find(const std::string& name) const
 {
@@ -190,8 +164,7 @@ std::string DiscFolder::Find(const std::string& name) const
         std::uint32_t sector = 0;
         return m_Disc.GetImageFile(name.c_str(), size, sector) ? m_Folder + "/VIDEO_TS/" + name : std::string();
     }
-    const auto found = m_Names.find(name);
-    return found == m_Names.end() ? std::string() : found->second;
+    return FindDiscFile(m_Folder, name);
 }
 
 std::vector<unsigned char> DiscFolder::Read(const std::string& name) const
@@ -271,7 +244,7 @@ bool OpenInImage(InfoFile& file, const std::string& image, const std::string& na
     bool read = false;
     {
         DebugCapture quiet;
-        read = disc.ReadImageFile(Upper(name).c_str(), bytes);
+        read = disc.ReadImageFile(UpperCase(name).c_str(), bytes);
     }
     std::string error;
     if (!read) {
@@ -323,8 +296,8 @@ std::vector<std::string> DiscEdit::Changes()
     const std::vector<Json> after = Models(m_Disc);
     const DiscFolder files(m_Folder, m_Disc);
     for (int vts = 0; vts <= m_Disc.GetVTSCount(); ++vts) {
-        const std::string ifo = InfoFileName(vts, ".IFO");
-        const std::string bup = InfoFileName(vts, ".BUP");
+        const std::string ifo = InfoFileName(vts, false);
+        const std::string bup = InfoFileName(vts, true);
         std::vector<std::string> fields;
         const std::size_t index = static_cast<std::size_t>(vts);
         Differences(index < m_Before.size() ? m_Before[index] : Json(), after[index], "", fields);

@@ -5,7 +5,6 @@
 #ifndef IFOTOOL_DISC_EDIT_H
 #define IFOTOOL_DISC_EDIT_H
 
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,9 +15,6 @@
 #include "zerlin/disc_lock.h"
 
 namespace ifotool {
-
-// "VIDEO_TS" for vts 0, "VTS_nn_0" for title set nn, followed by extension (".IFO", ".BUP").
-std::string InfoFileName(int vts, const char* extension);
 
 // Whether path names a disc image: a file with ISO 9660 or UDF volume descriptors at sector 16.
 bool IsDiscImage(const std::string& path);
@@ -49,7 +45,6 @@ public:
 private:
     std::string m_Folder;
     const ZERLIN::CDiscInfo& m_Disc;
-    std::map<std::string, std::string> m_Names;
 };
 
 // What the library reported on its debug output, without the "[ZERLIN.DLL]" prefixes, one

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "buttons.h"
@@ -77,8 +78,6 @@ const char* const DISC_REWRITE_HELP =
     "is given.\n";
 
 namespace {
-
-const int EXIT_FOUND = 1;
 
 // ---- info -------------------------------------------------------------------------------------
 
@@ -154,33 +153,18 @@ TitleSummary SummariseTitle(const CDiscInfo& disc, int number, const tag_TT_SRP&
         return summary;
     }
     const CPGCInfoTable& chains = vts->GetPGCTable();
-    // Each chapter runs from the entry cell of its program to the cell before the next chapter's
-    // in the same chain, or to the chain's last cell.
     std::vector<std::string> chapters;
     std::vector<int> played; // indices of the chains, in the order the title plays them
     unsigned rate = 0;
     for (int k = 0; k < unit->GetCount(); ++k) {
-        const tag_PTT_SRP& ptt = *unit->GetNode(k);
-        // PGCN numbers a search pointer; several pointers may share one chain.
-        int index = -1;
-        chains.GetSRP(ptt.PGCN - 1, &index);
-        const CPGCInfo* pgc = chains.GetPGC(index);
+        int index = -1, first = 1, last = 0;
+        disc.GetChapterCells(number, k + 1, index, first, last);
         double ms = 0;
-        if (pgc != nullptr) {
+        if (index >= 0) {
             if (std::find(played.begin(), played.end(), index) == played.end())
                 played.push_back(index);
-            const CPGCCellTable& cells = pgc->GetCellTable();
-            const unsigned char* entry = pgc->GetProgramMap().GetNode(ptt.PGN - 1);
-            const int first = entry ? *entry : cells.GetCount() + 1;
-            int last = cells.GetCount();
-            const tag_PTT_SRP* next = unit->GetNode(k + 1);
-            if (next && next->PGCN == ptt.PGCN) {
-                const unsigned char* nextEntry = pgc->GetProgramMap().GetNode(next->PGN - 1);
-                if (nextEntry)
-                    last = std::min(last, *nextEntry - 1);
-            }
-            for (int c = std::max(first, 1); c <= last; ++c)
-                ms += LengthOf(cells.GetNode(c - 1)->C_PBTM).ms;
+            for (int c = first; c <= last; ++c)
+                ms += LengthOf(chains.GetPGC(index)->GetCellTable().GetNode(c - 1)->C_PBTM).ms;
         }
         char line[64];
         std::snprintf(line, sizeof line, "  Chapter %02d: %s", k + 1, Clock(ms).c_str());
@@ -247,7 +231,7 @@ int DiscInfo(const std::string& folder)
 {
     CDiscInfo disc;
     if (!LoadDisc(disc, folder))
-        return EXIT_FOUND;
+        return EXIT_FAILED;
     const CVMGTitleSRPTable& titles = disc.GetVMG().GetTitleSRPTable();
     std::cout << "Disc " << folder << ": " << Count(titles.GetCount(), "title") << " in "
               << Count(disc.GetVTSCount(), "title set") << "\n";
@@ -281,13 +265,13 @@ int DiscCheck(const std::string& folder)
     // Each information file on its own; without a disc, the video manager alone.
     const int sets = loaded ? disc.GetVTSCount() : 0;
     for (int vts = 0; vts <= sets; ++vts) {
-        const std::string path = files.Find(InfoFileName(vts, ".IFO"));
+        const std::string path = files.Find(InfoFileName(vts, false));
         if (path.empty())
             continue;
         InfoFile file;
         std::string error;
         const bool opened =
-            files.InImage() ? file.Open(path, files.Read(InfoFileName(vts, ".IFO")), error) : file.Open(path, error);
+            files.InImage() ? file.Open(path, files.Read(InfoFileName(vts, false)), error) : file.Open(path, error);
         if (!opened) {
             std::cout << path << ": " << error << "\n";
             ++found;
@@ -303,7 +287,7 @@ int DiscCheck(const std::string& folder)
         }
     }
     if (!loaded)
-        return EXIT_FOUND;
+        return EXIT_FAILED;
     std::vector<std::string> findings;
     disc.Check(findings);
     const std::vector<std::string> video = VideoFindings(disc, folder);
@@ -323,14 +307,14 @@ int DiscCheck(const std::string& folder)
     }
     if (found == 0)
         std::cout << folder << ": no findings\n";
-    return found == 0 ? EXIT_FINE : EXIT_FOUND;
+    return found == 0 ? EXIT_FINE : EXIT_FAILED;
 }
 
 int DiscSync(const std::string& folder, bool dryRun, bool inPlace, bool force)
 {
     DiscEdit edit;
     if (!edit.Load(folder, inPlace))
-        return EXIT_FOUND;
+        return EXIT_FAILED;
     edit.SetForce(force);
     return edit.Finish(dryRun);
 }
@@ -339,19 +323,43 @@ int DiscRewrite(const std::string& folder, const std::string& out, bool force)
 {
     CDiscInfo disc;
     if (!LoadDisc(disc, folder))
-        return EXIT_FOUND;
+        return EXIT_FAILED;
     disc.AutoComplete();
     if (!MaySave(disc, folder, false, force))
-        return EXIT_FOUND;
+        return EXIT_FAILED;
     std::error_code error;
     fs::create_directories(out, error);
     DebugCapture capture;
     if (!disc.SaveToFolder(out.c_str())) {
         Failed(out, Reported(capture));
         std::cerr << "ifotool: " << FailureLine(disc.GetSaveFailure(), out) << "\n";
-        return EXIT_FOUND;
+        return EXIT_FAILED;
     }
     return EXIT_FINE;
 }
+
+namespace {
+
+Run DeclareSync(CLI::App& command)
+{
+    struct Line {
+        std::vector<std::string> folders;
+        bool dryRun = false, inPlace = false, force = false;
+    };
+    auto line = std::make_shared<Line>();
+    AddArguments(command, line->folders);
+    command.add_flag("--dry-run", line->dryRun);
+    command.add_flag("--in-place", line->inPlace);
+    command.add_flag("--force", line->force);
+    return [line] {
+        if (line->folders.size() != 1)
+            return Usage(SYNC_HELP, "sync takes one disc folder or image");
+        return DiscSync(line->folders[0], line->dryRun, line->inPlace, line->force);
+    };
+}
+
+} // namespace
+
+const Subcommand SYNC_COMMAND = {"sync", [] { return std::string(SYNC_HELP); }, DeclareSync};
 
 } // namespace ifotool

@@ -5,9 +5,11 @@
 
 #include <string>
 
+#include "cli.h"
+
 namespace ifotool {
 
-extern const char* const SYNC_HELP;
+extern const Subcommand SYNC_COMMAND;
 // What info, check and rewrite do with a folder, told after their help for files.
 extern const char* const DISC_INFO_HELP;
 extern const char* const DISC_CHECK_HELP;

@@ -5,22 +5,14 @@
 #ifndef IFOTOOL_EVERYDAY_H
 #define IFOTOOL_EVERYDAY_H
 
-#include <string>
-#include <vector>
+#include "cli.h"
 
 namespace ifotool {
 
-extern const char* const REGION_HELP;
-// The help of puops ends with the names of the user operations.
-std::string PuopsHelp();
-extern const char* const FIRST_PLAY_HELP;
-extern const char* const STREAMS_HELP;
-
-// Each returns the exit status: 0 done, 1 failure or findings, 2 usage.
-int RegionCommand(const std::vector<std::string>& args);
-int PuopsCommand(const std::vector<std::string>& args);
-int FirstPlayCommand(const std::vector<std::string>& args);
-int StreamsCommand(const std::vector<std::string>& args);
+extern const Subcommand REGION_COMMAND;
+extern const Subcommand PUOPS_COMMAND;
+extern const Subcommand FIRST_PLAY_COMMAND;
+extern const Subcommand STREAMS_COMMAND;
 
 } // namespace ifotool
 

@@ -1,6 +1,7 @@
 // ifotool graph: chains as nodes, links, jumps, calls and buttons as edges, in DOT.
 #include "graph.h"
 
+#include <memory>
 #include <algorithm>
 #include <iostream>
 
@@ -45,14 +46,8 @@ std::string Quoted(const std::string& text)
     return q + "\"";
 }
 
-} // namespace
-
-int GraphCommand(const std::vector<std::string>& args)
+int Graph(const std::vector<std::string>& args)
 {
-    if (WantsHelp(args)) {
-        std::cout << GRAPH_HELP;
-        return EXIT_FINE;
-    }
     if (args.size() != 1 || !IsDisc(args[0]))
         return Usage(GRAPH_HELP, "graph takes one disc folder or image");
     CDiscInfo disc;
@@ -88,5 +83,16 @@ int GraphCommand(const std::vector<std::string>& args)
     std::cout << "}\n";
     return EXIT_FINE;
 }
+
+Run DeclareGraph(CLI::App& command)
+{
+    auto discs = std::make_shared<std::vector<std::string>>();
+    AddArguments(command, *discs);
+    return [discs] { return Graph(*discs); };
+}
+
+} // namespace
+
+const Subcommand GRAPH_COMMAND = {"graph", [] { return std::string(GRAPH_HELP); }, DeclareGraph};
 
 } // namespace ifotool

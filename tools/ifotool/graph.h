@@ -3,15 +3,12 @@
 #ifndef IFOTOOL_GRAPH_H
 #define IFOTOOL_GRAPH_H
 
-#include <string>
-#include <vector>
+#include "cli.h"
 
 namespace ifotool {
 
-extern const char* const GRAPH_HELP;
-
-// Returns the exit status: 0 written, 1 failure, 2 usage.
-int GraphCommand(const std::vector<std::string>& args);
+// Its run returns the exit status: 0 written, 1 failure, 2 usage.
+extern const Subcommand GRAPH_COMMAND;
 
 } // namespace ifotool
 

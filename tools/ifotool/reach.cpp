@@ -1,6 +1,7 @@
 // ifotool reach: the reach search of a disc, as lines or as JSON.
 #include "reach.h"
 
+#include <memory>
 #include <iostream>
 
 #include "cli.h"
@@ -79,24 +80,19 @@ std::vector<std::string> ReachFindings(const CDiscInfo& disc, const std::string&
     return findings;
 }
 
-int ReachCommand(const std::vector<std::string>& args)
-{
-    if (WantsHelp(args)) {
-        std::cout << REACH_HELP;
-        return EXIT_FINE;
-    }
-    std::string disc;
+namespace {
+
+struct ReachLine {
+    std::vector<std::string> discs;
     bool json = false;
-    for (const std::string& a : args) {
-        if (a == "--json")
-            json = true;
-        else if (!a.empty() && a[0] == '-')
-            return Usage(REACH_HELP, "unknown option " + a);
-        else if (disc.empty())
-            disc = a;
-        else
-            return Usage(REACH_HELP, "reach takes one disc");
-    }
+};
+
+int Reach(const ReachLine& line)
+{
+    if (line.discs.size() > 1)
+        return Usage(REACH_HELP, "reach takes one disc");
+    const std::string disc = line.discs.empty() ? std::string() : line.discs[0];
+    const bool json = line.json;
     if (disc.empty() || !IsDisc(disc))
         return Usage(REACH_HELP, "reach takes a disc folder or image");
     CDiscInfo loaded;
@@ -149,5 +145,17 @@ int ReachCommand(const std::vector<std::string>& args)
         std::cout << "some paths play on without a choice (a loop of cells)\n";
     return findings ? EXIT_FAILED : EXIT_FINE;
 }
+
+Run DeclareReach(CLI::App& command)
+{
+    auto line = std::make_shared<ReachLine>();
+    AddArguments(command, line->discs);
+    command.add_flag("--json", line->json);
+    return [line] { return Reach(*line); };
+}
+
+} // namespace
+
+const Subcommand REACH_COMMAND = {"reach", [] { return std::string(REACH_HELP); }, DeclareReach};
 
 } // namespace ifotool

@@ -5,14 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "cli.h"
 #include "zerlin/disc.h"
 
 namespace ifotool {
 
-extern const char* const REACH_HELP;
-
-// Returns the exit status: 0 everything reached and no dead end, 1 findings or failure, 2 usage.
-int ReachCommand(const std::vector<std::string>& args);
+// Its run returns the exit status: 0 everything reached and no dead end, 1 findings or failure, 2 usage.
+extern const Subcommand REACH_COMMAND;
 
 // What check adds of the reach of the loaded disc at folder (its buttons read from there): on a
 // disc with menus, each title no path from first play or the menus reaches (without menus a

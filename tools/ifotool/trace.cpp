@@ -2,6 +2,7 @@
 #include "trace.h"
 
 #include <cctype>
+#include <memory>
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
@@ -217,55 +218,44 @@ bool ParsePresses(const std::string& text, std::vector<int>& presses)
     return !presses.empty();
 }
 
-} // namespace
-
-int TraceCommand(const std::vector<std::string>& args)
-{
-    if (WantsHelp(args)) {
-        std::cout << TRACE_HELP;
-        return EXIT_FINE;
-    }
-    std::vector<int> presses;
-    std::string disc, language = "en", country = "US";
-    long steps = 100000, level = 15;
+struct TraceLine {
+    std::vector<std::string> discs;
     bool json = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (a == "--json") {
-            json = true;
-        } else if (a == "--press") {
-            if (!hasValue || !ParsePresses(args[++i], presses))
-                return Usage(TRACE_HELP, "--press takes button numbers 1 to 36, separated by commas");
-        } else if (a == "--menu-language") {
-            if (!hasValue || args[i + 1].size() != 2)
-                return Usage(TRACE_HELP, "--menu-language takes a two-letter ISO 639 code");
-            language = args[++i];
-        } else if (a == "--country") {
-            if (!hasValue || args[i + 1].size() != 2 || !std::isalpha(static_cast<unsigned char>(args[i + 1][0])) ||
-                !std::isalpha(static_cast<unsigned char>(args[i + 1][1])))
-                return Usage(TRACE_HELP, "--country takes a two-letter ISO 3166 code");
-            country = args[++i];
-        } else if (a == "--parental-level") {
-            char* end = nullptr;
-            level = hasValue ? std::strtol(args[i + 1].c_str(), &end, 10) : 0;
-            if (!hasValue || *end != '\0' || ((level < 1 || level > 8) && level != 15))
-                return Usage(TRACE_HELP, "--parental-level takes a level from 1 to 8, or 15 for no limit");
-            ++i;
-        } else if (a == "--steps") {
-            char* end = nullptr;
-            steps = hasValue ? std::strtol(args[i + 1].c_str(), &end, 10) : 0;
-            if (!hasValue || *end != '\0' || steps < 1)
-                return Usage(TRACE_HELP, "--steps takes a positive number");
-            ++i;
-        } else if (!a.empty() && a[0] == '-') {
-            return Usage(TRACE_HELP, "unknown option " + a);
-        } else if (disc.empty()) {
-            disc = a;
-        } else {
-            return Usage(TRACE_HELP, "trace takes one disc");
-        }
+    std::string press, language = "en", country = "US", level, steps;
+    CLI::Option* pressGiven = nullptr;
+    CLI::Option* levelGiven = nullptr;
+    CLI::Option* stepsGiven = nullptr;
+};
+
+int Trace(const TraceLine& line)
+{
+    std::vector<int> presses;
+    const std::string& language = line.language;
+    const std::string& country = line.country;
+    long steps = 100000, level = 15;
+    const bool json = line.json;
+    if (line.pressGiven->count() > 0 && !ParsePresses(line.press, presses))
+        return Usage(TRACE_HELP, "--press takes button numbers 1 to 36, separated by commas");
+    if (language.size() != 2)
+        return Usage(TRACE_HELP, "--menu-language takes a two-letter ISO 639 code");
+    if (country.size() != 2 || !std::isalpha(static_cast<unsigned char>(country[0])) ||
+        !std::isalpha(static_cast<unsigned char>(country[1])))
+        return Usage(TRACE_HELP, "--country takes a two-letter ISO 3166 code");
+    if (line.levelGiven->count() > 0) {
+        char* end = nullptr;
+        level = std::strtol(line.level.c_str(), &end, 10);
+        if (line.level.empty() || *end != '\0' || ((level < 1 || level > 8) && level != 15))
+            return Usage(TRACE_HELP, "--parental-level takes a level from 1 to 8, or 15 for no limit");
     }
+    if (line.stepsGiven->count() > 0) {
+        char* end = nullptr;
+        steps = std::strtol(line.steps.c_str(), &end, 10);
+        if (line.steps.empty() || *end != '\0' || steps < 1)
+            return Usage(TRACE_HELP, "--steps takes a positive number");
+    }
+    if (line.discs.size() > 1)
+        return Usage(TRACE_HELP, "trace takes one disc");
+    const std::string disc = line.discs.empty() ? std::string() : line.discs[0];
     if (disc.empty() || !IsDisc(disc))
         return Usage(TRACE_HELP, "trace takes a disc folder or image");
 
@@ -327,5 +317,22 @@ int TraceCommand(const std::vector<std::string>& args)
     writer.Finish();
     return status;
 }
+
+Run DeclareTrace(CLI::App& command)
+{
+    auto line = std::make_shared<TraceLine>();
+    AddArguments(command, line->discs);
+    command.add_flag("--json", line->json);
+    line->pressGiven = AddValue(command, "--press", line->press, "button numbers 1 to 36, separated by commas");
+    AddValue(command, "--menu-language", line->language, "a two-letter ISO 639 code");
+    AddValue(command, "--country", line->country, "a two-letter ISO 3166 code");
+    line->levelGiven = AddValue(command, "--parental-level", line->level, "a level from 1 to 8, or 15 for no limit");
+    line->stepsGiven = AddValue(command, "--steps", line->steps, "a positive number");
+    return [line] { return Trace(*line); };
+}
+
+} // namespace
+
+const Subcommand TRACE_COMMAND = {"trace", [] { return std::string(TRACE_HELP); }, DeclareTrace};
 
 } // namespace ifotool

@@ -3,15 +3,12 @@
 #ifndef IFOTOOL_TRACE_H
 #define IFOTOOL_TRACE_H
 
-#include <string>
-#include <vector>
+#include "cli.h"
 
 namespace ifotool {
 
-extern const char* const TRACE_HELP;
-
-// Returns the exit status: 0 played, 1 failure or an error of the disc, 2 usage.
-int TraceCommand(const std::vector<std::string>& args);
+// Its run returns the exit status: 0 played, 1 failure or an error of the disc, 2 usage.
+extern const Subcommand TRACE_COMMAND;
 
 } // namespace ifotool
 

@@ -2,6 +2,7 @@
 #include "video_tools.h"
 
 #include <iostream>
+#include <memory>
 
 #include "cli.h"
 #include "disc_edit.h"
@@ -52,20 +53,17 @@ std::vector<std::string> VideoFindings(const CDiscInfo& disc, const std::string&
     return findings;
 }
 
-int RebuildCommand(const std::vector<std::string>& args)
-{
-    bool dryRun = false, inPlace = false;
+namespace {
+
+struct RebuildLine {
     std::vector<std::string> discs;
-    for (const std::string& a : args) {
-        if (a == "--dry-run")
-            dryRun = true;
-        else if (a == "--in-place")
-            inPlace = true;
-        else if (!a.empty() && a[0] == '-')
-            return Usage(REBUILD_HELP, "unknown option " + a);
-        else
-            discs.push_back(a);
-    }
+    bool dryRun = false, inPlace = false;
+};
+
+int Rebuild(const RebuildLine& line)
+{
+    const std::vector<std::string>& discs = line.discs;
+    const bool dryRun = line.dryRun, inPlace = line.inPlace;
     if (discs.size() != 1 || !IsDisc(discs[0]))
         return Usage(REBUILD_HELP, "rebuild takes one disc folder or image");
     DiscEdit edit;
@@ -86,29 +84,30 @@ int RebuildCommand(const std::vector<std::string>& args)
     return edit.Finish(dryRun);
 }
 
-int RemoveCommand(const std::vector<std::string>& args)
-{
+struct RemoveLine {
+    std::vector<std::string> discs;
     bool dryRun = false;
+    std::string title, titleSet, menus;
+    CLI::Option* options[3] = {};
+};
+
+int Remove(const RemoveLine& line)
+{
+    const std::vector<std::string>& discs = line.discs;
+    const bool dryRun = line.dryRun;
     std::string what;
     int number = 0;
-    std::vector<std::string> discs;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--dry-run") {
-            dryRun = true;
-        } else if (a == "--title" || a == "--title-set" || a == "--menus") {
-            if (!what.empty())
-                return Usage(REMOVE_HELP, "remove takes one of --title, --title-set and --menus");
-            if (i + 1 >= args.size() || args[i + 1].find_first_not_of("0123456789") != std::string::npos ||
-                args[i + 1].size() > 3)
-                return Usage(REMOVE_HELP, a + " takes a number");
-            what = a;
-            number = std::stoi(args[++i]);
-        } else if (!a.empty() && a[0] == '-') {
-            return Usage(REMOVE_HELP, "unknown option " + a);
-        } else {
-            discs.push_back(a);
-        }
+    const std::string* values[3] = {&line.title, &line.titleSet, &line.menus};
+    for (int k = 0; k < 3; ++k) {
+        if (line.options[k]->count() == 0)
+            continue;
+        if (!what.empty() || line.options[k]->count() > 1)
+            return Usage(REMOVE_HELP, "remove takes one of --title, --title-set and --menus");
+        const std::string& value = *values[k];
+        what = line.options[k]->get_name();
+        if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos || value.size() > 3)
+            return Usage(REMOVE_HELP, what + " takes a number");
+        number = std::stoi(value);
     }
     if (discs.size() != 1 || !IsDisc(discs[0]) || what.empty())
         return Usage(REMOVE_HELP, "remove takes one disc folder and what to remove");
@@ -141,5 +140,30 @@ int RemoveCommand(const std::vector<std::string>& args)
         return Failed(discs[0], Reported(capture));
     return EXIT_FINE;
 }
+
+Run DeclareRebuild(CLI::App& command)
+{
+    auto line = std::make_shared<RebuildLine>();
+    AddArguments(command, line->discs);
+    command.add_flag("--dry-run", line->dryRun);
+    command.add_flag("--in-place", line->inPlace);
+    return [line] { return Rebuild(*line); };
+}
+
+Run DeclareRemove(CLI::App& command)
+{
+    auto line = std::make_shared<RemoveLine>();
+    AddArguments(command, line->discs);
+    command.add_flag("--dry-run", line->dryRun);
+    line->options[0] = AddValue(command, "--title", line->title, "a number");
+    line->options[1] = AddValue(command, "--title-set", line->titleSet, "a number");
+    line->options[2] = AddValue(command, "--menus", line->menus, "a number");
+    return [line] { return Remove(*line); };
+}
+
+} // namespace
+
+const Subcommand REBUILD_COMMAND = {"rebuild", [] { return std::string(REBUILD_HELP); }, DeclareRebuild};
+const Subcommand REMOVE_COMMAND = {"remove", [] { return std::string(REMOVE_HELP); }, DeclareRemove};
 
 } // namespace ifotool

@@ -7,22 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "cli.h"
 #include "zerlin/disc.h"
 
 namespace ifotool {
 
-extern const char* const REBUILD_HELP;
-extern const char* const REMOVE_HELP;
+// ifotool rebuild DISC [--dry-run] [--in-place]
+extern const Subcommand REBUILD_COMMAND;
+// ifotool remove DISC (--title N | --title-set N | --menus N) [--dry-run]
+extern const Subcommand REMOVE_COMMAND;
 
 // Where the information files of the loaded disc at folder disagree with its video, one line each
 // beginning with the file it is about; a line for a VOB file that cannot be read. Empty for a disc
 // without VOB files.
 std::vector<std::string> VideoFindings(const ZERLIN::CDiscInfo& disc, const std::string& folder);
-
-// ifotool rebuild DISC [--dry-run] [--in-place]
-int RebuildCommand(const std::vector<std::string>& args);
-// ifotool remove DISC (--title N | --title-set N | --menus N) [--dry-run]
-int RemoveCommand(const std::vector<std::string>& args);
 
 } // namespace ifotool
 
