@@ -81,8 +81,16 @@ public:
     // no VIDEO_TS folder or files whose sectors lie past its end, or when this build of the library
     // has no libudfread.
     bool LoadFromImage(const char* path);
+    // How the image a disc is loaded from is held. The disc keeps the image open from the load
+    // on, and reads the VOB files and saves through that one handle: IMAGE_READ opens it for
+    // reading, so that a save or a patch of the navigation packs opens it once more, for
+    // writing; IMAGE_WRITE opens it for writing as well (and fails for an image that cannot be
+    // written), for a host that is to save into it.
+    enum tag_IMAGE_ACCESS { IMAGE_READ = 0, IMAGE_WRITE = 1 };
+    bool LoadFromImage(const char* path, tag_IMAGE_ACCESS access);
     // Writes every information file and its backup back into the image LoadFromImage read, in
-    // place, into the sectors each file occupies: for each file its .BUP first, flushed, then its
+    // place, into the sectors each file occupies, through the handle the disc holds; the image
+    // must still be the file the load listed, with the same listing: for each file its .BUP first, flushed, then its
     // .IFO, so that a failure between the two leaves one whole copy that players read. The UDF and
     // ISO 9660 directory records are not written; every file keeps its size and its sectors. Fails
     // before anything is written when the disc was not loaded from an image, the image cannot be
@@ -283,8 +291,9 @@ private:
     };
     std::string m_ImagePath;
     std::vector<tag_IMAGE_FILE> m_ImageFiles;
-    // The image's listing as the load read it, shared by copies of the disc: a save and the
-    // readers of its VOB files reopen the image through it instead of listing it again.
+    // The image's listing as the load read it and the handle it was read through, shared by
+    // copies of the disc: a save and the readers of its VOB files go through them instead of
+    // opening and listing the image again.
     std::shared_ptr<CUDFImage> m_Image;
     friend class CVOBSet;
     friend class CNavPackEdit;

@@ -121,10 +121,11 @@ Json CellJson(const CDiscInfo& disc, const tag_CELL_BUTTONS& cell)
     return c;
 }
 
-// Loads the disc and its buttons; false after saying why on standard error.
-bool LoadButtons(CDiscInfo& disc, CDiscButtons& buttons, const std::string& path)
+// Loads the disc and its buttons, forWriting as LoadDisc; false after saying why on standard
+// error.
+bool LoadButtons(CDiscInfo& disc, CDiscButtons& buttons, const std::string& path, bool forWriting = false)
 {
-    if (!LoadDisc(disc, path))
+    if (!LoadDisc(disc, path, forWriting))
         return false;
     DebugCapture capture;
     if (!buttons.Load(disc, path.c_str())) {
@@ -339,7 +340,7 @@ int SetButtonCommand(const std::vector<std::string>& args)
     }
     CDiscInfo disc;
     CDiscButtons buttons;
-    if (!LoadButtons(disc, buttons, path))
+    if (!LoadButtons(disc, buttons, path, !dryRun && inPlace))
         return EXIT_FAILED;
     if (!dryRun && !disc.GetImagePath().empty() && !inPlace)
         return NeedsInPlace(path);

@@ -228,10 +228,19 @@ int Failed(const std::string& where, const std::string& message)
     return EXIT_FAILED;
 }
 
-bool LoadDisc(CDiscInfo& disc, const std::string& folder)
+bool LoadDisc(CDiscInfo& disc, const std::string& folder) { return LoadDisc(disc, folder, false); }
+
+bool LoadDisc(CDiscInfo& disc, const std::string& folder, bool forWriting)
 {
+    const bool image = NamesDiscImage(folder);
+    bool loaded = false;
+    if (image && forWriting) {
+        DebugCapture quiet;
+        loaded = disc.LoadFromImage(folder.c_str(), CDiscInfo::IMAGE_WRITE);
+    }
     DebugCapture capture;
-    const bool loaded = NamesDiscImage(folder) ? disc.LoadFromImage(folder.c_str()) : disc.LoadFromFolder(folder.c_str());
+    if (!loaded)
+        loaded = image ? disc.LoadFromImage(folder.c_str()) : disc.LoadFromFolder(folder.c_str());
     const std::string message = Reported(capture);
     if (!loaded || !message.empty())
         Failed(folder, message);
@@ -290,7 +299,7 @@ bool DiscEdit::Load(const std::string& folder, bool inPlace)
     m_InPlace = inPlace;
     // A disc that is not there is not locked: the load says what is wrong with it.
     std::error_code error;
-    if ((fs::exists(folder, error) && !m_Lock.Lock(folder.c_str())) || !LoadDisc(m_Disc, folder))
+    if ((fs::exists(folder, error) && !m_Lock.Lock(folder.c_str())) || !LoadDisc(m_Disc, folder, inPlace))
         return false;
     // Without the size of a VOB file the start sectors and end addresses that follow from it
     // cannot be completed: a save would keep them stale and report success.
