@@ -109,6 +109,10 @@ public:
     // loaded from, as it is in the image now; false, with the reason on the debug output, when
     // the disc did not come from an image or the file cannot be read.
     bool ReadImageFile(const char* name, std::vector<unsigned char>& bytes) const;
+    // Reads an information file of VIDEO_TS from the image as a load reads it: as far as its end
+    // address (VMGI_EA, VTSI_EA) says, so that a file padded far past it costs what its tables
+    // take. False as ReadImageFile, and for a file that claims more than a load reads.
+    bool ReadImageInfoFile(const char* name, std::vector<unsigned char>& bytes) const;
 
     // Why the last load (LoadFromFolder, LoadFromImage) or save (SaveToFolder, SaveToImage)
     // failed: the file, folder or image at fault as the user knows it ("disc/VIDEO_TS/VTS_01_0.IFO",

@@ -85,6 +85,25 @@ bool CDiscInfo::ReadImageFile(const char* name, std::vector<unsigned char>& byte
     });
 }
 
+bool CDiscInfo::ReadImageInfoFile(const char* name, std::vector<unsigned char>& bytes) const
+{
+    bytes.clear();
+    return RunReported(OWNER, "ReadImageInfoFile", [&] {
+        if (!m_Image)
+            RaiseFailure("no image (the disc was not loaded from one)", OWNER, "ReadImageInfoFile");
+        if (!m_Image->Ready(false))
+            RaiseFailure(m_Image->GetError().c_str(), OWNER, "ReadImageInfoFile");
+        CImageSource source(*m_Image, m_ImagePath);
+        FileBytes read;
+        const ReadResult result = source.Read(UpperCase(name ? name : ""), read);
+        if (result == ReadResult::OPEN_FAILED)
+            RaiseFailure("CreateFile()", OWNER, "ReadImageInfoFile");
+        if (result != ReadResult::OK)
+            RaiseFailure("ReadFile()", OWNER, "ReadImageInfoFile");
+        bytes.assign(read.begin(), read.end());
+    });
+}
+
 bool CDiscInfo::SaveToImage()
 {
     return RunReported(

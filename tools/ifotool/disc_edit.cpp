@@ -203,6 +203,18 @@ std::vector<unsigned char> DiscFolder::Read(const std::string& name) const
     return bytes;
 }
 
+bool DiscFolder::Size(const std::string& name, std::uint64_t& size) const
+{
+    if (InImage()) {
+        std::uint32_t sector = 0;
+        return m_Disc.GetImageFile(name.c_str(), size, sector);
+    }
+    const std::string path = Find(name);
+    std::error_code error;
+    size = path.empty() ? 0 : static_cast<std::uint64_t>(fs::file_size(path, error));
+    return !path.empty() && !error;
+}
+
 std::string Reported(const DebugCapture& capture)
 {
     const std::string text = capture.Text();

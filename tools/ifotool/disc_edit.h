@@ -5,6 +5,7 @@
 #ifndef IFOTOOL_DISC_EDIT_H
 #define IFOTOOL_DISC_EDIT_H
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -45,6 +46,9 @@ public:
     std::string Find(const std::string& name) const;
     // The bytes of a file as they are now; empty when it cannot be read.
     std::vector<unsigned char> Read(const std::string& name) const;
+    // The size of a file in bytes: in the folder now, or in the image as the load found it; false
+    // when the disc has no such file.
+    bool Size(const std::string& name, std::uint64_t& size) const;
 
 private:
     std::string m_Folder;
