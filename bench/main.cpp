@@ -18,6 +18,7 @@
 #include "nav_bench.h"
 #include "file_bench.h"
 #include "fresh_process.h"
+#include "image_bench.h"
 #include "inputs.h"
 #include "report.h"
 #include "results.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv)
     zerlin_bench::RegisterVideo(work);
     zerlin_bench::RegisterButtons(work);
     zerlin_bench::RegisterNavigation();
+    zerlin_bench::RegisterImages(work);
 
     zerlin_bench::Results results;
     zerlin_bench::CollectingReporter reporter(results);

@@ -11,6 +11,7 @@
 #include "video_bench.h"
 #include "format.h"
 #include "fresh_process.h"
+#include "image_bench.h"
 
 namespace zerlin_bench {
 
@@ -93,6 +94,8 @@ void WriteReport(const CaseList& cases, const Results& results, const std::strin
         verdicts.push_back(v);
     for (const Verdict& v : VideoTargets(results))
         verdicts.push_back(v);
+    for (const Verdict& v : ImageTargets(results))
+        verdicts.push_back(v);
     int met = 0, missed = 0, uncertain = 0;
     for (const Verdict& v : verdicts) {
         if (!v.known)
@@ -136,6 +139,8 @@ void WriteReport(const CaseList& cases, const Results& results, const std::strin
     ReportVideo(results, out);
     out << "\n## Reading the buttons\n";
     ReportButtons(results, out);
+    out << "\n## Disc images\n";
+    ReportImages(results, out);
 
     if (!results.Errors().empty()) {
         out << "\n## Benchmarks that reported an error\n\n";

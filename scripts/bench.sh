@@ -13,6 +13,11 @@ cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DZERLIN_BUILD_BENCH=ON \
   -DZERLIN_BUILD_TESTS=OFF -DZERLIN_BUILD_TOOLS=OFF -DZERLIN_BUILD_EXAMPLES=OFF
 cmake --build build/bench -j"$jobs" --target zerlin_bench
 
+# The image benchmarks time `ifotool info` of an image against lsdvd: a Release ifotool of its own.
+cmake -S . -B build/bench-tool -DCMAKE_BUILD_TYPE=Release -DZERLIN_BUILD_TESTS=OFF -DZERLIN_BUILD_EXAMPLES=OFF
+cmake --build build/bench-tool -j"$jobs" --target ifotool
+export ZERLIN_BENCH_IFOTOOL="$PWD/build/bench-tool/tools/ifotool"
+
 build/bench/bench/zerlin_bench \
   --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
   --benchmark_min_time=0.1 --benchmark_enable_random_interleaving=true \

@@ -2,10 +2,10 @@
 # Kills ifotool with SIGKILL while it saves a disc, a folder or an image edited in place, and
 # checks what is left: every IFO and BUP equals its bytes from before the command or those an
 # uninterrupted run writes, the disc reads with lsdvd (libdvdread) when it is installed, and the
-# next command leaves no temporary file. Two kinds of kill, for each command: at a random moment,
-# and just before the n-th write, flush, rename or link of the process (a small LD_PRELOAD library
-# counts the calls), for every n the command reaches. The images are made with genisoimage and
-# read with isoinfo. Not part of CI: it runs for minutes.
+# next command leaves no temporary file (and removes any that a kill left). Two kinds of kill,
+# for each command: at a random moment, and just before the n-th write, flush, rename or link of
+# the process (a small LD_PRELOAD library counts the calls), for every n the command reaches. The
+# images are made with genisoimage and read with isoinfo. Not part of CI: it runs for minutes.
 #   usage: scripts/kill-campaign.sh [IFOTOOL] [RANDOM_KILLS_PER_COMMAND]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -127,13 +127,20 @@ verify() {
   if command -v lsdvd >/dev/null && ! lsdvd "$disc" >/dev/null 2>&1; then
     fail "$what: lsdvd does not read the disc"
   fi
-  "$ifotool" check "$disc" >/dev/null 2>&1 || true
   local folder="$disc/VIDEO_TS"
   [ -f "$disc" ] && folder="$(dirname "$disc")"
+  # A kill after a new file got its name and before it was renamed over its target leaves that
+  # name behind (Linux has no call that gives an unnamed file a name over an existing one): the
+  # next command must find it dead and remove it.
+  if ls -A "$folder" | grep -q '^\.zerlin-'; then
+    leftovers=$((leftovers + 1))
+  fi
+  "$ifotool" check "$disc" >/dev/null 2>&1 || true
   if ls -A "$folder" | grep -q '^\.zerlin-'; then
     fail "$what: a temporary is left after the next command"
   fi
 }
+leftovers=0
 
 # Each entry: the disc it edits (stale: a folder; menus.iso: an image of the menus disc, edited in
 # place) and the command.
@@ -188,5 +195,5 @@ for entry in "${commands[@]}"; do
     echo "$command on $source: killed before each of $((n - 1)) ${kind} calls"
   done
 done
-echo "kills at random moments: $random; kills before a call: $injected; failures: $failures"
+echo "kills at random moments: $random; kills before a call: $injected; kills that left a named temporary, removed by the next command: $leftovers; failures: $failures"
 [ "$failures" -eq 0 ]

@@ -81,8 +81,16 @@ public:
     // no VIDEO_TS folder or files whose sectors lie past its end, or when this build of the library
     // has no libudfread.
     bool LoadFromImage(const char* path);
+    // How the image a disc is loaded from is held. The disc keeps the image open from the load
+    // on, and reads the VOB files and saves through that one handle: IMAGE_READ opens it for
+    // reading, so that a save or a patch of the navigation packs opens it once more, for
+    // writing; IMAGE_WRITE opens it for writing as well (and fails for an image that cannot be
+    // written), for a host that is to save into it.
+    enum tag_IMAGE_ACCESS { IMAGE_READ = 0, IMAGE_WRITE = 1 };
+    bool LoadFromImage(const char* path, tag_IMAGE_ACCESS access);
     // Writes every information file and its backup back into the image LoadFromImage read, in
-    // place, into the sectors each file occupies: for each file its .BUP first, flushed, then its
+    // place, into the sectors each file occupies, through the handle the disc holds; the image
+    // must still be the file the load listed, with the same listing: for each file its .BUP first, flushed, then its
     // .IFO, so that a failure between the two leaves one whole copy that players read. The UDF and
     // ISO 9660 directory records are not written; every file keeps its size and its sectors. Fails
     // before anything is written when the disc was not loaded from an image, the image cannot be
@@ -101,6 +109,10 @@ public:
     // loaded from, as it is in the image now; false, with the reason on the debug output, when
     // the disc did not come from an image or the file cannot be read.
     bool ReadImageFile(const char* name, std::vector<unsigned char>& bytes) const;
+    // Reads an information file of VIDEO_TS from the image as a load reads it: as far as its end
+    // address (VMGI_EA, VTSI_EA) says, so that a file padded far past it costs what its tables
+    // take. False as ReadImageFile, and for a file that claims more than a load reads.
+    bool ReadImageInfoFile(const char* name, std::vector<unsigned char>& bytes) const;
 
     // Why the last load (LoadFromFolder, LoadFromImage) or save (SaveToFolder, SaveToImage)
     // failed: the file, folder or image at fault as the user knows it ("disc/VIDEO_TS/VTS_01_0.IFO",
@@ -292,8 +304,9 @@ private:
     };
     std::string m_ImagePath;
     std::vector<tag_IMAGE_FILE> m_ImageFiles;
-    // The image's listing as the load read it, shared by copies of the disc: a save and the
-    // readers of its VOB files reopen the image through it instead of listing it again.
+    // The image's listing as the load read it and the handle it was read through, shared by
+    // copies of the disc: a save and the readers of its VOB files go through them instead of
+    // opening and listing the image again.
     std::shared_ptr<CUDFImage> m_Image;
     friend class CVOBSet;
     friend class CNavPackEdit;

@@ -14,15 +14,12 @@ bool CVOBSet::Open(const CDiscInfo& disc, const char* folder, int vts, bool titl
     m_Files.clear();
     m_Sectors = 0;
     const std::string& imagePath = disc.GetImagePath();
-    // The listing the load read says where the files lie; Reopen refuses an image changed since.
+    // The listing the load read says where the files lie, and its handle reads and writes them;
+    // Ready refuses to write into an image changed since.
     CUDFImage* image = disc.m_Image.get();
-    if (image != nullptr) {
-        const bool reopened = image->Reopen(false);
-        image->Release();
-        if (!reopened) {
-            error = imagePath + ": " + image->GetError();
-            return false;
-        }
+    if (image != nullptr && !image->Ready(writable)) {
+        error = imagePath + ": " + image->GetError();
+        return false;
     }
     const CFolderSource files(VideoTSFolder(folder ? folder : ""));
     const int first = titles ? 1 : 0;
@@ -35,7 +32,7 @@ bool CVOBSet::Open(const CDiscInfo& disc, const char* folder, int vts, bool titl
             opened = file.handle->Open(files.PathOf(file.name).c_str(), writable) == ReadResult::OK;
         } else {
             const SImageFile* stored = image->FindFile(file.name);
-            opened = stored && file.handle->OpenInImage(imagePath.c_str(), stored->extents, stored->size, writable);
+            opened = stored && image->OpenFile(*stored, *file.handle);
         }
         if (!opened) {
             error = file.name + (writable ? ": cannot open for writing" : ": cannot open");

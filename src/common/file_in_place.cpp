@@ -72,10 +72,32 @@ bool CFileInPlace::OpenInImage(const char* path, const std::vector<SImageExtent>
     return true;
 }
 
+bool CFileInPlace::OpenWithin(CFileInPlace& image, const std::vector<SImageExtent>& extents, std::uint64_t size)
+{
+    Close();
+    if (!image.IsOpen() || image.m_Within != nullptr)
+        return false;
+    std::uint64_t sectors = 0;
+    for (const SImageExtent& extent : extents) {
+        if (static_cast<std::uint64_t>(extent.lba) + extent.sectors > image.m_Size / DVD_SECTOR_SIZE)
+            return false;
+        sectors += extent.sectors;
+    }
+    if (size > sectors * DVD_SECTOR_SIZE)
+        return false;
+    m_Within = &image;
+    m_Writable = image.m_Writable;
+    m_Extents = extents;
+    m_Size = size;
+    return true;
+}
+
 bool CFileInPlace::ReadAt(std::uint64_t offset, unsigned char* out, std::size_t size)
 {
     if (!IsOpen() || offset > m_Size || size > m_Size - offset)
         return false;
+    if (m_Within != nullptr)
+        return m_Within->ReadInExtents(m_Extents, offset, out, size);
     if (m_Extents.empty())
         return ReadFullyAt(offset, out, size);
     return ReadInExtents(m_Extents, offset, out, size);
@@ -85,6 +107,8 @@ bool CFileInPlace::WriteAt(std::uint64_t offset, const unsigned char* data, std:
 {
     if (!IsOpen() || offset > m_Size || size > m_Size - offset)
         return false;
+    if (m_Within != nullptr)
+        return m_Writable && m_Within->WriteInExtents(m_Extents, offset, data, size);
     if (m_Extents.empty())
         return WriteFullyAt(offset, data, size);
     return WriteInExtents(m_Extents, offset, data, size);

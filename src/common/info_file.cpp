@@ -92,6 +92,27 @@ ReadResult InformationFileMatches(const char* path, const unsigned char* expecte
     const ReadResult opened = file.Open(path, false);
     if (opened != ReadResult::OK)
         return opened;
+    return InformationFileMatches(file, expected, size, same);
+}
+
+ReadResult ReadInformationFile(CFileInPlace& file, FileBytes& bytes)
+{
+    bytes.clear();
+    const std::size_t head = static_cast<std::size_t>(std::min<std::uint64_t>(file.Size(), DVD_SECTOR_SIZE));
+    bytes.resize(head);
+    if (!file.ReadAt(0, bytes.data(), head))
+        return ReadResult::READ_FAILED;
+    const std::uint64_t reach = InformationFileReach(bytes.data(), head, file.Size());
+    if (reach > MAX_INFO_FILE_BYTES)
+        return ReadResult::READ_FAILED;
+    bytes.resize(static_cast<std::size_t>(reach));
+    const bool rest = reach <= head || file.ReadAt(head, bytes.data() + head, bytes.size() - head);
+    return rest ? ReadResult::OK : ReadResult::READ_FAILED;
+}
+
+ReadResult InformationFileMatches(CFileInPlace& file, const unsigned char* expected, std::size_t size, bool& same)
+{
+    same = false;
     unsigned char chunk[16 * DVD_SECTOR_SIZE];
     const std::size_t head = static_cast<std::size_t>(std::min<std::uint64_t>(file.Size(), DVD_SECTOR_SIZE));
     if (!file.ReadAt(0, chunk, head))

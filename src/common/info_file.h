@@ -40,6 +40,11 @@ std::uint64_t InformationFileReach(const unsigned char* head, std::size_t size, 
 // expected, compared a stretch at a time so that no second copy of a whole file is held. As
 // ReadInformationFile for a file that cannot be opened or read.
 ReadResult InformationFileMatches(const char* path, const unsigned char* expected, std::size_t size, bool& same);
+// The same for a file already open (one stored in a disc image, opened within it).
+ReadResult InformationFileMatches(CFileInPlace& file, const unsigned char* expected, std::size_t size, bool& same);
+// Reads an open file as ReadInformationFile reads a path: as far as its management table says it
+// reaches, within MAX_INFO_FILE_BYTES.
+ReadResult ReadInformationFile(CFileInPlace& file, FileBytes& bytes);
 
 // Of the size bytes of a file at data, those ReadInformationFile reads: a load from memory sees
 // the file as a load from a path does.

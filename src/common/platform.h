@@ -224,7 +224,20 @@ public:
     // sectors is read or written. False when the image does not open or the sectors do not lie
     // inside it.
     bool OpenInImage(const char* path, const std::vector<SImageExtent>& extents, std::uint64_t size, bool writable);
+    // Opens a file stored in image, a whole image opened with Open, without opening the image
+    // again: reads and writes go through image's handle, which must stay open while this one is
+    // (writable as image was opened), and Close flushes it but leaves it open. False when the
+    // sectors do not lie inside the image.
+    bool OpenWithin(CFileInPlace& image, const std::vector<SImageExtent>& extents, std::uint64_t size);
     bool IsOpen() const;
+    bool IsWritable() const { return m_Writable; }
+    // The size in bytes the file has now, which another process may have changed since it was
+    // opened; false when the system cannot say. Not for a file opened within an image.
+    bool CurrentSize(std::uint64_t& size);
+    // Whether path still names the file this object has open: false when the file was removed or
+    // another file took its name since (a disc image rebuilt beside a process that holds the old
+    // one), or when path cannot be looked at.
+    bool IsFileAt(const char* path);
     // The size in bytes when the file was opened (of the stored file, for one opened in an image).
     std::uint64_t Size() const { return m_Size; }
     // Reads or writes exactly size bytes at offset; false when the file cannot give or take them.
@@ -249,12 +262,13 @@ private:
 
 #ifdef _WIN32
     HANDLE m_File = INVALID_HANDLE_VALUE;
-    bool m_Writable = false;
 #else
     int m_Fd = -1;
 #endif
+    bool m_Writable = false;
     std::uint64_t m_Size = 0;
     std::vector<SImageExtent> m_Extents; // empty for a file of its own
+    CFileInPlace* m_Within = nullptr;    // the image a file opened with OpenWithin is read through
 };
 
 // The system's words for why the last call of this layer that failed on this thread failed: the

@@ -517,7 +517,7 @@ CFileInPlace::~CFileInPlace()
         g_Calls->Close(m_Fd);
 }
 
-bool CFileInPlace::IsOpen() const { return m_Fd >= 0; }
+bool CFileInPlace::IsOpen() const { return m_Fd >= 0 || m_Within != nullptr; }
 
 ReadResult CFileInPlace::Open(const char* path, bool writable)
 {
@@ -539,8 +539,25 @@ ReadResult CFileInPlace::Open(const char* path, bool writable)
         return ReadResult::READ_FAILED;
     }
     m_Fd = fd;
+    m_Writable = writable;
     m_Size = static_cast<std::uint64_t>(st.st_size);
     return ReadResult::OK;
+}
+
+bool CFileInPlace::CurrentSize(std::uint64_t& size)
+{
+    struct stat st;
+    if (m_Fd < 0 || g_Calls->Fstat(m_Fd, &st) != 0 || st.st_size < 0)
+        return false;
+    size = static_cast<std::uint64_t>(st.st_size);
+    return true;
+}
+
+bool CFileInPlace::IsFileAt(const char* path)
+{
+    struct stat held, named;
+    return m_Fd >= 0 && g_Calls->Fstat(m_Fd, &held) == 0 && g_Calls->Stat(path, &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
 }
 
 bool CFileInPlace::ReadFullyAt(std::uint64_t position, unsigned char* out, std::size_t size)
@@ -561,17 +578,34 @@ bool CFileInPlace::WriteFullyAt(std::uint64_t position, const unsigned char* dat
     });
 }
 
-bool CFileInPlace::Flush() { return m_Fd >= 0 && g_Calls->Fsync(m_Fd) == 0; }
+bool CFileInPlace::Flush()
+{
+    if (m_Within != nullptr)
+        return m_Within->Flush();
+    return m_Fd >= 0 && g_Calls->Fsync(m_Fd) == 0;
+}
 
 bool CFileInPlace::Close()
 {
+    if (m_Within != nullptr) {
+        // What was written through the image's handle is flushed; the handle stays its own.
+        const bool flushed = !m_Writable || m_Within->Flush();
+        m_Within = nullptr;
+        m_Writable = false;
+        m_Size = 0;
+        m_Extents.clear();
+        return flushed;
+    }
     if (m_Fd < 0)
         return true;
     const int fd = m_Fd;
+    const bool writable = m_Writable;
     m_Fd = -1;
+    m_Writable = false;
     m_Size = 0;
     m_Extents.clear();
-    const bool flushed = g_Calls->Fsync(fd) == 0;
+    // A file opened only for reading has nothing of this process's to flush.
+    const bool flushed = !writable || g_Calls->Fsync(fd) == 0;
     return g_Calls->Close(fd) == 0 && flushed;
 }
 

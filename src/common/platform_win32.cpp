@@ -469,7 +469,7 @@ CFileInPlace::~CFileInPlace()
         g_Calls->CloseHandle(m_File);
 }
 
-bool CFileInPlace::IsOpen() const { return m_File != INVALID_HANDLE_VALUE; }
+bool CFileInPlace::IsOpen() const { return m_File != INVALID_HANDLE_VALUE || m_Within != nullptr; }
 
 ReadResult CFileInPlace::Open(const char* path, bool writable)
 {
@@ -495,6 +495,19 @@ ReadResult CFileInPlace::Open(const char* path, bool writable)
     m_Size = static_cast<std::uint64_t>(size.QuadPart);
     return ReadResult::OK;
 }
+
+bool CFileInPlace::CurrentSize(std::uint64_t& size)
+{
+    LARGE_INTEGER now;
+    if (m_File == INVALID_HANDLE_VALUE || !g_Calls->GetFileSizeEx(m_File, &now) || now.QuadPart < 0)
+        return false;
+    size = static_cast<std::uint64_t>(now.QuadPart);
+    return true;
+}
+
+// The handle is opened without FILE_SHARE_DELETE: while it is open, the file can be neither
+// removed nor renamed, nor can another file be moved onto its name.
+bool CFileInPlace::IsFileAt(const char*) { return m_File != INVALID_HANDLE_VALUE; }
 
 namespace {
 
@@ -523,16 +536,28 @@ bool CFileInPlace::WriteFullyAt(std::uint64_t position, const unsigned char* dat
 // A handle opened only for reading cannot be flushed, and has nothing to flush.
 bool CFileInPlace::Flush()
 {
+    if (m_Within != nullptr)
+        return m_Within->Flush();
     return m_File != INVALID_HANDLE_VALUE && (!m_Writable || g_Calls->FlushFileBuffers(m_File) != FALSE);
 }
 
 bool CFileInPlace::Close()
 {
+    if (m_Within != nullptr) {
+        // What was written through the image's handle is flushed; the handle stays its own.
+        const bool flushed = !m_Writable || m_Within->Flush();
+        m_Within = nullptr;
+        m_Writable = false;
+        m_Size = 0;
+        m_Extents.clear();
+        return flushed;
+    }
     if (m_File == INVALID_HANDLE_VALUE)
         return true;
     const bool flushed = Flush();
     const HANDLE file = m_File;
     m_File = INVALID_HANDLE_VALUE;
+    m_Writable = false;
     m_Size = 0;
     m_Extents.clear();
     return g_Calls->CloseHandle(file) != FALSE && flushed;

@@ -25,7 +25,9 @@ void RecordImageFailure(tag_LOAD_FAILURE& failure, const CUDFImage& image, const
 
 } // namespace
 
-bool CDiscInfo::LoadFromImage(const char* path)
+bool CDiscInfo::LoadFromImage(const char* path) { return LoadFromImage(path, IMAGE_READ); }
+
+bool CDiscInfo::LoadFromImage(const char* path, tag_IMAGE_ACCESS access)
 {
     const char* given = path ? path : "";
     const bool loaded = RunReported(
@@ -33,7 +35,7 @@ bool CDiscInfo::LoadFromImage(const char* path)
         [&] {
             RecordFailure(m_LoadFailure, tag_LOAD_FAILURE::CAUSE_NONE, "", nullptr);
             const auto image = std::make_shared<CUDFImage>();
-            if (!image->Open(given, false)) {
+            if (!image->Open(given, access == IMAGE_WRITE)) {
                 RecordImageFailure(m_LoadFailure, *image, given);
                 RaiseFailure(image->GetError().c_str(), OWNER, "LoadFromImage");
             }
@@ -42,7 +44,6 @@ bool CDiscInfo::LoadFromImage(const char* path)
             for (const SImageFile& file : image->GetFiles())
                 m_ImageFiles.push_back(tag_IMAGE_FILE{UpperCase(file.name), file.size, file.FirstSector()});
             m_ImagePath = given;
-            image->Release();
             m_Image = image;
         },
         &m_LoadFailure);
@@ -71,16 +72,34 @@ bool CDiscInfo::ReadImageFile(const char* name, std::vector<unsigned char>& byte
         if (!m_Image)
             RaiseFailure("no image (the disc was not loaded from one)", OWNER, "ReadImageFile");
         CUDFImage& image = *m_Image;
-        if (!image.Reopen(false))
+        if (!image.Ready(false))
             RaiseFailure(image.GetError().c_str(), OWNER, "ReadImageFile");
         const SImageFile* file = image.FindFile(name ? name : "");
         FileBytes read;
         const bool got = file && image.ReadFile(*file, read);
-        image.Release();
         if (file == nullptr)
             RaiseFailure("CreateFile()", OWNER, "ReadImageFile");
         if (!got)
             RaiseFailure(image.GetError().c_str(), OWNER, "ReadImageFile");
+        bytes.assign(read.begin(), read.end());
+    });
+}
+
+bool CDiscInfo::ReadImageInfoFile(const char* name, std::vector<unsigned char>& bytes) const
+{
+    bytes.clear();
+    return RunReported(OWNER, "ReadImageInfoFile", [&] {
+        if (!m_Image)
+            RaiseFailure("no image (the disc was not loaded from one)", OWNER, "ReadImageInfoFile");
+        if (!m_Image->Ready(false))
+            RaiseFailure(m_Image->GetError().c_str(), OWNER, "ReadImageInfoFile");
+        CImageSource source(*m_Image, m_ImagePath);
+        FileBytes read;
+        const ReadResult result = source.Read(UpperCase(name ? name : ""), read);
+        if (result == ReadResult::OPEN_FAILED)
+            RaiseFailure("CreateFile()", OWNER, "ReadImageInfoFile");
+        if (result != ReadResult::OK)
+            RaiseFailure("ReadFile()", OWNER, "ReadImageInfoFile");
         bytes.assign(read.begin(), read.end());
     });
 }
@@ -98,10 +117,10 @@ bool CDiscInfo::SaveToImage()
             RecordFailure(m_SaveFailure, tag_LOAD_FAILURE::CAUSE_NONE, m_ImagePath, nullptr);
             if (!m_Image)
                 refuse(tag_LOAD_FAILURE::CAUSE_OTHER, "no image (the disc was not loaded from one)");
-            // Sectors found at load time are where the files are written: Reopen refuses an image
+            // Sectors found at load time are where the files are written: Ready refuses an image
             // rebuilt or rewritten since, whose sectors may now belong to other files.
             CUDFImage& image = *m_Image;
-            if (!image.Reopen(true)) {
+            if (!image.Ready(true)) {
                 if (image.GetCause() == tag_LOAD_FAILURE::CAUSE_WRITE)
                     refuse(tag_LOAD_FAILURE::CAUSE_WRITE, image.GetError());
                 RecordImageFailure(m_SaveFailure, image, m_ImagePath.c_str());
@@ -124,12 +143,9 @@ bool CDiscInfo::SaveToImage()
                     writes.push_back(SImageWrite{file, disc->bytes.data(), disc->bytes.size()});
                 }
             }
-            const bool written = image.WriteInfoFiles(writes);
-            const bool closed = image.Release();
-            if (!written)
+            // Each file is flushed before the next is written.
+            if (!image.WriteInfoFiles(writes))
                 refuse(tag_LOAD_FAILURE::CAUSE_WRITE, image.GetError());
-            if (!closed)
-                refuse(tag_LOAD_FAILURE::CAUSE_WRITE, "WriteFile() (flushing the image)");
             RecordFailure(m_SaveFailure, tag_LOAD_FAILURE::CAUSE_NONE, "", nullptr);
             for (tag_SET_FILES& set : m_Files) {
                 set.backup = BACKUP_SAME;

@@ -1,5 +1,8 @@
-// A disc image as a source of a disc's files, read through its checked listing.
+// CImageSource: the files of a disc read from the image it was loaded from, through the
+// handle the image was listed through.
 #include "disc/image_source.h"
+
+#include "common/info_file.h"
 
 namespace ZERLIN {
 
@@ -11,10 +14,28 @@ ReadResult CImageSource::Read(const std::string& name, FileBytes& bytes)
         m_Reason = "not in the image";
         return ReadResult::OPEN_FAILED;
     }
-    if (m_Image.ReadFile(*file, bytes))
+    CFileInPlace view;
+    if (m_Image.OpenFile(*file, view) && ReadInformationFile(view, bytes) == ReadResult::OK)
         return ReadResult::OK;
+    bytes.clear();
     m_Reason = "cannot be read from the image";
     return ReadResult::READ_FAILED;
+}
+
+ReadResult CImageSource::Matches(const std::string& name, const FileBytes& bytes, bool& same)
+{
+    same = false;
+    const SImageFile* file = m_Image.FindFile(name);
+    if (file == nullptr) {
+        m_Reason = "not in the image";
+        return ReadResult::OPEN_FAILED;
+    }
+    CFileInPlace view;
+    const ReadResult result =
+        m_Image.OpenFile(*file, view) ? InformationFileMatches(view, bytes.data(), bytes.size(), same) : ReadResult::READ_FAILED;
+    if (result != ReadResult::OK)
+        m_Reason = "cannot be read from the image";
+    return result;
 }
 
 SizeResult CImageSource::Size(const std::string& name, unsigned long long& bytes)

@@ -2,6 +2,7 @@
 #include "disc/udf_image.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -32,11 +33,70 @@ struct SBlockInput {
     std::uint64_t sectors;
     std::function<void(std::uint32_t, const unsigned char*, std::uint32_t)> record;
     std::uint32_t refusedLength = 0; // the file entry length that made a read fail; 0 for none
+    // While a file is opened: the last file entry read, whose allocation descriptors say where
+    // the file's sectors lie; empty when none was read.
+    bool capture = false;
+    std::vector<unsigned char> entry;
 };
 
 std::uint32_t LoadLE32(const unsigned char* p)
 {
     return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+}
+
+unsigned LoadLE16(const unsigned char* p) { return unsigned(p[0]) | unsigned(p[1]) << 8; }
+
+// Whether the 16-byte descriptor tag at p has identifier tag and a checksum that checks out.
+bool IsTag(const unsigned char* p, unsigned tag)
+{
+    if (LoadLE16(p) != tag)
+        return false;
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < 16; ++i)
+        sum += i == 4 ? 0 : p[i];
+    return (sum & 0xFF) == p[4];
+}
+
+// Tags of a file entry and of an extended file entry, and where each keeps the length of its
+// extended attributes, followed by the length of its allocation descriptors and the attributes.
+constexpr unsigned FILE_ENTRY = 261, EXTENDED_FILE_ENTRY = 266;
+constexpr std::size_t FILE_ENTRY_EA_LENGTH = 168, EXTENDED_FILE_ENTRY_EA_LENGTH = 208;
+
+// The runs of a file's sectors as the allocation descriptors of its file entry (one sector) give
+// them, numbered within their partition, covering the file's sectors sectors and no more. False
+// for what this reading leaves to libudfread: descriptors that are not short or long, that
+// continue in another sector, or extents that are not recorded or do not cover the file.
+bool DescribedExtents(const std::vector<unsigned char>& entry, std::uint64_t sectors, std::vector<SImageExtent>& extents)
+{
+    extents.clear();
+    if (entry.size() < IMAGE_SECTOR_SIZE)
+        return false;
+    const unsigned char* fe = entry.data();
+    const bool extended = IsTag(fe, EXTENDED_FILE_ENTRY);
+    if (!extended && !IsTag(fe, FILE_ENTRY))
+        return false;
+    const std::size_t lengths = extended ? EXTENDED_FILE_ENTRY_EA_LENGTH : FILE_ENTRY_EA_LENGTH;
+    const std::uint64_t first = lengths + 8 + std::uint64_t(LoadLE32(fe + lengths));
+    const std::uint64_t end = first + LoadLE32(fe + lengths + 4);
+    if (end > IMAGE_SECTOR_SIZE)
+        return false;
+    // ICB tag flags, bits 0-2: 0 short descriptors (8 bytes), 1 long ones (16 bytes).
+    const unsigned type = LoadLE16(fe + 34) & 7;
+    if (type > 1)
+        return false;
+    const std::size_t step = type == 0 ? 8 : 16;
+    std::uint64_t covered = 0;
+    for (std::uint64_t at = first; at + step <= end && covered < sectors; at += step) {
+        const std::uint32_t length = LoadLE32(fe + at);
+        // The top two bits: 0 for an extent recorded and allocated.
+        if (length >> 30 != 0 || length == 0)
+            return false;
+        const std::uint64_t count =
+            std::min<std::uint64_t>((length + IMAGE_SECTOR_SIZE - 1) / IMAGE_SECTOR_SIZE, sectors - covered);
+        extents.push_back(SImageExtent{LoadLE32(fe + at + 4), static_cast<std::uint32_t>(count)});
+        covered += count;
+    }
+    return covered == sectors;
 }
 
 // The largest length of a file entry that the descriptors in bytes point to: the root of a file
@@ -82,6 +142,14 @@ int ReadImageBlocks(udfread_block_input* input, std::uint32_t lba, void* buffer,
         return 0;
     }
     self->record(lba, static_cast<const unsigned char*>(buffer), blocks);
+    if (self->capture) {
+        const unsigned char* bytes = static_cast<const unsigned char*>(buffer);
+        for (std::uint32_t k = 0; k < blocks; ++k) {
+            const unsigned char* block = bytes + std::size_t(k) * IMAGE_SECTOR_SIZE;
+            if (IsTag(block, FILE_ENTRY) || IsTag(block, EXTENDED_FILE_ENTRY))
+                self->entry.assign(block, block + IMAGE_SECTOR_SIZE);
+        }
+    }
     return static_cast<int>(blocks);
 }
 
@@ -109,7 +177,7 @@ struct SUDFHandles {
 
 // The runs of image sectors that hold the file's sectors, from udfread_file_lba of each of them.
 // False when a sector is not recorded (lba 0) or lies past the end of the image.
-bool MapExtents(UDFFILE* handle, std::uint64_t sectors, std::uint64_t imageSectors, std::vector<SImageExtent>& extents)
+bool MapSectors(UDFFILE* handle, std::uint64_t sectors, std::uint64_t imageSectors, std::vector<SImageExtent>& extents)
 {
     extents.clear();
     for (std::uint64_t block = 0; block < sectors; ++block) {
@@ -122,6 +190,38 @@ bool MapExtents(UDFFILE* handle, std::uint64_t sectors, std::uint64_t imageSecto
             extents.push_back(SImageExtent{lba, 1});
     }
     return true;
+}
+
+// The runs of image sectors that hold the file's sectors. Its file entry's allocation descriptors
+// give them at the cost of the descriptors, not of the sectors: libudfread places the first and
+// the last sector of each run, which fixes where the partition starts and proves that it reads
+// the file from the same runs. A file whose entry this does not read, or whose runs libudfread
+// places elsewhere, is mapped sector by sector. False as MapSectors.
+bool MapExtents(UDFFILE* handle, const std::vector<unsigned char>& entry, std::uint64_t sectors, std::uint64_t imageSectors,
+                std::vector<SImageExtent>& extents)
+{
+    std::vector<SImageExtent> described;
+    if (sectors == 0 || !DescribedExtents(entry, sectors, described))
+        return MapSectors(handle, sectors, imageSectors, extents);
+    const std::uint32_t firstLba = udfread_file_lba(handle, 0);
+    bool placed = firstLba >= described.front().lba;
+    const std::uint64_t partition = placed ? firstLba - described.front().lba : 0;
+    std::uint64_t block = 0;
+    extents.clear();
+    for (const SImageExtent& run : described) {
+        if (!placed)
+            break;
+        const std::uint64_t lba = partition + run.lba;
+        placed = lba != 0 && lba + run.sectors <= imageSectors &&
+                 udfread_file_lba(handle, static_cast<std::uint32_t>(block)) == lba &&
+                 udfread_file_lba(handle, static_cast<std::uint32_t>(block + run.sectors - 1)) == lba + run.sectors - 1;
+        if (!extents.empty() && std::uint64_t(extents.back().lba) + extents.back().sectors == lba)
+            extents.back().sectors += run.sectors;
+        else
+            extents.push_back(SImageExtent{static_cast<std::uint32_t>(lba), run.sectors});
+        block += run.sectors;
+    }
+    return placed || MapSectors(handle, sectors, imageSectors, extents);
 }
 
 #endif
@@ -185,7 +285,10 @@ bool CUDFImage::ListVideoFolder()
         {nullptr, ReadImageBlocks, ImageBlockCount},
         &m_Image,
         m_Sectors,
-        [this](std::uint32_t lba, const unsigned char* bytes, std::uint32_t count) { RecordListingRead(lba, bytes, count); }};
+        [this](std::uint32_t lba, const unsigned char* bytes, std::uint32_t count) { RecordListingRead(lba, bytes, count); },
+        0,
+        false,
+        {}};
     SUDFHandles handles;
     handles.udf = udfread_init();
     if (!handles.udf)
@@ -232,7 +335,10 @@ bool CUDFImage::ListVideoFolder()
     while (udfread_readdir(handles.folder, &entry)) {
         if (entry.d_type != UDF_DT_REG)
             continue;
+        input.entry.clear();
+        input.capture = true;
         UDFFILE* handle = udfread_file_openat(handles.folder, entry.d_name);
+        input.capture = false;
         if (input.refusedLength) {
             if (handle)
                 udfread_file_close(handle);
@@ -251,7 +357,7 @@ bool CUDFImage::ListVideoFolder()
         if (mapped && !claimsTooMuch) {
             file.size = static_cast<std::uint64_t>(size);
             mapped = file.SectorCount() <= std::numeric_limits<std::uint32_t>::max() &&
-                     MapExtents(handle, file.SectorCount(), m_Sectors, file.extents);
+                     MapExtents(handle, input.entry, file.SectorCount(), m_Sectors, file.extents);
         }
         udfread_file_close(handle);
         if (claimsTooMuch)
@@ -300,7 +406,32 @@ bool CUDFImage::Reopen(bool forPatching)
                         tag_LOAD_FAILURE::CAUSE_OPEN);
     if (opened != ReadResult::OK)
         return FailCall("ReadFile()", tag_LOAD_FAILURE::CAUSE_READ);
-    bool same = m_Image.Size() / IMAGE_SECTOR_SIZE == m_Sectors;
+    if (!Unchanged()) {
+        m_Image.Close();
+        return Fail("the image changed since it was loaded", tag_LOAD_FAILURE::CAUSE_WRITE);
+    }
+    return true;
+}
+
+bool CUDFImage::Ready(bool forWriting)
+{
+    if (!m_Image.IsOpen() || (forWriting && !m_Image.IsWritable()))
+        return Reopen(forWriting);
+    m_Error.clear();
+    m_Cause = tag_LOAD_FAILURE::CAUSE_NONE;
+    m_SystemReason.clear();
+    m_FailedFile.clear();
+    // Another process may have rebuilt or rewritten the image while this one held it: what is
+    // written goes where the listing says only while the listing is still true.
+    if (forWriting && !(m_Image.IsFileAt(m_Path.c_str()) && Unchanged()))
+        return Fail("the image changed since it was loaded", tag_LOAD_FAILURE::CAUSE_WRITE);
+    return true;
+}
+
+bool CUDFImage::Unchanged()
+{
+    std::uint64_t size = 0;
+    bool same = m_Image.CurrentSize(size) && size / IMAGE_SECTOR_SIZE == m_Sectors;
     std::vector<unsigned char> sectors;
     std::size_t at = 0;
     for (const SImageExtent& run : m_ListingRuns) {
@@ -311,11 +442,12 @@ bool CUDFImage::Reopen(bool forPatching)
                std::memcmp(sectors.data(), m_ListingBytes.data() + at, sectors.size()) == 0;
         at += sectors.size();
     }
-    if (!same) {
-        m_Image.Close();
-        return Fail("the image changed since it was loaded", tag_LOAD_FAILURE::CAUSE_WRITE);
-    }
-    return true;
+    return same;
+}
+
+bool CUDFImage::OpenFile(const SImageFile& file, CFileInPlace& view)
+{
+    return view.OpenWithin(m_Image, file.extents, file.size) || Fail("ReadFile() (" + file.name + " lies outside the image)");
 }
 
 bool CUDFImage::RefuseSharedSectors()
@@ -344,9 +476,11 @@ bool CUDFImage::RefuseSharedSectors()
 
 const SImageFile* CUDFImage::FindFile(const std::string& name) const
 {
-    const std::string wanted = UpperCase(name);
+    const auto same = [](char a, char b) {
+        return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+    };
     for (const SImageFile& file : m_Files) {
-        if (UpperCase(file.name) == wanted)
+        if (file.name.size() == name.size() && std::equal(name.begin(), name.end(), file.name.begin(), same))
             return &file;
     }
     return nullptr;

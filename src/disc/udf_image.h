@@ -1,9 +1,10 @@
 // A DVD-Video disc image (an ISO file with a UDF file system) opened for reading its VIDEO_TS files
-// and for patching them in place. libudfread finds the files and the sectors they occupy; every read
-// and write then goes through one bounded block reader of this library, at 64-bit offsets, so
-// nothing is read or written past the image or outside the sectors a file occupies, and images past
-// 4 GiB work. The UDF and ISO 9660 directory records are never written: a patched file keeps its
-// size and its sectors.
+// and for patching them in place. libudfread finds the files; the sectors they occupy come from the
+// allocation descriptors of their file entries, as libudfread reads them through this library's
+// block reader, and libudfread places the ends of each run. Every read and write then goes
+// through one handle of this library, at 64-bit offsets, so nothing is read or written past the
+// image or outside the sectors a file occupies, and images past 4 GiB work. The UDF and ISO 9660 directory records are never
+// written: a patched file keeps its size and its sectors.
 #ifndef ZERLIN_UDF_IMAGE_H
 #define ZERLIN_UDF_IMAGE_H
 
@@ -50,7 +51,8 @@ public:
     // True when this build can open images (it was built with libudfread).
     static bool IsSupported();
 
-    // Opens the image at path, read-only or for patching, and lists its VIDEO_TS folder. False,
+    // Opens the image at path, read-only or for patching, and lists its VIDEO_TS folder; the image
+    // stays open for the reads and writes that follow, until Release or the object's end. False,
     // with GetError() saying why, when the file cannot be opened (for patching: is read-only), is
     // no UDF image, has no VIDEO_TS folder, or a file of that folder has sectors that lie past the
     // end of the image or are not recorded.
@@ -61,9 +63,18 @@ public:
     // it was loaded" (CAUSE_WRITE). A save or a read of its files after the load costs those
     // sectors, not a second walk through the UDF file system.
     bool Reopen(bool forPatching);
-    // Closes the image and keeps the listing, so that a disc kept for a while holds no handle on
-    // its image; false when what was written cannot be flushed.
+    // Makes the handle this object holds ready for reads, and for writes with forWriting: the
+    // handle the listing was read through, when it is open (for writing, when it was opened so),
+    // else the image opened again as Reopen does. Before writes through a handle held since the
+    // listing, the path must still name the same file and the listing's sectors hold the same
+    // bytes, or this fails with "the image changed since it was loaded" (CAUSE_WRITE).
+    bool Ready(bool forWriting);
+    // Closes the image and keeps the listing; Ready and Reopen open it again. False when what was
+    // written cannot be flushed.
     bool Release() { return m_Image.Close(); }
+    // Opens view on a file of the listing through the handle this object holds (see
+    // CFileInPlace::OpenWithin), so that reading or patching the file opens nothing.
+    bool OpenFile(const SImageFile& file, CFileInPlace& view);
 
     // What the last failed operation found, as the "what" of a library message.
     const std::string& GetError() const { return m_Error; }
@@ -76,7 +87,8 @@ public:
 
     std::uint64_t GetSectorCount() const { return m_Sectors; }
     const std::vector<SImageFile>& GetFiles() const { return m_Files; }
-    // The file of VIDEO_TS with this name, upper or lower case; null when there is none.
+    // The file of VIDEO_TS with this name, upper or lower case; null when there is none. Compares
+    // the names where they are, without copies.
     const SImageFile* FindFile(const std::string& name) const;
 
     // Reads the whole file; false for a file of more than 4 GiB (no information file is that
@@ -107,6 +119,9 @@ private:
     // write into one would change the other, and a file that names its sectors again and again
     // makes a small image claim huge files.
     bool RefuseSharedSectors();
+    // Whether the open image has the size and the listing's sectors hold the bytes the listing
+    // read.
+    bool Unchanged();
 
     // Remembers sectors libudfread read while listing, for Reopen to compare.
     void RecordListingRead(std::uint32_t lba, const unsigned char* bytes, std::uint32_t count);

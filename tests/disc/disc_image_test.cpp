@@ -400,7 +400,15 @@ TEST_F(DiscImageTest, AnImageRebuiltSinceTheLoadIsNotWritten)
     ASSERT_TRUE(disc.LoadFromImage(image.c_str()));
     // The same disc with the menus disc's files beside it: every file has moved.
     fs::copy_file(FixturePath("discs/menus/VIDEO_TS/VIDEO_TS.VOB"), Path("twosets/VIDEO_TS/VIDEO_TS.VOB"));
-    fs::remove(image);
+    std::error_code removal;
+    fs::remove(image, removal);
+#ifdef _WIN32
+    // The disc holds the image open without sharing its deletion: no other file can take its name
+    // while the disc may write into it.
+    EXPECT_TRUE(removal);
+    return;
+#endif
+    ASSERT_FALSE(removal) << removal.message();
     ASSERT_TRUE(MakeImage(Path("twosets"), image, false));
     fs::copy_file(image, Path("before.iso"));
     DebugCapture capture;
@@ -408,6 +416,90 @@ TEST_F(DiscImageTest, AnImageRebuiltSinceTheLoadIsNotWritten)
     EXPECT_EQ(capture.Get(),
               DebugCapture::Report("Exception raised: the image changed since it was loaded in CDiscInfo::SaveToImage."));
     EXPECT_TRUE(DifferingOffsets(Path("before.iso"), image).empty());
+}
+
+// Counts the opens of one file, the image, that the library makes.
+class CountingOpens : public CSystemCalls {
+public:
+    explicit CountingOpens(const std::string& path) : m_Path(path) {}
+    int opens = 0;
+    int writableOpens = 0;
+#ifdef _WIN32
+    HANDLE CreateFileA(const char* path, DWORD access, DWORD share, DWORD disposition, DWORD flags) override
+    {
+        Count(path, (access & GENERIC_WRITE) != 0);
+        return CSystemCalls::CreateFileA(path, access, share, disposition, flags);
+    }
+#else
+    int Open(const char* path, int flags, mode_t mode) override
+    {
+        Count(path, (flags & O_ACCMODE) != O_RDONLY);
+        return CSystemCalls::Open(path, flags, mode);
+    }
+#endif
+
+private:
+    void Count(const char* path, bool writable)
+    {
+        if (path == m_Path) {
+            ++opens;
+            writableOpens += writable;
+        }
+    }
+    std::string m_Path;
+};
+
+// A disc loaded from an image keeps the handle it listed the image through: reading its files, the
+// navigation packs of its VOB files, patching them and saving open nothing more, for an image
+// loaded for writing; one loaded for reading opens it once more, for writing, at the first write.
+TEST_F(DiscImageTest, ACommandOpensTheImageOnceAndReadsAndWritesThroughThatHandle)
+{
+    struct Case {
+        const char* name;
+        CDiscInfo::tag_IMAGE_ACCESS access;
+        bool edit; // patch the navigation packs and save
+        int opens;
+        int writableOpens;
+    };
+    const std::vector<Case> cases = {
+        {"read: load, files, buttons", CDiscInfo::IMAGE_READ, false, 1, 0},
+        {"write: load, files, buttons, patch, save", CDiscInfo::IMAGE_WRITE, true, 1, 1},
+        {"read, then patch and save", CDiscInfo::IMAGE_READ, true, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CopyDiscFolder(FixturePath("discs/menus"), Path("menus"));
+        ProhibitEverything(Path("menus"));
+        const std::string image = Path("menus.iso");
+        ASSERT_TRUE(MakeImage(Path("menus"), image));
+        CountingOpens counting(image);
+        SetSystemCallsForTesting(&counting);
+        CDiscInfo disc;
+        ASSERT_TRUE(disc.LoadFromImage(image.c_str(), c.access));
+        std::vector<unsigned char> bytes;
+        EXPECT_TRUE(disc.ReadImageFile("VTS_01_0.BUP", bytes));
+        EXPECT_EQ(Bytes(bytes.begin(), bytes.end()), ReadFileBytes(Path("menus/VIDEO_TS/VTS_01_0.BUP")));
+        CDiscButtons buttons;
+        EXPECT_TRUE(buttons.Load(disc, image.c_str()));
+        if (c.edit) {
+            EXPECT_TRUE(disc.RemoveUserOperations(UOP_ALL, image.c_str()));
+            disc.AutoComplete();
+            EXPECT_TRUE(disc.SaveToImage());
+        }
+        SetSystemCallsForTesting(nullptr);
+        EXPECT_EQ(counting.opens, c.opens);
+        EXPECT_EQ(counting.writableOpens, c.writableOpens);
+        if (c.edit) {
+            // What went through the held handle is in the image.
+            CDiscInfo reread;
+            ASSERT_TRUE(reread.LoadFromImage(image.c_str()));
+            const tag_PGC_UOP_CTL control = reread.GetVTS(1)->GetPGCTable().GetPGC(0)->GetHeader().PGC_UOP_CTL;
+            EXPECT_EQ(Bytes(control.bytes, control.bytes + 4), Bytes(4, 0));
+        }
+        disc.Clear();
+        fs::remove_all(Path("menus"));
+        fs::remove(image);
+    }
 }
 
 TEST_F(DiscImageTest, AFailureBetweenTheBackupAndTheFileLeavesAnImageLibdvdreadReads)

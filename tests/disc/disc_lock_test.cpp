@@ -134,6 +134,21 @@ TEST_F(DiscLockTest, TwoEditsOfOneDiscAtOnceAreBothKept)
         EXPECT_TRUE(ReadFileBytes(file + ".IFO") == ReadFileBytes(file + ".BUP")) << base;
     }
 }
+
+// set-command on one information file of a disc folder takes the disc's lock too: it waits for
+// another process that changes the disc before it reads the file.
+TEST_F(DiscLockTest, SetCommandOnAFileOfADiscWaitsForTheDiscsLock)
+{
+    CopyDiscFolder(FixturePath("discs/twosets"), Path("disc"));
+    Holder holder(Path("disc"), 800, true);
+    ASSERT_TRUE(holder.Locked());
+    const auto start = std::chrono::steady_clock::now();
+    const ToolRun run = RunTool(m_Dir, "set-command disc/VIDEO_TS/VIDEO_TS.IFO --first-play --pre 1 \"JumpTT 2\"", m_Dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    holder.Wait();
+    EXPECT_TRUE(ReadFileBytes(Path("disc/VIDEO_TS/VIDEO_TS.IFO")) == ReadFileBytes(Path("disc/VIDEO_TS/VIDEO_TS.BUP")));
+}
 #endif
 
 #endif

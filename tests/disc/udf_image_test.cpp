@@ -449,6 +449,57 @@ TEST_F(UDFImageTest, FileEntriesThatClaimTooMuchOrShareSectorsAreRefused)
     }
 }
 
+// A file whose entry lists its sectors in several runs, out of order, is read run after run as its
+// allocation descriptors give them: here the VOB's second half first, then its first half.
+TEST_F(UDFImageTest, AFileInSeveralRunsIsReadInTheOrderItsDescriptorsGive)
+{
+    const std::string image = ImageOf("discs/menus");
+    Bytes bytes = ReadFileBytes(image);
+    const Bytes vob = ReadFileBytes(Path("discs/menus/VIDEO_TS/VTS_01_1.VOB"));
+    const std::vector<std::size_t> entries = FileEntriesOfSize(bytes, vob.size());
+    ASSERT_EQ(entries.size(), 1u);
+    const std::size_t entry = entries[0];
+    const std::uint32_t sectors = static_cast<std::uint32_t>((vob.size() + IMAGE_SECTOR_SIZE - 1) / IMAGE_SECTOR_SIZE);
+    ASSERT_GE(sectors, 4u);
+    const std::uint32_t half = sectors / 2;
+    // Short descriptors take 8 bytes, long ones 16; the position is at byte 4 of either.
+    const std::size_t step = (bytes[entry + 34] & 7) == 0 ? 8 : 16;
+    const std::size_t first = FirstAllocationDescriptor(bytes, entry);
+    ASSERT_EQ(LE32(bytes, entry + 172), step) << "one descriptor";
+    const std::uint32_t position = LE32(bytes, first + 4);
+    std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(first), bytes.begin() + static_cast<std::ptrdiff_t>(first + step),
+              bytes.begin() + static_cast<std::ptrdiff_t>(first + step));
+    PutLE32(bytes, first, (sectors - half) * IMAGE_SECTOR_SIZE);
+    PutLE32(bytes, first + 4, position + half);
+    PutLE32(bytes, first + step, half * IMAGE_SECTOR_SIZE);
+    PutLE32(bytes, entry + 172, static_cast<std::uint32_t>(2 * step));
+    const unsigned crcLength = (bytes[entry + 10] | bytes[entry + 11] << 8) + static_cast<unsigned>(step);
+    bytes[entry + 10] = static_cast<unsigned char>(crcLength);
+    bytes[entry + 11] = static_cast<unsigned char>(crcLength >> 8);
+    Reseal(bytes, entry);
+    WriteFileBytes(image, bytes);
+
+    CUDFImage udf;
+    ASSERT_TRUE(udf.Open(image.c_str(), false)) << udf.GetError();
+    const SImageFile* file = udf.FindFile("VTS_01_1.VOB");
+    ASSERT_NE(file, nullptr);
+    std::uint64_t start = 0;
+    for (const IsoEntry& listed : IsoListing(image))
+        start = listed.name == "VTS_01_1.VOB" ? listed.extent : start;
+    ASSERT_EQ(file->extents.size(), 2u);
+    EXPECT_EQ(file->extents[0].lba, start + half);
+    EXPECT_EQ(file->extents[0].sectors, sectors - half);
+    EXPECT_EQ(file->extents[1].lba, start);
+    EXPECT_EQ(file->extents[1].sectors, half);
+    Bytes read(std::size_t(sectors) * IMAGE_SECTOR_SIZE);
+    ASSERT_TRUE(udf.ReadSectors(*file, 0, sectors, read.data())) << udf.GetError();
+    Bytes padded = vob;
+    padded.resize(read.size(), 0);
+    Bytes expected(padded.begin() + std::ptrdiff_t(half) * IMAGE_SECTOR_SIZE, padded.end());
+    expected.insert(expected.end(), padded.begin(), padded.begin() + std::ptrdiff_t(half) * IMAGE_SECTOR_SIZE);
+    EXPECT_EQ(read, expected);
+}
+
 // Counts the positioned reads the library makes.
 class CountingReads : public CSystemCalls {
 public:

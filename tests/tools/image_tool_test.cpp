@@ -107,6 +107,50 @@ std::vector<std::pair<std::uint64_t, std::uint64_t>> EditableBytes(const std::st
     return ranges;
 }
 
+// An information file padded past its end address loads as if it ended there, so check names each
+// padded file and the bytes past its end, in a folder and in an image alike, also when IFO and BUP
+// are padded alike and agree.
+TEST_F(ImageTool, CheckNamesAnInformationFilePaddedPastItsEndAddress)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> padded;
+    };
+    const std::vector<Case> cases = {
+        {"IFO and BUP alike", {"VTS_01_0.IFO", "VTS_01_0.BUP"}},
+        {"the video manager's IFO alone", {"VIDEO_TS.IFO"}},
+    };
+    const std::uint64_t padding = 3 * IMAGE_SECTOR_SIZE + 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Path("padded"));
+        fs::remove(Path("padded.iso"));
+        CopyDiscFolder(FixturePath("discs/menus"), Path("padded"));
+        std::vector<std::string> expected;
+        for (const std::string& name : c.padded) {
+            const std::string path = Path("padded/VIDEO_TS/" + name);
+            const std::uint64_t size = fs::file_size(path);
+            fs::resize_file(path, size + padding);
+            const std::string field = name == "VIDEO_TS.IFO" ? "VMGI_EA " : "VTSI_EA ";
+            expected.push_back("/VIDEO_TS/" + name + ": " + std::to_string(padding) + " bytes past its end address (" + field +
+                               std::to_string(size / IMAGE_SECTOR_SIZE - 1) + ": the file ends at byte " + std::to_string(size) +
+                               " of " + std::to_string(size + padding) + "), never read\n");
+        }
+        ASSERT_TRUE(MakeImage(Path("padded"), Path("padded.iso"), false));
+        for (const std::string disc : {"padded", "padded.iso"}) {
+            SCOPED_TRACE(disc);
+            const ImageToolRun check = Tool("check " + disc);
+            EXPECT_EQ(check.status, 1) << check.err;
+            for (const std::string& line : expected)
+                EXPECT_NE(check.out.find(disc + line), std::string::npos) << check.out;
+            std::size_t found = 0;
+            for (std::size_t at = 0; (at = check.out.find("past its end address", at)) != std::string::npos; ++at)
+                ++found;
+            EXPECT_EQ(found, c.padded.size()) << check.out;
+        }
+    }
+}
+
 TEST_F(ImageTool, InfoAndCheckReadAnImageAsTheyReadItsFolder)
 {
     for (const std::string disc : {"menus", "twosets", "stale"}) {

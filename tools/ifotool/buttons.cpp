@@ -122,10 +122,11 @@ Json CellJson(const CDiscInfo& disc, const tag_CELL_BUTTONS& cell)
     return c;
 }
 
-// Loads the disc and its buttons; false after saying why on standard error.
-bool LoadButtons(CDiscInfo& disc, CDiscButtons& buttons, const std::string& path)
+// Loads the disc and its buttons, forWriting as LoadDisc; false after saying why on standard
+// error.
+bool LoadButtons(CDiscInfo& disc, CDiscButtons& buttons, const std::string& path, bool forWriting = false)
 {
-    if (!LoadDisc(disc, path))
+    if (!LoadDisc(disc, path, forWriting))
         return false;
     DebugCapture capture;
     if (!buttons.Load(disc, path.c_str())) {
@@ -327,7 +328,7 @@ int SetButton(const SetButtonLine& line)
     }
     CDiscInfo disc;
     CDiscButtons buttons;
-    if (!LoadButtons(disc, buttons, path))
+    if (!LoadButtons(disc, buttons, path, !dryRun && inPlace))
         return EXIT_FAILED;
     if (!dryRun && !disc.GetImagePath().empty() && !inPlace)
         return NeedsInPlace(path);

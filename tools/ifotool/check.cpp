@@ -427,6 +427,26 @@ void CheckVMG(InfoFile& info, bool rules, bool jumps, Findings& out)
 
 } // namespace
 
+std::vector<std::string> PaddingFindings(const CDiscInfo& disc, const DiscFolder& files)
+{
+    Findings out;
+    for (int vts = 0; vts <= disc.GetVTSCount(); ++vts) {
+        const std::uint32_t lastSector =
+            vts == 0 ? disc.GetVMG().GetMAT().GetHeader().VMGI_EA : disc.GetVTS(vts)->GetMAT().GetHeader().VTSI_EA;
+        const std::uint64_t end = (std::uint64_t(lastSector) + 1) * DVD_SECTOR_SIZE;
+        for (const char* extension : {".IFO", ".BUP"}) {
+            const std::string name = InfoFileName(vts, extension);
+            std::uint64_t size = 0;
+            if (!files.Size(name, size) || size <= end)
+                continue;
+            out.push_back(name + ": " + std::to_string(size - end) + " bytes past its end address (" +
+                          (vts == 0 ? "VMGI_EA " : "VTSI_EA ") + N(lastSector) + ": the file ends at byte " +
+                          std::to_string(end) + " of " + std::to_string(size) + "), never read");
+        }
+    }
+    return out;
+}
+
 std::vector<std::string> Check(InfoFile& file, bool commandRules, bool jumps)
 {
     Findings out;

@@ -425,6 +425,16 @@ int SetCommandIn(const SetCommandLine& line)
         return Failure(path + ": a whole disc: set-command takes one of its information files, as " + path +
                        "/VIDEO_TS/VTS_01_0.IFO");
     }
+    // Held from the read of the file to the write of its backup, as the edits of a whole disc hold
+    // it, so that another ifotool changing the same disc waits instead of saving in between.
+    CDiscLock lock;
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::error_code missing;
+    if (std::filesystem::exists(path, missing)) {
+        DebugCapture capture;
+        if (!lock.Lock(folder.empty() ? "." : folder.string().c_str()))
+            return Failure(path + ": " + Reported(capture));
+    }
     InfoFile file;
     if (!file.Open(path, error))
         return Failure(path + ": " + error);

@@ -177,6 +177,18 @@ std::vector<unsigned char> DiscFolder::Read(const std::string& name) const
     return bytes;
 }
 
+bool DiscFolder::Size(const std::string& name, std::uint64_t& size) const
+{
+    if (InImage()) {
+        std::uint32_t sector = 0;
+        return m_Disc.GetImageFile(name.c_str(), size, sector);
+    }
+    const std::string path = Find(name);
+    std::error_code error;
+    size = path.empty() ? 0 : static_cast<std::uint64_t>(fs::file_size(path, error));
+    return !path.empty() && !error;
+}
+
 std::string Reported(const DebugCapture& capture)
 {
     const std::string text = capture.Text();
@@ -202,10 +214,19 @@ int Failed(const std::string& where, const std::string& message)
     return EXIT_FAILED;
 }
 
-bool LoadDisc(CDiscInfo& disc, const std::string& folder)
+bool LoadDisc(CDiscInfo& disc, const std::string& folder) { return LoadDisc(disc, folder, false); }
+
+bool LoadDisc(CDiscInfo& disc, const std::string& folder, bool forWriting)
 {
+    const bool image = NamesDiscImage(folder);
+    bool loaded = false;
+    if (image && forWriting) {
+        DebugCapture quiet;
+        loaded = disc.LoadFromImage(folder.c_str(), CDiscInfo::IMAGE_WRITE);
+    }
     DebugCapture capture;
-    const bool loaded = NamesDiscImage(folder) ? disc.LoadFromImage(folder.c_str()) : disc.LoadFromFolder(folder.c_str());
+    if (!loaded)
+        loaded = image ? disc.LoadFromImage(folder.c_str()) : disc.LoadFromFolder(folder.c_str());
     const std::string message = Reported(capture);
     if (!loaded || !message.empty())
         Failed(folder, message);
@@ -264,7 +285,7 @@ bool DiscEdit::Load(const std::string& folder, bool inPlace)
     m_InPlace = inPlace;
     // A disc that is not there is not locked: the load says what is wrong with it.
     std::error_code error;
-    if ((fs::exists(folder, error) && !m_Lock.Lock(folder.c_str())) || !LoadDisc(m_Disc, folder))
+    if ((fs::exists(folder, error) && !m_Lock.Lock(folder.c_str())) || !LoadDisc(m_Disc, folder, inPlace))
         return false;
     // Without the size of a VOB file the start sectors and end addresses that follow from it
     // cannot be completed: a save would keep them stale and report success.

@@ -5,6 +5,8 @@
 #ifndef IFOTOOL_DISC_EDIT_H
 #define IFOTOOL_DISC_EDIT_H
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,6 +43,9 @@ public:
     std::string Find(const std::string& name) const;
     // The bytes of a file as they are now; empty when it cannot be read.
     std::vector<unsigned char> Read(const std::string& name) const;
+    // The size of a file in bytes: in the folder now, or in the image as the load found it; false
+    // when the disc has no such file.
+    bool Size(const std::string& name, std::uint64_t& size) const;
 
 private:
     std::string m_Folder;
@@ -58,6 +63,10 @@ int Failed(const std::string& where, const std::string& message);
 // and also the notes of a load that succeeded (an IFO replaced by its BUP); after a failed load, the line of its failure
 // record ("disc/VIDEO_TS/VIDEO_TS.IFO: No such file or directory").
 bool LoadDisc(ZERLIN::CDiscInfo& disc, const std::string& folder);
+// The same for a command that is to write into an image: the image is opened for writing once,
+// at the load, and every later read and write goes through that handle. An image that cannot be
+// opened for writing is loaded for reading, so that a dry run still works and a save says why.
+bool LoadDisc(ZERLIN::CDiscInfo& disc, const std::string& folder, bool forWriting);
 
 // Whether a save of the completed disc may go ahead: true when nothing remains that the save
 // cannot repair. Otherwise lists what remains on standard error and, without force, says that

@@ -270,8 +270,13 @@ int DiscCheck(const std::string& folder)
             continue;
         InfoFile file;
         std::string error;
-        const bool opened =
-            files.InImage() ? file.Open(path, files.Read(InfoFileName(vts, false)), error) : file.Open(path, error);
+        // Read as the load reads it, in an image as in a folder: as far as its end address says.
+        std::vector<unsigned char> bytes;
+        if (files.InImage()) {
+            DebugCapture quiet;
+            disc.ReadImageInfoFile(InfoFileName(vts, false).c_str(), bytes);
+        }
+        const bool opened = files.InImage() ? file.Open(path, std::move(bytes), error) : file.Open(path, error);
         if (!opened) {
             std::cout << path << ": " << error << "\n";
             ++found;
@@ -290,6 +295,8 @@ int DiscCheck(const std::string& folder)
         return EXIT_FAILED;
     std::vector<std::string> findings;
     disc.Check(findings);
+    const std::vector<std::string> padding = PaddingFindings(disc, files);
+    findings.insert(findings.end(), padding.begin(), padding.end());
     const std::vector<std::string> video = VideoFindings(disc, folder);
     findings.insert(findings.end(), video.begin(), video.end());
     const std::vector<std::string> reach = ReachFindings(disc, folder);
