@@ -16,6 +16,7 @@ SECTIONS
     *(.text._ZN6ZERLIN13ReadFileStart* .text._ZN6ZERLIN19ReadInformationFile* .text._ZN6ZERLIN12_GLOBAL__N_112ClaimedBytes*)
     *(.text._ZN6ZERLIN12_GLOBAL__N_113TransferFullyIhZNS0_9ReadFully*)
     *(.text._ZNSt6vectorIhN6ZERLIN23CUninitialisedAllocator*)
+    *(.text._ZNSt6vectorIhSaIhEE14_M_fill_assign*)
     *(.text._ZN6ZERLIN10CInfoFrame* .text._ZN6ZERLIN*CFrameMATOf* .text._ZN6ZERLIN*CFrameTableOf*)
     *(.text._ZN6ZERLIN*12LoadFromFile*)
     *(.text._ZN6ZERLIN*9ParseFile*)

@@ -195,7 +195,9 @@ public:
     // repairs by writing every IFO with a byte-identical BUP. After AutoComplete(), what a
     // save cannot repair. True when nothing was found.
     bool CheckUnrepaired(std::vector<std::string>& findings) const;
-    // No title set, an empty video manager, no VOB file.
+    // No title set, an empty video manager, no VOB file. The title set objects are kept, out of
+    // sight, for the next load to parse into, so that a disc loaded again and again reuses their
+    // memory; they go with the disc.
     void Clear();
 
     // The everyday edits. Each changes the loaded information files only (the navigation packs
@@ -314,6 +316,10 @@ private:
     tag_SAVE_FAILURE m_SaveFailure{};
     // The temporary files of interrupted saves that the last load or save of a folder removed.
     std::vector<std::string> m_RemovedTemporaries;
+    // What one load keeps for the next (disc_info.cpp): the buffer its files are read into and
+    // the title set objects Clear() put aside. Not copied with the disc.
+    struct tag_LOAD_SCRATCH;
+    std::unique_ptr<tag_LOAD_SCRATCH> m_Scratch;
 };
 
 // The names of a disc's files, and where a folder holds them. A folder may spell its names in

@@ -2,8 +2,10 @@
 #include "common/info_file.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "common/byte_order.h"
 #include "zerlin/common.h"
@@ -46,15 +48,39 @@ void SetCause(tag_LOAD_FAILURE& failure, tag_LOAD_FAILURE::tag_CAUSE cause)
 // side, so one read from a layout of another shape (chains with gaps between them, entries that
 // overlap) would be saved as another table; the load refuses it instead, as the save would. The
 // table then holds the parse of its own layout, which is the same table.
+//
+// The two layouts are made in buffers kept from one table and one load to the next: a disc's
+// load lays out many large tables, and buffers handed back to the system after each (as the
+// allocator does with large blocks) would make every load fault in fresh pages. The process keeps
+// one pair; a thread that finds it taken makes its own, and a pair grown past KEPT_LAYOUT_BYTES
+// (a hostile file's table) is not kept.
+struct CLayoutBuffers {
+    std::vector<unsigned char> layout, again;
+};
+const std::size_t KEPT_LAYOUT_BYTES = std::size_t(1) << 20;
+std::atomic<CLayoutBuffers*> g_KeptLayouts{nullptr};
+struct CKeptLayoutsRelease {
+    ~CKeptLayoutsRelease() { delete g_KeptLayouts.exchange(nullptr); }
+} g_KeptLayoutsRelease;
+
 bool LaysOutAsRead(CFrameMAT& table)
 {
-    std::vector<unsigned char> layout(table.GetDataSize(), 0);
+    std::unique_ptr<CLayoutBuffers> buffers(g_KeptLayouts.exchange(nullptr));
+    if (!buffers)
+        buffers = std::make_unique<CLayoutBuffers>();
+    std::vector<unsigned char>& layout = buffers->layout;
+    std::vector<unsigned char>& again = buffers->again;
+    layout.assign(table.GetDataSize(), 0);
     table.GetData(layout.data());
-    if (!table.Parse(layout.data(), layout.size()) || table.GetDataSize() != layout.size())
-        return false;
-    std::vector<unsigned char> again(layout.size(), 0);
-    table.GetData(again.data());
-    return again == layout;
+    bool same = table.Parse(layout.data(), layout.size()) && table.GetDataSize() == layout.size();
+    if (same) {
+        again.assign(layout.size(), 0);
+        table.GetData(again.data());
+        same = again == layout;
+    }
+    if (layout.capacity() <= KEPT_LAYOUT_BYTES && again.capacity() <= KEPT_LAYOUT_BYTES)
+        delete g_KeptLayouts.exchange(buffers.release());
+    return same;
 }
 
 // The bytes an information file claims: up to the end of its last sector (VMGI_EA or VTSI_EA, at
@@ -122,7 +148,11 @@ ReadResult InformationFileMatches(CFileInPlace& file, const unsigned char* expec
         return ReadResult::READ_FAILED;
     if (reach != size)
         return ReadResult::OK;
-    std::uint64_t done = 0;
+    // The head read is compared as it stands; the rest follows it a stretch at a time.
+    const std::size_t compared = static_cast<std::size_t>(std::min<std::uint64_t>(head, reach));
+    if (std::memcmp(chunk, expected, compared) != 0)
+        return ReadResult::OK;
+    std::uint64_t done = compared;
     while (done < reach) {
         const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof chunk, reach - done));
         if (!file.ReadAt(done, chunk, count))

@@ -152,6 +152,9 @@ private:
 // and only one whose process no longer runs is removed. The names removed are added to removed.
 // A process id that another process has taken since keeps its temporary until that one ends too.
 void RemoveDeadTemporaries(const char* folder, std::vector<std::string>& removed);
+// The same for a folder whose entries names already holds (as ListFolder gives them): the folder
+// is not listed again, and the names removed leave names too.
+void RemoveDeadTemporaries(const char* folder, std::vector<std::string>& names, std::vector<std::string>& removed);
 
 // Flushes the entries of folder to the disk, so that files just renamed into it stay there after
 // a power loss; false when the system refuses.
@@ -203,6 +206,11 @@ enum class SizeResult { OK, MISSING, UNREADABLE };
 // The size of the regular file at path, which must be openable for reading. MISSING when there
 // is no such file (nor a link to one); UNREADABLE when it is there but not a readable regular file.
 SizeResult SizeOfFile(const char* path, unsigned long long& size);
+
+// The size of a file that a listing of its folder has just shown, asked with one call (stat, or
+// GetFileAttributesExA on Windows) instead of an open: MISSING when it has gone since; UNREADABLE
+// when it is no regular file (a folder, a device, a link to nothing).
+SizeResult SizeOfListedFile(const char* path, unsigned long long& size);
 
 // A file that already exists, opened to read and change bytes where they lie, for the video object
 // files whose other bytes must stay exactly as they are, and for disc images and the files stored

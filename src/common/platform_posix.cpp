@@ -188,18 +188,25 @@ int LastSystemErrorCode() { return g_LastErrorCode; }
 void RemoveDeadTemporaries(const char* folder, std::vector<std::string>& removed)
 {
     std::vector<std::string> names;
-    if (!ListFolder(folder, names))
-        return;
-    for (const std::string& name : names) {
+    if (ListFolder(folder, names))
+        RemoveDeadTemporaries(folder, names, removed);
+}
+
+void RemoveDeadTemporaries(const char* folder, std::vector<std::string>& names, std::vector<std::string>& removed)
+{
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
         const pid_t process = ProcessOfTemporary(name);
         // kill with signal 0 only asks whether the process is there; EPERM means it is, under
         // another user.
-        if (process <= 0 || process == ::getpid() || ::kill(process, 0) == 0 || errno != ESRCH)
-            continue;
-        const std::string path = std::string(folder) + "/" + name;
-        if (g_Calls->Unlink(path.c_str()) == 0)
+        const bool dead = process > 0 && process != ::getpid() && ::kill(process, 0) != 0 && errno == ESRCH;
+        if (dead && g_Calls->Unlink((std::string(folder) + "/" + name).c_str()) == 0)
             removed.push_back(name);
+        else if (kept++ != i)
+            names[kept - 1] = std::move(names[i]);
     }
+    names.resize(kept);
 }
 
 bool FlushFolder(const char* folder)
@@ -299,6 +306,25 @@ SizeResult SizeOfFile(const char* path, unsigned long long& size)
     if (g_Calls->Fstat(file.Get(), &st) != 0) {
         RememberError(errno);
         return SizeResult::UNREADABLE;
+    }
+    if (!S_ISREG(st.st_mode) || st.st_size < 0) {
+        RememberNotRegular(st);
+        return SizeResult::UNREADABLE;
+    }
+    size = static_cast<unsigned long long>(st.st_size);
+    return SizeResult::OK;
+}
+
+SizeResult SizeOfListedFile(const char* path, unsigned long long& size)
+{
+    size = 0;
+    struct stat st;
+    if (g_Calls->Stat(path, &st) != 0) {
+        const int code = errno;
+        RememberError(code);
+        // A link to nothing is there, as the listing said, but gives no file to size.
+        struct stat link;
+        return code == ENOENT && ::lstat(path, &link) != 0 ? SizeResult::MISSING : SizeResult::UNREADABLE;
     }
     if (!S_ISREG(st.st_mode) || st.st_size < 0) {
         RememberNotRegular(st);

@@ -227,15 +227,23 @@ ReadResult ReadFileStart(const char* path, std::size_t head,
 void RemoveDeadTemporaries(const char* folder, std::vector<std::string>& removed)
 {
     std::vector<std::string> names;
-    if (!ListFolder(folder, names))
-        return;
-    for (const std::string& name : names) {
+    if (ListFolder(folder, names))
+        RemoveDeadTemporaries(folder, names, removed);
+}
+
+void RemoveDeadTemporaries(const char* folder, std::vector<std::string>& names, std::vector<std::string>& removed)
+{
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
         const DWORD process = ProcessOfTemporary(name);
-        if (process == 0 || process == ::GetCurrentProcessId() || ProcessRuns(process))
-            continue;
-        if (g_Calls->DeleteFileA((std::string(folder) + "\\" + name).c_str()) != FALSE)
+        const bool dead = process != 0 && process != ::GetCurrentProcessId() && !ProcessRuns(process);
+        if (dead && g_Calls->DeleteFileA((std::string(folder) + "\\" + name).c_str()) != FALSE)
             removed.push_back(name);
+        else if (kept++ != i)
+            names[kept - 1] = std::move(names[i]);
     }
+    names.resize(kept);
 }
 
 // Each move into the folder is made with MOVEFILE_WRITE_THROUGH, which returns only once the move
@@ -385,6 +393,23 @@ SizeResult SizeOfFile(const char* path, unsigned long long& size)
         return SizeResult::UNREADABLE;
     }
     size = static_cast<unsigned long long>(length.QuadPart);
+    return SizeResult::OK;
+}
+
+SizeResult SizeOfListedFile(const char* path, unsigned long long& size)
+{
+    size = 0;
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExA(path, GetFileExInfoStandard, &data)) {
+        const DWORD code = ::GetLastError();
+        RememberLastError();
+        return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ? SizeResult::MISSING : SizeResult::UNREADABLE;
+    }
+    if ((data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
+        RememberError(ERROR_ACCESS_DENIED);
+        return SizeResult::UNREADABLE;
+    }
+    size = (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
     return SizeResult::OK;
 }
 

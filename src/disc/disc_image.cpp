@@ -140,7 +140,7 @@ bool CDiscInfo::SaveToImage()
                     const SImageFile* file = image.FindFile(disc->name);
                     if (file == nullptr)
                         refuse(tag_LOAD_FAILURE::CAUSE_WRITE, disc->name + " is not in the image");
-                    writes.push_back(SImageWrite{file, disc->bytes.data(), disc->bytes.size()});
+                    writes.push_back(SImageWrite{file, disc->bytes->data(), disc->bytes->size()});
                 }
             }
             // Each file is flushed before the next is written.

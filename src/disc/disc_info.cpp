@@ -3,6 +3,9 @@
 
 #include <cstring>
 #include <functional>
+#include <iterator>
+#include <memory>
+#include <new>
 #include <string>
 
 #include "common/exception.h"
@@ -35,6 +38,11 @@ void ReportNote(const std::string& text)
 
 } // namespace
 
+struct CDiscInfo::tag_LOAD_SCRATCH {
+    FileBytes bytes;                             // the information file read last
+    std::vector<std::unique_ptr<CVTSInfo>> sets; // title sets of an earlier load, to parse into
+};
+
 CDiscInfo::CDiscInfo() { Clear(); }
 
 CDiscInfo::CDiscInfo(const CDiscInfo& other) { Assign(other); }
@@ -66,6 +74,17 @@ void CDiscInfo::Assign(const CDiscInfo& other)
 void CDiscInfo::Clear()
 {
     m_VMG.Clear();
+    // Kept for the next load where memory allows; Clear() itself never fails.
+    try {
+        if (!m_Scratch)
+            m_Scratch = std::make_unique<tag_LOAD_SCRATCH>();
+        std::vector<std::unique_ptr<CVTSInfo>>& spare = m_Scratch->sets;
+        if (spare.empty())
+            spare.swap(m_VTS);
+        else
+            spare.insert(spare.end(), std::make_move_iterator(m_VTS.begin()), std::make_move_iterator(m_VTS.end()));
+    } catch (const std::bad_alloc&) {
+    }
     m_VTS.clear();
     m_Files.assign(1, tag_SET_FILES{});
     m_Files[0].backup = BACKUP_MISSING;
@@ -152,8 +171,7 @@ bool CDiscInfo::LoadFromFolder(const char* path)
                 RaiseFailure("Load VIDEO_TS.IFO", OWNER, "LoadFromFolder");
             const std::string videoTS = VideoTSFolder(given);
             std::vector<std::string> removed;
-            RemoveDeadTemporaries(videoTS.c_str(), removed);
-            CFolderSource source(videoTS);
+            CFolderSource source(videoTS, removed);
             LoadFiles(source, "LoadFromFolder");
             m_RemovedTemporaries = std::move(removed);
         },
@@ -175,7 +193,9 @@ template <class Info> struct CCopies {
     // failures and leaves in failure why it did not load.
     using Load = std::function<bool(Info& info, const FileBytes& bytes, const std::string& file, tag_LOAD_FAILURE& failure)>;
 
-    Info ifo, bup;
+    Info* ifo = nullptr;         // the disc's own object, which the IFO loads into
+    std::unique_ptr<Info> bup;   // made when the BUP is loaded
+    FileBytes* buffer = nullptr; // the disc's read buffer, kept from load to load
     bool ifoLoaded = false;
     bool bupRead = false; // the BUP could be read
     bool same = false;    // IFO and BUP are the same bytes
@@ -191,26 +211,24 @@ template <class Info> struct CCopies {
     {
         source = &from;
         const std::string ifoName = InfoFileName(vts, false);
-        FileBytes ifoBytes;
+        FileBytes& ifoBytes = *buffer;
         const ReadResult ifoRead = from.Read(ifoName, ifoBytes);
         ReportReadFailure(ifoRead, owner);
         if (ifoRead != ReadResult::OK)
             RecordFailure(ifoFailure,
                           ifoRead == ReadResult::OPEN_FAILED ? tag_LOAD_FAILURE::CAUSE_OPEN : tag_LOAD_FAILURE::CAUSE_READ,
                           from.Where(ifoName), from.Reason().c_str());
-        ifoLoaded = ifoRead == ReadResult::OK && load(ifo, ifoBytes, ifoName, ifoFailure);
+        ifoLoaded = ifoRead == ReadResult::OK && load(*ifo, ifoBytes, ifoName, ifoFailure);
         if (!ifoLoaded && ifoRead == ReadResult::OK)
             std::strncpy(ifoFailure.PATH, from.Where(ifoName).c_str(), sizeof ifoFailure.PATH - 1);
         if (ifoLoaded) {
             bupRead = from.Matches(InfoFileName(vts, true), ifoBytes, same) == ReadResult::OK;
             return;
         }
-        ifoBytes = FileBytes();
-        FileBytes bupBytes;
-        const ReadResult read = from.Read(InfoFileName(vts, true), bupBytes);
+        const ReadResult read = from.Read(InfoFileName(vts, true), *buffer);
         bupRead = read == ReadResult::OK;
         ReportReadFailure(read, owner);
-        LoadBackup(&bupBytes);
+        LoadBackup(buffer);
     }
     // Whether a BUP that differs from its IFO loads; false for a BUP with the IFO's bytes. read is
     // the BUP's bytes when they were read already; otherwise they are read now.
@@ -218,10 +236,13 @@ template <class Info> struct CCopies {
     {
         tag_LOAD_FAILURE bupFailure{};
         if (!bupTried && bupRead && !(same && ifoLoaded)) {
-            FileBytes bytes;
-            if (read == nullptr && source->Read(InfoFileName(vts, true), bytes) == ReadResult::OK)
-                read = &bytes;
-            bupLoaded = read != nullptr && load(bup, *read, InfoFileName(vts, true), bupFailure);
+            // The IFO's bytes are no longer needed: the BUP takes the buffer.
+            if (read == nullptr && source->Read(InfoFileName(vts, true), *buffer) == ReadResult::OK)
+                read = buffer;
+            if (read != nullptr) {
+                bup = std::make_unique<Info>();
+                bupLoaded = load(*bup, *read, InfoFileName(vts, true), bupFailure);
+            }
         }
         bupTried = true;
         return bupLoaded;
@@ -256,8 +277,11 @@ void CDiscInfo::LoadFiles(CDiscSource& source, const char* operation)
 {
     const std::string where = std::string(" in ") + OWNER + "::" + operation + ".";
     Clear();
+    tag_LOAD_SCRATCH& scratch = *m_Scratch;
 
     CCopies<CVMGInfo> manager;
+    manager.ifo = &m_VMG;
+    manager.buffer = &scratch.bytes;
     manager.load = [&](CVMGInfo& vmg, const FileBytes& bytes, const std::string& file, tag_LOAD_FAILURE& failure) {
         if (!vmg.LoadFromBuffer(bytes.data(), bytes.size(), CVMGInfo::VMG_NONE, 0xFF)) {
             failure = vmg.GetLoadFailure();
@@ -276,16 +300,27 @@ void CDiscInfo::LoadFiles(CDiscSource& source, const char* operation)
         RaiseFailure(("Load " + InfoFileName(0, false)).c_str(), OWNER, operation);
     }
     // The title sets the disc has are those of the copy players read, when it loads.
-    const CVMGInfo& counted = manager.ifoLoaded ? manager.ifo : manager.bup;
+    const CVMGInfo& counted = manager.ifoLoaded ? *manager.ifo : *manager.bup;
     const int count = counted.GetMAT().GetVTSCount();
     if (count > MAX_VTS) {
         const std::string what =
             "VTS_Ns is " + std::to_string(count) + ", more than the " + std::to_string(MAX_VTS) + " title sets a disc can have";
         RaiseFailure(what.c_str(), OWNER, operation);
     }
+    // The title sets of the last load are parsed into again, keeping the memory of their tables.
+    m_VTS.reserve(static_cast<std::size_t>(count));
+    m_Files.reserve(static_cast<std::size_t>(count) + 1);
     for (int n = 1; n <= count; ++n) {
-        if (AddVTS() == nullptr)
-            RaiseFailure("VTS_Ns", OWNER, operation);
+        std::unique_ptr<CVTSInfo> set;
+        if (scratch.sets.empty()) {
+            set = std::make_unique<CVTSInfo>();
+        } else {
+            set = std::move(scratch.sets.back());
+            scratch.sets.pop_back();
+        }
+        m_VTS.push_back(std::move(set));
+        m_Files.push_back(tag_SET_FILES{});
+        m_Files.back().backup = BACKUP_MISSING;
     }
 
     // The VOB files first: which copy of an information file belongs here depends on them.
@@ -314,6 +349,8 @@ void CDiscInfo::LoadFiles(CDiscSource& source, const char* operation)
         sets.push_back(std::make_unique<CCopies<CVTSInfo>>());
         CCopies<CVTSInfo>& copies = *sets.back();
         copies.vts = n;
+        copies.ifo = m_VTS[static_cast<std::size_t>(n - 1)].get();
+        copies.buffer = &scratch.bytes;
         copies.load = [&](CVTSInfo& vts, const FileBytes& bytes, const std::string& file, tag_LOAD_FAILURE& failure) {
             if (!vts.LoadFromBuffer(bytes.data(), bytes.size(), CVTSInfo::LOAD_ALL)) {
                 failure = vts.GetLoadFailure();
@@ -337,7 +374,7 @@ void CDiscInfo::LoadFiles(CDiscSource& source, const char* operation)
     auto setDisagreements = [&](const CVMGInfo& vmg, int n, bool backup) {
         std::vector<std::string> found;
         const CCopies<CVTSInfo>& copies = *sets[static_cast<std::size_t>(n - 1)];
-        SetDisagreements(*this, vmg, n, backup ? copies.bup : copies.ifo, InfoFileName(n, backup), found);
+        SetDisagreements(*this, vmg, n, backup ? *copies.bup : *copies.ifo, InfoFileName(n, backup), found);
         return found;
     };
     // Which copy the disc holds, and what Check() and the debug output say of it. An IFO that
@@ -385,7 +422,7 @@ void CDiscInfo::LoadFiles(CDiscSource& source, const char* operation)
             // The BUP is weighed only against an IFO that disagrees.
             if (backup == 1 && (vmgFound[0].empty() || !manager.Differ()))
                 break;
-            const CVMGInfo& vmg = backup ? manager.bup : manager.ifo;
+            const CVMGInfo& vmg = backup ? *manager.bup : *manager.ifo;
             ManagerDisagreements(*this, vmg, count, InfoFileName(0, backup != 0), vmgFound[backup]);
             for (int n = 1; n <= count; ++n) {
                 CCopies<CVTSInfo>& copies = *sets[static_cast<std::size_t>(n - 1)];
@@ -399,7 +436,8 @@ void CDiscInfo::LoadFiles(CDiscSource& source, const char* operation)
             }
         }
     }
-    m_VMG = choose(manager, 0, vmgFound[0], vmgFound[1]) ? manager.bup : manager.ifo;
+    if (choose(manager, 0, vmgFound[0], vmgFound[1]))
+        m_VMG = *manager.bup;
 
     for (int n = 1; n <= count; ++n) {
         CCopies<CVTSInfo>& copies = *sets[static_cast<std::size_t>(n - 1)];
@@ -409,7 +447,8 @@ void CDiscInfo::LoadFiles(CDiscSource& source, const char* operation)
             if (!ifoFound.empty() && copies.Differ())
                 bupFound = setDisagreements(m_VMG, n, true);
         }
-        *m_VTS[static_cast<std::size_t>(n - 1)] = choose(copies, n, ifoFound, bupFound) ? copies.bup : copies.ifo;
+        if (choose(copies, n, ifoFound, bupFound))
+            m_VTS[static_cast<std::size_t>(n - 1)].swap(copies.bup);
     }
 }
 
@@ -421,22 +460,21 @@ void CDiscInfo::MakeFiles(std::vector<tag_DISC_FILE>& files, const char* operati
     // Each file is laid out and proved to load again as it stands before any file is written.
     auto add = [&](int vts, std::uint32_t size, const std::function<bool(unsigned char*)>& write,
                    const std::function<void(const tag_DISC_FILE&)>& prove) {
-        tag_DISC_FILE ifo;
-        ifo.name = InfoFileName(vts, false);
-        ifo.bytes.assign(size, 0);
-        if (!write(ifo.bytes.data()))
+        // Zero-filled: a table's layout leaves the unused end of its last sector as it finds it.
+        const std::shared_ptr<FileBytes> bytes = std::make_shared<FileBytes>(size, 0);
+        tag_DISC_FILE ifo{InfoFileName(vts, false), bytes};
+        if (!write(bytes->data()))
             RaiseFailure(("WriteFile() of " + ifo.name).c_str(), OWNER, operation);
         prove(ifo);
-        tag_DISC_FILE bup;
-        bup.name = InfoFileName(vts, true);
-        bup.bytes = ifo.bytes;
+        // The BUP is the same bytes, written from the same buffer.
+        tag_DISC_FILE bup{InfoFileName(vts, true), bytes};
         files.push_back(std::move(ifo));
         files.push_back(std::move(bup));
     };
     add(
         0, m_VMG.GetDataSize(), [this](unsigned char* out) { return m_VMG.WriteTables(out); },
         [&](const tag_DISC_FILE& file) {
-            m_VMG.ProveData(file.bytes.data(), file.bytes.size(), file.name.c_str(), OWNER, operation);
+            m_VMG.ProveData(file.bytes->data(), file.bytes->size(), file.name.c_str(), OWNER, operation);
         });
     for (int n = 1; n <= GetVTSCount(); ++n) {
         CVTSInfo& vts = *m_VTS[static_cast<std::size_t>(n - 1)];
@@ -444,7 +482,7 @@ void CDiscInfo::MakeFiles(std::vector<tag_DISC_FILE>& files, const char* operati
         add(
             n, size, [&vts, size](unsigned char* out) { return vts.WriteTables(out, size); },
             [&](const tag_DISC_FILE& file) {
-                vts.ProveData(file.bytes.data(), file.bytes.size(), file.name.c_str(), OWNER, operation);
+                vts.ProveData(file.bytes->data(), file.bytes->size(), file.name.c_str(), OWNER, operation);
             });
     }
 }
@@ -467,14 +505,14 @@ bool CDiscInfo::SaveToFolder(const char* path)
             }
 
             std::vector<tag_DISC_FILE> files;
-            const CFolderSource destination(folder);
             RecordFailure(m_SaveFailure, tag_LOAD_FAILURE::CAUSE_LAYOUT, folder, nullptr);
             MakeFiles(files, "SaveToFolder");
-            RemoveDeadTemporaries(folder.c_str(), m_RemovedTemporaries);
+            // One listing gives the names the files have and the temporaries to remove.
+            const CFolderSource destination(folder, m_RemovedTemporaries);
             std::vector<CPendingFile> pending(files.size());
             for (std::size_t i = 0; i < files.size(); ++i) {
                 const std::string file = destination.PathOf(files[i].name);
-                const WriteResult written = pending[i].Write(file.c_str(), files[i].bytes.data(), files[i].bytes.size());
+                const WriteResult written = pending[i].Write(file.c_str(), files[i].bytes->data(), files[i].bytes->size());
                 if (written != WriteResult::OK)
                     RecordFailure(m_SaveFailure,
                                   written == WriteResult::CREATE_FAILED ? tag_LOAD_FAILURE::CAUSE_CREATE

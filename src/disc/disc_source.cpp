@@ -90,7 +90,21 @@ std::string VideoTSFolderToWrite(const std::string& path)
 CFolderSource::CFolderSource(const std::string& folder) : m_Folder(folder)
 {
     std::vector<std::string> names;
-    ListFolder(folder.c_str(), names);
+    m_Listed = ListFolder(folder.c_str(), names);
+    Index(names);
+}
+
+CFolderSource::CFolderSource(const std::string& folder, std::vector<std::string>& removed) : m_Folder(folder)
+{
+    std::vector<std::string> names;
+    m_Listed = ListFolder(folder.c_str(), names);
+    if (m_Listed)
+        RemoveDeadTemporaries(folder.c_str(), names, removed);
+    Index(names);
+}
+
+void CFolderSource::Index(const std::vector<std::string>& names)
+{
     for (const std::string& name : names)
         m_Names.emplace(UpperCase(name), name);
 }
@@ -113,7 +127,11 @@ ReadResult CFolderSource::Matches(const std::string& name, const FileBytes& byte
 
 SizeResult CFolderSource::Size(const std::string& name, unsigned long long& bytes)
 {
-    return SizeOfFile(PathOf(name).c_str(), bytes);
+    if (!m_Listed)
+        return SizeOfFile(PathOf(name).c_str(), bytes);
+    bytes = 0;
+    const auto found = m_Names.find(name);
+    return found == m_Names.end() ? SizeResult::MISSING : SizeOfListedFile((m_Folder + "/" + found->second).c_str(), bytes);
 }
 
 } // namespace ZERLIN

@@ -4,6 +4,7 @@
 #define ZERLIN_DISC_SOURCE_H
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,11 @@
 
 namespace ZERLIN {
 
-// One file of a disc as a save writes it: its upper-case name and its bytes.
+// One file of a disc as a save writes it: its upper-case name and its bytes, which an IFO and its
+// BUP share.
 struct tag_DISC_FILE {
     std::string name;
-    std::vector<unsigned char> bytes;
+    std::shared_ptr<const FileBytes> bytes;
 };
 
 // Names of the files of a disc; vts 0 is the video manager.
@@ -57,8 +59,14 @@ std::string VideoTSFolderToWrite(const std::string& path);
 // A folder whose file names may be upper or lower case.
 class CFolderSource : public CDiscSource {
 public:
+    // Lists folder, once: the names it holds answer every lookup of the source.
     explicit CFolderSource(const std::string& folder);
+    // The same, and the temporaries of interrupted saves are removed from the folder and its
+    // listing as RemoveDeadTemporaries removes them; their names are added to removed.
+    CFolderSource(const std::string& folder, std::vector<std::string>& removed);
     ReadResult Read(const std::string& name, FileBytes& bytes) override;
+    // A name the listing does not hold is MISSING without asking the system; one it holds is
+    // sized with one call (SizeOfListedFile).
     SizeResult Size(const std::string& name, unsigned long long& bytes) override;
     // Compares a stretch of the file at a time, without a second whole-file buffer.
     ReadResult Matches(const std::string& name, const FileBytes& bytes, bool& same) override;
@@ -71,7 +79,10 @@ public:
     bool Has(const std::string& name) const { return m_Names.count(name) != 0; }
 
 private:
+    void Index(const std::vector<std::string>& names);
+
     std::string m_Folder;
+    bool m_Listed = false;                      // the folder could be listed, so m_Names holds every file in it
     std::map<std::string, std::string> m_Names; // upper-case name -> name in the folder
 };
 

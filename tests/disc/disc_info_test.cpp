@@ -825,6 +825,154 @@ TEST_F(DiscFolderTest, ABackupIsComparedWithItsIFOWithoutASecondWholeFileBuffer)
         fs::remove_all(root);
     }
 }
+
+// The paths a load opens and the paths it asks the size of, each with its count.
+class PathCalls : public CSystemCalls {
+public:
+    std::map<std::string, int> opened, statted;
+    int Open(const char* path, int flags, mode_t mode) override
+    {
+        ++opened[fs::path(path).filename().string()];
+        return CSystemCalls::Open(path, flags, mode);
+    }
+    int Stat(const char* path, struct stat* st) override
+    {
+        ++statted[fs::path(path).filename().string()];
+        return CSystemCalls::Stat(path, st);
+    }
+};
+
+// A load opens each information file once (the BUP beside an IFO that loaded only to compare
+// it) and sizes each VOB file the folder's listing holds with one stat, opening none; a VOB
+// number the listing does not hold costs no call at all.
+TEST_F(DiscFolderTest, ALoadOpensTheInformationFilesOnlyAndSizesTheListedVOBFilesWithOneStatEach)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> removed; // VOB files taken from the fixture first
+    };
+    const std::vector<Case> cases = {
+        {"every VOB file there", {}},
+        {"a menu VOB and a title VOB missing", {"VTS_01_0.VOB", "VTS_02_1.VOB"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string root = CopyDisc("twosets");
+        for (const std::string& name : c.removed)
+            fs::remove(root + "/VIDEO_TS/" + name);
+        std::map<std::string, int> vobs;
+        for (const auto& entry : fs::directory_iterator(root + "/VIDEO_TS"))
+            if (entry.path().extension() == ".VOB")
+                vobs[entry.path().filename().string()] = 1;
+        CDiscInfo disc;
+        PathCalls calls;
+        SetSystemCallsForTesting(&calls);
+        const bool loaded = disc.LoadFromFolder(root.c_str());
+        SetSystemCallsForTesting(nullptr);
+        ASSERT_TRUE(loaded);
+        const std::map<std::string, int> infoFiles = {{"VIDEO_TS.IFO", 1}, {"VIDEO_TS.BUP", 1}, {"VTS_01_0.IFO", 1},
+                                                      {"VTS_01_0.BUP", 1}, {"VTS_02_0.IFO", 1}, {"VTS_02_0.BUP", 1}};
+        EXPECT_EQ(calls.opened, infoFiles);
+        std::map<std::string, int> vobStats;
+        for (const auto& [name, count] : calls.statted)
+            if (fs::path(name).extension() == ".VOB")
+                vobStats[name] = count;
+        EXPECT_EQ(vobStats, vobs);
+        for (const std::string& name : c.removed) {
+            const int vts = std::stoi(name.substr(4, 2)), number = name[7] - '0';
+            EXPECT_EQ(disc.GetVOBState(vts, number), CDiscInfo::VOB_ABSENT) << name;
+        }
+        EXPECT_EQ(disc.GetVOBState(1, 1), CDiscInfo::VOB_PRESENT);
+        EXPECT_EQ(disc.GetVOBSectors(1, 1), fs::file_size(root + "/VIDEO_TS/VTS_01_1.VOB") / 2048);
+        fs::remove_all(root);
+    }
+}
+
+// A VOB file the listing shows that gives no regular file to size is unreadable, as before
+// sizes came from the listing: a link to nothing, a link to a folder.
+TEST_F(DiscFolderTest, AListedVOBThatIsNoRegularFileIsUnreadable)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& vob)> make;
+    };
+    const std::vector<Case> cases = {
+        {"a link to nothing", [](const std::string& vob) { fs::create_symlink("nowhere.VOB", vob); }},
+        {"a link to a folder", [](const std::string& vob) { fs::create_directory_symlink(".", vob); }},
+        {"a link to a file", [](const std::string& vob) { fs::create_symlink("VTS_01_0.IFO", vob); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string root = CopyDisc("twosets");
+        const std::string vob = root + "/VIDEO_TS/VTS_01_1.VOB";
+        fs::remove(vob);
+        c.make(vob);
+        CDiscInfo disc;
+        ASSERT_TRUE(disc.LoadFromFolder(root.c_str()));
+        const bool file = fs::is_regular_file(vob);
+        EXPECT_EQ(disc.GetVOBState(1, 1), file ? CDiscInfo::VOB_PRESENT : CDiscInfo::VOB_UNREADABLE);
+        EXPECT_EQ(disc.GetVOBSectors(1, 1), file ? fs::file_size(vob) / 2048 : 0u);
+        fs::remove_all(root);
+    }
+}
+
+// Every file as the disc would write it, with the state of its backup and VOB files.
+std::vector<std::string> DiscState(CDiscInfo& disc)
+{
+    std::vector<std::string> state;
+    auto bytes = [](auto& info) {
+        std::vector<unsigned char> out(info.GetDataSize(), 0);
+        info.GetData(out.data());
+        return std::string(out.begin(), out.end());
+    };
+    state.push_back(bytes(disc.GetVMG()));
+    for (int n = 1; n <= disc.GetVTSCount(); ++n)
+        state.push_back(bytes(*disc.GetVTS(n)));
+    for (int n = 0; n <= disc.GetVTSCount(); ++n) {
+        std::string line = std::to_string(disc.GetBackupState(n)) + " " + disc.GetBackupNote(n);
+        for (int number = 0; number < CDiscInfo::VOB_FILES_PER_SET; ++number)
+            line += " " + std::to_string(disc.GetVOBState(n, number)) + ":" + std::to_string(disc.GetVOBSectors(n, number));
+        state.push_back(line);
+    }
+    return state;
+}
+
+// A disc loaded again parses into the title sets of its last load: whatever it held before, each
+// load gives what a load into a new disc gives, also where a BUP stands in for its IFO and where
+// fewer or more title sets follow; and a title set added after Clear() starts empty.
+TEST_F(DiscFolderTest, ADiscLoadedAgainHoldsWhatANewDiscLoads)
+{
+    const std::string three = CopyDisc("threesets");
+    const std::string two = CopyDisc("twosets");
+    const std::string broken = Path("broken");
+    fs::create_directories(broken);
+    fs::copy(DiscFixture("twosets") + "/VIDEO_TS", broken + "/VIDEO_TS");
+    // VTS_02's IFO loses its identifier: its BUP is held in its place.
+    Bytes ifo = ReadFileBytes(broken + "/VIDEO_TS/VTS_02_0.IFO");
+    ifo[0] = 'X';
+    WriteFileBytes(broken + "/VIDEO_TS/VTS_02_0.IFO", ifo);
+
+    CDiscInfo reused;
+    DebugCapture debug;
+    for (const std::string& root : {three, two, broken, three, broken, two}) {
+        SCOPED_TRACE(root);
+        CDiscInfo fresh;
+        ASSERT_TRUE(fresh.LoadFromFolder(root.c_str()));
+        ASSERT_TRUE(reused.LoadFromFolder(root.c_str()));
+        EXPECT_EQ(DiscState(reused), DiscState(fresh));
+    }
+    EXPECT_EQ(reused.GetBackupState(2), CDiscInfo::BACKUP_SAME);
+    ASSERT_TRUE(reused.LoadFromFolder(broken.c_str()));
+    EXPECT_EQ(reused.GetBackupState(2), CDiscInfo::BACKUP_LOADED);
+
+    reused.Clear();
+    EXPECT_EQ(reused.GetVTSCount(), 0);
+    CVTSInfo* added = reused.AddVTS();
+    ASSERT_NE(added, nullptr);
+    CVTSInfo empty;
+    EXPECT_EQ(added->GetDataSize(), empty.GetDataSize());
+    EXPECT_EQ(added->GetPGCTable().GetPGCCount(), 0);
+}
 #endif
 
 } // namespace
