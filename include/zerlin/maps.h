@@ -244,7 +244,6 @@ public:
 
 private:
     void Assign(const CVTSTimeMapTable& other);
-    void SwapHLBytes();
     int GetOffsetCount() const { return static_cast<int>(m_Offsets.size()); }
 
     tag_VTS_TMAPT_HEADER m_Header;

@@ -244,7 +244,6 @@ public:
 
 private:
     void Assign(const CVTSTitleSRPTable& other);
-    void SwapHLBytes();
     int GetOffsetCount() const { return static_cast<int>(m_Offsets.size()); }
 
     tag_VTS_PTT_SRPT_HEADER m_Header;

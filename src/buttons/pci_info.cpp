@@ -6,41 +6,23 @@
 
 #include "common/byte_reader.h"
 #include "common/byte_writer.h"
+#include "common/record_fields.h"
 #include "disc/nav_pack.h"
 
 namespace ZERLIN {
 
 namespace {
 
-// The multi-byte fields of tag_PCI, by offset and width: the one list both byte turns follow.
-struct tag_FIELD {
-    std::size_t offset;
-    std::size_t width;
-    std::size_t count;
+// The multi-byte fields of tag_PCI: the one list both byte turns follow.
+constexpr std::size_t HLI = offsetof(tag_PCI, HLI);
+constexpr tag_RECORD_FIELD PCI_FIELDS[] = {
+    NumberField<4>(offsetof(tag_PCI_GI, NV_PCK_LBN)),        NumberField<2>(offsetof(tag_PCI_GI, VOBU_CAT)),
+    NumberField<4>(offsetof(tag_PCI_GI, VOBU_UOP_CTL), 4), // and the three presentation times after it
+    NumberField<4>(offsetof(tag_PCI, NSML_AGL_C_DSTA), 9),   NumberField<2>(HLI + offsetof(tag_HL_GI, HLI_SS)),
+    NumberField<4>(HLI + offsetof(tag_HL_GI, HLI_S_PTM), 3), NumberField<2>(HLI + offsetof(tag_HL_GI, BTN_MD)),
+    NumberField<4>(HLI + offsetof(tag_HLI, BTN_COLIT), 6),
 };
-
-const std::size_t HLI = offsetof(tag_PCI, HLI);
-const tag_FIELD PCI_FIELDS[] = {
-    {offsetof(tag_PCI_GI, NV_PCK_LBN), 4, 1},     {offsetof(tag_PCI_GI, VOBU_CAT), 2, 1},
-    {offsetof(tag_PCI_GI, VOBU_UOP_CTL), 4, 4}, // and the three presentation times after it
-    {offsetof(tag_PCI, NSML_AGL_C_DSTA), 4, 9},   {HLI + offsetof(tag_HL_GI, HLI_SS), 2, 1},
-    {HLI + offsetof(tag_HL_GI, HLI_S_PTM), 4, 3}, {HLI + offsetof(tag_HL_GI, BTN_MD), 2, 1},
-    {HLI + offsetof(tag_HLI, BTN_COLIT), 4, 6},
-};
-
-// Turns every multi-byte field of a PCI record held at bytes between disc and host order.
-void SwapPCI(unsigned char* bytes)
-{
-    for (const tag_FIELD& field : PCI_FIELDS) {
-        for (std::size_t k = 0; k < field.count; ++k) {
-            unsigned char* at = bytes + field.offset + k * field.width;
-            if (field.width == 2)
-                SwapHL16(at);
-            else
-                SwapHL32(at);
-        }
-    }
-}
+static_assert(FieldsWithin(sizeof(tag_PCI), PCI_FIELDS), "the fields lie inside the record");
 
 const int LOW_6_BITS = 0x3F;
 
@@ -90,8 +72,7 @@ bool CPCIInfo::Parse(const unsigned char* data, std::size_t size)
     unsigned char bytes[PCI_SIZE];
     if (!in.Read(0, bytes, sizeof bytes))
         return false;
-    SwapPCI(bytes);
-    std::memcpy(&m_PCI, bytes, sizeof bytes);
+    CopyTurned(&m_PCI, bytes, sizeof bytes, PCI_FIELDS);
     return true;
 }
 
@@ -115,11 +96,8 @@ const char* CPCIInfo::ParseSector(const unsigned char* sector)
 
 bool CPCIInfo::GetData(unsigned char* out, std::size_t size) const
 {
-    unsigned char bytes[PCI_SIZE];
-    std::memcpy(bytes, &m_PCI, sizeof bytes);
-    SwapPCI(bytes);
     CByteWriter writer(out, size);
-    return writer.Write(0, bytes, sizeof bytes);
+    return writer.WriteRecord(0, m_PCI, PCI_FIELDS);
 }
 
 int CPCIInfo::GetHighlightStatus() const { return m_PCI.HLI.HL_GI.HLI_SS & 0x03; }

@@ -10,8 +10,32 @@
 #include <cstring>
 
 #include "common/byte_order.h"
+#include "common/record_fields.h"
 
 namespace ZERLIN {
+
+// count entries of entrySize bytes each that a reader has checked against its bytes: entry i, for
+// i below Count(), lies inside them. A view that did not fit is failed and empty.
+class CByteEntries {
+public:
+    CByteEntries() = default;
+    CByteEntries(const unsigned char* first, std::size_t count, std::size_t entrySize)
+        : m_First(first), m_Count(count), m_EntrySize(entrySize), m_Ok(true)
+    {
+    }
+
+    bool Ok() const { return m_Ok; }
+    std::size_t Count() const { return m_Count; }
+    const unsigned char* Entry(std::size_t i) const { return m_First + m_EntrySize * i; }
+    // Where the entries begin, for a copy of all Count() of them at once.
+    const unsigned char* First() const { return m_First; }
+
+private:
+    const unsigned char* m_First = nullptr;
+    std::size_t m_Count = 0;
+    std::size_t m_EntrySize = 0;
+    bool m_Ok = false;
+};
 
 class CByteReader {
 public:
@@ -64,18 +88,56 @@ public:
         return LoadBE32(b);
     }
 
+    // A record of the size of Record at offset, its listed numbers turned to host order; a record
+    // past the end is zero-filled and the reader fails, as with Read.
+    template <class Record, std::size_t N>
+    bool ReadRecord(std::size_t offset, Record& record, const tag_RECORD_FIELD (&fields)[N])
+    {
+        if (!Read(offset, &record, sizeof record))
+            return false;
+        SwapFields(&record, fields);
+        return true;
+    }
+
+    // The count entries of entrySize bytes each from offset, checked once: a view of them, or a
+    // failed, empty view when they do not all lie inside the buffer. The reader itself does not
+    // fail, as with FitsEntries.
+    CByteEntries Entries(std::size_t offset, std::size_t count, std::size_t entrySize) const
+    {
+        if (!FitsEntries(offset, count, entrySize))
+            return CByteEntries();
+        return CByteEntries(m_Data + offset, count, entrySize);
+    }
+
     // The bytes from offset to the end, for a nested table; a failed, empty reader when offset is
     // past the end. The nested reader inherits the failure of this one.
     CByteReader From(std::size_t offset) const
     {
-        if (offset > m_Size) {
-            CByteReader none(nullptr, 0);
-            none.m_Ok = false;
-            return none;
-        }
+        if (offset > m_Size)
+            return Failed();
         CByteReader rest(m_Data + offset, m_Size - offset);
         rest.m_Ok = m_Ok;
         return rest;
+    }
+
+    // The length bytes at offset, for a nested table that ends where the next one begins; a
+    // failed, empty reader when they pass the end. The nested reader inherits the failure of this
+    // one.
+    CByteReader Range(std::size_t offset, std::size_t length) const
+    {
+        if (!Fits(offset, length))
+            return Failed();
+        CByteReader part(m_Data + offset, length);
+        part.m_Ok = m_Ok;
+        return part;
+    }
+
+    // A failed, empty reader: what a nested table gets when its bytes lie past the end.
+    static CByteReader Failed()
+    {
+        CByteReader none(nullptr, 0);
+        none.m_Ok = false;
+        return none;
     }
 
     // The first byte of the buffer, for handing a nested table to its bounded Parse.

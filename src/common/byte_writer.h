@@ -1,5 +1,7 @@
 // The bounded writer that mirrors CByteReader: it knows where the output buffer ends, and a write
 // that would pass that end stores nothing and marks the writer failed, for the caller to check once.
+// A table writes through it within its stored size (its GetDataSize(), which after edits without
+// AutoComplete() can be less than its entries fill): each record goes out whole or not at all.
 #ifndef ZERLIN_BYTE_WRITER_H
 #define ZERLIN_BYTE_WRITER_H
 
@@ -8,6 +10,7 @@
 #include <cstring>
 
 #include "common/byte_order.h"
+#include "common/record_fields.h"
 
 namespace ZERLIN {
 
@@ -29,18 +32,48 @@ public:
         return true;
     }
 
-    void WriteBE16(std::size_t offset, std::uint16_t value)
+    bool WriteBE16(std::size_t offset, std::uint16_t value)
     {
         unsigned char b[2];
         StoreBE16(b, value);
-        Write(offset, b, sizeof b);
+        return Write(offset, b, sizeof b);
     }
 
-    void WriteBE32(std::size_t offset, std::uint32_t value)
+    bool WriteBE32(std::size_t offset, std::uint32_t value)
     {
         unsigned char b[4];
         StoreBE32(b, value);
-        Write(offset, b, sizeof b);
+        return Write(offset, b, sizeof b);
+    }
+
+    // A record held in host order written at offset in disc order, its listed numbers turned as
+    // they are copied; the record itself is not changed.
+    template <class Record, std::size_t N>
+    bool WriteRecord(std::size_t offset, const Record& record, const tag_RECORD_FIELD (&fields)[N])
+    {
+        if (!Fits(offset, sizeof record)) {
+            m_Ok = false;
+            return false;
+        }
+        CopyTurned(m_Data + offset, &record, sizeof record, fields);
+        return true;
+    }
+
+    // The length bytes at offset, for a nested table to write itself there or a run of records to
+    // be copied in one pass; null, and the writer fails, when they pass the end.
+    unsigned char* Room(std::size_t offset, std::size_t length)
+    {
+        if (!Fits(offset, length)) {
+            m_Ok = false;
+            return nullptr;
+        }
+        return m_Data + offset;
+    }
+
+    // How many records of length bytes each, from offset on, lie inside the buffer.
+    std::size_t RecordsThatFit(std::size_t offset, std::size_t length) const
+    {
+        return offset > m_Size || length == 0 ? 0 : (m_Size - offset) / length;
     }
 
 private:

@@ -11,6 +11,8 @@
 
 #include "common/byte_order.h"
 #include "common/byte_reader.h"
+#include "common/byte_writer.h"
+#include "common/record_fields.h"
 #include "common/table_extent.h"
 
 namespace ZERLIN {
@@ -23,12 +25,12 @@ const std::size_t UNIT_OFFSET_SIZE = 4;
 inline bool ReadUnitOffsets(const CByteReader& table, std::size_t count, std::vector<std::uint32_t>& offsets)
 {
     offsets.clear();
-    if (!table.FitsEntries(OFFSET_TABLE_HEADER_SIZE, count, UNIT_OFFSET_SIZE))
+    const CByteEntries list = table.Entries(OFFSET_TABLE_HEADER_SIZE, count, UNIT_OFFSET_SIZE);
+    if (!list.Ok())
         return false;
     offsets.reserve(count);
-    const unsigned char* first = table.Data() + OFFSET_TABLE_HEADER_SIZE;
     for (std::size_t i = 0; i < count; ++i)
-        offsets.push_back(LoadBE32(first + UNIT_OFFSET_SIZE * i));
+        offsets.push_back(LoadBE32(list.Entry(i)));
     return true;
 }
 
@@ -46,22 +48,17 @@ template <class SizeOf> std::uint32_t LayOutUnits(std::vector<std::uint32_t>& of
     return offset - 1;
 }
 
-// Writes the offsets in disc order from byte 8 of out, each one whole and within limit bytes.
-inline void WriteUnitOffsets(unsigned char* out, std::size_t limit, const std::vector<std::uint32_t>& offsets)
+// Writes the offsets in disc order from byte 8, each one whole.
+inline void WriteUnitOffsets(CByteWriter& out, const std::vector<std::uint32_t>& offsets)
 {
     for (std::size_t i = 0; i < offsets.size(); ++i)
-        WriteBE32Within(out, limit, OFFSET_TABLE_HEADER_SIZE + UNIT_OFFSET_SIZE * i, offsets[i]);
+        out.WriteBE32(OFFSET_TABLE_HEADER_SIZE + UNIT_OFFSET_SIZE * i, offsets[i]);
 }
 
 // The header of PTT_SRPT and of VTS_TMAPT: the number of units (16 bits) at byte 0, two reserved
-// bytes, the end address (32 bits) at byte 4. Turns the two numbers between disc and host order,
-// in the table or in its written copy.
-inline void SwapCountedHeader(void* header)
-{
-    unsigned char* bytes = static_cast<unsigned char*>(header);
-    SwapHL16(bytes);
-    SwapHL32(bytes + 4);
-}
+// bytes, the end address (32 bits) at byte 4.
+constexpr tag_RECORD_FIELD COUNTED_HEADER_FIELDS[] = {NumberField<2>(0), NumberField<4>(4)};
+static_assert(FieldsWithin(OFFSET_TABLE_HEADER_SIZE, COUNTED_HEADER_FIELDS), "the two numbers lie inside the header");
 
 // Parse of PTT_SRPT and VTS_TMAPT: reads the header (into host order) and the offsets from the
 // size bytes at data, and gives the table's bytes up to its end address. False when the header,
@@ -72,13 +69,10 @@ bool ReadCountedOffsetTable(const unsigned char* data, std::size_t size, Header&
 {
     static_assert(sizeof(Header) == OFFSET_TABLE_HEADER_SIZE, "an 8-byte header before the offsets");
     CByteReader in(data, size);
-    in.Read(0, &header, sizeof header);
+    in.ReadRecord(0, header, COUNTED_HEADER_FIELDS);
     const std::size_t count = in.ReadBE16(0);
     table = TableExtent(in, in.ReadBE32(4));
-    if (!in.Ok() || !table.Ok() || !ReadUnitOffsets(table, count, offsets))
-        return false;
-    SwapCountedHeader(&header);
-    return true;
+    return in.Ok() && table.Ok() && ReadUnitOffsets(table, count, offsets);
 }
 
 // GetData of PTT_SRPT and VTS_TMAPT into limit bytes (the table's GetDataSize()): a copy of the
@@ -89,14 +83,13 @@ void WriteCountedOffsetTable(unsigned char* out, std::size_t limit, const Header
                              const std::vector<std::uint32_t>& offsets, const Units& units)
 {
     static_assert(sizeof(Header) == OFFSET_TABLE_HEADER_SIZE, "an 8-byte header before the offsets");
-    if (unsigned char* copy = WriteRecordWithin(out, limit, 0, &header, sizeof header))
-        SwapCountedHeader(copy);
-    WriteUnitOffsets(out, limit, offsets);
+    CByteWriter writer(out, limit);
+    writer.WriteRecord(0, header, COUNTED_HEADER_FIELDS);
+    WriteUnitOffsets(writer, offsets);
     for (int i = 0; i < units.GetCount() && static_cast<std::size_t>(i) < offsets.size(); ++i) {
-        const std::size_t offset = offsets[static_cast<std::size_t>(i)];
         auto* unit = units.Get(i);
-        if (FitsWithin(limit, offset, unit->GetDataSize()))
-            unit->GetData(out + offset);
+        if (unsigned char* room = writer.Room(offsets[static_cast<std::size_t>(i)], unit->GetDataSize()))
+            unit->GetData(room);
     }
 }
 

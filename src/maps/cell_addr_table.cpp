@@ -5,6 +5,8 @@
 
 #include "common/byte_order.h"
 #include "common/byte_reader.h"
+#include "common/byte_writer.h"
+#include "common/record_fields.h"
 #include "common/table_extent.h"
 #include "zerlin/maps.h"
 
@@ -14,24 +16,23 @@ namespace {
 const std::size_t HEADER_SIZE = sizeof(tag_C_ADT_HEADER);
 const std::size_t ENTRY_SIZE = sizeof(tag_CPI);
 
-// The numeric fields of the header, in memory or in its written copy.
-void SwapHeader(void* header)
-{
-    unsigned char* bytes = static_cast<unsigned char*>(header);
-    SwapHL16(bytes + offsetof(tag_C_ADT_HEADER, VOB_Ns));
-    SwapHL32(bytes + offsetof(tag_C_ADT_HEADER, C_ADT_EA));
-}
+// The numeric fields of the header and of one record.
+constexpr tag_RECORD_FIELD HEADER_FIELDS[] = {
+    ZERLIN_FIELD(tag_C_ADT_HEADER, VOB_Ns),
+    ZERLIN_FIELD(tag_C_ADT_HEADER, C_ADT_EA),
+};
+
+constexpr tag_RECORD_FIELD ENTRY_FIELDS[] = {
+    ZERLIN_FIELD(tag_CPI, VOB_IDN),
+    ZERLIN_FIELD(tag_CPI, C_SA),
+    ZERLIN_FIELD(tag_CPI, C_EA),
+};
 
 // count records copied between memory and disc, either way, their numbers turned as they go.
-static_assert(offsetof(tag_CPI, VOB_IDN) == 0 && offsetof(tag_CPI, C_SA) == 4 && offsetof(tag_CPI, C_EA) == 8,
-              "a record is its video object number, two bytes as stored, and two sectors");
 void CopyEntries(unsigned char* to, const unsigned char* from, std::size_t count)
 {
-    for (std::size_t k = 0; k < count; ++k, to += ENTRY_SIZE, from += ENTRY_SIZE) {
-        CopySwapped16(to, from, 1);
-        std::memcpy(to + 2, from + 2, 2);
-        CopySwapped32(to + 4, from + 4, 2);
-    }
+    for (std::size_t k = 0; k < count; ++k)
+        CopyTurned(to + ENTRY_SIZE * k, from + ENTRY_SIZE * k, ENTRY_SIZE, ENTRY_FIELDS);
 }
 } // namespace
 
@@ -66,15 +67,16 @@ bool CCellAddrTable::Parse(const unsigned char* data, std::size_t size)
     CByteReader table = TableExtent(in, ea);
     // The end address counts the header: below 7 the table would end inside it.
     const std::size_t count = ea >= HEADER_SIZE - 1 ? (ea - (HEADER_SIZE - 1)) / ENTRY_SIZE : 0;
-    if (!in.Ok() || !table.Ok() || ea < HEADER_SIZE - 1 || !table.FitsEntries(HEADER_SIZE, count, ENTRY_SIZE)) {
+    const CByteEntries records = table.Entries(HEADER_SIZE, count, ENTRY_SIZE);
+    if (!in.Ok() || !table.Ok() || ea < HEADER_SIZE - 1 || !records.Ok()) {
         Clear();
         return false;
     }
-    SwapHeader(&m_Header); // there are no entries yet
+    SwapFields(&m_Header, HEADER_FIELDS); // there are no entries yet
     // The records are made side by side without a first value, then filled in host order in one
     // pass.
     tag_CPI* entries = m_Entries.AddRun(static_cast<int>(count), [](tag_CPI* slot, std::size_t) { return new (slot) tag_CPI; });
-    CopyEntries(reinterpret_cast<unsigned char*>(entries), table.Data() + HEADER_SIZE, count);
+    CopyEntries(reinterpret_cast<unsigned char*>(entries), records.First(), count);
     return true;
 }
 
@@ -89,17 +91,16 @@ std::uint32_t CCellAddrTable::GetDataSize() const { return IsEmpty() ? 0 : Secto
 // that the stored end address does not cover are not written.
 void CCellAddrTable::GetData(unsigned char* out)
 {
-    const std::size_t limit = GetDataSize();
-    unsigned char* header = WriteRecordWithin(out, limit, 0, &m_Header, HEADER_SIZE);
-    if (header == nullptr)
+    CByteWriter writer(out, GetDataSize());
+    if (!writer.WriteRecord(0, m_Header, HEADER_FIELDS))
         return;
-    SwapHeader(header);
-    std::size_t room = RecordsWithin(limit, HEADER_SIZE, ENTRY_SIZE);
-    unsigned char* next = out + HEADER_SIZE;
+    std::size_t room = writer.RecordsThatFit(HEADER_SIZE, ENTRY_SIZE);
+    std::size_t at = HEADER_SIZE;
     m_Entries.ForEachRun([&](const tag_CPI* first, std::size_t count) {
         const std::size_t n = count < room ? count : room;
-        CopyEntries(next, reinterpret_cast<const unsigned char*>(first), n);
-        next += ENTRY_SIZE * n;
+        if (unsigned char* run = writer.Room(at, ENTRY_SIZE * n))
+            CopyEntries(run, reinterpret_cast<const unsigned char*>(first), n);
+        at += ENTRY_SIZE * n;
         room -= n;
     });
 }

@@ -5,6 +5,8 @@
 
 #include "common/byte_order.h"
 #include "common/byte_reader.h"
+#include "common/byte_writer.h"
+#include "common/record_fields.h"
 #include "common/offset_table.h"
 #include "common/table_extent.h"
 #include "zerlin/maps.h"
@@ -16,6 +18,11 @@ const std::size_t MAP_HEADER_SIZE = sizeof(tag_VTS_TMAP_HEADER);
 const std::size_t ENTRY_SIZE = sizeof(tag_MAP_EN);
 const std::size_t TABLE_HEADER_SIZE = sizeof(tag_VTS_TMAPT_HEADER);
 static_assert(TABLE_HEADER_SIZE == OFFSET_TABLE_HEADER_SIZE, "the offsets follow the 8-byte header");
+
+constexpr tag_RECORD_FIELD MAP_HEADER_FIELDS[] = {ZERLIN_FIELD(tag_VTS_TMAP_HEADER, MAP_EN_Ns)};
+// An entry is one number, so runs of entries are turned as runs of numbers.
+constexpr tag_RECORD_FIELD ENTRY_FIELDS[] = {ZERLIN_FIELD(tag_MAP_EN, VALUE)};
+static_assert(sizeof(tag_MAP_EN) == sizeof(std::uint32_t), "an entry is one 32-bit number");
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -49,7 +56,8 @@ bool CVTSTimeMap::Parse(const unsigned char* data, std::size_t size)
     CByteReader in(data, size);
     in.Read(0, &m_Header, MAP_HEADER_SIZE);
     const std::size_t count = in.ReadBE16(2);
-    if (!in.Ok() || !in.FitsEntries(MAP_HEADER_SIZE, count, ENTRY_SIZE)) {
+    const CByteEntries records = in.Entries(MAP_HEADER_SIZE, count, ENTRY_SIZE);
+    if (!in.Ok() || !records.Ok()) {
         Clear();
         return false;
     }
@@ -58,7 +66,7 @@ bool CVTSTimeMap::Parse(const unsigned char* data, std::size_t size)
     // pass.
     tag_MAP_EN* entries =
         m_Entries.AddRun(static_cast<int>(count), [](tag_MAP_EN* slot, std::size_t) { return new (slot) tag_MAP_EN; });
-    CopySwapped32(reinterpret_cast<unsigned char*>(entries), in.Data() + MAP_HEADER_SIZE, count);
+    CopySwapped32(reinterpret_cast<unsigned char*>(entries), records.First(), count);
     return true;
 }
 
@@ -77,12 +85,13 @@ std::uint32_t CVTSTimeMap::GetDataSize() const
 // Every number goes out in disc order as it is written, one pass over each run of entries.
 void CVTSTimeMap::GetData(unsigned char* out)
 {
-    std::memcpy(out, &m_Header, MAP_HEADER_SIZE);
-    StoreBE16(out + offsetof(tag_VTS_TMAP_HEADER, MAP_EN_Ns), m_Header.MAP_EN_Ns);
-    unsigned char* next = out + MAP_HEADER_SIZE;
-    m_Entries.ForEachRun([&next](const tag_MAP_EN* first, std::size_t count) {
-        CopySwapped32(next, first, count);
-        next += ENTRY_SIZE * count;
+    CByteWriter writer(out, GetDataSize());
+    writer.WriteRecord(0, m_Header, MAP_HEADER_FIELDS);
+    std::size_t at = MAP_HEADER_SIZE;
+    m_Entries.ForEachRun([&writer, &at](const tag_MAP_EN* first, std::size_t count) {
+        if (unsigned char* run = writer.Room(at, ENTRY_SIZE * count))
+            CopySwapped32(run, first, count);
+        at += ENTRY_SIZE * count;
     });
 }
 
@@ -94,9 +103,9 @@ void CVTSTimeMap::Clear()
 
 void CVTSTimeMap::SwapHLBytes()
 {
-    SwapHL16(&m_Header.MAP_EN_Ns);
+    SwapFields(&m_Header, MAP_HEADER_FIELDS);
     for (tag_MAP_EN* entry : m_Entries)
-        SwapHL32(&entry->VALUE);
+        SwapFields(entry, ENTRY_FIELDS);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -142,8 +151,8 @@ bool CVTSTimeMapTable::Parse(const unsigned char* data, std::size_t size)
     for (std::size_t i = 0; i < m_Offsets.size(); ++i) {
         const std::uint32_t offset = m_Offsets[i];
         CVTSTimeMap* map = m_Maps.Get(static_cast<int>(i));
-        if (!table.Fits(offset, 0) || !map->Parse(table.Data() + offset, table.Size() - offset) ||
-            (claimed += map->GetDataSize()) > table.Size()) {
+        const CByteReader bytes = table.From(offset);
+        if (!bytes.Ok() || !map->Parse(bytes.Data(), bytes.Size()) || (claimed += map->GetDataSize()) > table.Size()) {
             Clear();
             return false;
         }
@@ -170,7 +179,5 @@ void CVTSTimeMapTable::Clear()
     m_Offsets.clear();
     m_Maps.Clear();
 }
-
-void CVTSTimeMapTable::SwapHLBytes() { SwapCountedHeader(&m_Header); }
 
 } // namespace ZERLIN

@@ -3,6 +3,8 @@
 
 #include "common/byte_order.h"
 #include "common/byte_reader.h"
+#include "common/byte_writer.h"
+#include "common/record_fields.h"
 #include "common/table_extent.h"
 #include "zerlin/maps.h"
 
@@ -11,6 +13,8 @@ namespace ZERLIN {
 namespace {
 const std::size_t HEADER_SIZE = sizeof(tag_VOBU_ADMAP_HEADER);
 const std::size_t ENTRY_SIZE = sizeof(std::uint32_t);
+
+constexpr tag_RECORD_FIELD HEADER_FIELDS[] = {ZERLIN_FIELD(tag_VOBU_ADMAP_HEADER, VOBU_ADMAP_EA)};
 } // namespace
 
 CVOBUAddrMap::CVOBUAddrMap() { Clear(); }
@@ -46,7 +50,8 @@ bool CVOBUAddrMap::Parse(const unsigned char* data, std::size_t size)
     CByteReader map = TableExtent(in, ea);
     // The end address counts the header: below 3 the map would end inside it.
     const std::size_t count = ea >= HEADER_SIZE - 1 ? (ea - (HEADER_SIZE - 1)) / ENTRY_SIZE : 0;
-    if (!in.Ok() || !map.Ok() || ea < HEADER_SIZE - 1 || !map.FitsEntries(HEADER_SIZE, count, ENTRY_SIZE)) {
+    const CByteEntries addresses = map.Entries(HEADER_SIZE, count, ENTRY_SIZE);
+    if (!in.Ok() || !map.Ok() || ea < HEADER_SIZE - 1 || !addresses.Ok()) {
         Clear();
         return false;
     }
@@ -55,7 +60,7 @@ bool CVOBUAddrMap::Parse(const unsigned char* data, std::size_t size)
     // pass.
     std::uint32_t* entries =
         m_Entries.AddRun(static_cast<int>(count), [](std::uint32_t* slot, std::size_t) { return new (slot) std::uint32_t; });
-    CopySwapped32(reinterpret_cast<unsigned char*>(entries), map.Data() + HEADER_SIZE, count);
+    CopySwapped32(reinterpret_cast<unsigned char*>(entries), addresses.First(), count);
     return true;
 }
 
@@ -70,15 +75,16 @@ std::uint32_t CVOBUAddrMap::GetDataSize() const { return IsEmpty() ? 0 : SectorR
 // entries that the stored end address does not cover are not written.
 void CVOBUAddrMap::GetData(unsigned char* out)
 {
-    const std::size_t limit = GetDataSize();
-    if (!WriteBE32Within(out, limit, 0, m_Header.VOBU_ADMAP_EA))
+    CByteWriter writer(out, GetDataSize());
+    if (!writer.WriteRecord(0, m_Header, HEADER_FIELDS))
         return;
-    std::size_t room = RecordsWithin(limit, HEADER_SIZE, ENTRY_SIZE);
-    unsigned char* next = out + HEADER_SIZE;
+    std::size_t room = writer.RecordsThatFit(HEADER_SIZE, ENTRY_SIZE);
+    std::size_t at = HEADER_SIZE;
     m_Entries.ForEachRun([&](const std::uint32_t* first, std::size_t count) {
         const std::size_t n = count < room ? count : room;
-        CopySwapped32(next, first, n);
-        next += ENTRY_SIZE * n;
+        if (unsigned char* run = writer.Room(at, ENTRY_SIZE * n))
+            CopySwapped32(run, first, n);
+        at += ENTRY_SIZE * n;
         room -= n;
     });
 }
@@ -91,7 +97,7 @@ void CVOBUAddrMap::Clear()
 
 void CVOBUAddrMap::SwapHLBytes()
 {
-    SwapHL32(&m_Header.VOBU_ADMAP_EA);
+    SwapFields(&m_Header, HEADER_FIELDS);
     for (std::uint32_t* entry : m_Entries)
         SwapHL32(entry);
 }

@@ -5,6 +5,8 @@
 
 #include "common/byte_order.h"
 #include "common/byte_reader.h"
+#include "common/byte_writer.h"
+#include "common/record_fields.h"
 #include "common/table_extent.h"
 #include "zerlin/pgc.h"
 
@@ -15,19 +17,16 @@ namespace {
 const std::size_t LU_SRP_SIZE = sizeof(tag_MENU_LU_SRP);
 const std::size_t SHARED_UNIT_COPIES = 64;
 
-// The numeric fields of the header and of one language unit's search record, in the table or in
-// their written copies.
-void SwapHeader(tag_PGCI_UT_HEADER& header)
-{
-    SwapHL16(&header.LU_Ns);
-    SwapHL32(&header.PGCI_UT_EA);
-}
+// The numeric fields of the header and of one language unit's search record.
+constexpr tag_RECORD_FIELD HEADER_FIELDS[] = {
+    ZERLIN_FIELD(tag_PGCI_UT_HEADER, LU_Ns),
+    ZERLIN_FIELD(tag_PGCI_UT_HEADER, PGCI_UT_EA),
+};
 
-void SwapSearchRecord(tag_MENU_LU_SRP& record)
-{
-    SwapHL16(&record.LANG_CD);
-    SwapHL32(&record.PGCI_LU_SA);
-}
+constexpr tag_RECORD_FIELD SEARCH_RECORD_FIELDS[] = {
+    ZERLIN_FIELD(tag_MENU_LU_SRP, LANG_CD),
+    ZERLIN_FIELD(tag_MENU_LU_SRP, PGCI_LU_SA),
+};
 } // namespace
 
 CMenuPGCIUnitTable::CMenuPGCIUnitTable() { Clear(); }
@@ -104,7 +103,8 @@ bool CMenuPGCIUnitTable::Parse(const unsigned char* data, std::size_t size)
             unit->languageUnit.Clear();
             continue;
         }
-        ok = offset >= firstUnit && offset <= endAddress && unit->languageUnit.Parse(data + offset, in.Size() - offset);
+        const CByteReader bytes = in.From(offset);
+        ok = offset >= firstUnit && offset <= endAddress && unit->languageUnit.Parse(bytes.Data(), bytes.Size());
         const std::size_t claimed = std::max<std::size_t>(unit->languageUnit.GetDataSize(), sizeof(tag_PGCIT_HEADER));
         const std::size_t at =
             static_cast<std::size_t>(std::lower_bound(distinct.begin(), distinct.end(), offset) - distinct.begin());
@@ -144,32 +144,30 @@ std::uint32_t CMenuPGCIUnitTable::GetDataSize() const { return IsEmpty() ? 0 : S
 
 void CMenuPGCIUnitTable::GetData(unsigned char* out)
 {
-    const std::size_t size = GetDataSize();
+    CByteWriter writer(out, GetDataSize());
     std::size_t at = sizeof m_Header + LU_SRP_SIZE * static_cast<std::size_t>(GetCount());
-    if (!FitsWithin(size, 0, at))
+    if (!writer.Fits(0, at))
         return;
-    tag_PGCI_UT_HEADER header = m_Header;
-    SwapHeader(header);
-    WriteRecordWithin(out, size, 0, &header, sizeof header);
+    writer.WriteRecord(0, m_Header, HEADER_FIELDS);
     for (int i = 0; i < GetCount(); ++i) {
-        tag_MENU_LU_SRP record = *m_Units.Get(i);
-        SwapSearchRecord(record);
-        WriteRecordWithin(out, size, sizeof m_Header + LU_SRP_SIZE * static_cast<std::size_t>(i), &record, LU_SRP_SIZE);
+        const tag_MENU_LU_SRP& record = *m_Units.Get(i);
+        writer.WriteRecord(sizeof m_Header + LU_SRP_SIZE * static_cast<std::size_t>(i), record, SEARCH_RECORD_FIELDS);
     }
     for (int i = 0; i < GetCount(); ++i) {
         CLanguageUnit& unit = m_Units.Get(i)->languageUnit;
-        if (!FitsWithin(size, at, unit.GetDataSize()))
+        unsigned char* room = writer.Room(at, unit.GetDataSize());
+        if (room == nullptr)
             break;
-        unit.GetData(out + at);
+        unit.GetData(room);
         at += unit.GetDataSize();
     }
 }
 
 void CMenuPGCIUnitTable::SwapHLBytes()
 {
-    SwapHeader(m_Header);
+    SwapFields(&m_Header, HEADER_FIELDS);
     for (int i = 0; i < GetCount(); ++i)
-        SwapSearchRecord(*m_Units.Get(i));
+        SwapFields(static_cast<tag_MENU_LU_SRP*>(m_Units.Get(i)), SEARCH_RECORD_FIELDS);
 }
 
 } // namespace ZERLIN

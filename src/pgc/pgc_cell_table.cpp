@@ -4,6 +4,7 @@
 
 #include "common/byte_order.h"
 #include "common/byte_reader.h"
+#include "common/record_fields.h"
 #include "zerlin/pgc.h"
 
 namespace ZERLIN {
@@ -17,25 +18,20 @@ const std::size_t POSITION_SIZE = sizeof(tag_C_INFO) - PLAYBACK_SIZE;
 
 unsigned char* Bytes(tag_C_INFO* cell) { return reinterpret_cast<unsigned char*>(cell); }
 
-// A playback record (bytes 0-23 of a cell) and a position record (bytes 24-27) copied between a
-// cell and its records on disc, either way, the numeric fields turned as they go: one load and
-// one store for each, instead of a copy that is read back to be turned.
-const std::size_t PLAYBACK_NUMBERS = offsetof(tag_C_INFO, C_FVOBU_SA);
-static_assert(offsetof(tag_C_INFO, C_LVOBU_EA) == PLAYBACK_NUMBERS + 12 && PLAYBACK_NUMBERS + 16 == PLAYBACK_SIZE,
-              "the four sector fields end the playback record, side by side");
-static_assert(offsetof(tag_C_INFO, C_VOB_IDN) == PLAYBACK_SIZE, "the video object number starts the position record");
-
-void CopyPlayback(unsigned char* to, const unsigned char* from)
-{
-    std::memcpy(to, from, PLAYBACK_NUMBERS);
-    CopySwapped32(to + PLAYBACK_NUMBERS, from + PLAYBACK_NUMBERS, 4);
-}
-
-void CopyPosition(unsigned char* to, const unsigned char* from)
-{
-    CopySwapped16(to, from, 1);
-    std::memcpy(to + 2, from + 2, POSITION_SIZE - 2);
-}
+// The numbers of the playback record (bytes 0-23 of a cell) and of the position record (bytes
+// 24-27), each by its offset in its own record.
+constexpr tag_RECORD_FIELD PLAYBACK_FIELDS[] = {
+    ZERLIN_FIELD(tag_C_INFO, C_FVOBU_SA),
+    ZERLIN_FIELD(tag_C_INFO, C_FILVU_EA),
+    ZERLIN_FIELD(tag_C_INFO, C_LVOBU_SA),
+    ZERLIN_FIELD(tag_C_INFO, C_LVOBU_EA),
+};
+constexpr tag_RECORD_FIELD POSITION_FIELDS[] = {
+    NumberField<sizeof(tag_C_INFO::C_VOB_IDN)>(offsetof(tag_C_INFO, C_VOB_IDN) - PLAYBACK_SIZE),
+};
+static_assert(FieldsWithin(PLAYBACK_SIZE, PLAYBACK_FIELDS), "the sector fields lie in the playback record");
+static_assert(offsetof(tag_C_INFO, C_VOB_IDN) >= PLAYBACK_SIZE && FieldsWithin(POSITION_SIZE, POSITION_FIELDS),
+              "the video object number lies in the position record");
 
 } // namespace
 
@@ -70,18 +66,18 @@ bool CPGCCellTable::Parse(unsigned char* const data, int count) { return Parse(d
         return true;
     const std::size_t cells = static_cast<std::size_t>(count);
     CByteReader in(data, size);
-    if (!in.FitsEntries(0, cells, sizeof(tag_C_INFO))) {
+    const CByteEntries playback = in.Entries(0, cells, PLAYBACK_SIZE);
+    const CByteEntries position = playback.Ok() ? in.Entries(PLAYBACK_SIZE * cells, cells, POSITION_SIZE) : CByteEntries();
+    if (!position.Ok()) {
         Clear();
         return false;
     }
     // The cells are made side by side, each joined from its playback and position records and
     // turned to host order as it is made.
-    const unsigned char* playback = in.Data();
-    const unsigned char* position = in.Data() + PLAYBACK_SIZE * cells;
-    m_Cells.AddRunInto(storage, room, count, [playback, position](tag_C_INFO* slot, std::size_t i) {
+    m_Cells.AddRunInto(storage, room, count, [&playback, &position](tag_C_INFO* slot, std::size_t i) {
         tag_C_INFO* cell = new (slot) tag_C_INFO;
-        CopyPlayback(Bytes(cell), playback + PLAYBACK_SIZE * i);
-        CopyPosition(Bytes(cell) + PLAYBACK_SIZE, position + POSITION_SIZE * i);
+        CopyTurned(Bytes(cell), playback.Entry(i), PLAYBACK_SIZE, PLAYBACK_FIELDS);
+        CopyTurned(Bytes(cell) + PLAYBACK_SIZE, position.Entry(i), POSITION_SIZE, POSITION_FIELDS);
         return cell;
     });
     return true;
@@ -105,8 +101,8 @@ void CPGCCellTable::GetData(unsigned char* out)
     unsigned char* position = out + PLAYBACK_SIZE * cells;
     for (const tag_C_INFO* cell : m_Cells) {
         const unsigned char* bytes = reinterpret_cast<const unsigned char*>(cell);
-        CopyPlayback(playback, bytes);
-        CopyPosition(position, bytes + PLAYBACK_SIZE);
+        CopyTurned(playback, bytes, PLAYBACK_SIZE, PLAYBACK_FIELDS);
+        CopyTurned(position, bytes + PLAYBACK_SIZE, POSITION_SIZE, POSITION_FIELDS);
         playback += PLAYBACK_SIZE;
         position += POSITION_SIZE;
     }

@@ -4,7 +4,8 @@
 
 #include "common/byte_order.h"
 #include "common/byte_reader.h"
-#include "common/table_extent.h"
+#include "common/byte_writer.h"
+#include "common/record_fields.h"
 #include "zerlin/pgc.h"
 
 namespace ZERLIN {
@@ -13,14 +14,13 @@ namespace {
 
 const std::size_t COMMAND_SIZE = sizeof(tag_NV_CMD);
 
-// The four counts of the header, in the table or in its written copy.
-void SwapHeader(tag_PGC_CMDT_HEADER& header)
-{
-    SwapHL16(&header.PRE_CMD_Ns);
-    SwapHL16(&header.POST_CMD_Ns);
-    SwapHL16(&header.C_CMD_Ns);
-    SwapHL16(&header.PGC_CMDT_EA);
-}
+// The four counts of the header.
+constexpr tag_RECORD_FIELD HEADER_FIELDS[] = {
+    ZERLIN_FIELD(tag_PGC_CMDT_HEADER, PRE_CMD_Ns),
+    ZERLIN_FIELD(tag_PGC_CMDT_HEADER, POST_CMD_Ns),
+    ZERLIN_FIELD(tag_PGC_CMDT_HEADER, C_CMD_Ns),
+    ZERLIN_FIELD(tag_PGC_CMDT_HEADER, PGC_CMDT_EA),
+};
 } // namespace
 
 CPGCCmdTable::CPGCCmdTable() { Clear(); }
@@ -122,16 +122,16 @@ bool CPGCCmdTable::Parse(unsigned char* const data) { return Parse(data, CByteRe
     SwapHLBytes();
     const std::size_t counts[3] = {m_Header.PRE_CMD_Ns, m_Header.POST_CMD_Ns, m_Header.C_CMD_Ns};
     const std::size_t total = counts[0] + counts[1] + counts[2];
-    if (!in.Ok() || m_Header.PGC_CMDT_EA >= in.Size() || !in.FitsEntries(sizeof m_Header, total, COMMAND_SIZE)) {
+    const CByteEntries words = in.Entries(sizeof m_Header, total, COMMAND_SIZE);
+    if (!in.Ok() || m_Header.PGC_CMDT_EA >= in.Size() || !words.Ok()) {
         Clear();
         return false;
     }
     // The three kinds follow each other on disc as in the list: one run, each command made from
     // its word where it stays.
-    const unsigned char* words = in.Data() + sizeof m_Header;
-    m_Commands.AddRunInto(storage, room, static_cast<int>(total), [words](CDVDCommand* slot, std::size_t i) {
+    m_Commands.AddRunInto(storage, room, static_cast<int>(total), [&words](CDVDCommand* slot, std::size_t i) {
         tag_NV_CMD word;
-        std::memcpy(word.bytes, words + COMMAND_SIZE * i, COMMAND_SIZE);
+        std::memcpy(word.bytes, words.Entry(i), COMMAND_SIZE);
         return new (slot) CDVDCommand(word);
     });
     for (int kind = 0; kind < 3; ++kind)
@@ -154,19 +154,17 @@ std::uint32_t CPGCCmdTable::GetDataSize() const { return IsEmpty() ? 0 : std::ui
 
 void CPGCCmdTable::GetData(unsigned char* out)
 {
-    const std::size_t size = GetDataSize();
-    tag_PGC_CMDT_HEADER header = m_Header;
-    SwapHeader(header);
-    if (!WriteRecordWithin(out, size, 0, &header, sizeof header))
+    CByteWriter writer(out, GetDataSize());
+    if (!writer.WriteRecord(0, m_Header, HEADER_FIELDS))
         return;
     std::size_t at = sizeof m_Header;
     for (const CDVDCommand* command : m_Commands) {
-        if (!WriteRecordWithin(out, size, at, command->GetCommand().bytes, COMMAND_SIZE))
+        if (!writer.Write(at, command->GetCommand().bytes, COMMAND_SIZE))
             return;
         at += COMMAND_SIZE;
     }
 }
 
-void CPGCCmdTable::SwapHLBytes() { SwapHeader(m_Header); }
+void CPGCCmdTable::SwapHLBytes() { SwapFields(&m_Header, HEADER_FIELDS); }
 
 } // namespace ZERLIN

@@ -3,6 +3,8 @@
 
 #include "common/byte_order.h"
 #include "common/byte_reader.h"
+#include "common/byte_writer.h"
+#include "common/record_fields.h"
 #include "zerlin/pgc.h"
 
 namespace ZERLIN {
@@ -20,24 +22,20 @@ std::size_t EntriesThatFit(std::size_t at, std::size_t size, std::size_t count, 
 }
 
 // The number of commands the command table at offset at states, as its parse counts them.
-std::size_t StatedCommands(const unsigned char* data, std::size_t size, std::size_t at)
+std::size_t StatedCommands(const CByteReader& in, std::size_t at)
 {
-    if (at == 0 || size < sizeof(tag_PGC_CMDT_HEADER) || at > size - sizeof(tag_PGC_CMDT_HEADER))
+    CByteReader header = in.Range(at, sizeof(tag_PGC_CMDT_HEADER));
+    if (at == 0 || !header.Ok())
         return 0;
-    return std::size_t{LoadBE16(data + at)} + LoadBE16(data + at + 2) + LoadBE16(data + at + 4);
+    return std::size_t{header.ReadBE16(0)} + header.ReadBE16(2) + header.ReadBE16(4);
 }
 
-// The numeric fields of the chain's general information, in the chain or in its written copy.
-void SwapHeader(tag_PGC_GI& header)
-{
-    SwapHL16(&header.NEXT_PGCN);
-    SwapHL16(&header.PREV_PGCN);
-    SwapHL16(&header.GOUP_PGCN);
-    SwapHL16(&header.PGC_CMDT_SA);
-    SwapHL16(&header.PGC_PGMAP_SA);
-    SwapHL16(&header.C_PBIT_SA);
-    SwapHL16(&header.C_POSIT_SA);
-}
+// The numeric fields of the chain's general information.
+constexpr tag_RECORD_FIELD HEADER_FIELDS[] = {
+    ZERLIN_FIELD(tag_PGC_GI, NEXT_PGCN),   ZERLIN_FIELD(tag_PGC_GI, PREV_PGCN),    ZERLIN_FIELD(tag_PGC_GI, GOUP_PGCN),
+    ZERLIN_FIELD(tag_PGC_GI, PGC_CMDT_SA), ZERLIN_FIELD(tag_PGC_GI, PGC_PGMAP_SA), ZERLIN_FIELD(tag_PGC_GI, C_PBIT_SA),
+    ZERLIN_FIELD(tag_PGC_GI, C_POSIT_SA),
+};
 } // namespace
 
 CPGCInfo::CPGCInfo() { Clear(); }
@@ -173,7 +171,7 @@ bool CPGCInfo::Parse(const unsigned char* data, std::size_t size)
     // room makes them in a block of its own.
     const std::size_t available = ok ? in.Size() : 0;
     const std::size_t commands =
-        EntriesThatFit(cmdAt + sizeof(tag_PGC_CMDT_HEADER), available, StatedCommands(data, available, cmdAt), COMMAND_SIZE);
+        EntriesThatFit(cmdAt + sizeof(tag_PGC_CMDT_HEADER), available, ok ? StatedCommands(in, cmdAt) : 0, COMMAND_SIZE);
     const std::size_t programs = EntriesThatFit(mapAt, available, m_Header.PG_Ns & PG_Ns_COUNT, 1);
     const std::size_t cells = EntriesThatFit(cellAt, available, m_Header.C_Ns, sizeof(tag_C_INFO));
     unsigned char* block =
@@ -183,13 +181,19 @@ bool CPGCInfo::Parse(const unsigned char* data, std::size_t size)
     tag_C_INFO* cellRoom = cells != 0 ? reinterpret_cast<tag_C_INFO*>(block + COMMAND_SIZE * commands) : nullptr;
     unsigned char* programRoom = programs != 0 ? block + COMMAND_SIZE * commands + sizeof(tag_C_INFO) * cells : nullptr;
     // A table's offset is checked against the bytes given before it is handed the rest of them.
-    if (ok && cmdAt != 0)
-        ok = cmdAt <= in.Size() && m_CmdTable.ParseInto(data + cmdAt, in.Size() - cmdAt, commandRoom, commands);
-    if (ok && mapAt != 0)
-        ok = mapAt <= in.Size() &&
-             m_ProgramMap.ParseInto(data + mapAt, in.Size() - mapAt, m_Header.PG_Ns & PG_Ns_COUNT, programRoom, programs);
-    if (ok && cellAt != 0)
-        ok = cellAt <= in.Size() && m_CellTable.ParseInto(data + cellAt, in.Size() - cellAt, m_Header.C_Ns, cellRoom, cells);
+    if (ok && cmdAt != 0) {
+        const CByteReader table = in.From(cmdAt);
+        ok = table.Ok() && m_CmdTable.ParseInto(table.Data(), table.Size(), commandRoom, commands);
+    }
+    if (ok && mapAt != 0) {
+        const CByteReader table = in.From(mapAt);
+        ok =
+            table.Ok() && m_ProgramMap.ParseInto(table.Data(), table.Size(), m_Header.PG_Ns & PG_Ns_COUNT, programRoom, programs);
+    }
+    if (ok && cellAt != 0) {
+        const CByteReader table = in.From(cellAt);
+        ok = table.Ok() && m_CellTable.ParseInto(table.Data(), table.Size(), m_Header.C_Ns, cellRoom, cells);
+    }
     if (!ok)
         Clear();
     return ok;
@@ -241,9 +245,7 @@ void CPGCInfo::GetData(unsigned char* out)
     const std::uint32_t cmdAt = m_Header.PGC_CMDT_SA;
     const std::uint32_t mapAt = m_Header.PGC_PGMAP_SA;
     const std::uint32_t cellAt = m_Header.C_PBIT_SA;
-    tag_PGC_GI header = m_Header;
-    SwapHeader(header);
-    std::memcpy(out, &header, sizeof header);
+    CByteWriter(out, size).WriteRecord(0, m_Header, HEADER_FIELDS);
     WriteTableAt(m_CmdTable, cmdAt, out, size);
     WriteTableAt(m_ProgramMap, mapAt, out, size);
     WriteTableAt(m_CellTable, cellAt, out, size);
@@ -293,6 +295,6 @@ bool CPGCInfo::IsEmptyVRPGC() const
            m_CellTable.GetNode(0)->C_CELL_IDN == 0xFF;
 }
 
-void CPGCInfo::SwapHLBytes() { SwapHeader(m_Header); }
+void CPGCInfo::SwapHLBytes() { SwapFields(&m_Header, HEADER_FIELDS); }
 
 } // namespace ZERLIN

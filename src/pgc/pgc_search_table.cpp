@@ -6,6 +6,8 @@
 
 #include "common/byte_order.h"
 #include "common/byte_reader.h"
+#include "common/byte_writer.h"
+#include "common/record_fields.h"
 #include "zerlin/pgc.h"
 
 namespace ZERLIN {
@@ -14,19 +16,17 @@ namespace {
 
 const std::size_t SRP_SIZE = 8;
 
-// The numeric fields of the header and of one search pointer, in the table or in their written
-// copies.
-void SwapHeader(tag_PGCIT_HEADER& header)
-{
-    SwapHL16(&header.PGCI_SRP_Ns);
-    SwapHL32(&header.PGCIT_EA);
-}
+// The numeric fields of the header and of one search pointer.
+constexpr tag_RECORD_FIELD HEADER_FIELDS[] = {
+    ZERLIN_FIELD(tag_PGCIT_HEADER, PGCI_SRP_Ns),
+    ZERLIN_FIELD(tag_PGCIT_HEADER, PGCIT_EA),
+};
 
-template <class SRP> void SwapPointer(SRP& record)
-{
-    SwapHL16(&record.PTL_ID_FLD);
-    SwapHL32(&record.PGCI_SA);
-}
+template <class SRP>
+constexpr tag_RECORD_FIELD POINTER_FIELDS[] = {
+    ZERLIN_FIELD(SRP, PTL_ID_FLD),
+    ZERLIN_FIELD(SRP, PGCI_SA),
+};
 } // namespace
 
 template <class SRP> CPGCSearchTable<SRP>::CPGCSearchTable() { Clear(); }
@@ -170,7 +170,8 @@ template <class SRP> bool CPGCSearchTable<SRP>::Parse(const unsigned char* data,
             m_Chains.Resize(static_cast<int>(offsets.size()));
         for (std::size_t k = 0; ok && k < stored; ++k) {
             CPGCInfo* chain = m_Chains.Get(static_cast<int>(k));
-            ok = chain->Parse(data + offsets[k], in.Size() - offsets[k]);
+            const CByteReader bytes = in.From(offsets[k]);
+            ok = bytes.Ok() && chain->Parse(bytes.Data(), bytes.Size());
             const std::size_t claimed = std::max<std::size_t>(chain->GetDataSize(), sizeof(tag_PGC_GI));
             ok = ok && claimed <= room;
             room -= ok ? claimed : 0;
@@ -224,29 +225,26 @@ template <class SRP> void CPGCSearchTable<SRP>::GetData(unsigned char* out)
 {
     if (IsEmpty())
         return;
-    // The size comes from the entries themselves, so every record fits; each is copied and the
-    // copy turned to disc order.
-    tag_PGCIT_HEADER header = m_Header;
-    SwapHeader(header);
-    std::memcpy(out, &header, sizeof header);
+    // The size comes from the entries themselves, so every record fits; each is turned to disc
+    // order as it is copied.
+    CByteWriter writer(out, GetDataSize());
+    writer.WriteRecord(0, m_Header, HEADER_FIELDS);
     std::size_t at = sizeof m_Header;
-    for (int i = 0; i < m_Pointers.GetCount(); ++i, at += SRP_SIZE) {
-        SRP record = m_Pointers.Get(i)->record;
-        SwapPointer(record);
-        std::memcpy(out + at, &record, SRP_SIZE);
-    }
+    for (int i = 0; i < m_Pointers.GetCount(); ++i, at += SRP_SIZE)
+        writer.WriteRecord(at, m_Pointers.Get(i)->record, POINTER_FIELDS<SRP>);
     for (int k = 0; k < m_Chains.GetCount(); ++k) {
         CPGCInfo* chain = m_Chains.Get(k);
-        chain->GetData(out + at);
+        if (unsigned char* room = writer.Room(at, chain->GetDataSize()))
+            chain->GetData(room);
         at += chain->GetDataSize();
     }
 }
 
 template <class SRP> void CPGCSearchTable<SRP>::SwapHLBytes()
 {
-    SwapHeader(m_Header);
+    SwapFields(&m_Header, HEADER_FIELDS);
     for (int i = 0; i < m_Pointers.GetCount(); ++i)
-        SwapPointer(m_Pointers.Get(i)->record);
+        SwapFields(&m_Pointers.Get(i)->record, POINTER_FIELDS<SRP>);
 }
 
 static_assert(sizeof(tag_VTS_PGC_CAT) == SRP_SIZE && sizeof(tag_MENU_PGC_CAT) == SRP_SIZE, "search pointers are 8 bytes");

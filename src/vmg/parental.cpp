@@ -5,6 +5,8 @@
 
 #include "common/byte_order.h"
 #include "common/byte_reader.h"
+#include "common/byte_writer.h"
+#include "common/record_fields.h"
 #include "common/table_extent.h"
 #include "zerlin/vmg.h"
 
@@ -17,6 +19,28 @@ const std::size_t SEARCH_POINTER_SIZE = 8;
 
 // Bytes of one level block with vtsCount title-set masks.
 std::size_t LevelBlockSize(int vtsCount) { return MASK_SIZE + MASK_SIZE * static_cast<std::size_t>(vtsCount); }
+
+constexpr tag_RECORD_FIELD HEADER_FIELDS[] = {
+    ZERLIN_FIELD(tag_PTL_MAIT_HEADER, PTL_Nlu),
+    ZERLIN_FIELD(tag_PTL_MAIT_HEADER, PTL_MAIT_EA),
+};
+
+// A country's search pointer as it lies on disc; the table keeps its fields in the country's
+// entry, beside the country's levels.
+#pragma pack(push, 1)
+struct tag_PTL_MAI_SRP {
+    std::uint16_t CTY_CD;
+    unsigned char RESERVED_2[2];
+    std::uint16_t PTL_MAI_SA;
+    unsigned char RESERVED_6[2];
+};
+#pragma pack(pop)
+static_assert(sizeof(tag_PTL_MAI_SRP) == SEARCH_POINTER_SIZE, "a search pointer is 8 bytes");
+
+constexpr tag_RECORD_FIELD POINTER_FIELDS[] = {
+    ZERLIN_FIELD(tag_PTL_MAI_SRP, CTY_CD),
+    ZERLIN_FIELD(tag_PTL_MAI_SRP, PTL_MAI_SA),
+};
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -54,9 +78,13 @@ bool CParentalLevel::Parse(const unsigned char* data, std::size_t size, int vtsC
 {
     Clear();
     CByteReader in(data, size);
-    if (vtsCount < 0 || !in.FitsEntries(MASK_SIZE, static_cast<std::size_t>(vtsCount), MASK_SIZE) || !in.Fits(0, MASK_SIZE))
+    if (vtsCount < 0 || !in.FitsEntries(MASK_SIZE, static_cast<std::size_t>(vtsCount), MASK_SIZE))
         return false;
-    ReadBlock(in.Data(), vtsCount, nullptr, 0);
+    // The title-set masks fit behind the video manager mask, so the block's size cannot wrap.
+    const CByteEntries block = in.Entries(0, 1, LevelBlockSize(vtsCount));
+    if (!block.Ok())
+        return false;
+    ReadBlock(block.Entry(0), vtsCount, nullptr, 0);
     return true;
 }
 
@@ -135,7 +163,9 @@ bool CParentalMgr::Parse(const unsigned char* data, std::size_t size, int vtsCou
 {
     Clear();
     CByteReader in(data, size);
-    if (vtsCount < 0 || vtsCount > INT_MAX / LEVEL_COUNT || !in.FitsEntries(0, LEVEL_COUNT, LevelBlockSize(vtsCount))) {
+    const CByteEntries blocks =
+        vtsCount < 0 || vtsCount > INT_MAX / LEVEL_COUNT ? CByteEntries() : in.Entries(0, LEVEL_COUNT, LevelBlockSize(vtsCount));
+    if (!blocks.Ok()) {
         Clear();
         return false;
     }
@@ -147,7 +177,7 @@ bool CParentalMgr::Parse(const unsigned char* data, std::size_t size, int vtsCou
         m_ParsedMasks.AddRun(LEVEL_COUNT * vtsCount, [](unsigned short* slot, std::size_t) { return new (slot) unsigned short; });
     for (int level = 0; level < LEVEL_COUNT; ++level) {
         const std::size_t at = static_cast<std::size_t>(level);
-        m_Levels[LEVEL_COUNT - 1 - level].ReadBlock(in.Data() + LevelBlockSize(vtsCount) * at, vtsCount,
+        m_Levels[LEVEL_COUNT - 1 - level].ReadBlock(blocks.Entry(at), vtsCount,
                                                     masks != nullptr ? masks + masksPerLevel * at : nullptr, masksPerLevel);
     }
     return true;
@@ -216,13 +246,13 @@ bool CParentalMgrTable::Parse(const unsigned char* data, std::size_t size)
     }
     m_Nodes.Resize(static_cast<int>(countries));
     for (std::size_t i = 0; i < countries; ++i) {
-        unsigned char pointer[SEARCH_POINTER_SIZE];
-        in.Read(TABLE_HEADER_SIZE + SEARCH_POINTER_SIZE * i, pointer, sizeof pointer);
+        tag_PTL_MAI_SRP pointer;
+        in.ReadRecord(TABLE_HEADER_SIZE + SEARCH_POINTER_SIZE * i, pointer, POINTER_FIELDS);
         tag_PTL_MA_INFO* country = m_Nodes.Get(static_cast<int>(i));
-        std::memcpy(&country->CTY_CD, pointer, 2);
-        std::memcpy(country->RESERVED_2, pointer + 2, 2);
-        std::memcpy(&country->PTL_MAI_SA, pointer + 4, 2);
-        std::memcpy(country->RESERVED_6, pointer + 6, 2);
+        country->CTY_CD = pointer.CTY_CD;
+        std::memcpy(country->RESERVED_2, pointer.RESERVED_2, 2);
+        country->PTL_MAI_SA = pointer.PTL_MAI_SA;
+        std::memcpy(country->RESERVED_6, pointer.RESERVED_6, 2);
     }
     SwapHLBytes();
     const int vtsCount = m_Header.VTS_Ns[1];
@@ -258,41 +288,30 @@ std::uint32_t CParentalMgrTable::GetDataSize() const { return IsEmpty() ? 0 : Se
 // offsets say (after AutoComplete() the two agree). Nothing goes past the stored size.
 void CParentalMgrTable::GetData(unsigned char* out)
 {
-    const std::size_t limit = GetDataSize();
-    unsigned char* header = WriteRecordWithin(out, limit, 0, &m_Header, TABLE_HEADER_SIZE);
-    if (header == nullptr)
+    CByteWriter writer(out, GetDataSize());
+    if (!writer.WriteRecord(0, m_Header, HEADER_FIELDS))
         return;
-    SwapHL16(header + offsetof(tag_PTL_MAIT_HEADER, PTL_Nlu));
-    SwapHL32(header + offsetof(tag_PTL_MAIT_HEADER, PTL_MAIT_EA));
     for (int i = 0; i < GetCount(); ++i) {
         const tag_PTL_MA_INFO* country = m_Nodes.Get(i);
-        unsigned char pointer[SEARCH_POINTER_SIZE];
-        StoreBE16(pointer, country->CTY_CD);
-        std::memcpy(pointer + 2, country->RESERVED_2, 2);
-        StoreBE16(pointer + 4, country->PTL_MAI_SA);
-        std::memcpy(pointer + 6, country->RESERVED_6, 2);
-        WriteRecordWithin(out, limit, TABLE_HEADER_SIZE + SEARCH_POINTER_SIZE * static_cast<std::size_t>(i), pointer,
-                          SEARCH_POINTER_SIZE);
+        tag_PTL_MAI_SRP pointer;
+        pointer.CTY_CD = country->CTY_CD;
+        std::memcpy(pointer.RESERVED_2, country->RESERVED_2, 2);
+        pointer.PTL_MAI_SA = country->PTL_MAI_SA;
+        std::memcpy(pointer.RESERVED_6, country->RESERVED_6, 2);
+        writer.WriteRecord(TABLE_HEADER_SIZE + SEARCH_POINTER_SIZE * static_cast<std::size_t>(i), pointer, POINTER_FIELDS);
     }
     std::size_t offset = TABLE_HEADER_SIZE + SEARCH_POINTER_SIZE * static_cast<std::size_t>(GetCount());
     for (int i = 0; i < GetCount(); ++i) {
         CParentalMgr& levels = m_Nodes.Get(i)->PTL_MAI;
-        if (!FitsWithin(limit, offset, levels.GetDataSize()))
+        unsigned char* room = writer.Room(offset, levels.GetDataSize());
+        if (room == nullptr)
             break;
-        levels.GetData(out + offset);
+        levels.GetData(room);
         offset += levels.GetDataSize();
     }
 }
 
-void CParentalMgrTable::SwapHLBytes()
-{
-    SwapHL16(&m_Header.PTL_Nlu);
-    SwapHL32(&m_Header.PTL_MAIT_EA);
-    for (int i = 0; i < GetCount(); ++i) {
-        tag_PTL_MA_INFO* country = m_Nodes.Get(i);
-        SwapHL16(&country->CTY_CD);
-        SwapHL16(&country->PTL_MAI_SA);
-    }
-}
+// The countries' numbers are turned as their search pointers are read and written.
+void CParentalMgrTable::SwapHLBytes() { SwapFields(&m_Header, HEADER_FIELDS); }
 
 } // namespace ZERLIN

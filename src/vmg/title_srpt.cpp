@@ -3,6 +3,8 @@
 
 #include "common/byte_order.h"
 #include "common/byte_reader.h"
+#include "common/byte_writer.h"
+#include "common/record_fields.h"
 #include "common/table_extent.h"
 #include "zerlin/vmg.h"
 
@@ -13,18 +15,16 @@ const std::size_t HEADER_SIZE = sizeof(tag_TT_SRPT_HEADER);
 const std::size_t ENTRY_SIZE = sizeof(tag_TT_SRP);
 const unsigned char FREE_SPACE_TITLE = 0x02;
 
-// The numeric fields of the header and of one title, in the table or in their written copies.
-void SwapHeader(tag_TT_SRPT_HEADER& header)
-{
-    SwapHL16(&header.TT_Ns);
-    SwapHL32(&header.TT_SRPT_EA);
-}
+// The numeric fields of the header and of one title.
+constexpr tag_RECORD_FIELD HEADER_FIELDS[] = {
+    ZERLIN_FIELD(tag_TT_SRPT_HEADER, TT_Ns),
+    ZERLIN_FIELD(tag_TT_SRPT_HEADER, TT_SRPT_EA),
+};
 
-void SwapTitle(tag_TT_SRP& title)
-{
-    SwapHL16(&title.PTT_Ns);
-    SwapHL32(&title.VTS_SA);
-}
+constexpr tag_RECORD_FIELD TITLE_FIELDS[] = {
+    ZERLIN_FIELD(tag_TT_SRP, PTT_Ns),
+    ZERLIN_FIELD(tag_TT_SRP, VTS_SA),
+};
 } // namespace
 
 CVMGTitleSRPTable::CVMGTitleSRPTable() { Clear(); }
@@ -104,24 +104,19 @@ std::uint32_t CVMGTitleSRPTable::GetDataSize() const { return IsEmpty() ? 0 : Se
 
 void CVMGTitleSRPTable::GetData(unsigned char* out)
 {
-    const std::size_t limit = GetDataSize();
-    tag_TT_SRPT_HEADER header = m_Header;
-    SwapHeader(header);
-    if (!WriteRecordWithin(out, limit, 0, &header, HEADER_SIZE))
+    CByteWriter writer(out, GetDataSize());
+    if (!writer.WriteRecord(0, m_Header, HEADER_FIELDS))
         return;
-    for (int i = 0; i < GetCount(); ++i) {
-        tag_TT_SRP title = *m_Nodes.Get(i);
-        SwapTitle(title);
-        if (!WriteRecordWithin(out, limit, HEADER_SIZE + ENTRY_SIZE * static_cast<std::size_t>(i), &title, ENTRY_SIZE))
+    for (int i = 0; i < GetCount(); ++i)
+        if (!writer.WriteRecord(HEADER_SIZE + ENTRY_SIZE * static_cast<std::size_t>(i), *m_Nodes.Get(i), TITLE_FIELDS))
             break;
-    }
 }
 
 void CVMGTitleSRPTable::SwapHLBytes()
 {
-    SwapHeader(m_Header);
+    SwapFields(&m_Header, HEADER_FIELDS);
     for (int i = 0; i < GetCount(); ++i)
-        SwapTitle(*m_Nodes.Get(i));
+        SwapFields(m_Nodes.Get(i), TITLE_FIELDS);
 }
 
 } // namespace ZERLIN

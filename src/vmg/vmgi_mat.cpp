@@ -4,6 +4,8 @@
 
 #include "common/byte_order.h"
 #include "common/byte_reader.h"
+#include "common/byte_writer.h"
+#include "common/record_fields.h"
 #include "common/menu_attributes.h"
 #include "common/table_extent.h"
 #include "common/text_fields.h"
@@ -21,24 +23,16 @@ static_assert(MENU_SPST_ATR == offsetof(tag_VMGI_MAT_HEADER, VMGM_SPST_ATR), "VM
 namespace {
 const std::uint32_t HEADER_SIZE = sizeof(tag_VMGI_MAT_HEADER);
 
-// The numeric fields of the record, in the object or in its written copy.
-void SwapHeader(tag_VMGI_MAT_HEADER& header)
-{
-    SwapHL32(&header.VMG_EA);
-    SwapHL32(&header.VMGI_EA);
-    SwapHL16(&header.VLM_Ns);
-    SwapHL16(&header.VLM_No);
-    SwapHL32(&header.VMGI_MAT_EA);
-    SwapHL32(&header.FP_PGCI_SA);
-    SwapHL32(&header.VMGM_VOBS_SA);
-    SwapHL32(&header.TT_SRPT_SA);
-    SwapHL32(&header.VMGM_PGCI_UT_SA);
-    SwapHL32(&header.PTL_MAIT_SA);
-    SwapHL32(&header.VTS_ATRT_SA);
-    SwapHL32(&header.TXTDT_MG_SA);
-    SwapHL32(&header.VMGM_C_ADT_SA);
-    SwapHL32(&header.VMGM_VOBU_ADMAP_SA);
-}
+// The numeric fields of the record. VTS_Ns stays as stored.
+constexpr tag_RECORD_FIELD HEADER_FIELDS[] = {
+    ZERLIN_FIELD(tag_VMGI_MAT_HEADER, VMG_EA),          ZERLIN_FIELD(tag_VMGI_MAT_HEADER, VMGI_EA),
+    ZERLIN_FIELD(tag_VMGI_MAT_HEADER, VLM_Ns),          ZERLIN_FIELD(tag_VMGI_MAT_HEADER, VLM_No),
+    ZERLIN_FIELD(tag_VMGI_MAT_HEADER, VMGI_MAT_EA),     ZERLIN_FIELD(tag_VMGI_MAT_HEADER, FP_PGCI_SA),
+    ZERLIN_FIELD(tag_VMGI_MAT_HEADER, VMGM_VOBS_SA),    ZERLIN_FIELD(tag_VMGI_MAT_HEADER, TT_SRPT_SA),
+    ZERLIN_FIELD(tag_VMGI_MAT_HEADER, VMGM_PGCI_UT_SA), ZERLIN_FIELD(tag_VMGI_MAT_HEADER, PTL_MAIT_SA),
+    ZERLIN_FIELD(tag_VMGI_MAT_HEADER, VTS_ATRT_SA),     ZERLIN_FIELD(tag_VMGI_MAT_HEADER, TXTDT_MG_SA),
+    ZERLIN_FIELD(tag_VMGI_MAT_HEADER, VMGM_C_ADT_SA),   ZERLIN_FIELD(tag_VMGI_MAT_HEADER, VMGM_VOBU_ADMAP_SA),
+};
 } // namespace
 
 CVMGI_MAT::CVMGI_MAT() { Clear(); }
@@ -143,13 +137,13 @@ std::uint32_t CVMGI_MAT::GetDataSize() const { return SectorRoundedSize(m_FirstP
 // The first-play chain goes to byte 1024, where AutoComplete() puts it, whatever FP_PGCI_SA holds.
 void CVMGI_MAT::GetData(unsigned char* out)
 {
-    tag_VMGI_MAT_HEADER disc = m_Header;
-    SwapHeader(disc);
-    std::memcpy(out, &disc, HEADER_SIZE);
-    if (!m_FirstPlayPGC.IsEmpty())
-        m_FirstPlayPGC.GetData(out + HEADER_SIZE);
+    CByteWriter writer(out, GetDataSize());
+    writer.WriteRecord(0, m_Header, HEADER_FIELDS);
+    unsigned char* chain = m_FirstPlayPGC.IsEmpty() ? nullptr : writer.Room(HEADER_SIZE, m_FirstPlayPGC.GetDataSize());
+    if (chain != nullptr)
+        m_FirstPlayPGC.GetData(chain);
 }
 
-void CVMGI_MAT::SwapHLBytes() { SwapHeader(m_Header); }
+void CVMGI_MAT::SwapHLBytes() { SwapFields(&m_Header, HEADER_FIELDS); }
 
 } // namespace ZERLIN

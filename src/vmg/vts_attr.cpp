@@ -3,6 +3,8 @@
 
 #include "common/byte_order.h"
 #include "common/byte_reader.h"
+#include "common/byte_writer.h"
+#include "common/record_fields.h"
 #include "common/offset_table.h"
 #include "common/table_extent.h"
 #include "zerlin/vmg.h"
@@ -14,6 +16,12 @@ const std::size_t HEADER_SIZE = sizeof(tag_VTS_ATRT_HEADER);
 const std::size_t OFFSET_SIZE = UNIT_OFFSET_SIZE;
 const std::size_t ENTRY_SIZE = 776;
 static_assert(HEADER_SIZE == OFFSET_TABLE_HEADER_SIZE, "the offsets follow the 8-byte header");
+
+// The end address of the table and of one entry (VTS_ATR_EA, its first field): the only numbers
+// of either record.
+constexpr tag_RECORD_FIELD HEADER_FIELDS[] = {ZERLIN_FIELD(tag_VTS_ATRT_HEADER, VTS_ATRT_EA)};
+constexpr tag_RECORD_FIELD ENTRY_FIELDS[] = {NumberField<4>(0)};
+static_assert(FieldsWithin(ENTRY_SIZE, ENTRY_FIELDS), "the end address lies inside the entry");
 } // namespace
 
 CVTSAttrTable::CVTSAttrTable() { Clear(); }
@@ -56,18 +64,17 @@ bool CVTSAttrTable::Parse(const unsigned char* data, std::size_t size)
     const std::size_t count = m_Header.VTS_Ns[1];
     const std::size_t entries = HEADER_SIZE + OFFSET_SIZE * count;
     const std::uint32_t ea = in.ReadBE32(4);
-    if (!in.Ok() || !in.FitsEntries(entries, count, ENTRY_SIZE) || !in.Fits(ea, 1) || !ReadUnitOffsets(in, count, m_Offsets)) {
+    const CByteEntries records = in.Entries(entries, count, ENTRY_SIZE);
+    if (!in.Ok() || !records.Ok() || !in.Fits(ea, 1) || !ReadUnitOffsets(in, count, m_Offsets)) {
         Clear();
         return false;
     }
     SwapHLBytes(); // the header: there are no entries yet
     // The entries are made side by side, each copied once and its end address turned to host order
     // as it is made.
-    const unsigned char* first = in.Data() + entries;
-    m_Nodes.AddRun(static_cast<int>(count), [first](tag_VTS_ATR* slot, std::size_t i) {
+    m_Nodes.AddRun(static_cast<int>(count), [&records](tag_VTS_ATR* slot, std::size_t i) {
         tag_VTS_ATR* entry = new (slot) tag_VTS_ATR;
-        std::memcpy(entry, first + ENTRY_SIZE * i, ENTRY_SIZE);
-        SwapHL32(&entry->VTS_ATR_EA);
+        CopyTurned(entry, records.Entry(i), ENTRY_SIZE, ENTRY_FIELDS);
         return entry;
     });
     return true;
@@ -89,28 +96,23 @@ std::uint32_t CVTSAttrTable::GetDataSize() const { return IsEmpty() ? 0 : Sector
 // gets none. Each record is copied and the copy turned to disc order.
 void CVTSAttrTable::GetData(unsigned char* out)
 {
-    const std::size_t limit = GetDataSize();
-    unsigned char* header = WriteRecordWithin(out, limit, 0, &m_Header, HEADER_SIZE);
-    if (header == nullptr)
+    CByteWriter writer(out, GetDataSize());
+    if (!writer.WriteRecord(0, m_Header, HEADER_FIELDS))
         return;
-    SwapHL32(header + offsetof(tag_VTS_ATRT_HEADER, VTS_ATRT_EA));
     const int offsets = static_cast<int>(m_Offsets.size());
-    WriteUnitOffsets(out, limit, m_Offsets);
+    WriteUnitOffsets(writer, m_Offsets);
     const std::size_t entries = HEADER_SIZE + OFFSET_SIZE * static_cast<std::size_t>(offsets);
-    for (int i = 0; i < offsets && i < GetCount(); ++i) {
-        unsigned char* entry =
-            WriteRecordWithin(out, limit, entries + ENTRY_SIZE * static_cast<std::size_t>(i), m_Nodes.Get(i), ENTRY_SIZE);
-        if (entry == nullptr)
+    for (int i = 0; i < offsets && i < GetCount(); ++i)
+        if (!writer.WriteRecord(entries + ENTRY_SIZE * static_cast<std::size_t>(i), *m_Nodes.Get(i), ENTRY_FIELDS))
             break;
-        SwapHL32(entry); // VTS_ATR_EA, the entry's first field
-    }
 }
 
 void CVTSAttrTable::SwapHLBytes()
 {
-    SwapHL32(&m_Header.VTS_ATRT_EA);
+    static_assert(offsetof(tag_VTS_ATR, VTS_ATR_EA) == 0 && sizeof(tag_VTS_ATR) == ENTRY_SIZE, "the entry's one number");
+    SwapFields(&m_Header, HEADER_FIELDS);
     for (int i = 0; i < GetCount(); ++i)
-        SwapHL32(&m_Nodes.Get(i)->VTS_ATR_EA);
+        SwapFields(m_Nodes.Get(i), ENTRY_FIELDS);
 }
 
 } // namespace ZERLIN

@@ -4,14 +4,16 @@
 
 #include "common/byte_order.h"
 #include "common/byte_reader.h"
+#include "common/byte_writer.h"
+#include "common/record_fields.h"
 #include "zerlin/vrm.h"
 
 namespace ZERLIN {
 
 namespace {
 
-// The one numeric field of a chapter record, in the table or in its written copy.
-void SwapChapter(void* chapter) { SwapHL32(static_cast<unsigned char*>(chapter) + offsetof(tag_VRCHPI, CHP_NUMBER)); }
+// The one numeric field of a chapter record.
+constexpr tag_RECORD_FIELD CHAPTER_FIELDS[] = {ZERLIN_FIELD(tag_VRCHPI, CHP_NUMBER)};
 
 } // namespace
 
@@ -71,18 +73,17 @@ void CVRMChapterTable::AutoComplete() { m_Header.CHPI_Ns = static_cast<unsigned 
 // is not changed.
 void CVRMChapterTable::GetData(unsigned char* out)
 {
-    std::memcpy(out, &m_Header, sizeof m_Header);
-    for (int i = 0; i < GetCount() && i < MAX_CHAPTERS; ++i) {
-        unsigned char* at = out + sizeof m_Header + sizeof(tag_VRCHPI) * static_cast<std::size_t>(i);
-        std::memcpy(at, m_Chapters.Get(i), sizeof(tag_VRCHPI));
-        SwapChapter(at);
-    }
+    CByteWriter writer(out, GetDataSize());
+    writer.Write(0, &m_Header, sizeof m_Header);
+    for (int i = 0; i < GetCount() && i < MAX_CHAPTERS; ++i)
+        writer.WriteRecord(sizeof m_Header + sizeof(tag_VRCHPI) * static_cast<std::size_t>(i), *m_Chapters.Get(i),
+                           CHAPTER_FIELDS);
 }
 
 void CVRMChapterTable::SwapHLBytes()
 {
     for (int i = 0; i < GetCount(); ++i)
-        SwapChapter(m_Chapters.Get(i));
+        SwapFields(m_Chapters.Get(i), CHAPTER_FIELDS);
 }
 
 } // namespace ZERLIN

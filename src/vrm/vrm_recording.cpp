@@ -3,6 +3,8 @@
 
 #include "common/byte_order.h"
 #include "common/byte_reader.h"
+#include "common/byte_writer.h"
+#include "common/record_fields.h"
 #include "common/present_time.h"
 #include "common/text_fields.h"
 #include "zerlin/vrm.h"
@@ -18,12 +20,11 @@ void SetNameField(unsigned char* field, std::size_t width, unsigned char& length
     length = static_cast<unsigned char>(SetTextField(field, width, name));
 }
 
-// The numeric fields of the record, in the object or in its written copy.
-void SwapRecord(tag_VRMI_RECI& record)
-{
-    SwapHL32(&record.REC_EA);
-    SwapHL32(&record.KEYFRM_ADR);
-}
+// The numeric fields of the record.
+constexpr tag_RECORD_FIELD RECORD_FIELDS[] = {
+    ZERLIN_FIELD(tag_VRMI_RECI, REC_EA),
+    ZERLIN_FIELD(tag_VRMI_RECI, KEYFRM_ADR),
+};
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -142,14 +143,9 @@ bool CVRMRecording::Parse(const unsigned char* data, std::size_t size)
 }
 
 // A copy of the record goes out in disc order; the recording itself is not changed.
-void CVRMRecording::GetData(unsigned char* out)
-{
-    tag_VRMI_RECI disc = m_Record;
-    SwapRecord(disc);
-    std::memcpy(out, &disc, sizeof disc);
-}
+void CVRMRecording::GetData(unsigned char* out) { CByteWriter(out, sizeof m_Record).WriteRecord(0, m_Record, RECORD_FIELDS); }
 
-void CVRMRecording::SwapHLBytes() { SwapRecord(m_Record); }
+void CVRMRecording::SwapHLBytes() { SwapFields(&m_Record, RECORD_FIELDS); }
 
 // ---------------------------------------------------------------------------------------------
 // CVRMRecInfoTable
@@ -191,11 +187,12 @@ bool CVRMRecInfoTable::Parse(const unsigned char* data, std::size_t size)
             break;
         if (status == CVRMRecording::REC_EMPTY)
             return true;
-        if (!in.Fits(slot, slotSize)) {
+        const CByteReader record = in.Range(slot, slotSize);
+        if (!record.Ok()) {
             in.Fail();
             break;
         }
-        m_Recordings.Add()->Parse(in.Data() + slot, slotSize);
+        m_Recordings.Add()->Parse(record.Data(), record.Size());
     }
     if (!in.Ok()) {
         Clear();

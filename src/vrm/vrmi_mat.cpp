@@ -3,6 +3,8 @@
 
 #include "common/byte_order.h"
 #include "common/byte_reader.h"
+#include "common/byte_writer.h"
+#include "common/record_fields.h"
 #include "common/present_time.h"
 #include "common/text_fields.h"
 #include "zerlin/vrm.h"
@@ -11,13 +13,12 @@ namespace ZERLIN {
 
 namespace {
 
-// The numeric fields of the record, in the object or in its written copy.
-void SwapHeader(tag_VRMI_MAT_HEADER& header)
-{
-    SwapHL32(&header.VRMI_SZ);
-    SwapHL32(&header.DISC_KEYFRM_ADR);
-    SwapHL16(&header.MENU_LAYOUT_ID);
-}
+// The numeric fields of the record.
+constexpr tag_RECORD_FIELD HEADER_FIELDS[] = {
+    ZERLIN_FIELD(tag_VRMI_MAT_HEADER, VRMI_SZ),
+    ZERLIN_FIELD(tag_VRMI_MAT_HEADER, DISC_KEYFRM_ADR),
+    ZERLIN_FIELD(tag_VRMI_MAT_HEADER, MENU_LAYOUT_ID),
+};
 
 } // namespace
 
@@ -99,13 +100,8 @@ bool CVRMI_MAT::Parse(const unsigned char* data, std::size_t size)
 void CVRMI_MAT::AutoComplete() { m_Header.VRMI_SZ = 16; }
 
 // A copy of the header goes out in disc order; the table itself is not changed.
-void CVRMI_MAT::GetData(unsigned char* out)
-{
-    tag_VRMI_MAT_HEADER disc = m_Header;
-    SwapHeader(disc);
-    std::memcpy(out, &disc, sizeof disc);
-}
+void CVRMI_MAT::GetData(unsigned char* out) { CByteWriter(out, sizeof m_Header).WriteRecord(0, m_Header, HEADER_FIELDS); }
 
-void CVRMI_MAT::SwapHLBytes() { SwapHeader(m_Header); }
+void CVRMI_MAT::SwapHLBytes() { SwapFields(&m_Header, HEADER_FIELDS); }
 
 } // namespace ZERLIN

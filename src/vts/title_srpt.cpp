@@ -4,6 +4,8 @@
 
 #include "common/byte_order.h"
 #include "common/byte_reader.h"
+#include "common/byte_writer.h"
+#include "common/record_fields.h"
 #include "common/offset_table.h"
 #include "common/table_extent.h"
 #include "zerlin/vts.h"
@@ -14,14 +16,9 @@ namespace {
 const std::size_t ENTRY_SIZE = sizeof(tag_PTT_SRP);
 const std::size_t HEADER_SIZE = sizeof(tag_VTS_PTT_SRPT_HEADER);
 static_assert(HEADER_SIZE == OFFSET_TABLE_HEADER_SIZE, "the offsets follow the 8-byte header");
-static_assert(offsetof(tag_PTT_SRP, PGCN) == 0, "the program chain number starts a part's pointer");
 
-// A part's pointer copied between memory and disc, either way, its chain number turned as it goes.
-void CopyPointer(unsigned char* to, const unsigned char* from)
-{
-    CopySwapped16(to, from, 1);
-    std::memcpy(to + 2, from + 2, ENTRY_SIZE - 2);
-}
+// The one number of a part's pointer, its program chain number.
+constexpr tag_RECORD_FIELD POINTER_FIELDS[] = {ZERLIN_FIELD(tag_PTT_SRP, PGCN)};
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -54,13 +51,13 @@ bool CTitleUnit::Parse(const unsigned char* data, std::size_t size, int count)
     if (count <= 0)
         return true;
     CByteReader in(data, size);
-    if (!in.FitsEntries(0, static_cast<std::size_t>(count), ENTRY_SIZE))
+    const CByteEntries records = in.Entries(0, static_cast<std::size_t>(count), ENTRY_SIZE);
+    if (!records.Ok())
         return false;
     // The pointers lie back to back as they do in memory: each made from its record where it stays.
-    const unsigned char* records = in.Data();
-    m_Entries.AddRun(count, [records](tag_PTT_SRP* slot, std::size_t k) {
+    m_Entries.AddRun(count, [&records](tag_PTT_SRP* slot, std::size_t k) {
         tag_PTT_SRP* entry = new (slot) tag_PTT_SRP;
-        CopyPointer(reinterpret_cast<unsigned char*>(entry), records + ENTRY_SIZE * k);
+        CopyTurned(entry, records.Entry(k), ENTRY_SIZE, POINTER_FIELDS);
         return entry;
     });
     return true;
@@ -74,9 +71,11 @@ std::uint32_t CTitleUnit::GetDataSize() const
 // Each pointer is copied and turned to disc order where it is written.
 void CTitleUnit::GetData(unsigned char* out)
 {
+    CByteWriter writer(out, GetDataSize());
+    std::size_t at = 0;
     for (const tag_PTT_SRP* entry : m_Entries) {
-        CopyPointer(out, reinterpret_cast<const unsigned char*>(entry));
-        out += ENTRY_SIZE;
+        writer.WriteRecord(at, *entry, POINTER_FIELDS);
+        at += ENTRY_SIZE;
     }
 }
 
@@ -124,8 +123,8 @@ bool CVTSTitleSRPTable::Parse(const unsigned char* data, std::size_t size)
         const std::size_t begin = m_Offsets[i];
         const std::size_t end = i + 1 < m_Offsets.size() ? m_Offsets[i + 1] : table.Size();
         CTitleUnit* unit = m_Units.Get(static_cast<int>(i));
-        if (begin > end || !table.Fits(begin, end - begin) ||
-            !unit->Parse(table.Data() + begin, end - begin, static_cast<int>((end - begin) / ENTRY_SIZE))) {
+        const CByteReader records = begin > end ? CByteReader::Failed() : table.Range(begin, end - begin);
+        if (!records.Ok() || !unit->Parse(records.Data(), records.Size(), static_cast<int>(records.Size() / ENTRY_SIZE))) {
             Clear();
             return false;
         }
@@ -150,7 +149,5 @@ void CVTSTitleSRPTable::Clear()
     m_Offsets.clear();
     m_Units.Clear();
 }
-
-void CVTSTitleSRPTable::SwapHLBytes() { SwapCountedHeader(&m_Header); }
 
 } // namespace ZERLIN

@@ -4,6 +4,8 @@
 
 #include "common/byte_order.h"
 #include "common/byte_reader.h"
+#include "common/byte_writer.h"
+#include "common/record_fields.h"
 #include "common/menu_attributes.h"
 #include "common/text_fields.h"
 #include "zerlin/vts.h"
@@ -19,27 +21,34 @@ static_assert(MENU_SPST_ATR == offsetof(tag_VTSI_MAT_HEADER, VTSM_SPST_ATR), "VT
 
 namespace {
 
-// The numeric fields of the record, in the object or in its written copy.
-void SwapHeader(tag_VTSI_MAT_HEADER& header)
+// The language code of each of the Count attributes of a run that starts at offset, whether the
+// entry is in use or not.
+template <class Attribute, std::size_t Count> constexpr tag_RECORD_FIELD LanguageCodes(std::size_t offset)
 {
-    SwapHL32(&header.VTS_EA);
-    SwapHL32(&header.VTSI_EA);
-    SwapHL32(&header.VTSI_MAT_EA);
-    SwapHL32(&header.VTSM_VOBS_SA);
-    SwapHL32(&header.VTSTT_VOBS_SA);
-    SwapHL32(&header.VTS_PTT_SRPT_SA);
-    SwapHL32(&header.VTS_PGCIT_SA);
-    SwapHL32(&header.VTSM_PGCI_UT_SA);
-    SwapHL32(&header.VTS_TMAPT_SA);
-    SwapHL32(&header.VTSM_C_ADT_SA);
-    SwapHL32(&header.VTSM_VOBU_ADMAP_SA);
-    SwapHL32(&header.VTS_C_ADT_SA);
-    SwapHL32(&header.VTS_VOBU_ADMAP_SA);
-    for (tag_AUDIO_ATR& audio : header.VTS_AST_ATRT)
-        SwapHL16(&audio.LANG_CODE);
-    for (tag_SUB_PICTURE_ATR& subPicture : header.VTS_SPST_ATRT)
-        SwapHL16(&subPicture.LANG_CODE);
+    return NumberField<sizeof(Attribute::LANG_CODE)>(offset + offsetof(Attribute, LANG_CODE), Count, sizeof(Attribute));
 }
+
+// The numeric fields of the record. The menu attributes' language codes stay as stored.
+constexpr tag_RECORD_FIELD HEADER_FIELDS[] = {
+    ZERLIN_FIELD(tag_VTSI_MAT_HEADER, VTS_EA),
+    ZERLIN_FIELD(tag_VTSI_MAT_HEADER, VTSI_EA),
+    ZERLIN_FIELD(tag_VTSI_MAT_HEADER, VTSI_MAT_EA),
+    ZERLIN_FIELD(tag_VTSI_MAT_HEADER, VTSM_VOBS_SA),
+    ZERLIN_FIELD(tag_VTSI_MAT_HEADER, VTSTT_VOBS_SA),
+    ZERLIN_FIELD(tag_VTSI_MAT_HEADER, VTS_PTT_SRPT_SA),
+    ZERLIN_FIELD(tag_VTSI_MAT_HEADER, VTS_PGCIT_SA),
+    ZERLIN_FIELD(tag_VTSI_MAT_HEADER, VTSM_PGCI_UT_SA),
+    ZERLIN_FIELD(tag_VTSI_MAT_HEADER, VTS_TMAPT_SA),
+    ZERLIN_FIELD(tag_VTSI_MAT_HEADER, VTSM_C_ADT_SA),
+    ZERLIN_FIELD(tag_VTSI_MAT_HEADER, VTSM_VOBU_ADMAP_SA),
+    ZERLIN_FIELD(tag_VTSI_MAT_HEADER, VTS_C_ADT_SA),
+    ZERLIN_FIELD(tag_VTSI_MAT_HEADER, VTS_VOBU_ADMAP_SA),
+    LanguageCodes<tag_AUDIO_ATR, 8>(offsetof(tag_VTSI_MAT_HEADER, VTS_AST_ATRT)),
+    LanguageCodes<tag_SUB_PICTURE_ATR, 32>(offsetof(tag_VTSI_MAT_HEADER, VTS_SPST_ATRT)),
+};
+static_assert(sizeof(tag_VTSI_MAT_HEADER::VTS_AST_ATRT) == 8 * sizeof(tag_AUDIO_ATR) &&
+                  sizeof(tag_VTSI_MAT_HEADER::VTS_SPST_ATRT) == 32 * sizeof(tag_SUB_PICTURE_ATR),
+              "8 title audio and 32 title sub-picture attributes");
 
 } // namespace
 
@@ -137,13 +146,8 @@ bool CVTSI_MAT::Parse(const unsigned char* data, std::size_t size)
 void CVTSI_MAT::AutoComplete() { m_Header.VTSI_MAT_EA = sizeof m_Header - 1; }
 
 // A copy of the header goes out in disc order; the table itself is not changed.
-void CVTSI_MAT::GetData(unsigned char* out)
-{
-    tag_VTSI_MAT_HEADER disc = m_Header;
-    SwapHeader(disc);
-    std::memcpy(out, &disc, sizeof disc);
-}
+void CVTSI_MAT::GetData(unsigned char* out) { CByteWriter(out, sizeof m_Header).WriteRecord(0, m_Header, HEADER_FIELDS); }
 
-void CVTSI_MAT::SwapHLBytes() { SwapHeader(m_Header); }
+void CVTSI_MAT::SwapHLBytes() { SwapFields(&m_Header, HEADER_FIELDS); }
 
 } // namespace ZERLIN

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/byte_writer.h"
 #include "common/table_extent.h"
 
 namespace {
@@ -48,22 +49,25 @@ TEST(TableExtent, BoundedWritesGoOutWholeRecordsOrNotAtAll)
     const unsigned char records[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     unsigned char out[8];
     std::memset(out, 0xEE, sizeof out);
-    EXPECT_EQ(WriteRecordWithin(out, 6, 0, records, 4), out);
-    EXPECT_EQ(WriteRecordWithin(out, 6, 4, records + 4, 4), nullptr);
-    EXPECT_EQ(WriteRecordWithin(out, 6, 7, records, 0), nullptr) << "an offset past the limit";
-    EXPECT_EQ(WriteRecordWithin(out, 6, 6, records, 0), out + 6) << "an empty record at the limit";
+    CByteWriter limited(out, 6);
+    EXPECT_TRUE(limited.Write(0, records, 4));
+    EXPECT_FALSE(limited.Write(4, records + 4, 4));
+    EXPECT_EQ(limited.Room(7, 0), nullptr) << "an offset past the limit";
+    EXPECT_EQ(limited.Room(6, 0), out + 6) << "an empty record at the limit";
+    EXPECT_FALSE(limited.Ok());
     const unsigned char expected[8] = {1, 2, 3, 4, 0xEE, 0xEE, 0xEE, 0xEE};
     EXPECT_EQ(std::memcmp(out, expected, sizeof out), 0);
 
-    EXPECT_TRUE(WriteBE32Within(out, 8, 4, 0x0A0B0C0D));
-    EXPECT_FALSE(WriteBE32Within(out, 7, 4, 0x01020304));
+    EXPECT_TRUE(CByteWriter(out, 8).WriteBE32(4, 0x0A0B0C0D));
+    EXPECT_FALSE(CByteWriter(out, 7).WriteBE32(4, 0x01020304));
     const unsigned char numbers[8] = {1, 2, 3, 4, 0x0A, 0x0B, 0x0C, 0x0D};
     EXPECT_EQ(std::memcmp(out, numbers, sizeof out), 0);
 
-    EXPECT_TRUE(FitsWithin(8, 4, 4));
-    EXPECT_FALSE(FitsWithin(8, 5, 4));
-    EXPECT_FALSE(FitsWithin(8, 9, 0));
-    EXPECT_FALSE(FitsWithin(8, 2, std::size_t(-1)));
+    const CByteWriter whole(out, 8);
+    EXPECT_TRUE(whole.Fits(4, 4));
+    EXPECT_FALSE(whole.Fits(5, 4));
+    EXPECT_FALSE(whole.Fits(9, 0));
+    EXPECT_FALSE(whole.Fits(2, std::size_t(-1)));
 }
 
 } // namespace
