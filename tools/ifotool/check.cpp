@@ -434,8 +434,8 @@ std::vector<std::string> PaddingFindings(const CDiscInfo& disc, const DiscFolder
         const std::uint32_t lastSector =
             vts == 0 ? disc.GetVMG().GetMAT().GetHeader().VMGI_EA : disc.GetVTS(vts)->GetMAT().GetHeader().VTSI_EA;
         const std::uint64_t end = (std::uint64_t(lastSector) + 1) * DVD_SECTOR_SIZE;
-        for (const char* extension : {".IFO", ".BUP"}) {
-            const std::string name = InfoFileName(vts, extension);
+        for (const bool backup : {false, true}) {
+            const std::string name = InfoFileName(vts, backup);
             std::uint64_t size = 0;
             if (!files.Size(name, size) || size <= end)
                 continue;
