@@ -327,6 +327,8 @@ private:
 ZERLIN_API std::string UpperCase(std::string text);
 // "VIDEO_TS.IFO" for vts 0, "VTS_nn_0.IFO" for title set nn; with backup ".BUP" for ".IFO".
 ZERLIN_API std::string InfoFileName(int vts, bool backup);
+// An extension where whether it is the backup belongs would turn into true: refused.
+std::string InfoFileName(int vts, const char* extension) = delete;
 // The VIDEO_TS folder of path: its VIDEO_TS subfolder (any case) when it has one, else path.
 ZERLIN_API std::string VideoTSFolder(const std::string& path);
 // The path of the file name (upper case: "VTS_01_0.IFO") in the VIDEO_TS folder of path, as the
