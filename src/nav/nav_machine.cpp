@@ -325,9 +325,13 @@ std::uint16_t CNavMachine::Random(std::uint16_t range)
     return range == 0 ? 0 : static_cast<std::uint16_t>(1 + m_Random % range);
 }
 
-// The clock of played time. Counter registers count all of it, in every domain (the rules name no
-// domain where they stop); the navigation timer pauses outside the title domain, in first play and
-// the menus, and counts on when a title plays again.
+// The clock of played time. Counter registers count all of it, in every domain and across JumpSS
+// and CallSS: the command references describe a counter as counting every elapsed second and name
+// no instruction or domain that stops it, and libdvdnav, the observable practice, counts the time
+// since the register was set whatever plays (decoder.c get_GPRM); its notes at the JumpSS cases
+// of vm.c process_command ask to stop "any GPRM counters", but no code does, so no disc can rely on
+// it. The navigation timer pauses outside the title domain, in first play and the menus, and
+// counts on when a title plays again.
 void CNavMachine::Advance(std::uint64_t milliseconds)
 {
     m_Clock += milliseconds;

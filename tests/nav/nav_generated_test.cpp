@@ -2,7 +2,8 @@
 // chains and cells, and random register programs (arithmetic, compares, conditional gotos, links
 // and jumps among the disc's chains) in every command list, played with random button presses.
 // Every disagreement must come from one of libdvdnav's known faults, found in the commands the
-// machine ran before the two parted; ZERLIN_NAV_PROGRAMS sets how many discs are generated.
+// machine ran before the two parted; ZERLIN_NAV_PROGRAMS sets how many discs are generated,
+// ZERLIN_NAV_LIST prints the verdict of each program that does not simply agree.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -197,39 +198,105 @@ void Grow(CDiscInfo& disc)
     }
 }
 
+// The chapter libdvdnav gives SPRM 7 when program pg of title chain pgc of title set vts starts
+// (getset.c set_PGN, from vmget.c vm_get_current_title_part): the first chapter of any title of
+// the set that begins at that program, or whose program lies strictly between its start and the
+// next chapter's; 0 when the search finds none, as set_PGN stores the part it started with. So a
+// chain no chapter names, or a program after the start of a title's last chapter (other than the
+// chapter's own first program), reads chapter 0, where a player keeps the chapter it is in.
+int LibdvdnavChapter(const CDiscInfo& disc, int vts, int pgc, int pg)
+{
+    const CVTSInfo* set = disc.GetVTS(vts);
+    if (set == nullptr)
+        return 0;
+    const CVTSTitleSRPTable& titles = set->GetTitleSRPTable();
+    for (int t = 0; t < titles.GetCount(); ++t) {
+        const CTitleUnit& unit = *titles.GetNode(t);
+        for (int part = 0; part < unit.GetCount(); ++part) {
+            const tag_PTT_SRP* ptt = unit.GetNode(part);
+            if (ptt->PGCN != pgc)
+                continue;
+            if (ptt->PGN == pg)
+                return part + 1;
+            if (part > 0 && ptt->PGN > pg && unit.GetNode(part - 1)->PGN < pg)
+                return part;
+        }
+    }
+    return 0;
+}
+
 // The known libdvdnav fault that the commands the machine ran (trace, up to the cell where the
-// two parted) can trigger, or "" for none.
+// two parted) can trigger, or "" for none. Beside the decoder's faults, two faults of libdvdnav's
+// title registers are followed by keeping SPRM 4, 5 and 7 as libdvdnav keeps them along the
+// machine's trace; a fault counts only where a command reads a register whose two values differ,
+// or LinkPTTN runs while the two name different titles:
+// - vm.c process_command, for LinkPGCN, LinkNextPGC, LinkPrevPGC and LinkGoUpPGC, and
+//   play.c play_PGC_post, for the chain's next link, enter the chain with getset.c set_PGCN, which
+//   sets SPRM 6 only: SPRM 4 and 5 keep the old title's numbers when the chain belongs to another
+//   title (its category names the title; libdvdnav's own note at JumpSS to a title set menu says
+//   the three registers must change together), and LinkPTTN (vm.c process_command, through
+//   set_VTS_PTT with the kept SPRM 5) then looks for the chapter in the old title.
+// - getset.c set_PGN stores the chapter of LibdvdnavChapter() in SPRM 7 at every cell, 0 when
+//   its search fails.
 std::string KnownFault(const CDiscInfo& disc, const std::vector<tag_NAV_EVENT>& trace, std::size_t partedAtCell)
 {
     std::uint16_t gprm[16] = {};
+    // SPRM 4, 5 and 7 in the machine and in libdvdnav, and what CallSS saved of libdvdnav's.
+    std::uint16_t machine[3] = {1, 1, 1};
+    std::uint16_t nav[3] = {1, 1, 1};
+    std::uint16_t navResume[3] = {1, 1, 1};
+    const auto slot = [](int sprm) { return sprm == 4 ? 0 : sprm == 5 ? 1 : sprm == 7 ? 2 : -1; };
+    // SPRM 4 and 5 follow the machine's only after a jump, a call or LinkPTTN, which set them in
+    // libdvdnav too (till the chain starts); RSM restores what CallSS saved.
+    bool copyTitle = false;
+    std::int64_t timerLeft = 0; // milliseconds
     std::size_t cells = 0;
-    bool chainLink = false; // the last command linked to a chain by number or by the chain's links
     for (const tag_NAV_EVENT& e : trace) {
         if (e.Kind == NAV_EVENT_CELL_START && ++cells > partedAtCell + 1)
             break;
+        if (e.Kind == NAV_EVENT_CHAIN_START || e.Kind == NAV_EVENT_CELL_START)
+            copyTitle = false;
+        // libdvdnav keeps no navigation timer: decoder.c eval_system_set stores SetNVTMR's SPRM 9
+        // and 10, and nothing else reads them, so the timer never runs out. The machine's runs out
+        // in a title's cell or still (it pauses elsewhere).
+        if (e.Kind == NAV_EVENT_REGISTER && e.Register == 16 + 9)
+            timerLeft = std::int64_t{e.New} * 1000;
+        if (e.Position.Domain == TT_DOM && timerLeft > 0 &&
+            ((e.Kind == NAV_EVENT_CELL_START && timerLeft <= std::int64_t{e.Time}) ||
+             (e.Kind == NAV_EVENT_STILL && e.Still != 255 && timerLeft <= std::int64_t{e.Still} * 1000)))
+            return "no navigation timer";
+        if (e.Position.Domain == TT_DOM && e.Kind == NAV_EVENT_CELL_START)
+            timerLeft -= e.Time;
+        if (e.Position.Domain == TT_DOM && e.Kind == NAV_EVENT_STILL && e.Still != 255)
+            timerLeft -= std::int64_t{e.Still} * 1000;
+        if (e.Kind == NAV_EVENT_CELL_START && e.Position.Domain == TT_DOM)
+            nav[2] = static_cast<std::uint16_t>(LibdvdnavChapter(disc, e.Position.VTS, e.Position.PGC, e.Position.Program));
         if (e.Kind == NAV_EVENT_REGISTER && e.Register < 16)
             gprm[e.Register] = e.New;
-        // libdvdnav takes the title of a title chain from the chapters that name it, and a chain
-        // no chapter names is in no title (it reports title 0); LinkPTTN there finds no chapter.
-        // By the rules a chain a title links to stays in that title.
-        if (e.Kind == NAV_EVENT_CHAIN_START && e.Position.Domain == TT_DOM) {
-            const tag_VTS_PGC_CAT* srp = disc.GetVTS(e.Position.VTS)->GetPGCTable().GetSRP(e.Position.PGC - 1);
-            if (srp != nullptr && (srp->PGC_CAT[0] & PGC_CAT_TITLE_NUMBER) == 0)
-                return "a chain no chapter names is in no title";
+        if (e.Kind == NAV_EVENT_REGISTER && slot(e.Register - 16) >= 0) {
+            const int r = slot(e.Register - 16);
+            machine[r] = e.New;
+            // SPRM 7 is set alike where a chapter is entered; set_PGN's value at the cell is above.
+            if (copyTitle || r == 2)
+                nav[r] = e.New;
         }
-        // A link to a chain of another title makes SPRM 4 and 5 that title's (the chain's category
-        // names it); libdvdnav keeps them, so that a LinkPTTN after it counts the chapters of the
-        // old title (it names the title it reports by the chapters that point to the chain).
-        if (e.Kind == NAV_EVENT_REGISTER && e.Register == 16 + 5 && chainLink)
-            return "a link to another title's chain keeps SPRM 4 and 5";
         if (e.Kind != NAV_EVENT_COMMAND)
             continue;
         tag_CMD_DESCRIPTION d{};
         DecodeCommand(e.Command, d);
-        chainLink = d.Link.Option == CLinkObj::LINK_PGCN ||
-                    (d.Link.Option == CLinkObj::LINK_SUBINS &&
-                     (d.Link.SubIns == CLinkObj::LinkNextPGC || d.Link.SubIns == CLinkObj::LinkPrevPGC ||
-                      d.Link.SubIns == CLinkObj::LinkGoUpPGC));
+        for (const tag_CMD_OPERAND* o : {&d.Set.Source, &d.Condition.Left, &d.Condition.Right}) {
+            const int r = o->Kind == CCommandOBJ::PARAM_SPRM ? slot(o->Value) : -1;
+            if (r >= 0 && machine[r] != nav[r])
+                return r == 2 ? "SPRM 7 is 0 in a program no chapter search finds"
+                              : "a link to another title's chain keeps SPRM 4 and 5";
+        }
+        if (d.Link.Option == CLinkObj::LINK_PTTN && machine[1] != nav[1])
+            return "a link to another title's chain keeps SPRM 4 and 5";
+        copyTitle = d.Group == CMD_JUMP || d.Link.Option == CLinkObj::LINK_PTTN;
+        if (d.Link.Option == CLinkObj::LINK_SUBINS && d.Link.SubIns == CLinkObj::LinkRSM)
+            std::copy(navResume, navResume + 3, nav);
+        if (d.Group == CMD_JUMP && d.Jump.Option == CJumpObj::JUMP_CALLSS)
+            std::copy(nav, nav + 3, navResume);
         if (d.Group == CMD_COMPARE_SET_LINK || d.Group == CMD_COMPARE_SET_THEN_LINK)
             return "types 5 and 6 read as type 4";
         if (d.Group == CMD_SET_SYSTEM && d.SetSystem.Option == CSetSystemObj::SETSYS_AMXMD)
@@ -366,6 +433,8 @@ TEST_F(NavGenerated, RandomProgramsPlayAsLibdvdnavPlaysThemButForItsKnownFaults)
             return;
         }
         ++verdicts[v.category];
+        if (std::getenv("ZERLIN_NAV_LIST") != nullptr && v.category != "agree")
+            std::printf("program %d: %s\n", n + 1, v.category.c_str());
         // Programs without the fault forms must not need a decoder fault to explain them.
         static const char* const decoderFaults[] = {
             "fault: types 5 and 6 read as type 4", "fault: no SetAMXMD", "fault: SetNVTMR chain from byte 5",

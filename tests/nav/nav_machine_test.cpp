@@ -466,6 +466,30 @@ TEST(NavMachine, CounterRegistersCountThePlayedSeconds)
     EXPECT_EQ(m.GetGPRM(4), 10);
 }
 
+// A counter set in first play counts on through JumpSS to the title menu (4 seconds) and JumpSS
+// from there to the title set's root menu (3 seconds), as it does through CallSS and RSM.
+TEST(NavMachine, CounterRegistersCountOnAcrossJumpSS)
+{
+    NavDisc d;
+    ChainSpec fp;
+    fp.pre = {"SetGPRMMD GPRM3 = 0 (counter mode)", "JumpSS VMGM menu title"};
+    d.FirstPlay(fp);
+    ChainSpec title;
+    title.cells = std::vector<CellSpec>{{4}};
+    title.post = {"GPRM4 = GPRM3", "JumpSS VTSM vts 1 title 1 menu root"};
+    d.VMGMenu(2, title);
+    const int vts = d.AddVTS();
+    ChainSpec root;
+    root.cells = std::vector<CellSpec>{{3}};
+    root.post = {"GPRM5 = GPRM3", "Exit"};
+    d.VTSMenu(vts, 3, root);
+    CNavMachine m(d.Disc());
+    EXPECT_EQ(m.Run(), NAV_RUN_STOPPED) << Text(Played(m.GetEvents()));
+    EXPECT_EQ(m.GetGPRM(4), 4);
+    EXPECT_EQ(m.GetGPRM(5), 7);
+    EXPECT_TRUE(m.IsCounter(3));
+}
+
 TEST(NavMachine, TheNavigationTimerRunsOutIntoItsChain)
 {
     // Title 1 sets a timer of 5 seconds to chain 2 and plays cells of 2 seconds: the timer runs

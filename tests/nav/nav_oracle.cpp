@@ -31,7 +31,9 @@ bool PlayedCell::operator==(const PlayedCell& o) const
         return false;
     if ((domain == VTSM_DOM || domain == TT_DOM) && vts != o.vts)
         return false;
-    // libdvdnav names no title (0) for a title chain that no chapter of a title points to.
+    // libdvdnav names no title (0, and no chain: an error) where its chapter search finds none:
+    // navigation.c dvdnav_current_title_program asks vmget.c vm_get_current_title_part (see
+    // LibdvdnavChapter in the generated programs' test).
     if (domain == TT_DOM && title != o.title && title != 0 && o.title != 0)
         return false;
     return pgc == -1 || o.pgc == -1 || pgc == o.pgc;
