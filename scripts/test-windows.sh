@@ -17,7 +17,7 @@ jobs="${ZERLIN_JOBS:-$(nproc)}"
 # must match.
 cmake -S . -B build/native-tool -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZERLIN_BUILD_TESTS=OFF \
   -DZERLIN_BUILD_EXAMPLES=OFF
-cmake --build build/native-tool -j"$jobs" --target ifotool
+cmake --build build/native-tool -j"$jobs" --target ifotool zerlin
 
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 trap 'wineserver -k 2>/dev/null || true' EXIT
