@@ -90,9 +90,6 @@ const tag_RULE RULES[] = {
     {CMD_SET, CSetObj::SET_NONE, NO_DETAIL, ANY_DOMAIN, ANY_PLACE},
 };
 
-// The words of the domains JumpSS and CallSS name, indexed by DOMAINID.
-const char* const SYSTEM_SPACE_WORDS[] = {"FP", "VMGM", "VTSM", "VMGM PGC"};
-
 // The instruction as the messages name it: "JumpTT", "JumpSS VMGM", "LinkTopC", "a register set".
 std::string RuleName(const tag_RULE& rule)
 {
@@ -101,7 +98,7 @@ std::string RuleName(const tag_RULE& rule)
     if (rule.group == CMD_LINK && rule.code == L::LINK_SUBINS)
         return LinkSubName(rule.detail);
     const std::string name = InstructionName(rule.group, rule.code);
-    return rule.detail == NO_DETAIL ? name : name + " " + SYSTEM_SPACE_WORDS[rule.detail];
+    return rule.detail == NO_DETAIL ? name : name + " " + SystemSpaceName(rule.detail);
 }
 
 // Indexed by NAV_DOMAIN and CMD_PLACE: the one where a command stands, and the many it may stand in.
