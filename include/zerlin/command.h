@@ -266,10 +266,10 @@ public:
     virtual bool SetCommandThree(tag_NV_CMD* command) const;
 
     CCommandOBJ::Parameter GetParamterType() const { return m_ParamType; }
+    SET GetOperation() const { return m_Op; }
+    unsigned char GetDestination() const { return m_Register; }
 
 private:
-    friend class CSetCompareLinkInsObj;
-
     SET m_Op;
     CCommandOBJ::Parameter m_ParamType;
     std::uint8_t m_Register; // destination general register
@@ -316,9 +316,11 @@ public:
     // Left in byte 3, right operand in bytes 4-5 (types 5 and 6 with a register set).
     virtual bool SetCommandFive(tag_NV_CMD* command) const;
 
-private:
-    friend class CSetCompareLinkInsObj;
+    CMP GetOperation() const { return m_Op; }
+    // The left operand, as reg of the constructor.
+    unsigned char GetLeft() const { return m_Register; }
 
+private:
     CMP m_Op;
     CCommandOBJ::Parameter m_ParamType;
     std::uint8_t m_Register; // left operand: a general register, or LEFT_SPRM | a system register

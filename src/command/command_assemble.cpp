@@ -33,9 +33,9 @@ bool SameIgnoringCase(const std::string& a, const char* b)
 // keywords or a register in another case ("jumptt", "LINKPGCN", "gprm3"); any other word as it is.
 std::string Spelled(const std::string& word)
 {
-    static const char* const KEYWORDS[] = {"FP",      "PGC",      "VMGM",   "VTSM",       "angle", "audio", "button", "cell",
-                                           "counter", "if",       "line",   "menu",       "mode",  "off",   "on",     "part",
-                                           "raw",     "register", "resume", "subpicture", "title", "true",  "vts"};
+    static const char* const KEYWORDS[] = {"PGC",      "angle",  "audio",      "button", "cell", "counter", "if",
+                                           "line",     "menu",   "mode",       "off",    "on",   "part",    "raw",
+                                           "register", "resume", "subpicture", "title",  "true", "vts"};
     for (const char* keyword : KEYWORDS) {
         if (SameIgnoringCase(word, keyword))
             return keyword;
@@ -43,6 +43,10 @@ std::string Spelled(const std::string& word)
     for (std::size_t i = 0; i < INSTRUCTION_NAME_COUNT; ++i) {
         if (SameIgnoringCase(word, INSTRUCTION_NAMES[i].Name))
             return INSTRUCTION_NAMES[i].Name;
+    }
+    for (int domain = CJumpObj::DOMAIN_FP; domain <= CJumpObj::DOMAIN_VTSM; ++domain) {
+        if (SameIgnoringCase(word, SystemSpaceName(domain)))
+            return SystemSpaceName(domain);
     }
     if (SameIgnoringCase(word, SetOperatorText(CSetObj::SET_RND)))
         return SetOperatorText(CSetObj::SET_RND);
@@ -498,11 +502,12 @@ private:
     bool SystemSpace(bool call)
     {
         tag_CMD_JUMP& j = m_D.Jump;
-        if (TakeWord("FP")) {
+        if (TakeWord(SystemSpaceName(CJumpObj::DOMAIN_FP))) {
             j.Domain = CJumpObj::DOMAIN_FP;
             return true;
         }
-        if (TakeWord("VMGM")) {
+        // VMGM PGC n is the domain VMGM followed by the word PGC.
+        if (TakeWord(SystemSpaceName(CJumpObj::DOMAIN_VMGM))) {
             if (TakeWord("PGC")) {
                 j.Domain = CJumpObj::DOMAIN_VMGM_PGC;
                 m_Columns[PART_SUB_NUMBER] = Column();
@@ -511,7 +516,7 @@ private:
             j.Domain = CJumpObj::DOMAIN_VMGM;
             return ExpectWord("menu") && Menu(false);
         }
-        if (!TakeWord("VTSM"))
+        if (!TakeWord(SystemSpaceName(CJumpObj::DOMAIN_VTSM)))
             return Fail("expected FP, VMGM or VTSM");
         j.Domain = CJumpObj::DOMAIN_VTSM;
         if (!call) {

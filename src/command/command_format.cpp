@@ -57,6 +57,12 @@ const char* LinkSubName(std::int32_t sub)
     return sub >= 0 && sub < 17 ? names[sub] : nullptr;
 }
 
+const char* SystemSpaceName(std::int32_t domain)
+{
+    static const char* const names[4] = {"FP", "VMGM", "VTSM", "VMGM PGC"};
+    return domain >= 0 && domain < 4 ? names[domain] : nullptr;
+}
+
 const char* VTSMenuName(std::int32_t menu)
 {
     static const char* const names[8] = {nullptr, nullptr, nullptr, "root", "subpicture", "audio", "angle", "ptt"};
@@ -173,16 +179,17 @@ std::string LinkText(const tag_CMD_LINK& link)
 std::string SystemSpaceText(const tag_CMD_JUMP& j, bool call)
 {
     switch (j.Domain) {
-    case CJumpObj::DOMAIN_FP: return "FP";
-    case CJumpObj::DOMAIN_VMGM: return "VMGM menu title";
+    case CJumpObj::DOMAIN_FP: return SystemSpaceName(j.Domain);
+    case CJumpObj::DOMAIN_VMGM: return std::string(SystemSpaceName(j.Domain)) + " menu title";
     case CJumpObj::DOMAIN_VTSM: {
         const char* menu = VTSMenuName(j.Menu);
         const std::string name = menu ? menu : Number(j.Menu);
         if (call)
-            return "VTSM menu " + name;
-        return "VTSM vts " + Number(j.Number) + " title " + Number(j.SubNumber) + " menu " + name;
+            return std::string(SystemSpaceName(j.Domain)) + " menu " + name;
+        return std::string(SystemSpaceName(j.Domain)) + " vts " + Number(j.Number) + " title " + Number(j.SubNumber) + " menu " +
+               name;
     }
-    default: return "VMGM PGC " + Number(j.SubNumber);
+    default: return std::string(SystemSpaceName(CJumpObj::DOMAIN_VMGM_PGC)) + " " + Number(j.SubNumber);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 
+#include "command/command_text.h"
 #include "zerlin/command_rules.h"
 
 namespace ZERLIN {
@@ -22,107 +23,83 @@ const unsigned CELL = 1u << PLACE_CELL;
 const unsigned BUTTON = 1u << PLACE_BUTTON;
 const unsigned ANY_PLACE = PRE | POST | CELL | BUTTON;
 
-// One instruction: its name and where it may stand.
+// One instruction and where it may stand. The instruction is its group and code as the table of
+// instruction names has them, with the sub-instruction of a LINK_SUBINS link or the domain of
+// JumpSS and CallSS in detail (NO_DETAIL for the others); every register set is one instruction.
 struct tag_RULE {
-    const char* name;
+    CMD_GROUP group;
+    std::int32_t code;
+    std::int32_t detail;
     unsigned domains;
     unsigned places;
 };
 
-// The instructions a word can hold, each the index of its rule.
-enum INSTRUCTION : int {
-    INS_NOP,
-    INS_GOTO,
-    INS_BREAK,
-    INS_SETTMPPML,
-    INS_EXIT,
-    INS_JUMPTT,
-    INS_JUMPVTS_TT,
-    INS_JUMPVTS_PTT,
-    INS_JUMPSS_FP,
-    INS_JUMPSS_VMGM,
-    INS_JUMPSS_VTSM,
-    INS_JUMPSS_VMGM_PGC,
-    INS_CALLSS_FP,
-    INS_CALLSS_VMGM,
-    INS_CALLSS_VTSM,
-    INS_CALLSS_VMGM_PGC,
-    INS_LINKNOLINK,
-    INS_LINKTOPC,
-    INS_LINKNEXTC,
-    INS_LINKPREVC,
-    INS_LINKTOPPG,
-    INS_LINKNEXTPG,
-    INS_LINKPREVPG,
-    INS_LINKTOPPGC,
-    INS_LINKNEXTPGC,
-    INS_LINKPREVPGC,
-    INS_LINKGOUPPGC,
-    INS_LINKTAILPGC,
-    INS_RSM,
-    INS_LINKPGCN,
-    INS_LINKPTTN,
-    INS_LINKPGN,
-    INS_LINKCN,
-    INS_SETSTN,
-    INS_SETNVTMR,
-    INS_SETGPRMMD,
-    INS_SETAMXMD,
-    INS_SETHL_BTNN,
-    INS_SET,
-    INS_COUNT,
-    INS_NONE = -1,
+const std::int32_t NO_DETAIL = -1;
+using G = CGotoObj;
+using J = CJumpObj;
+using L = CLinkObj;
+using S = CSetSystemObj;
+
+// The DVD-Video rules. The titles are not system space: they leave for it only by CallSS (which
+// RSM returns from, in a menu), and reach other titles only through it, so JumpTT and JumpSS belong
+// to system space and CallSS to the titles. JumpVTS_TT and JumpVTS_PTT stay within a title set; the
+// first-play domain has no other chain to link to and no title to resume; LinkPTTN names a chapter
+// of the current title. A goto needs a list of commands to go to, which cell commands and buttons,
+// one command each, do not have. Before the pre-commands end no cell plays yet and the program is
+// the first: there is no cell to restart (LinkTopC) and none or no program before it (LinkPrevC,
+// LinkPrevPG); players stop on them.
+const tag_RULE RULES[] = {
+    {CMD_SPECIAL, G::GOTO_NOP, NO_DETAIL, ANY_DOMAIN, ANY_PLACE},
+    {CMD_SPECIAL, G::GOTO_LINE, NO_DETAIL, ANY_DOMAIN, PRE | POST},
+    {CMD_SPECIAL, G::GOTO_BREAK, NO_DETAIL, ANY_DOMAIN, ANY_PLACE},
+    {CMD_SPECIAL, G::GOTO_SETTMPPML, NO_DETAIL, ANY_DOMAIN, PRE | POST},
+    {CMD_JUMP, J::JUMP_EXIT, NO_DETAIL, ANY_DOMAIN, ANY_PLACE},
+    {CMD_JUMP, J::JUMP_TT, NO_DETAIL, FP | VMGM, ANY_PLACE},
+    {CMD_JUMP, J::JUMP_VTS_TT, NO_DETAIL, VTSM | TT, ANY_PLACE},
+    {CMD_JUMP, J::JUMP_VTS_PTT, NO_DETAIL, VTSM | TT, ANY_PLACE},
+    {CMD_JUMP, J::JUMP_SS, J::DOMAIN_FP, VMGM | VTSM, ANY_PLACE},
+    {CMD_JUMP, J::JUMP_SS, J::DOMAIN_VMGM, SYSTEM_SPACE, ANY_PLACE},
+    {CMD_JUMP, J::JUMP_SS, J::DOMAIN_VTSM, SYSTEM_SPACE, ANY_PLACE},
+    {CMD_JUMP, J::JUMP_SS, J::DOMAIN_VMGM_PGC, SYSTEM_SPACE, ANY_PLACE},
+    {CMD_JUMP, J::JUMP_CALLSS, J::DOMAIN_FP, TT, ANY_PLACE},
+    {CMD_JUMP, J::JUMP_CALLSS, J::DOMAIN_VMGM, TT, ANY_PLACE},
+    {CMD_JUMP, J::JUMP_CALLSS, J::DOMAIN_VTSM, TT, ANY_PLACE},
+    {CMD_JUMP, J::JUMP_CALLSS, J::DOMAIN_VMGM_PGC, TT, ANY_PLACE},
+    {CMD_LINK, L::LINK_SUBINS, L::LinkNoLink, ANY_DOMAIN, ANY_PLACE},
+    {CMD_LINK, L::LINK_SUBINS, L::LinkTopC, ANY_DOMAIN, POST | CELL | BUTTON},
+    {CMD_LINK, L::LINK_SUBINS, L::LinkNextC, ANY_DOMAIN, ANY_PLACE},
+    {CMD_LINK, L::LINK_SUBINS, L::LinkPrevC, ANY_DOMAIN, POST | CELL | BUTTON},
+    {CMD_LINK, L::LINK_SUBINS, L::LinkTopPG, ANY_DOMAIN, ANY_PLACE},
+    {CMD_LINK, L::LINK_SUBINS, L::LinkNextPG, ANY_DOMAIN, ANY_PLACE},
+    {CMD_LINK, L::LINK_SUBINS, L::LinkPrevPG, ANY_DOMAIN, POST | CELL | BUTTON},
+    {CMD_LINK, L::LINK_SUBINS, L::LinkTopPGC, ANY_DOMAIN, ANY_PLACE},
+    {CMD_LINK, L::LINK_SUBINS, L::LinkNextPGC, VMGM | VTSM | TT, ANY_PLACE},
+    {CMD_LINK, L::LINK_SUBINS, L::LinkPrevPGC, VMGM | VTSM | TT, ANY_PLACE},
+    {CMD_LINK, L::LINK_SUBINS, L::LinkGoUpPGC, VMGM | VTSM | TT, ANY_PLACE},
+    {CMD_LINK, L::LINK_SUBINS, L::LinkTailPGC, ANY_DOMAIN, ANY_PLACE},
+    {CMD_LINK, L::LINK_SUBINS, L::LinkRSM, VMGM | VTSM, ANY_PLACE},
+    {CMD_LINK, L::LINK_PGCN, NO_DETAIL, VMGM | VTSM | TT, ANY_PLACE},
+    {CMD_LINK, L::LINK_PTTN, NO_DETAIL, TT, ANY_PLACE},
+    {CMD_LINK, L::LINK_PGN, NO_DETAIL, ANY_DOMAIN, ANY_PLACE},
+    {CMD_LINK, L::LINK_CN, NO_DETAIL, ANY_DOMAIN, ANY_PLACE},
+    {CMD_SET_SYSTEM, S::SETSYS_STN, NO_DETAIL, ANY_DOMAIN, ANY_PLACE},
+    {CMD_SET_SYSTEM, S::SETSYS_NVTMR, NO_DETAIL, ANY_DOMAIN, ANY_PLACE},
+    {CMD_SET_SYSTEM, S::SETSYS_GPRMMD, NO_DETAIL, ANY_DOMAIN, ANY_PLACE},
+    {CMD_SET_SYSTEM, S::SETSYS_AMXMD, NO_DETAIL, ANY_DOMAIN, ANY_PLACE},
+    {CMD_SET_SYSTEM, S::SETSYS_HL_BTNN, NO_DETAIL, ANY_DOMAIN, ANY_PLACE},
+    {CMD_SET, CSetObj::SET_NONE, NO_DETAIL, ANY_DOMAIN, ANY_PLACE},
 };
 
-// The DVD-Video rules, in the order of INSTRUCTION. The titles are not system space: they leave
-// for it only by CallSS (which RSM returns from, in a menu), and reach other titles only through
-// it, so JumpTT and JumpSS belong to system space and CallSS to the titles. JumpVTS_TT and
-// JumpVTS_PTT stay within a title set; the first-play domain has no other chain to link to and no
-// title to resume; LinkPTTN names a chapter of the current title. A goto needs a list of commands
-// to go to, which cell commands and buttons, one command each, do not have. Before the
-// pre-commands end no cell plays yet and the program is the first: there is no cell to restart
-// (LinkTopC) and none or no program before it (LinkPrevC, LinkPrevPG); players stop on them.
-const tag_RULE RULES[INS_COUNT] = {
-    {"NOP", ANY_DOMAIN, ANY_PLACE},
-    {"Goto", ANY_DOMAIN, PRE | POST},
-    {"Break", ANY_DOMAIN, ANY_PLACE},
-    {"SetTmpPML", ANY_DOMAIN, PRE | POST},
-    {"Exit", ANY_DOMAIN, ANY_PLACE},
-    {"JumpTT", FP | VMGM, ANY_PLACE},
-    {"JumpVTS_TT", VTSM | TT, ANY_PLACE},
-    {"JumpVTS_PTT", VTSM | TT, ANY_PLACE},
-    {"JumpSS FP", VMGM | VTSM, ANY_PLACE},
-    {"JumpSS VMGM", SYSTEM_SPACE, ANY_PLACE},
-    {"JumpSS VTSM", SYSTEM_SPACE, ANY_PLACE},
-    {"JumpSS VMGM PGC", SYSTEM_SPACE, ANY_PLACE},
-    {"CallSS FP", TT, ANY_PLACE},
-    {"CallSS VMGM", TT, ANY_PLACE},
-    {"CallSS VTSM", TT, ANY_PLACE},
-    {"CallSS VMGM PGC", TT, ANY_PLACE},
-    {"LinkNoLink", ANY_DOMAIN, ANY_PLACE},
-    {"LinkTopC", ANY_DOMAIN, POST | CELL | BUTTON},
-    {"LinkNextC", ANY_DOMAIN, ANY_PLACE},
-    {"LinkPrevC", ANY_DOMAIN, POST | CELL | BUTTON},
-    {"LinkTopPG", ANY_DOMAIN, ANY_PLACE},
-    {"LinkNextPG", ANY_DOMAIN, ANY_PLACE},
-    {"LinkPrevPG", ANY_DOMAIN, POST | CELL | BUTTON},
-    {"LinkTopPGC", ANY_DOMAIN, ANY_PLACE},
-    {"LinkNextPGC", VMGM | VTSM | TT, ANY_PLACE},
-    {"LinkPrevPGC", VMGM | VTSM | TT, ANY_PLACE},
-    {"LinkGoUpPGC", VMGM | VTSM | TT, ANY_PLACE},
-    {"LinkTailPGC", ANY_DOMAIN, ANY_PLACE},
-    {"RSM", VMGM | VTSM, ANY_PLACE},
-    {"LinkPGCN", VMGM | VTSM | TT, ANY_PLACE},
-    {"LinkPTTN", TT, ANY_PLACE},
-    {"LinkPGN", ANY_DOMAIN, ANY_PLACE},
-    {"LinkCN", ANY_DOMAIN, ANY_PLACE},
-    {"SetSTN", ANY_DOMAIN, ANY_PLACE},
-    {"SetNVTMR", ANY_DOMAIN, ANY_PLACE},
-    {"SetGPRMMD", ANY_DOMAIN, ANY_PLACE},
-    {"SetAMXMD", ANY_DOMAIN, ANY_PLACE},
-    {"SetHL_BTNN", ANY_DOMAIN, ANY_PLACE},
-    {"a register set", ANY_DOMAIN, ANY_PLACE},
-};
+// The instruction as the messages name it: "JumpTT", "JumpSS VMGM", "LinkTopC", "a register set".
+std::string RuleName(const tag_RULE& rule)
+{
+    if (rule.group == CMD_SET)
+        return "a register set";
+    if (rule.group == CMD_LINK && rule.code == L::LINK_SUBINS)
+        return LinkSubName(rule.detail);
+    const std::string name = InstructionName(rule.group, rule.code);
+    return rule.detail == NO_DETAIL ? name : name + " " + SystemSpaceName(rule.detail);
+}
 
 // Indexed by NAV_DOMAIN and CMD_PLACE: the one where a command stands, and the many it may stand in.
 const char* const DOMAIN_ONE[] = {"the first-play chain", "a video manager menu", "a title set menu", "a title's chain"};
@@ -147,113 +124,58 @@ std::string List(unsigned mask, const char* const* names)
     return text;
 }
 
-INSTRUCTION SpecialInstruction(CGotoObj::GOTOOPTION option)
+// The rule of one part of a description, null when the part is no instruction.
+const tag_RULE* Rule(CMD_GROUP group, std::int32_t code, std::int32_t detail)
 {
-    switch (option) {
-    case CGotoObj::GOTO_NOP: return INS_NOP;
-    case CGotoObj::GOTO_LINE: return INS_GOTO;
-    case CGotoObj::GOTO_BREAK: return INS_BREAK;
-    case CGotoObj::GOTO_SETTMPPML: return INS_SETTMPPML;
+    for (const tag_RULE& rule : RULES) {
+        if (rule.group == group && rule.code == code && rule.detail == detail)
+            return &rule;
     }
-    return INS_NONE;
+    return nullptr;
 }
 
-INSTRUCTION LinkInstruction(const tag_CMD_LINK& link)
+const tag_RULE* LinkRule(const tag_CMD_LINK& link)
 {
-    switch (link.Option) {
-    case CLinkObj::LINK_PGCN: return INS_LINKPGCN;
-    case CLinkObj::LINK_PTTN: return INS_LINKPTTN;
-    case CLinkObj::LINK_PGN: return INS_LINKPGN;
-    case CLinkObj::LINK_CN: return INS_LINKCN;
-    case CLinkObj::LINK_SUBINS: break;
-    default: return INS_NONE;
-    }
-    switch (link.SubIns) {
-    case CLinkObj::LinkNoLink: return INS_LINKNOLINK;
-    case CLinkObj::LinkTopC: return INS_LINKTOPC;
-    case CLinkObj::LinkNextC: return INS_LINKNEXTC;
-    case CLinkObj::LinkPrevC: return INS_LINKPREVC;
-    case CLinkObj::LinkTopPG: return INS_LINKTOPPG;
-    case CLinkObj::LinkNextPG: return INS_LINKNEXTPG;
-    case CLinkObj::LinkPrevPG: return INS_LINKPREVPG;
-    case CLinkObj::LinkTopPGC: return INS_LINKTOPPGC;
-    case CLinkObj::LinkNextPGC: return INS_LINKNEXTPGC;
-    case CLinkObj::LinkPrevPGC: return INS_LINKPREVPGC;
-    case CLinkObj::LinkGoUpPGC: return INS_LINKGOUPPGC;
-    case CLinkObj::LinkTailPGC: return INS_LINKTAILPGC;
-    case CLinkObj::LinkRSM: return INS_RSM;
-    }
-    return INS_NONE;
+    return Rule(CMD_LINK, link.Option, link.Option == L::LINK_SUBINS ? link.SubIns : NO_DETAIL);
 }
 
-// The JumpSS or CallSS instruction of a system-space domain, from the first of its four rules.
-INSTRUCTION SystemSpaceInstruction(INSTRUCTION first, CJumpObj::DOMAINID domain)
+const tag_RULE* JumpRule(const tag_CMD_JUMP& jump)
 {
-    switch (domain) {
-    case CJumpObj::DOMAIN_FP: return first;
-    case CJumpObj::DOMAIN_VMGM: return INSTRUCTION(first + 1);
-    case CJumpObj::DOMAIN_VTSM: return INSTRUCTION(first + 2);
-    case CJumpObj::DOMAIN_VMGM_PGC: return INSTRUCTION(first + 3);
-    }
-    return INS_NONE;
+    const bool systemSpace = jump.Option == J::JUMP_SS || jump.Option == J::JUMP_CALLSS;
+    return Rule(CMD_JUMP, jump.Option, systemSpace ? jump.Domain : NO_DETAIL);
 }
 
-INSTRUCTION JumpInstruction(const tag_CMD_JUMP& jump)
-{
-    switch (jump.Option) {
-    case CJumpObj::JUMP_EXIT: return INS_EXIT;
-    case CJumpObj::JUMP_TT: return INS_JUMPTT;
-    case CJumpObj::JUMP_VTS_TT: return INS_JUMPVTS_TT;
-    case CJumpObj::JUMP_VTS_PTT: return INS_JUMPVTS_PTT;
-    case CJumpObj::JUMP_SS: return SystemSpaceInstruction(INS_JUMPSS_FP, jump.Domain);
-    case CJumpObj::JUMP_CALLSS: return SystemSpaceInstruction(INS_CALLSS_FP, jump.Domain);
-    }
-    return INS_NONE;
-}
-
-INSTRUCTION SetSystemInstruction(CSetSystemObj::SETSYSTEMOPTION option)
-{
-    switch (option) {
-    case CSetSystemObj::SETSYS_STN: return INS_SETSTN;
-    case CSetSystemObj::SETSYS_NVTMR: return INS_SETNVTMR;
-    case CSetSystemObj::SETSYS_GPRMMD: return INS_SETGPRMMD;
-    case CSetSystemObj::SETSYS_AMXMD: return INS_SETAMXMD;
-    case CSetSystemObj::SETSYS_HL_BTNN: return INS_SETHL_BTNN;
-    }
-    return INS_NONE;
-}
-
-// The instructions of a description: at most a first part and a link. False when a part is no
+// The rules of a description: at most a first part and a link. False when a part is no
 // instruction.
-bool Instructions(const tag_CMD_DESCRIPTION& d, INSTRUCTION (&out)[2], int& count)
+bool Rules(const tag_CMD_DESCRIPTION& d, const tag_RULE* (&out)[2], int& count)
 {
     count = 0;
-    INSTRUCTION first = INS_NONE;
+    const tag_RULE* first = nullptr;
     bool link = false;
     switch (d.Group) {
-    case CMD_SPECIAL: first = SpecialInstruction(d.Special.Option); break;
-    case CMD_LINK: first = LinkInstruction(d.Link); break;
-    case CMD_JUMP: first = JumpInstruction(d.Jump); break;
+    case CMD_SPECIAL: first = Rule(CMD_SPECIAL, d.Special.Option, NO_DETAIL); break;
+    case CMD_LINK: first = LinkRule(d.Link); break;
+    case CMD_JUMP: first = JumpRule(d.Jump); break;
     case CMD_SET_SYSTEM:
-        first = SetSystemInstruction(d.SetSystem.Option);
+        first = Rule(CMD_SET_SYSTEM, d.SetSystem.Option, NO_DETAIL);
         link = true;
         break;
     case CMD_SET:
     case CMD_SET_COMPARE_LINK:
     case CMD_COMPARE_SET_LINK:
     case CMD_COMPARE_SET_THEN_LINK:
-        first = INS_SET;
+        first = Rule(CMD_SET, CSetObj::SET_NONE, NO_DETAIL);
         link = true;
         break;
     case CMD_RESERVED: break;
     }
-    if (first == INS_NONE)
+    if (first == nullptr)
         return false;
     out[count++] = first;
     // In the combined forms a link option of 0 means the word holds no link.
     if (link && d.Link.Option != 0) {
-        const INSTRUCTION second = LinkInstruction(d.Link);
-        if (second == INS_NONE)
+        const tag_RULE* second = LinkRule(d.Link);
+        if (second == nullptr)
             return false;
         out[count++] = second;
     }
@@ -273,17 +195,17 @@ bool IsCommandAllowed(NAV_DOMAIN domain, CMD_PLACE place, const tag_CMD_DESCRIPT
 {
     if (unsigned(domain) > TT_DOM || unsigned(place) > PLACE_BUTTON)
         return Refuse(reason, "no such domain or place");
-    INSTRUCTION instructions[2];
+    const tag_RULE* rules[2];
     int count = 0;
-    if (!Instructions(description, instructions, count))
+    if (!Rules(description, rules, count))
         return Refuse(reason, "the word names no instruction");
     for (int i = 0; i < count; ++i) {
-        const tag_RULE& rule = RULES[instructions[i]];
+        const tag_RULE& rule = *rules[i];
         if (!(rule.domains & (1u << domain)))
-            return Refuse(reason, std::string(rule.name) + " is not allowed in " + DOMAIN_ONE[domain] + " (only in " +
+            return Refuse(reason, RuleName(rule) + " is not allowed in " + DOMAIN_ONE[domain] + " (only in " +
                                       List(rule.domains, DOMAIN_MANY) + ")");
         if (!(rule.places & (1u << place)))
-            return Refuse(reason, std::string(rule.name) + " is not allowed in " + PLACE_ONE[place] + " (only in " +
+            return Refuse(reason, RuleName(rule) + " is not allowed in " + PLACE_ONE[place] + " (only in " +
                                       List(rule.places, PLACE_MANY) + ")");
     }
     return true;

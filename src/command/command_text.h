@@ -34,6 +34,9 @@ const unsigned LAST_SPRM = 23;
 // "LinkTopC" ... "RSM" for a defined link sub-instruction, null otherwise.
 const char* LinkSubName(std::int32_t sub);
 
+// "FP", "VMGM", "VTSM", "VMGM PGC": the domains JumpSS and CallSS name, null for any other code.
+const char* SystemSpaceName(std::int32_t domain);
+
 // "root", "subpicture", "audio", "angle", "ptt" for the title set menu codes 3-7, null otherwise.
 const char* VTSMenuName(std::int32_t menu);
 

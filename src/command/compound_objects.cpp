@@ -103,8 +103,8 @@ bool CSetCompareLinkInsObj::IsValid() const
 {
     // Bits 3-0 of byte 1 are both the set destination and the left compare register, when there
     // are both a set and a comparison; either alone has the field to itself.
-    const bool shared = m_Set.m_Op != CSetObj::SET_NONE && m_Compare.m_Op != CCompareObj::CMP_NONE;
-    if (shared && m_Set.m_Register != m_Compare.m_Register)
+    const bool shared = m_Set.GetOperation() != CSetObj::SET_NONE && m_Compare.GetOperation() != CCompareObj::CMP_NONE;
+    if (shared && m_Set.GetDestination() != m_Compare.GetLeft())
         return false;
     return m_Set.IsValid() && m_Compare.IsValid() && m_Link.IsValid() && m_Link.IsLinkSubInstruction();
 }
