@@ -40,7 +40,7 @@ struct Image {
     std::uint64_t bytes = 0;
     int sets = 0;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> infoFiles; // offset, size
-    bool tools = false;                                            // ifotool and lsdvd both read it
+    bool tools = false;                                             // ifotool and lsdvd both read it
 };
 
 std::vector<std::unique_ptr<Image>> g_Images;
@@ -136,8 +136,8 @@ bool Prepare(Image& image)
                 return false;
         }
     }
-    image.tools = !g_Ifotool.empty() && RunQuietly({g_Ifotool, "info", image.path}) == 0 &&
-                  RunQuietly({"lsdvd", image.path}) == 0;
+    image.tools =
+        !g_Ifotool.empty() && RunQuietly({g_Ifotool, "info", image.path}) == 0 && RunQuietly({"lsdvd", image.path}) == 0;
     return true;
 }
 
@@ -273,8 +273,8 @@ std::vector<Verdict> ImageTargets(const Results& results)
     for (const auto& image : g_Images) {
         const std::string load = Name(*image, "load"), floor = Name(*image, "floor"), dvdread = Name(*image, "dvdread");
         const std::string subject = image->key + " image";
-        Verdict nearFloor{"`LoadFromImage` within 2× its floor", subject, "", false, results.Has(load) && results.Has(floor),
-                          false};
+        Verdict nearFloor{"`LoadFromImage` within 2× its floor",   subject, "", false,
+                          results.Has(load) && results.Has(floor), false};
         if (nearFloor.known) {
             nearFloor.measured = Duration(results.Ns(load)) + " vs " + Duration(results.Ns(floor)) + ": " +
                                  Ratio(results.Ns(load), results.Ns(floor));
@@ -282,8 +282,12 @@ std::vector<Verdict> ImageTargets(const Results& results)
             nearFloor.noisy = results.Cv(load) > 0.2 || results.Cv(floor) > 0.2;
         }
         verdicts.push_back(nearFloor);
-        Verdict faster{"`LoadFromImage` faster than libdvdread (`DVDOpen` + `ifoOpen` of every file)", subject, "", false,
-                       results.Has(load) && results.Has(dvdread), false};
+        Verdict faster{"`LoadFromImage` faster than libdvdread (`DVDOpen` + `ifoOpen` of every file)",
+                       subject,
+                       "",
+                       false,
+                       results.Has(load) && results.Has(dvdread),
+                       false};
         if (faster.known) {
             faster.measured = Duration(results.Ns(load)) + " vs " + Duration(results.Ns(dvdread)) + ": " +
                               Ratio(results.Ns(load), results.Ns(dvdread));
@@ -292,8 +296,12 @@ std::vector<Verdict> ImageTargets(const Results& results)
         }
         verdicts.push_back(faster);
         const std::string info = Name(*image, "ifotool_info"), lsdvd = Name(*image, "lsdvd");
-        Verdict tool{"`ifotool info` of an image no slower than `lsdvd`", subject, "", false,
-                     results.Has(info) && results.Has(lsdvd), false};
+        Verdict tool{"`ifotool info` of an image no slower than `lsdvd`",
+                     subject,
+                     "",
+                     false,
+                     results.Has(info) && results.Has(lsdvd),
+                     false};
         if (tool.known) {
             tool.measured = Duration(results.Ns(info)) + " vs " + Duration(results.Ns(lsdvd)) + ": " +
                             Ratio(results.Ns(info), results.Ns(lsdvd));
