@@ -36,11 +36,12 @@ const std::uint64_t GiB = std::uint64_t(1) << 30;
 struct Image {
     std::string key;
     std::string path;
-    std::string what; // in words, for the report
+    std::string folder; // the same disc as a folder, for LoadFromFolder beside it
+    std::string what;   // in words, for the report
     std::uint64_t bytes = 0;
     int sets = 0;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> infoFiles; // offset, size
-    bool tools = false;                                            // ifotool and lsdvd both read it
+    bool tools = false;                                             // ifotool and lsdvd both read it
 };
 
 std::vector<std::unique_ptr<Image>> g_Images;
@@ -117,7 +118,7 @@ bool Prepare(Image& image)
     image.infoFiles.clear();
     for (int vts = 0; vts <= image.sets; ++vts) {
         for (const char* extension : {".IFO", ".BUP"}) {
-            char name[16];
+            char name[32];
             if (vts == 0)
                 std::snprintf(name, sizeof name, "VIDEO_TS%s", extension);
             else
@@ -136,8 +137,8 @@ bool Prepare(Image& image)
                 return false;
         }
     }
-    image.tools = !g_Ifotool.empty() && RunQuietly({g_Ifotool, "info", image.path}) == 0 &&
-                  RunQuietly({"lsdvd", image.path}) == 0;
+    image.tools =
+        !g_Ifotool.empty() && RunQuietly({g_Ifotool, "info", image.path}) == 0 && RunQuietly({"lsdvd", image.path}) == 0;
     return true;
 }
 
@@ -149,6 +150,17 @@ void Register(Image& image)
             ZERLIN::CDiscInfo disc;
             if (!disc.LoadFromImage(self->path.c_str())) {
                 state.SkipWithError("LoadFromImage failed");
+                return;
+            }
+            benchmark::DoNotOptimize(disc.GetVTSCount());
+        }
+    })->UseRealTime();
+    // The same disc from its folder: what the image's own part of the load costs.
+    benchmark::RegisterBenchmark(Name(image, "folder_load").c_str(), [self](benchmark::State& state) {
+        for (auto _ : state) {
+            ZERLIN::CDiscInfo disc;
+            if (!disc.LoadFromFolder(self->folder.c_str())) {
+                state.SkipWithError("LoadFromFolder failed");
                 return;
             }
             benchmark::DoNotOptimize(disc.GetVTSCount());
@@ -231,7 +243,8 @@ void RegisterImages(const std::string& work)
         image->key = disc;
         image->path = (folder / (std::string(disc) + ".iso")).string();
         image->what = std::string("the ") + disc + " fixture disc";
-        if (!MakeImage(std::string(ZERLIN_BENCH_FIXTURE_DIR) + "/discs/" + disc, image->path, true)) {
+        image->folder = std::string(ZERLIN_BENCH_FIXTURE_DIR) + "/discs/" + disc;
+        if (!MakeImage(image->folder, image->path, true)) {
             std::fprintf(stderr, "zerlin_bench: cannot make %s\n", image->path.c_str());
             continue;
         }
@@ -243,18 +256,17 @@ void RegisterImages(const std::string& work)
         image->key = film.key;
         image->path = (folder / (std::string(film.key) + ".iso")).string();
         image->what = film.what;
-        // Kept between runs: genisoimage reads every byte of the holes.
+        // The folder is made each run; the image is kept between runs, as genisoimage reads every
+        // byte of the holes.
+        const fs::path source = folder / film.key;
+        image->folder = source.string();
+        fs::remove_all(source);
         const fs::path made = image->path + ".made";
-        if (!fs::exists(made)) {
-            const fs::path source = folder / film.key;
-            fs::remove_all(source);
-            if (!MakeFilmFolder(source, film.vobBytes) || !MakeImage(source.string(), image->path, false)) {
-                std::fprintf(stderr, "zerlin_bench: cannot make %s\n", image->path.c_str());
-                continue;
-            }
-            fs::remove_all(source);
-            std::ofstream(made).close();
+        if (!MakeFilmFolder(source, film.vobBytes) || (!fs::exists(made) && !MakeImage(source.string(), image->path, false))) {
+            std::fprintf(stderr, "zerlin_bench: cannot make %s\n", image->path.c_str());
+            continue;
         }
+        std::ofstream(made).close();
         images.push_back(std::move(image));
     }
     for (auto& image : images) {
@@ -273,8 +285,8 @@ std::vector<Verdict> ImageTargets(const Results& results)
     for (const auto& image : g_Images) {
         const std::string load = Name(*image, "load"), floor = Name(*image, "floor"), dvdread = Name(*image, "dvdread");
         const std::string subject = image->key + " image";
-        Verdict nearFloor{"`LoadFromImage` within 2× its floor", subject, "", false, results.Has(load) && results.Has(floor),
-                          false};
+        Verdict nearFloor{"`LoadFromImage` within 2× its floor",   subject, "", false,
+                          results.Has(load) && results.Has(floor), false};
         if (nearFloor.known) {
             nearFloor.measured = Duration(results.Ns(load)) + " vs " + Duration(results.Ns(floor)) + ": " +
                                  Ratio(results.Ns(load), results.Ns(floor));
@@ -282,8 +294,12 @@ std::vector<Verdict> ImageTargets(const Results& results)
             nearFloor.noisy = results.Cv(load) > 0.2 || results.Cv(floor) > 0.2;
         }
         verdicts.push_back(nearFloor);
-        Verdict faster{"`LoadFromImage` faster than libdvdread (`DVDOpen` + `ifoOpen` of every file)", subject, "", false,
-                       results.Has(load) && results.Has(dvdread), false};
+        Verdict faster{"`LoadFromImage` faster than libdvdread (`DVDOpen` + `ifoOpen` of every file)",
+                       subject,
+                       "",
+                       false,
+                       results.Has(load) && results.Has(dvdread),
+                       false};
         if (faster.known) {
             faster.measured = Duration(results.Ns(load)) + " vs " + Duration(results.Ns(dvdread)) + ": " +
                               Ratio(results.Ns(load), results.Ns(dvdread));
@@ -292,8 +308,12 @@ std::vector<Verdict> ImageTargets(const Results& results)
         }
         verdicts.push_back(faster);
         const std::string info = Name(*image, "ifotool_info"), lsdvd = Name(*image, "lsdvd");
-        Verdict tool{"`ifotool info` of an image no slower than `lsdvd`", subject, "", false,
-                     results.Has(info) && results.Has(lsdvd), false};
+        Verdict tool{"`ifotool info` of an image no slower than `lsdvd`",
+                     subject,
+                     "",
+                     false,
+                     results.Has(info) && results.Has(lsdvd),
+                     false};
         if (tool.known) {
             tool.measured = Duration(results.Ns(info)) + " vs " + Duration(results.Ns(lsdvd)) + ": " +
                             Ratio(results.Ns(info), results.Ns(lsdvd));
@@ -309,18 +329,21 @@ void ReportImages(const Results& results, std::ostream& out)
 {
     out << "\nImages made with genisoimage (`-udf`; `-dvd-video` for the fixtures); the film-sized ones hold the "
            "information files of `bench/film_disc.cpp` and title VOB files that are holes, so that the image is "
-           "sparse. `LoadFromImage`: a new `CDiscInfo` each time. Floor: `open`, `fstat`, every IFO and BUP "
+           "sparse. `LoadFromImage`: a new `CDiscInfo` each time; `LoadFromFolder` beside it loads the same disc from "
+           "its folder, which shows what the image's own part of the load costs. Floor: `open`, `fstat`, every IFO and BUP "
            "read whole with one `pread` each into kept buffers, `close`. libdvdread: `DVDOpen` of the image, "
            "`ifoOpen` + `ifoClose` of every information file, `DVDClose`. `ifotool info` and `lsdvd`: one "
            "process each time (`posix_spawn`, output to /dev/null), ifotool built in Release.\n\n"
-        << "| image | bytes | `LoadFromImage` | floor | ratio | libdvdread | ratio | `ifotool info` | `lsdvd` | ratio |\n"
-        << "|---|---|---|---|---|---|---|---|---|---|\n";
+        << "| image | bytes | `LoadFromImage` | `LoadFromFolder` of the same disc | floor | ratio | libdvdread | ratio | "
+           "`ifotool info` | `lsdvd` | ratio |\n"
+        << "|---|---|---|---|---|---|---|---|---|---|---|\n";
     for (const auto& image : g_Images) {
         const auto ns = [&](const char* what) { return results.Ns(Name(*image, what)); };
         out << "| " << image->what << " | " << Grouped(static_cast<long long>(image->bytes)) << " | " << Duration(ns("load"))
-            << " | " << Duration(ns("floor")) << " | " << Ratio(ns("load"), ns("floor")) << " | " << Duration(ns("dvdread"))
-            << " | " << Ratio(ns("load"), ns("dvdread")) << " | " << Duration(ns("ifotool_info")) << " | "
-            << Duration(ns("lsdvd")) << " | " << Ratio(ns("ifotool_info"), ns("lsdvd")) << " |\n";
+            << " | " << Duration(ns("folder_load")) << " | " << Duration(ns("floor")) << " | " << Ratio(ns("load"), ns("floor"))
+            << " | " << Duration(ns("dvdread")) << " | " << Ratio(ns("load"), ns("dvdread")) << " | "
+            << Duration(ns("ifotool_info")) << " | " << Duration(ns("lsdvd")) << " | " << Ratio(ns("ifotool_info"), ns("lsdvd"))
+            << " |\n";
     }
 }
 

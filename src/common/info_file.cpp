@@ -124,7 +124,8 @@ ReadResult InformationFileMatches(const char* path, const unsigned char* expecte
 ReadResult ReadInformationFile(CFileInPlace& file, FileBytes& bytes)
 {
     bytes.clear();
-    const std::size_t head = static_cast<std::size_t>(std::min<std::uint64_t>(file.Size(), DVD_SECTOR_SIZE));
+    // Most information files end within their first sixteen sectors: one read takes them whole.
+    const std::size_t head = static_cast<std::size_t>(std::min<std::uint64_t>(file.Size(), 16 * DVD_SECTOR_SIZE));
     bytes.resize(head);
     if (!file.ReadAt(0, bytes.data(), head))
         return ReadResult::READ_FAILED;

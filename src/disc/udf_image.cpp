@@ -2,7 +2,6 @@
 #include "disc/udf_image.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -18,6 +17,10 @@ namespace ZERLIN {
 
 namespace {
 
+// How many sectors a read for libudfread takes at once, from the first one it asks for, and at
+// most how many a check of the listing's sectors reads at once.
+constexpr std::uint32_t READ_AHEAD_SECTORS = 8;
+
 #ifdef ZERLIN_HAVE_UDFREAD
 
 // A file entry takes one logical block; libudfread allocates as many bytes as the directory record
@@ -31,6 +34,10 @@ struct SBlockInput {
     udfread_block_input input; // first, so that the callbacks find the rest
     CFileInPlace* image;
     std::uint64_t sectors;
+    // The sectors read last: libudfread asks for one or two sectors at a time, most of them close
+    // together, and each is taken from here when it lies inside.
+    FileBytes window;
+    std::uint64_t windowLba = 0;
     std::function<void(std::uint32_t, const unsigned char*, std::uint32_t)> record;
     std::uint32_t refusedLength = 0; // the file entry length that made a read fail; 0 for none
     // While a file is opened: the last file entry read, whose allocation descriptors say where
@@ -106,9 +113,10 @@ std::uint32_t LargestFileEntryClaim(const unsigned char* bytes, std::size_t size
 {
     std::uint32_t largest = 0;
     for (std::size_t at = 0; at + 16 <= size; at += 4) {
-        const unsigned tag = bytes[at] | bytes[at + 1] << 8;
-        if (tag != 256 && tag != 257)
+        // Tags 256 and 257: a second byte of 1 and a first of 0 or 1.
+        if (bytes[at + 1] != 1 || bytes[at] > 1)
             continue;
+        const unsigned tag = bytes[at] | bytes[at + 1] << 8;
         unsigned sum = 0;
         for (std::size_t i = 0; i < 16; ++i)
             sum += i == 4 ? 0 : bytes[at + i];
@@ -128,10 +136,20 @@ int ReadImageBlocks(udfread_block_input* input, std::uint32_t lba, void* buffer,
         return 0;
     const std::uint64_t available = self->sectors - lba;
     const std::uint32_t blocks = static_cast<std::uint32_t>(std::min<std::uint64_t>(count, available));
-    const bool read =
-        self->image->ReadAt(static_cast<std::uint64_t>(lba) * IMAGE_SECTOR_SIZE, static_cast<unsigned char*>(buffer),
-                            static_cast<std::size_t>(blocks) * IMAGE_SECTOR_SIZE);
-    if (!read)
+    const std::size_t bytes = static_cast<std::size_t>(blocks) * IMAGE_SECTOR_SIZE;
+    const auto inWindow = [&] {
+        return lba >= self->windowLba && lba + std::uint64_t(blocks) <= self->windowLba + self->window.size() / IMAGE_SECTOR_SIZE;
+    };
+    if (!inWindow() && blocks < READ_AHEAD_SECTORS) {
+        const std::uint64_t ahead = std::min<std::uint64_t>(READ_AHEAD_SECTORS, available);
+        self->window.resize(static_cast<std::size_t>(ahead) * IMAGE_SECTOR_SIZE);
+        self->windowLba = lba;
+        if (!self->image->ReadAt(std::uint64_t(lba) * IMAGE_SECTOR_SIZE, self->window.data(), self->window.size()))
+            self->window.clear();
+    }
+    if (inWindow())
+        std::memcpy(buffer, self->window.data() + (lba - self->windowLba) * IMAGE_SECTOR_SIZE, bytes);
+    else if (!self->image->ReadAt(std::uint64_t(lba) * IMAGE_SECTOR_SIZE, static_cast<unsigned char*>(buffer), bytes))
         return 0;
     // A directory record that claims a huge file entry fails the read that brings it, before
     // libudfread allocates for the entry.
@@ -285,6 +303,8 @@ bool CUDFImage::ListVideoFolder()
         {nullptr, ReadImageBlocks, ImageBlockCount},
         &m_Image,
         m_Sectors,
+        {},
+        0,
         [this](std::uint32_t lba, const unsigned char* bytes, std::uint32_t count) { RecordListingRead(lba, bytes, count); },
         0,
         false,
@@ -431,18 +451,41 @@ bool CUDFImage::Ready(bool forWriting)
 bool CUDFImage::Unchanged()
 {
     std::uint64_t size = 0;
-    bool same = m_Image.CurrentSize(size) && size / IMAGE_SECTOR_SIZE == m_Sectors;
-    std::vector<unsigned char> sectors;
+    if (!m_Image.CurrentSize(size) || size / IMAGE_SECTOR_SIZE != m_Sectors)
+        return false;
+    // The runs in image order, each with where its bytes lie in m_ListingBytes; runs close
+    // together are read with one read, as the listing read them.
+    struct Run {
+        std::uint64_t lba, sectors;
+        std::size_t at;
+    };
+    std::vector<Run> runs;
     std::size_t at = 0;
     for (const SImageExtent& run : m_ListingRuns) {
-        if (!same)
-            break;
-        sectors.resize(std::size_t(run.sectors) * IMAGE_SECTOR_SIZE);
-        same = m_Image.ReadAt(std::uint64_t(run.lba) * IMAGE_SECTOR_SIZE, sectors.data(), sectors.size()) &&
-               std::memcmp(sectors.data(), m_ListingBytes.data() + at, sectors.size()) == 0;
-        at += sectors.size();
+        runs.push_back(Run{run.lba, run.sectors, at});
+        at += std::size_t(run.sectors) * IMAGE_SECTOR_SIZE;
     }
-    return same;
+    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.lba < b.lba; });
+    std::vector<unsigned char> sectors;
+    for (std::size_t first = 0; first < runs.size();) {
+        const std::uint64_t start = runs[first].lba;
+        std::uint64_t end = start + runs[first].sectors;
+        std::size_t last = first + 1;
+        while (last < runs.size() && runs[last].lba + runs[last].sectors <= start + READ_AHEAD_SECTORS) {
+            end = std::max(end, runs[last].lba + runs[last].sectors);
+            ++last;
+        }
+        sectors.resize(static_cast<std::size_t>(end - start) * IMAGE_SECTOR_SIZE);
+        if (!m_Image.ReadAt(start * IMAGE_SECTOR_SIZE, sectors.data(), sectors.size()))
+            return false;
+        for (std::size_t k = first; k < last; ++k) {
+            if (std::memcmp(sectors.data() + (runs[k].lba - start) * IMAGE_SECTOR_SIZE, m_ListingBytes.data() + runs[k].at,
+                            static_cast<std::size_t>(runs[k].sectors) * IMAGE_SECTOR_SIZE) != 0)
+                return false;
+        }
+        first = last;
+    }
+    return true;
 }
 
 bool CUDFImage::OpenFile(const SImageFile& file, CFileInPlace& view)
@@ -476,8 +519,10 @@ bool CUDFImage::RefuseSharedSectors()
 
 const SImageFile* CUDFImage::FindFile(const std::string& name) const
 {
+    // The names of a disc are ASCII; folding only its letters keeps the comparison free of locales.
     const auto same = [](char a, char b) {
-        return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+        const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+        return upper(a) == upper(b);
     };
     for (const SImageFile& file : m_Files) {
         if (file.name.size() == name.size() && std::equal(name.begin(), name.end(), file.name.begin(), same))

@@ -496,6 +496,7 @@ TEST_F(DiscImageTest, ACommandOpensTheImageOnceAndReadsAndWritesThroughThatHandl
             const tag_PGC_UOP_CTL control = reread.GetVTS(1)->GetPGCTable().GetPGC(0)->GetHeader().PGC_UOP_CTL;
             EXPECT_EQ(Bytes(control.bytes, control.bytes + 4), Bytes(4, 0));
         }
+        // A disc holds its image open, and Windows removes no file that is held so.
         disc.Clear();
         fs::remove_all(Path("menus"));
         fs::remove(image);
@@ -538,6 +539,9 @@ TEST_F(DiscImageTest, AFailureBetweenTheBackupAndTheFileLeavesAnImageLibdvdreadR
             EXPECT_NE(dvd.Open(n), nullptr) << n;
         EXPECT_TRUE(dvd.Log().empty()) << dvd.LogText();
 #endif
+        // A disc holds its image open, and Windows removes no file that is held so.
+        disc.Clear();
+        reread.Clear();
         fs::remove_all(Path("menus"));
         fs::remove(image);
     }
