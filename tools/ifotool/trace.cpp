@@ -1,9 +1,9 @@
 // ifotool trace: the navigation machine on a disc, its events as lines or as JSON.
 #include "trace.h"
 
-#include <memory>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <sstream>
 
 #include "cli.h"
