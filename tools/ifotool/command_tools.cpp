@@ -84,7 +84,7 @@ int AssembleText(const std::vector<std::string>& args)
     if (!Assemble(args[0].c_str(), word, &error))
         return Failure(error);
     std::cout << SpacedHex(HexBytes(word.bytes, 8)) << "\n";
-    return 0;
+    return EXIT_FINE;
 }
 
 int DisassembleBytes(const std::vector<std::string>& args)
@@ -118,7 +118,7 @@ int DisassembleBytes(const std::vector<std::string>& args)
             word.bytes[k] = bytes[at + k];
         std::cout << Disassemble(word) << "\n";
     }
-    return 0;
+    return EXIT_FINE;
 }
 
 // The chain that the options name in a video manager (vmg) or a title set (vts), with its
@@ -497,7 +497,7 @@ int SetCommandIn(const SetCommandLine& line)
             return Failure(backup + ": " + failedBackup + "; " + path + " is written, its backup is not");
         std::cout << backup << ": written as a copy of " << std::filesystem::path(path).filename().string() << "\n";
     }
-    return 0;
+    return EXIT_FINE;
 }
 
 Run DeclareAssemble(CLI::App& command)

@@ -164,7 +164,14 @@ std::string DiscFolder::Find(const std::string& name) const
         std::uint32_t sector = 0;
         return m_Disc.GetImageFile(name.c_str(), size, sector) ? m_Folder + "/VIDEO_TS/" + name : std::string();
     }
-    return FindDiscFile(m_Folder, name);
+    const std::string found = FindDiscFile(m_Folder, name);
+    if (found.empty())
+        return found;
+    // The names the library found, joined to the folder as given, with "/" between names on
+    // every system.
+    const std::string videoTS = VideoTSFolder(m_Folder);
+    const fs::path folder = videoTS == m_Folder ? fs::path(m_Folder) : fs::path(m_Folder) / fs::path(videoTS).filename();
+    return (folder / fs::path(found).filename()).generic_string();
 }
 
 std::vector<unsigned char> DiscFolder::Read(const std::string& name) const

@@ -1,9 +1,9 @@
 // ifotool graph: chains as nodes, links, jumps, calls and buttons as edges, in DOT.
 #include "graph.h"
 
-#include <memory>
 #include <algorithm>
 #include <iostream>
+#include <memory>
 
 #include "cli.h"
 #include "disc_edit.h"

@@ -101,6 +101,9 @@ int main(int argc, char** argv)
     tool.require_subcommand(0, 1);
     // An unknown command is told in the tool's words, as is an unknown option of a subcommand.
     tool.allow_extras();
+    // A path is never an option, also on Windows, where CLI11 would read "/name" as one; the
+    // subcommands inherit this.
+    tool.allow_windows_style_options(false);
     bool version = false;
     tool.add_flag("--version", version);
     tool.add_subcommand("help")->group("");

@@ -1,8 +1,8 @@
 // ifotool reach: the reach search of a disc, as lines or as JSON.
 #include "reach.h"
 
-#include <memory>
 #include <iostream>
+#include <memory>
 
 #include "cli.h"
 #include "decode.h"

@@ -2,9 +2,9 @@
 #include "trace.h"
 
 #include <cctype>
-#include <memory>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <sstream>
 
 #include "cli.h"
