@@ -16,6 +16,7 @@ namespace {
 int g_Scopes = 0;
 std::int64_t g_Allocations = 0;
 std::int64_t g_LiveBytes = 0;
+std::int64_t g_PeakBytes = 0;
 
 void* Allocate(std::size_t size, std::size_t alignment)
 {
@@ -27,6 +28,8 @@ void* Allocate(std::size_t size, std::size_t alignment)
     if (p != nullptr && g_Scopes > 0) {
         ++g_Allocations;
         g_LiveBytes += static_cast<std::int64_t>(malloc_usable_size(p));
+        if (g_LiveBytes > g_PeakBytes)
+            g_PeakBytes = g_LiveBytes;
     }
     return p;
 }
@@ -55,6 +58,7 @@ AllocScope::AllocScope()
     ++g_Scopes;
     m_Allocations = g_Allocations;
     m_LiveBytes = g_LiveBytes;
+    g_PeakBytes = g_LiveBytes;
 }
 
 AllocScope::~AllocScope() { --g_Scopes; }
@@ -62,6 +66,8 @@ AllocScope::~AllocScope() { --g_Scopes; }
 std::int64_t AllocScope::Allocations() const { return g_Allocations - m_Allocations; }
 
 std::int64_t AllocScope::HeldBytes() const { return g_LiveBytes - m_LiveBytes; }
+
+std::int64_t AllocScope::PeakBytes() const { return g_PeakBytes - m_LiveBytes; }
 
 } // namespace zerlin_bench
 

@@ -19,6 +19,8 @@ public:
     ~AllocScope();
     std::int64_t Allocations() const;
     std::int64_t HeldBytes() const;
+    // The most bytes held at once since the scope opened, above what was held when it opened.
+    std::int64_t PeakBytes() const;
 
 private:
     std::int64_t m_Allocations;

@@ -52,6 +52,18 @@ struct RecorderShape {
 };
 Generated GenerateRecorder(const RecorderShape& shape);
 
+// A whole disc in folder/VIDEO_TS: titles titles spread over sets title sets in turn, each set
+// made as GenerateTitleSet makes it (vobus map entries, tmapEntries time map entries), beside a
+// sparse title VOB file and a menu VOB file of its own; completed with CDiscInfo::AutoComplete()
+// and saved with SaveToFolder. Returns the map entries of all its files (0 when it cannot be made).
+struct DiscShape {
+    int titles;
+    int sets;
+    int vobus;
+    int tmapEntries;
+};
+long GenerateDisc(const DiscShape& shape, const std::string& folder);
+
 } // namespace zerlin_bench
 
 #endif

@@ -1,6 +1,7 @@
 // zerlin_bench: generates the inputs, checks them, times them and, with --report=FILE, writes
 // the report in Markdown. --fresh-samples=N sets the samples of one load in a fresh process (0:
-// none). Every other argument goes to Google Benchmark (--benchmark_repetitions=N,
+// none). --ifotool=PATH compares that binary's `info` with lsdvd; --plot=FILE writes the whole-disc
+// plot there (a PNG, with gnuplot). Every other argument goes to Google Benchmark (--benchmark_repetitions=N,
 // --benchmark_filter=..., ...).
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 
 #include "buttons_bench.h"
 #include "cases.h"
+#include "disc_bench.h"
 #include "dvdread_side.h"
 #include "editing_bench.h"
 #include "nav_bench.h"
@@ -40,13 +42,14 @@ bool TakeOption(const char* arg, const char* name, std::string& value)
 int main(int argc, char** argv)
 {
     int sampleStatus = 0;
-    if (zerlin_bench::RunSampleIfAsked(argc, argv, sampleStatus))
+    if (zerlin_bench::RunSampleIfAsked(argc, argv, sampleStatus) || zerlin_bench::RunDiscSampleIfAsked(argc, argv, sampleStatus))
         return sampleStatus;
-    std::string reportPath, work = "bench-work", command, freshSamples = "15";
+    std::string reportPath, work = "bench-work", command, freshSamples = "15", ifotool, plot;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         if (TakeOption(argv[i], "--report", reportPath) || TakeOption(argv[i], "--work", work) ||
-            TakeOption(argv[i], "--command", command) || TakeOption(argv[i], "--fresh-samples", freshSamples))
+            TakeOption(argv[i], "--command", command) || TakeOption(argv[i], "--fresh-samples", freshSamples) ||
+            TakeOption(argv[i], "--ifotool", ifotool) || TakeOption(argv[i], "--plot", plot))
             continue;
         argv[kept++] = argv[i];
     }
@@ -77,6 +80,7 @@ int main(int argc, char** argv)
     zerlin_bench::RegisterButtons(work);
     zerlin_bench::RegisterNavigation();
     zerlin_bench::RegisterImages(work);
+    zerlin_bench::RegisterDiscs(work);
 
     zerlin_bench::Results results;
     zerlin_bench::CollectingReporter reporter(results);
@@ -84,10 +88,16 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     // Up to three rounds of samples for a case whose spread is over 20 %.
     zerlin_bench::MeasureFreshProcesses(cases, std::stoi(freshSamples), 3, results);
+    zerlin_bench::MeasureDiscProcesses(ifotool, std::stoi(freshSamples), results);
+    std::string plotWhy = "no --plot=FILE given";
+    if (!plot.empty() && !zerlin_bench::PlotDiscs(results, work, plot, plotWhy)) {
+        std::fprintf(stderr, "zerlin_bench: no plot: %s\n", plotWhy.c_str());
+        plot.clear();
+    }
 
     if (!reportPath.empty()) {
         std::ofstream out(reportPath);
-        zerlin_bench::WriteReport(cases, results, command, loadBefore, out);
+        zerlin_bench::WriteReport(cases, results, command, loadBefore, plot, plotWhy, out);
         if (!out) {
             std::fprintf(stderr, "zerlin_bench: cannot write %s\n", reportPath.c_str());
             return 1;

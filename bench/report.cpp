@@ -7,6 +7,7 @@
 
 #include "dvdread_side.h"
 #include "buttons_bench.h"
+#include "disc_bench.h"
 #include "editing_bench.h"
 #include "video_bench.h"
 #include "format.h"
@@ -41,7 +42,7 @@ std::string LoadAverage()
 }
 
 void WriteReport(const CaseList& cases, const Results& results, const std::string& command, const std::string& loadBefore,
-                 std::ostream& out)
+                 const std::string& plot, const std::string& why, std::ostream& out)
 {
     char date[64];
     const std::time_t now = std::time(nullptr);
@@ -96,6 +97,8 @@ void WriteReport(const CaseList& cases, const Results& results, const std::strin
         verdicts.push_back(v);
     for (const Verdict& v : ImageTargets(results))
         verdicts.push_back(v);
+    for (const Verdict& v : DiscTargets(results))
+        verdicts.push_back(v);
     int met = 0, missed = 0, uncertain = 0;
     for (const Verdict& v : verdicts) {
         if (!v.known)
@@ -117,6 +120,8 @@ void WriteReport(const CaseList& cases, const Results& results, const std::strin
                          : "**no**")
             << (v.known && v.noisy ? ", uncertain" : "") << " |\n";
 
+    out << "\n## Whole discs in folders\n";
+    ReportDiscs(results, plot, why, out);
     out << "\n## Whole files\n";
     ReportFileCases(cases, results, out);
     out << "\n## One load in a fresh process\n\nEach sample starts the bench binary again, which loads the file "

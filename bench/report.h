@@ -13,8 +13,9 @@ namespace zerlin_bench {
 // The first three numbers of /proc/loadavg: how busy the machine was.
 std::string LoadAverage();
 
+// plot: the whole-disc plot's path as the report links it; empty, with why, for none.
 void WriteReport(const CaseList& cases, const Results& results, const std::string& command, const std::string& loadBefore,
-                 std::ostream& out);
+                 const std::string& plot, const std::string& why, std::ostream& out);
 
 } // namespace zerlin_bench
 

@@ -6,6 +6,7 @@
 # valgrind's callgrind names the functions a load runs for the test of the library's code layout;
 # pybind11, python3-dev, setuptools, wheel, venv and pytest build, install and test the Python
 # module, tqdm shows the progress bar of its collection-check example.
+# "setup.sh bench" also installs gnuplot, which draws the benchmark's plot (scripts/bench.sh).
 # "setup.sh windows" installs what the Windows builds need instead: the mingw-w64 compilers,
 # GoogleTest's sources and wine for 64-bit and 32-bit programs (and iso-codes for ifotool), the
 # autotools and pkg-config that build libudfread's DLL from its Debian source package, zip for the
@@ -41,6 +42,9 @@ else
             python3 python3-jsonschema libudfread-dev genisoimage valgrind dvdauthor
             pybind11-dev python3-pybind11 python3-dev python3-pytest python3-setuptools python3-wheel python3-venv
             python3-tqdm)
+  if [ "${1:-}" = bench ]; then
+    packages+=(gnuplot-nox)
+  fi
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -293,7 +293,7 @@ void CInfoFrame::ParseTables(const FileTable* tables, std::size_t count, const u
             // table with no entries is laid out in no sectors, so a start sector that names one
             // would not survive a save: such a file is refused as the save would refuse it.
             if (offset >= size || !table.table.Parse(data + offset, size - static_cast<std::size_t>(offset)) ||
-                table.table.IsEmpty() || !LaysOutAsRead(table.table))
+                table.table.IsEmpty() || !(table.table.LaysOutAsParsed() || LaysOutAsRead(table.table)))
                 RaiseTable(table.description, sector, data, size);
         }
         m_TablesFinished = i + 1;

@@ -106,6 +106,9 @@ class CFrameTable : public CFrameMAT {
 public:
     virtual void AutoComplete() = 0;
     virtual bool IsEmpty() const = 0;
+    // True for a table whose every parse lays out again as the table it read (see
+    // CLaysOutAsParsed), which a load then need not prove.
+    virtual bool LaysOutAsParsed() const = 0;
 
 protected:
     ~CFrameTable() = default;
@@ -123,6 +126,21 @@ private:
     MAT& m_MAT;
 };
 
+class CVOBUAddrMap;
+
+// Whether each table that Table's Parse accepts is written by its GetData as bytes that parse
+// into the same table again: true where the layout is the parsed bytes themselves. A VOBU map is
+// its end address and the 4-byte entries that fill the bytes up to it, read and written whole;
+// bytes past the last whole entry are neither kept nor written, so a second parse of the layout
+// reads the same end address and entries. Loads skip the proof for these tables (the largest of
+// a title set), which would lay the map out twice and parse it once more.
+template <class Table> struct CLaysOutAsParsed {
+    static const bool value = false;
+};
+template <> struct CLaysOutAsParsed<CVOBUAddrMap> {
+    static const bool value = true;
+};
+
 template <class Table> class CFrameTableOf final : public CFrameTable {
 public:
     explicit CFrameTableOf(Table& table) : m_Table(table) {}
@@ -131,6 +149,7 @@ public:
     void GetData(unsigned char* out) override { m_Table.GetData(out); }
     void AutoComplete() override { m_Table.AutoComplete(); }
     bool IsEmpty() const override { return m_Table.IsEmpty(); }
+    bool LaysOutAsParsed() const override { return CLaysOutAsParsed<Table>::value; }
     void Clear() override { m_Table.Clear(); }
 
 private:

@@ -187,6 +187,43 @@ TEST(VOBUAddrMap, AMapOfMoreThan65535EntriesIsReadWhole)
     EXPECT_EQ(Written(map), expected);
 }
 
+// A load takes the layout of a VOBU map with entries for proved (CLaysOutAsParsed): whatever its
+// end address leaves after the last whole entry, and whatever follows the map in the buffer, the
+// layout of a parsed map parses again into the same map and lays out as the same bytes.
+TEST(VOBUAddrMap, EveryParsedMapLaysOutAsBytesThatParseIntoTheSameMap)
+{
+    struct Case {
+        const char* name;
+        std::uint32_t entries;
+        std::uint32_t extra;  // bytes below the end address after the last whole entry
+        std::size_t trailing; // bytes of the buffer past the end address
+    };
+    const std::vector<Case> cases = {
+        {"whole entries, nothing after them", 5, 0, 0},
+        {"one byte past the last entry", 5, 1, 0},
+        {"three bytes past the last entry", 5, 3, 7},
+        {"a sector and more of entries, bytes after the map", 600, 2, 3000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes image(4 + 4 * c.entries + c.extra + c.trailing, 0);
+        for (std::size_t i = 4; i < image.size(); ++i)
+            image[i] = static_cast<unsigned char>(i * 7 + 1);
+        PutBE32(image, 0, 3 + 4 * c.entries + c.extra);
+        CVOBUAddrMap parsed;
+        ASSERT_TRUE(parsed.Parse(image.data(), image.size()));
+        const Bytes layout = Written(parsed);
+        ASSERT_EQ(layout.size(), parsed.GetDataSize());
+        CVOBUAddrMap again;
+        ASSERT_TRUE(again.Parse(layout.data(), layout.size()));
+        EXPECT_EQ(again.GetDataSize(), layout.size());
+        EXPECT_EQ(Written(again), layout);
+        ASSERT_EQ(again.GetCount(), parsed.GetCount());
+        for (int i = 0; i < parsed.GetCount(); ++i)
+            EXPECT_EQ(*again.GetNode(i), *parsed.GetNode(i));
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Time maps
 
