@@ -127,10 +127,10 @@ void RaiseFailure(const char* what, const char* owner, const char* operation) { 
 
 void ReportFailure(const char* what, const char* owner, const char* operation) { Failure(what, owner, operation).Report(); }
 
-void KeepMessage(tag_LOAD_FAILURE& failure, const char* text)
+void KeepMessage(tag_LOAD_FAILURE& failure, const char* text, const char* earlier)
 {
     std::memset(failure.MESSAGE, 0, sizeof failure.MESSAGE);
-    std::strncpy(failure.MESSAGE, text, sizeof failure.MESSAGE - 1);
+    std::snprintf(failure.MESSAGE, sizeof failure.MESSAGE, "%s%s%s", earlier, *earlier != '\0' ? "\n" : "", text);
 }
 
 void ReportOutOfMemory(const char* owner, const char* operation, tag_LOAD_FAILURE* failure)
@@ -301,14 +301,14 @@ const char* TableAtByte(std::size_t offset, const ManagementTable& mat, const Fi
     return nullptr;
 }
 
-void RaiseNotReloadable(const char* table, const char* file, const char* owner, const char* operation)
+void RaiseNotReloadable(const char* table, const char* file, const char* owner, const char* operation, const char* earlier)
 {
     char what[120];
     if (file != nullptr)
         std::snprintf(what, sizeof what, "GetData of %s of %s would not load again", table, file);
     else
         std::snprintf(what, sizeof what, "GetData of %s would not load again", table);
-    RaiseFailure(what, owner, operation);
+    throw CBaseException(Failure(what, owner, operation).GetText(), earlier);
 }
 
 std::uint32_t LayOutTables(const FileTable* tables, std::size_t count, std::uint32_t firstSector)

@@ -59,8 +59,9 @@ void ReportFailure(const char* what, const char* owner, const char* operation);
 void ReportOutOfMemory(const char* owner, const char* operation, tag_LOAD_FAILURE* failure);
 void ReportUnexpected(const char* owner, const char* operation, tag_LOAD_FAILURE* failure);
 
-// Puts text, a report on the debug output, into the MESSAGE of failure, cut to its room.
-void KeepMessage(tag_LOAD_FAILURE& failure, const char* text);
+// Puts text, a report on the debug output, into the MESSAGE of failure, after earlier (another
+// report, or "") and a line end, cut to its room.
+void KeepMessage(tag_LOAD_FAILURE& failure, const char* text, const char* earlier = "");
 
 // Runs body as the public operation owner::operation. Nothing escapes: a CBaseException is
 // reported as it stands, memory that runs out and any other exception with a message of their
@@ -74,7 +75,7 @@ template <class Body> bool RunReported(const char* owner, const char* operation,
     } catch (const CBaseException& raised) {
         raised.Report();
         if (failure != nullptr)
-            KeepMessage(*failure, raised.GetText());
+            KeepMessage(*failure, raised.GetText(), raised.GetEarlier());
     } catch (const std::bad_alloc&) {
         ReportOutOfMemory(owner, operation, failure);
     } catch (...) {
@@ -294,26 +295,30 @@ private:
 const char* TableAtByte(std::size_t offset, const ManagementTable& mat, const FileTable* tables, std::size_t count);
 
 // Raises "GetData of <table> would not load again" (of <file>, when file is given) in
-// owner::operation.
-[[noreturn]] void RaiseNotReloadable(const char* table, const char* file, const char* owner, const char* operation);
+// owner::operation; earlier is the report of the load that refused the bytes, or "".
+[[noreturn]] void RaiseNotReloadable(const char* table, const char* file, const char* owner, const char* operation,
+                                     const char* earlier);
 
 // A save proves its bytes before it writes them: the size bytes at data, the layout of the file
-// whose tables are mat and tables, are loaded into a new Info with reload(info, data, size) and
-// laid out again. A load that fails, or one that lays out other bytes, would give back another
-// file than the one saved; that raises RaiseNotReloadable, naming the table the load refused or
-// the table of the first byte that differs.
-template <class Info, class Reload>
+// whose tables are mat and tables, are loaded into a new Info with every table and laid out
+// again. A load that fails, or one that lays out other bytes, would give back another file than
+// the one saved; that raises RaiseNotReloadable, naming the table the load refused or the table
+// of the first byte that differs.
+template <class Info>
 void ProveLayout(const unsigned char* data, std::size_t size, const ManagementTable& mat, const FileTable* tables,
-                 std::size_t count, Reload reload, const char* file, const char* owner, const char* operation)
+                 std::size_t count, const char* file, const char* owner, const char* operation)
 {
     char table[sizeof(tag_LOAD_FAILURE::TABLE) + 1] = {};
+    char earlier[sizeof(tag_LOAD_FAILURE::MESSAGE)] = {};
     {
         Info again;
-        if (!reload(again, data, size)) {
+        CInformationFile& reload = again;
+        if (!reload.LoadFromBuffer(data, size, 0xFF)) {
             // Memory that ran out proves nothing about the bytes: the save fails for that reason.
             if (again.GetLoadFailure().CAUSE == tag_LOAD_FAILURE::CAUSE_OUT_OF_MEMORY)
                 throw std::bad_alloc();
             std::memcpy(table, again.GetLoadFailure().TABLE, sizeof again.GetLoadFailure().TABLE);
+            std::memcpy(earlier, again.GetLoadFailure().MESSAGE, sizeof earlier);
             if (table[0] == '\0')
                 std::strcpy(table, "MAT");
         } else {
@@ -329,7 +334,7 @@ void ProveLayout(const unsigned char* data, std::size_t size, const ManagementTa
         }
     }
     if (table[0] != '\0')
-        RaiseNotReloadable(table, file, owner, operation);
+        RaiseNotReloadable(table, file, owner, operation, earlier);
 }
 
 // AutoComplete of the layout: completes every table, then gives each table with entries the
