@@ -198,7 +198,7 @@ std::vector<unsigned char> DiscFolder::Read(const std::string& name) const
     if (!InImage())
         return ReadBytes(Find(name));
     std::vector<unsigned char> bytes;
-    DebugCapture quiet;
+    QuietLibrary quiet;
     m_Disc.ReadImageFile(name.c_str(), bytes);
     return bytes;
 }
@@ -269,7 +269,7 @@ bool OpenInImage(InfoFile& file, const std::string& image, const std::string& na
     std::vector<unsigned char> bytes;
     bool read = false;
     {
-        DebugCapture quiet;
+        QuietLibrary quiet;
         read = disc.ReadImageFile(Upper(name).c_str(), bytes);
     }
     std::string error;

@@ -54,7 +54,7 @@ std::vector<std::string> ReachFindings(const CDiscInfo& disc, const std::string&
     CDiscButtons buttons;
     bool haveButtons = false;
     {
-        DebugCapture capture;
+        QuietLibrary quiet;
         haveButtons = buttons.Load(disc, folder.c_str());
     }
     CNavDiscButtons source(buttons);
@@ -105,7 +105,7 @@ int ReachCommand(const std::vector<std::string>& args)
     CDiscButtons buttons;
     bool haveButtons = false;
     {
-        DebugCapture capture;
+        QuietLibrary quiet;
         haveButtons = buttons.Load(loaded, disc.c_str());
     }
     CNavDiscButtons source(buttons);

@@ -261,7 +261,7 @@ int TraceCommand(const std::vector<std::string>& args)
     CDiscButtons buttons;
     bool haveButtons = false;
     {
-        DebugCapture capture;
+        QuietLibrary quiet;
         haveButtons = buttons.Load(loaded, disc.c_str());
     }
     if (!haveButtons)
