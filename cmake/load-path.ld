@@ -17,6 +17,7 @@ SECTIONS
     *(.text._ZN6ZERLIN12_GLOBAL__N_113TransferFullyIhZNS0_9ReadFully*)
     *(.text._ZNSt6vectorIhN6ZERLIN23CUninitialisedAllocator*)
     *(.text._ZN6ZERLIN10CInfoFrame* .text._ZN6ZERLIN*CFrameMATOf* .text._ZN6ZERLIN*CFrameTableOf*)
+    *(.text._ZN6ZERLIN10CReportLog* .text._ZN6ZERLIN11KeepMessage*)
     *(.text._ZN6ZERLIN*12LoadFromFile*)
     *(.text._ZN6ZERLIN*9ParseFile*)
     *(.text._ZN6ZERLIN*22ReadCountedOffsetTable*)

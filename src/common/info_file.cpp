@@ -127,30 +127,24 @@ void RaiseFailure(const char* what, const char* owner, const char* operation) { 
 
 void ReportFailure(const char* what, const char* owner, const char* operation) { Failure(what, owner, operation).Report(); }
 
-void KeepMessage(tag_LOAD_FAILURE& failure, const char* text, const char* earlier)
+void KeepMessage(tag_LOAD_FAILURE& failure, const char* text)
 {
     std::memset(failure.MESSAGE, 0, sizeof failure.MESSAGE);
-    std::snprintf(failure.MESSAGE, sizeof failure.MESSAGE, "%s%s%s", earlier, *earlier != '\0' ? "\n" : "", text);
+    std::strncpy(failure.MESSAGE, text, sizeof failure.MESSAGE - 1);
 }
 
 void ReportOutOfMemory(const char* owner, const char* operation, tag_LOAD_FAILURE* failure)
 {
-    const CBaseException report = Failure("out of memory", owner, operation);
-    if (failure != nullptr) {
+    if (failure != nullptr)
         SetCause(*failure, tag_LOAD_FAILURE::CAUSE_OUT_OF_MEMORY);
-        KeepMessage(*failure, report.GetText());
-    }
-    report.Report();
+    Failure("out of memory", owner, operation).Report();
 }
 
 void ReportUnexpected(const char* owner, const char* operation, tag_LOAD_FAILURE* failure)
 {
-    const CBaseException report = Failure("unexpected exception", owner, operation);
-    if (failure != nullptr) {
+    if (failure != nullptr)
         SetCause(*failure, tag_LOAD_FAILURE::CAUSE_OTHER);
-        KeepMessage(*failure, report.GetText());
-    }
-    report.Report();
+    Failure("unexpected exception", owner, operation).Report();
 }
 
 void CInfoFrame::SetPath(tag_LOAD_FAILURE& failure, const char* path)
@@ -301,14 +295,14 @@ const char* TableAtByte(std::size_t offset, const ManagementTable& mat, const Fi
     return nullptr;
 }
 
-void RaiseNotReloadable(const char* table, const char* file, const char* owner, const char* operation, const char* earlier)
+void RaiseNotReloadable(const char* table, const char* file, const char* owner, const char* operation)
 {
     char what[120];
     if (file != nullptr)
         std::snprintf(what, sizeof what, "GetData of %s of %s would not load again", table, file);
     else
         std::snprintf(what, sizeof what, "GetData of %s would not load again", table);
-    throw CBaseException(Failure(what, owner, operation).GetText(), earlier);
+    RaiseFailure(what, owner, operation);
 }
 
 std::uint32_t LayOutTables(const FileTable* tables, std::size_t count, std::uint32_t firstSector)

@@ -22,6 +22,13 @@ using namespace ZERLIN;
 
 class InformationFileTest : public TempDirTest {};
 
+// The system's number for a path whose folder is not there.
+#ifdef _WIN32
+const int MISSING_FOLDER = 3; // ERROR_PATH_NOT_FOUND
+#else
+const int MISSING_FOLDER = ENOENT;
+#endif
+
 // The one report the debug output received, without its prefix and line end.
 std::string Reported(const DebugCapture& capture)
 {
@@ -141,7 +148,7 @@ TEST_F(InformationFileTest, FailuresKeepTheirOperationSystemErrorAndReport)
             const tag_SAVE_FAILURE& failure = c.file->GetSaveFailure();
             EXPECT_EQ(failure.OPERATION, tag_LOAD_FAILURE::OPERATION_SAVE);
             EXPECT_EQ(failure.CAUSE, tag_LOAD_FAILURE::CAUSE_CREATE);
-            EXPECT_EQ(failure.ERROR_CODE, ENOENT);
+            EXPECT_EQ(failure.ERROR_CODE, MISSING_FOLDER);
             EXPECT_NE(failure.REASON[0], '\0');
             EXPECT_EQ(std::string(failure.PATH), target);
             EXPECT_EQ(std::string(failure.MESSAGE), Reported(capture));
