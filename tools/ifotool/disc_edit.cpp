@@ -230,9 +230,9 @@ int Failed(const std::string& where, const std::string& message)
 
 bool LoadDisc(CDiscInfo& disc, const std::string& folder)
 {
-    DebugCapture capture;
+    QuietLibrary quiet;
     const bool loaded = NamesDiscImage(folder) ? disc.LoadFromImage(folder.c_str()) : disc.LoadFromFolder(folder.c_str());
-    const std::string message = Reported(capture);
+    const std::string message = Reports(disc.GetLoadFailure());
     if (!loaded || !message.empty())
         Failed(folder, message);
     if (!loaded)
@@ -369,10 +369,10 @@ int DiscEdit::Finish(bool dryRun)
         return EXIT_FAILED;
     }
     if (!dryRun) {
-        DebugCapture capture;
+        QuietLibrary quiet;
         const bool saved = m_Disc.GetImagePath().empty() ? m_Disc.SaveToFolder(m_Folder.c_str()) : m_Disc.SaveToImage();
         if (!saved) {
-            Failed(m_Folder, Reported(capture));
+            Failed(m_Folder, Reports(m_Disc.GetSaveFailure()));
             std::cerr << "ifotool: " << FailureLine(m_Disc.GetSaveFailure(), m_Folder) << "\n";
             return EXIT_FAILED;
         }

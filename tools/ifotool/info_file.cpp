@@ -95,17 +95,27 @@ std::string DescribeLoadFailure(const tag_LOAD_FAILURE& f)
     return "";
 }
 
-std::string LibraryReport(const tag_LOAD_FAILURE& failure)
+namespace {
+
+// The reports of a record, each behind prefix, joined by separator.
+std::string JoinReports(const tag_LOAD_FAILURE& failure, const char* prefix, const char* separator)
 {
     std::string text;
     for (const char* line = failure.MESSAGE; *line != '\0';) {
         const char* end = std::strchr(line, '\n');
         const std::size_t length = end != nullptr ? std::size_t(end - line) : std::strlen(line);
-        text += (text.empty() ? "" : "\n") + std::string("[ZERLIN.DLL]") + std::string(line, length);
+        if (length != 0)
+            text += (text.empty() ? "" : separator) + std::string(prefix) + std::string(line, length);
         line += length + (end != nullptr ? 1 : 0);
     }
     return text;
 }
+
+} // namespace
+
+std::string LibraryReport(const tag_LOAD_FAILURE& failure) { return JoinReports(failure, "[ZERLIN.DLL]", "\n"); }
+
+std::string Reports(const tag_LOAD_FAILURE& failure) { return JoinReports(failure, "", "; "); }
 
 std::string FailureLine(const tag_LOAD_FAILURE& failure, const std::string& path)
 {

@@ -76,6 +76,10 @@ std::string DescribeLoadFailure(const ZERLIN::tag_LOAD_FAILURE& failure);
 // ("[ZERLIN.DLL]Exception raised: CreateFile() in CVTSInfo::SaveToFile."), from the record; ""
 // when the record keeps none.
 std::string LibraryReport(const ZERLIN::tag_LOAD_FAILURE& failure);
+// The library's reports of the operation the record is of, one after the other separated by
+// "; " ("Exception raised: CreateFile() in CVMGInfo::LoadFromFile.; Loaded VIDEO_TS.BUP in place
+// of VIDEO_TS.IFO"); "" when it made none.
+std::string Reports(const ZERLIN::tag_LOAD_FAILURE& failure);
 // "disc/VIDEO_TS/VTS_01_0.IFO: No such file or directory": the file the record names (path when it
 // names none) and what is wrong with it.
 std::string FailureLine(const ZERLIN::tag_LOAD_FAILURE& failure, const std::string& path);
