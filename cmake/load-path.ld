@@ -19,6 +19,7 @@ SECTIONS
     *(.text._ZNSt6vectorIhSaIhEE14_M_fill_assign*)
     *(.text._ZN6ZERLIN10CInfoFrame* .text._ZN6ZERLIN*CFrameMATOf* .text._ZN6ZERLIN*CFrameTableOf*)
     *(.text._ZNK6ZERLIN*CFrameTableOf*)
+    *(.text._ZN6ZERLIN10CReportLog* .text._ZN6ZERLIN11KeepMessage*)
     *(.text._ZN6ZERLIN*12LoadFromFile*)
     *(.text._ZN6ZERLIN*9ParseFile*)
     *(.text._ZN6ZERLIN*22ReadCountedOffsetTable*)

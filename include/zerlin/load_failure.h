@@ -57,8 +57,11 @@ struct tag_LOAD_FAILURE {
     tag_OPERATION OPERATION;
     std::int32_t ERROR_CODE; // errno on POSIX systems, GetLastError() on Windows, of the call REASON
                              // words; 0 when no call failed
-    char MESSAGE[260];       // the report the debug output received, without its "[ZERLIN.DLL]" and
-                             // line end ("Exception raised: Parse PTT_SRPT in CVTSInfo::LoadFromFile.")
+    char MESSAGE[520];       // the reports the debug output received while the load or save ran,
+                             // each without its "[ZERLIN.DLL]", separated by a line end
+                             // ("Exception raised: Parse PTT_SRPT in CVTSInfo::LoadFromFile."):
+                             // those of the loads it ran too (a save's proof, a disc's files), and
+                             // the notes of a disc load that succeeded
 };
 
 // The same record tells why a save failed (CAUSE_CREATE, CAUSE_WRITE, CAUSE_LAYOUT, ...).

@@ -13,11 +13,32 @@ public:
     virtual ~CBaseException();
 
     virtual const char* GetText() const;
-    // Writes "[ZERLIN.DLL]", the message and "\n" to the debug output, as three texts.
+    // Writes "[ZERLIN.DLL]", the message and "\n" to the debug output, as three texts, and keeps
+    // the message in every CReportLog open on the thread.
     virtual void Report() const;
 
 private:
     char m_Text[260];
+};
+
+// The reports made on this thread while the log is open, one a line, for the failure record of
+// the operation that opened it; kept off the heap, as memory that runs out must still be
+// reported. Logs nest: a report goes to every log that is open, so that an operation's log holds
+// the reports of the operations it ran as well.
+class CReportLog {
+public:
+    CReportLog();
+    ~CReportLog();
+    CReportLog(const CReportLog&) = delete;
+    CReportLog& operator=(const CReportLog&) = delete;
+
+    const char* Text() const { return m_Text; }
+    // Keeps report in every open log, cut to the room left.
+    static void Add(const char* report);
+
+private:
+    char m_Text[520];
+    CReportLog* m_Outer;
 };
 
 } // namespace ZERLIN

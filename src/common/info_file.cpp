@@ -188,22 +188,16 @@ void KeepMessage(tag_LOAD_FAILURE& failure, const char* text)
 
 void ReportOutOfMemory(const char* owner, const char* operation, tag_LOAD_FAILURE* failure)
 {
-    const CBaseException report = Failure("out of memory", owner, operation);
-    if (failure != nullptr) {
+    if (failure != nullptr)
         SetCause(*failure, tag_LOAD_FAILURE::CAUSE_OUT_OF_MEMORY);
-        KeepMessage(*failure, report.GetText());
-    }
-    report.Report();
+    Failure("out of memory", owner, operation).Report();
 }
 
 void ReportUnexpected(const char* owner, const char* operation, tag_LOAD_FAILURE* failure)
 {
-    const CBaseException report = Failure("unexpected exception", owner, operation);
-    if (failure != nullptr) {
+    if (failure != nullptr)
         SetCause(*failure, tag_LOAD_FAILURE::CAUSE_OTHER);
-        KeepMessage(*failure, report.GetText());
-    }
-    report.Report();
+    Failure("unexpected exception", owner, operation).Report();
 }
 
 void CInfoFrame::SetPath(tag_LOAD_FAILURE& failure, const char* path)

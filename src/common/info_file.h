@@ -64,28 +64,31 @@ void ReportFailure(const char* what, const char* owner, const char* operation);
 void ReportOutOfMemory(const char* owner, const char* operation, tag_LOAD_FAILURE* failure);
 void ReportUnexpected(const char* owner, const char* operation, tag_LOAD_FAILURE* failure);
 
-// Puts text, a report on the debug output, into the MESSAGE of failure, cut to its room.
+// Puts text, the reports of an operation one a line, into the MESSAGE of failure, cut to its room.
 void KeepMessage(tag_LOAD_FAILURE& failure, const char* text);
 
 // Runs body as the public operation owner::operation. Nothing escapes: a CBaseException is
 // reported as it stands, memory that runs out and any other exception with a message of their
-// own; each gives false, and failure (when given) keeps the report as its MESSAGE. body is taken as it is, not wrapped in a
-// std::function, whose own allocation would come before the try.
+// own; each gives false. failure, when given, keeps as its MESSAGE every report made while body
+// ran (those of the operations it ran too, and the notes of one that succeeded). body is taken as
+// it is, not wrapped in a std::function, whose own allocation would come before the try.
 template <class Body> bool RunReported(const char* owner, const char* operation, Body body, tag_LOAD_FAILURE* failure = nullptr)
 {
+    CReportLog log;
+    bool done = false;
     try {
         body();
-        return true;
+        done = true;
     } catch (const CBaseException& raised) {
         raised.Report();
-        if (failure != nullptr)
-            KeepMessage(*failure, raised.GetText());
     } catch (const std::bad_alloc&) {
         ReportOutOfMemory(owner, operation, failure);
     } catch (...) {
         ReportUnexpected(owner, operation, failure);
     }
-    return false;
+    if (failure != nullptr)
+        KeepMessage(*failure, log.Text());
+    return done;
 }
 
 // What the frame needs of the management table and of every other table. The table classes
@@ -322,18 +325,19 @@ const char* TableAtByte(std::size_t offset, const ManagementTable& mat, const Fi
 [[noreturn]] void RaiseNotReloadable(const char* table, const char* file, const char* owner, const char* operation);
 
 // A save proves its bytes before it writes them: the size bytes at data, the layout of the file
-// whose tables are mat and tables, are loaded into a new Info with reload(info, data, size) and
-// laid out again. A load that fails, or one that lays out other bytes, would give back another
-// file than the one saved; that raises RaiseNotReloadable, naming the table the load refused or
-// the table of the first byte that differs.
-template <class Info, class Reload>
+// whose tables are mat and tables, are loaded into a new Info with every table and laid out
+// again. A load that fails, or one that lays out other bytes, would give back another file than
+// the one saved; that raises RaiseNotReloadable, naming the table the load refused or the table
+// of the first byte that differs.
+template <class Info>
 void ProveLayout(const unsigned char* data, std::size_t size, const ManagementTable& mat, const FileTable* tables,
-                 std::size_t count, Reload reload, const char* file, const char* owner, const char* operation)
+                 std::size_t count, const char* file, const char* owner, const char* operation)
 {
     char table[sizeof(tag_LOAD_FAILURE::TABLE) + 1] = {};
     {
         Info again;
-        if (!reload(again, data, size)) {
+        CInformationFile& reload = again;
+        if (!reload.LoadFromBuffer(data, size, 0xFF)) {
             // Memory that ran out proves nothing about the bytes: the save fails for that reason.
             if (again.GetLoadFailure().CAUSE == tag_LOAD_FAILURE::CAUSE_OUT_OF_MEMORY)
                 throw std::bad_alloc();

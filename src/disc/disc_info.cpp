@@ -34,6 +34,7 @@ void ReportNote(const std::string& text)
     DebugOutput("[ZERLIN.DLL]");
     DebugOutput(text.c_str());
     DebugOutput("\n");
+    CReportLog::Add(text.c_str());
 }
 
 } // namespace

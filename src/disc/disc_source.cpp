@@ -34,7 +34,11 @@ std::string VOBFileName(int vts, int number)
 
 void RecordFailure(tag_LOAD_FAILURE& failure, tag_LOAD_FAILURE::tag_CAUSE cause, const char* path, const char* reason)
 {
+    // The reports are the operation's, kept when it ends (see RunReported).
+    char reports[sizeof failure.MESSAGE];
+    std::memcpy(reports, failure.MESSAGE, sizeof reports);
     std::memset(&failure, 0, sizeof failure);
+    std::memcpy(failure.MESSAGE, reports, sizeof reports);
     failure.CAUSE = cause;
     if (path != nullptr)
         std::strncpy(failure.PATH, path, sizeof failure.PATH - 1);

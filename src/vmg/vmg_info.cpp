@@ -199,10 +199,7 @@ bool CVMGInfo::SaveToFile(const char* path)
 void CVMGInfo::ProveData(const unsigned char* data, std::size_t size, const char* file, const char* owner, const char* operation)
 {
     const FrameView& view = *m_Frame;
-    ProveLayout<CVMGInfo>(
-        data, size, view.mat, view.tables, TABLE_COUNT,
-        [](CVMGInfo& again, const unsigned char* d, std::size_t n) { return again.LoadFromBuffer(d, n, VMG_NONE, 0xFF); }, file,
-        owner, operation);
+    ProveLayout<CVMGInfo>(data, size, view.mat, view.tables, TABLE_COUNT, file, owner, operation);
 }
 
 std::vector<tag_TABLE_EXTENT> CVMGInfo::GetTableExtents(const unsigned char* data, std::size_t size) const

@@ -112,10 +112,7 @@ bool CVRMInfo::SaveToFile(const char* path)
 void CVRMInfo::ProveData(const unsigned char* data, std::size_t size, const char* file, const char* owner, const char* operation)
 {
     const FrameView& view = *m_Frame;
-    ProveLayout<CVRMInfo>(
-        data, size, view.mat, view.tables, TABLE_COUNT,
-        [](CVRMInfo& again, const unsigned char* d, std::size_t n) { return again.LoadFromBuffer(d, n, 0xFF); }, file, owner,
-        operation);
+    ProveLayout<CVRMInfo>(data, size, view.mat, view.tables, TABLE_COUNT, file, owner, operation);
 }
 
 void CVRMInfo::AutoComplete()

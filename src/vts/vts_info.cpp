@@ -156,10 +156,7 @@ bool CVTSInfo::SaveToFile(const char* path)
 void CVTSInfo::ProveData(const unsigned char* data, std::size_t size, const char* file, const char* owner, const char* operation)
 {
     const FrameView& view = *m_Frame;
-    ProveLayout<CVTSInfo>(
-        data, size, view.mat, view.tables, TABLE_COUNT,
-        [](CVTSInfo& again, const unsigned char* d, std::size_t n) { return again.LoadFromBuffer(d, n, LOAD_ALL); }, file, owner,
-        operation);
+    ProveLayout<CVTSInfo>(data, size, view.mat, view.tables, TABLE_COUNT, file, owner, operation);
 }
 
 void CVTSInfo::AutoComplete()

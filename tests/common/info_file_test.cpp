@@ -160,6 +160,43 @@ TEST_F(InfoFileFrame, SaveIntoAMissingFolderOrOntoAFolderReportsCreateFile)
     }
 }
 
+// The record of a failure keeps what the debug output received: the report of the failure, after
+// the report of a load that the save's proof ran and that refused the bytes.
+TEST_F(InfoFileFrame, TheRecordOfAFailureKeepsEveryReportOfTheOperation)
+{
+    const std::string outer = "Exception raised: GetData of VTS_PGCIT would not load again in CVTSInfo::SaveToFile.";
+    const std::string inner = "Exception raised: Parse VTS_PGCIT in CVTSInfo::LoadFromFile.";
+    for (const bool reloadReports : {false, true}) {
+        SCOPED_TRACE(reloadReports);
+        tag_LOAD_FAILURE load{};
+        tag_SAVE_FAILURE save{};
+        tag_LOAD_FAILURE reload{};
+        DebugCapture debug;
+        EXPECT_FALSE(CInfoFrame("CVTSInfo", load, save)
+                         .Save(
+                             Path("VTS_01_0.IFO").c_str(), 2048, [](unsigned char*) { return true; },
+                             [&](const unsigned char*, std::size_t) {
+                                 if (reloadReports) {
+                                     EXPECT_FALSE(RunReported(
+                                         "CVTSInfo", "LoadFromFile",
+                                         [] { RaiseFailure("Parse VTS_PGCIT", "CVTSInfo", "LoadFromFile"); }, &reload));
+                                 }
+                                 RaiseNotReloadable("VTS_PGCIT", nullptr, "CVTSInfo", "SaveToFile");
+                             }));
+        std::vector<std::string> reports = DebugCapture::Report(outer);
+        if (reloadReports) {
+            const std::vector<std::string> first = DebugCapture::Report(inner);
+            reports.insert(reports.begin(), first.begin(), first.end());
+        }
+        EXPECT_EQ(debug.Get(), reports);
+        EXPECT_EQ(std::string(save.MESSAGE), reloadReports ? inner + "\n" + outer : outer);
+        EXPECT_EQ(std::string(reload.MESSAGE), reloadReports ? inner : "");
+        EXPECT_EQ(save.OPERATION, tag_LOAD_FAILURE::OPERATION_SAVE);
+        EXPECT_EQ(load.OPERATION, tag_LOAD_FAILURE::OPERATION_NONE);
+        EXPECT_FALSE(fs::exists(Path("VTS_01_0.IFO")));
+    }
+}
+
 TEST_F(InfoFileFrame, AFailedWriteKeepsThePreviousFileByteForByte)
 {
     const Bytes previous = {9, 8, 7, 6, 5, 4};

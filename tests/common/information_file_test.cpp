@@ -22,11 +22,19 @@ using namespace ZERLIN;
 
 class InformationFileTest : public TempDirTest {};
 
+// The system's number for a path whose folder is not there.
+#ifdef _WIN32
+const int MISSING_FOLDER = 3; // ERROR_PATH_NOT_FOUND
+#else
+const int MISSING_FOLDER = ENOENT;
+#endif
+
 // The one report the debug output received, without its prefix and line end.
 std::string Reported(const DebugCapture& capture)
 {
     const std::vector<std::string>& texts = capture.Get();
-    return texts.size() == 3 && texts[0] == "[ZERLIN.DLL]" && texts[2] == "\n" ? texts[1] : "(" + std::to_string(texts.size()) + " texts)";
+    return texts.size() == 3 && texts[0] == "[ZERLIN.DLL]" && texts[2] == "\n" ? texts[1]
+                                                                               : "(" + std::to_string(texts.size()) + " texts)";
 }
 
 // A DVD+VR manager file as the library writes it.
@@ -48,8 +56,10 @@ TEST_F(InformationFileTest, EveryKindOpensAsItsIdentifierSaysAndWritesItselfBack
         tag_INFO_FILE_KIND kind;
     };
     const std::vector<Case> cases = {
-        {FixturePath("simple/VIDEO_TS/VIDEO_TS.IFO"), INFO_FILE_VMG}, {FixturePath("menus/VIDEO_TS/VIDEO_TS.IFO"), INFO_FILE_VMG},
-        {FixturePath("simple/VIDEO_TS/VTS_01_0.IFO"), INFO_FILE_VTS}, {FixturePath("twosets/VIDEO_TS/VTS_02_0.IFO"), INFO_FILE_VTS},
+        {FixturePath("simple/VIDEO_TS/VIDEO_TS.IFO"), INFO_FILE_VMG},
+        {FixturePath("menus/VIDEO_TS/VIDEO_TS.IFO"), INFO_FILE_VMG},
+        {FixturePath("simple/VIDEO_TS/VTS_01_0.IFO"), INFO_FILE_VTS},
+        {FixturePath("twosets/VIDEO_TS/VTS_02_0.IFO"), INFO_FILE_VTS},
         {Path("VR_MANGR.IFO"), INFO_FILE_VRM},
     };
     for (const Case& c : cases) {
@@ -138,11 +148,12 @@ TEST_F(InformationFileTest, FailuresKeepTheirOperationSystemErrorAndReport)
             const tag_SAVE_FAILURE& failure = c.file->GetSaveFailure();
             EXPECT_EQ(failure.OPERATION, tag_LOAD_FAILURE::OPERATION_SAVE);
             EXPECT_EQ(failure.CAUSE, tag_LOAD_FAILURE::CAUSE_CREATE);
-            EXPECT_EQ(failure.ERROR_CODE, ENOENT);
+            EXPECT_EQ(failure.ERROR_CODE, MISSING_FOLDER);
             EXPECT_NE(failure.REASON[0], '\0');
             EXPECT_EQ(std::string(failure.PATH), target);
             EXPECT_EQ(std::string(failure.MESSAGE), Reported(capture));
-            EXPECT_EQ(std::string(failure.MESSAGE), std::string("Exception raised: CreateFile() in ") + c.owner + "::SaveToFile.");
+            EXPECT_EQ(std::string(failure.MESSAGE),
+                      std::string("Exception raised: CreateFile() in ") + c.owner + "::SaveToFile.");
             // The load's record is not the save's.
             EXPECT_EQ(c.file->GetLoadFailure().CAUSE, tag_LOAD_FAILURE::CAUSE_NONE);
         }
@@ -155,9 +166,34 @@ TEST_F(InformationFileTest, FailuresKeepTheirOperationSystemErrorAndReport)
         EXPECT_EQ(failure.OPERATION, tag_LOAD_FAILURE::OPERATION_LOAD);
         EXPECT_EQ(failure.ERROR_CODE, 0);
         EXPECT_EQ(std::string(failure.MESSAGE), Reported(capture));
-        EXPECT_EQ(std::string(failure.MESSAGE), std::string("Exception raised: Parse ") + failure.TABLE + " in " + c.owner +
-                                                    "::LoadFromFile.");
+        EXPECT_EQ(std::string(failure.MESSAGE),
+                  std::string("Exception raised: Parse ") + failure.TABLE + " in " + c.owner + "::LoadFromFile.");
     }
+}
+
+// A save whose bytes would load as another file fails in its proof; its record keeps the report.
+TEST_F(InformationFileTest, AProofThatFailsIsKeptAsTheDebugOutputSaidIt)
+{
+    CVMGInfo vmg;
+    ASSERT_TRUE(vmg.LoadFromFile(FixturePath("menus/VIDEO_TS/VIDEO_TS.IFO").c_str(), CVMGInfo::LOAD_ALL));
+    // Parental masks beyond the table's count of title sets load again as levels without masks.
+    CParentalMgrTable& table = vmg.GetParentalMgrTable();
+    table.Clear();
+    tag_PTL_MA_INFO* country = table.AddNode();
+    country->CTY_CD = 0x7573;
+    for (int v = 0; v < CParentalMgr::LEVEL_COUNT; ++v)
+        *country->PTL_MAI.GetLevel(static_cast<CParentalMgr::tag_PARENTAL_LEVEL>(v)).AddVtsNode() = 0xFFFF;
+    table.SetVTSCount(0);
+    vmg.AutoComplete();
+    DebugCapture capture;
+    EXPECT_FALSE(vmg.SaveToFile(Path("VIDEO_TS.IFO").c_str()));
+    const tag_SAVE_FAILURE& failure = vmg.GetSaveFailure();
+    EXPECT_EQ(failure.OPERATION, tag_LOAD_FAILURE::OPERATION_SAVE);
+    EXPECT_EQ(failure.CAUSE, tag_LOAD_FAILURE::CAUSE_LAYOUT);
+    EXPECT_EQ(failure.ERROR_CODE, 0);
+    EXPECT_EQ(std::string(failure.MESSAGE), Reported(capture));
+    EXPECT_EQ(std::string(failure.MESSAGE),
+              "Exception raised: GetData of PTL_MAIT would not load again in CVMGInfo::SaveToFile.");
 }
 
 } // namespace

@@ -310,7 +310,7 @@ int Object(const std::string& path, const std::vector<std::string>& objections, 
 bool DiscAround(const std::string& path, CDiscInfo& disc, int& vts)
 {
     const std::filesystem::path file(path);
-    DebugCapture quiet;
+    QuietLibrary quiet;
     if (!disc.LoadFromFolder(file.parent_path().empty() ? "." : file.parent_path().string().c_str()))
         return false;
     for (vts = 0; vts <= disc.GetVTSCount(); ++vts) {
@@ -472,21 +472,15 @@ int SetCommandIn(const SetCommandLine& line)
     }
     // The IFO first: a backup that then cannot be written still holds the file as it was.
     const auto save = [&](const std::string& to) {
-        DebugCapture capture;
-        const bool saved = titleSet ? file.VTS().SaveToFile(to.c_str()) : file.VMG().SaveToFile(to.c_str());
-        std::string message = capture.Text();
-        while (!message.empty() && message.back() == '\n')
-            message.pop_back();
-        if (saved)
+        QuietLibrary quiet;
+        if (file.Object().SaveToFile(to.c_str()))
             return std::string();
         // The library's message, then the file and the system's reason from the failure record.
+        const std::string message = LibraryReport(file.Object().GetSaveFailure());
         Failure(to + ": " + (message.empty() ? "cannot save" : message));
-        return FailureLine(titleSet ? file.VTS().GetSaveFailure() : file.VMG().GetSaveFailure(), to);
+        return FailureLine(file.Object().GetSaveFailure(), to);
     };
-    if (titleSet)
-        file.VTS().AutoComplete();
-    else
-        file.VMG().AutoComplete();
+    file.Object().AutoComplete();
     const std::string failed = save(path);
     if (!failed.empty())
         return Failure(failed);

@@ -179,7 +179,7 @@ std::vector<unsigned char> DiscFolder::Read(const std::string& name) const
     if (!InImage())
         return ReadBytes(Find(name));
     std::vector<unsigned char> bytes;
-    DebugCapture quiet;
+    QuietLibrary quiet;
     m_Disc.ReadImageFile(name.c_str(), bytes);
     return bytes;
 }
@@ -226,15 +226,11 @@ bool LoadDisc(CDiscInfo& disc, const std::string& folder) { return LoadDisc(disc
 bool LoadDisc(CDiscInfo& disc, const std::string& folder, bool forWriting)
 {
     const bool image = NamesDiscImage(folder);
-    bool loaded = false;
-    if (image && forWriting) {
-        DebugCapture quiet;
-        loaded = disc.LoadFromImage(folder.c_str(), CDiscInfo::IMAGE_WRITE);
-    }
-    DebugCapture capture;
+    QuietLibrary quiet;
+    bool loaded = image && forWriting && disc.LoadFromImage(folder.c_str(), CDiscInfo::IMAGE_WRITE);
     if (!loaded)
         loaded = image ? disc.LoadFromImage(folder.c_str()) : disc.LoadFromFolder(folder.c_str());
-    const std::string message = Reported(capture);
+    const std::string message = Reports(disc.GetLoadFailure());
     if (!loaded || !message.empty())
         Failed(folder, message);
     if (!loaded)
@@ -271,7 +267,7 @@ bool OpenInImage(InfoFile& file, const std::string& image, const std::string& na
     std::vector<unsigned char> bytes;
     bool read = false;
     {
-        DebugCapture quiet;
+        QuietLibrary quiet;
         read = disc.ReadImageFile(UpperCase(name).c_str(), bytes);
     }
     std::string error;
@@ -371,10 +367,10 @@ int DiscEdit::Finish(bool dryRun)
         return EXIT_FAILED;
     }
     if (!dryRun) {
-        DebugCapture capture;
+        QuietLibrary quiet;
         const bool saved = m_Disc.GetImagePath().empty() ? m_Disc.SaveToFolder(m_Folder.c_str()) : m_Disc.SaveToImage();
         if (!saved) {
-            Failed(m_Folder, Reported(capture));
+            Failed(m_Folder, Reports(m_Disc.GetSaveFailure()));
             std::cerr << "ifotool: " << FailureLine(m_Disc.GetSaveFailure(), m_Folder) << "\n";
             return EXIT_FAILED;
         }

@@ -336,9 +336,9 @@ int DiscRewrite(const std::string& folder, const std::string& out, bool force)
         return EXIT_FAILED;
     std::error_code error;
     fs::create_directories(out, error);
-    DebugCapture capture;
+    QuietLibrary quiet;
     if (!disc.SaveToFolder(out.c_str())) {
-        Failed(out, Reported(capture));
+        Failed(out, Reports(disc.GetSaveFailure()));
         std::cerr << "ifotool: " << FailureLine(disc.GetSaveFailure(), out) << "\n";
         return EXIT_FAILED;
     }

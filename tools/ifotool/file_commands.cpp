@@ -191,28 +191,13 @@ int Rewrite(const std::string& in, const std::string& out)
         return EXIT_FAILED;
     if (!file.Loaded())
         return EXIT_FAILED;
-    DebugCapture capture;
-    bool saved = false;
-    const tag_SAVE_FAILURE* failure = nullptr;
-    if (file.GetKind() == Kind::TitleSet) {
-        file.VTS().AutoComplete();
-        saved = file.VTS().SaveToFile(out.c_str());
-        failure = &file.VTS().GetSaveFailure();
-    } else if (file.IsVideoManager()) {
-        file.VMG().AutoComplete();
-        saved = file.VMG().SaveToFile(out.c_str());
-        failure = &file.VMG().GetSaveFailure();
-    } else {
-        file.VRM().AutoComplete();
-        saved = file.VRM().SaveToFile(out.c_str());
-        failure = &file.VRM().GetSaveFailure();
-    }
-    if (!saved) {
-        std::string message = capture.Text();
-        while (!message.empty() && message.back() == '\n')
-            message.pop_back();
+    QuietLibrary quiet;
+    ZERLIN::CInformationFile& object = file.Object();
+    object.AutoComplete();
+    if (!object.SaveToFile(out.c_str())) {
+        const std::string message = LibraryReport(object.GetSaveFailure());
         Error(out, message.empty() ? "cannot save" : message);
-        std::cerr << "ifotool: " << FailureLine(*failure, out) << "\n";
+        std::cerr << "ifotool: " << FailureLine(object.GetSaveFailure(), out) << "\n";
         return EXIT_FAILED;
     }
     return EXIT_FINE;

@@ -56,7 +56,7 @@ int Graph(const std::vector<std::string>& args)
     CDiscButtons buttons;
     bool haveButtons = false;
     {
-        DebugCapture capture;
+        QuietLibrary quiet;
         haveButtons = buttons.Load(disc, args[0].c_str());
     }
     CNavDiscButtons source(buttons);

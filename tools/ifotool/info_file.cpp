@@ -18,9 +18,7 @@ std::string g_Captured;
 
 void Collect(const char* text) { g_Captured += text; }
 
-// The fixed size of a DVD+VR manager file and the sector count its management table stores.
-const std::size_t VR_MANAGER_SIZE = 32768;
-const std::uint32_t VR_MANAGER_SECTORS = 16;
+void Ignore(const char*) {}
 
 bool HasIdentifier(const std::vector<unsigned char>& bytes, const char* id)
 {
@@ -44,6 +42,10 @@ DebugCapture::DebugCapture()
 DebugCapture::~DebugCapture() { SetDebugOutput(nullptr); }
 
 std::string DebugCapture::Text() const { return g_Captured; }
+
+QuietLibrary::QuietLibrary() { SetDebugOutput(Ignore); }
+
+QuietLibrary::~QuietLibrary() { SetDebugOutput(nullptr); }
 
 const char* KindName(Kind kind)
 {
@@ -94,6 +96,28 @@ std::string DescribeLoadFailure(const tag_LOAD_FAILURE& f)
     return "";
 }
 
+namespace {
+
+// The reports of a record, each behind prefix, joined by separator.
+std::string JoinReports(const tag_LOAD_FAILURE& failure, const char* prefix, const char* separator)
+{
+    std::string text;
+    for (const char* line = failure.MESSAGE; *line != '\0';) {
+        const char* end = std::strchr(line, '\n');
+        const std::size_t length = end != nullptr ? std::size_t(end - line) : std::strlen(line);
+        if (length != 0)
+            text += (text.empty() ? "" : separator) + std::string(prefix) + std::string(line, length);
+        line += length + (end != nullptr ? 1 : 0);
+    }
+    return text;
+}
+
+} // namespace
+
+std::string LibraryReport(const tag_LOAD_FAILURE& failure) { return JoinReports(failure, "[ZERLIN.DLL]", "\n"); }
+
+std::string Reports(const tag_LOAD_FAILURE& failure) { return JoinReports(failure, "", "; "); }
+
 std::string FailureLine(const tag_LOAD_FAILURE& failure, const std::string& path)
 {
     return (failure.PATH[0] != '\0' ? std::string(failure.PATH) : path) + ": " + DescribeLoadFailure(failure);
@@ -127,7 +151,7 @@ bool InfoFile::Open(const std::string& path, std::string& error)
         return false;
     }
     {
-        DebugCapture quiet;
+        QuietLibrary quiet;
         CVTSInfo probe;
         if (!probe.LoadFromFile(path.c_str(), 0) && (probe.GetLoadFailure().CAUSE == tag_LOAD_FAILURE::CAUSE_OPEN ||
                                                      probe.GetLoadFailure().CAUSE == tag_LOAD_FAILURE::CAUSE_READ)) {
@@ -185,32 +209,32 @@ bool InfoFile::Open(const std::string& label, std::vector<unsigned char> bytes, 
 
 bool InfoFile::Load(std::string& error)
 {
-    DebugCapture capture;
-    if (HasIdentifier(m_Bytes, "DVDVIDEO-VMG")) {
+    QuietLibrary quiet;
+    CInformationFile* file = nullptr;
+    switch (IdentifyInformationFile(m_Bytes.data(), m_Bytes.size())) {
+    case INFO_FILE_VMG:
         m_VMG.reset(new CVMGInfo);
-        m_Loaded = m_VMG->LoadFromBuffer(m_Bytes.data(), m_Bytes.size(), CVMGInfo::VMG_NONE, 0xFF);
-        m_Kind = m_VMG->GetType() == CVMGInfo::VMG_DVD_VR ? Kind::VRVideoManager : Kind::DVDVideoManager;
-    } else if (HasIdentifier(m_Bytes, "DVDVIDEO-VTS")) {
+        file = m_VMG.get();
+        break;
+    case INFO_FILE_VTS:
         m_VTS.reset(new CVTSInfo);
-        m_Loaded = m_VTS->LoadFromBuffer(m_Bytes.data(), m_Bytes.size(), 0xFF);
+        file = m_VTS.get();
         m_Kind = Kind::TitleSet;
-    } else if (m_Bytes.size() == VR_MANAGER_SIZE && BE32(m_Bytes, 0x01C) == VR_MANAGER_SECTORS) {
-        // The VR manager file has no identifier the library checks; it is the one information
-        // file of exactly 16 sectors whose management table says so.
+        break;
+    case INFO_FILE_VRM:
         m_VRM.reset(new CVRMInfo);
-        m_Loaded = m_VRM->LoadFromBuffer(m_Bytes.data(), m_Bytes.size(), 0x03);
+        file = m_VRM.get();
         m_Kind = Kind::VRManager;
-    } else {
+        break;
+    case INFO_FILE_NONE:
         error = std::string(NOT_AN_INFORMATION_FILE) + ", and not a 32768-byte DVD+VR manager file";
         return false;
     }
-
-    m_Message = capture.Text();
-    const std::string prefix = "[ZERLIN.DLL]";
-    if (m_Message.compare(0, prefix.size(), prefix) == 0)
-        m_Message.erase(0, prefix.size());
-    while (!m_Message.empty() && (m_Message.back() == '\n' || m_Message.back() == '\r'))
-        m_Message.pop_back();
+    m_Object = file;
+    m_Loaded = file->LoadFromBuffer(m_Bytes.data(), m_Bytes.size(), 0xFF);
+    if (m_VMG)
+        m_Kind = m_VMG->GetType() == CVMGInfo::VMG_DVD_VR ? Kind::VRVideoManager : Kind::DVDVideoManager;
+    m_Message = file->GetLoadFailure().MESSAGE;
     if (!m_Loaded && m_Message.empty())
         m_Message = "the library refused the file";
     return true;

@@ -1,5 +1,5 @@
 // One information file as the tool sees it: its bytes, its kind, the library's file object
-// loaded from it, and what the library reported while loading.
+// loaded from it, and the record of a load that failed.
 #ifndef IFOTOOL_INFO_FILE_H
 #define IFOTOOL_INFO_FILE_H
 
@@ -36,7 +36,7 @@ public:
     Kind GetKind() const { return m_Kind; }
     const std::vector<unsigned char>& Bytes() const { return m_Bytes; }
     bool Loaded() const { return m_Loaded; }
-    // The library's report of a failed load, without its "[ZERLIN.DLL]" prefix and line end.
+    // The library's report of a failed load, as its failure record keeps it.
     const std::string& LoadMessage() const { return m_Message; }
     // What about the file made the load fail, from the library's record of it; "" after a load
     // that succeeded.
@@ -46,6 +46,8 @@ public:
     ZERLIN::CVMGInfo& VMG() { return *m_VMG; }
     ZERLIN::CVTSInfo& VTS() { return *m_VTS; }
     ZERLIN::CVRMInfo& VRM() { return *m_VRM; }
+    // The loaded file object, whatever its kind.
+    ZERLIN::CInformationFile& Object() { return *m_Object; }
 
     // The management table first, then every table whose start sector is not 0 (all three
     // structures of a DVD+VR manager file), in the order of the management table.
@@ -63,15 +65,34 @@ private:
     std::unique_ptr<ZERLIN::CVMGInfo> m_VMG;
     std::unique_ptr<ZERLIN::CVTSInfo> m_VTS;
     std::unique_ptr<ZERLIN::CVRMInfo> m_VRM;
+    ZERLIN::CInformationFile* m_Object = nullptr; // the one of the three that is loaded
 };
 
 // What a failure record of a load or a save says is wrong, the system's words where a call failed:
 // "No such file or directory", "not a UDF disc image", "VTS_PGCIT at sector 3 claims 1752 bytes;
 // the file ends 952 bytes into it"; "" for CAUSE_NONE.
 std::string DescribeLoadFailure(const ZERLIN::tag_LOAD_FAILURE& failure);
+// The library's reports of the failure as its debug output gave them, one a line
+// ("[ZERLIN.DLL]Exception raised: CreateFile() in CVTSInfo::SaveToFile."), from the record; ""
+// when the record keeps none.
+std::string LibraryReport(const ZERLIN::tag_LOAD_FAILURE& failure);
+// The library's reports of the operation the record is of, one after the other separated by
+// "; " ("Exception raised: CreateFile() in CVMGInfo::LoadFromFile.; Loaded VIDEO_TS.BUP in place
+// of VIDEO_TS.IFO"); "" when it made none.
+std::string Reports(const ZERLIN::tag_LOAD_FAILURE& failure);
 // "disc/VIDEO_TS/VTS_01_0.IFO: No such file or directory": the file the record names (path when it
 // names none) and what is wrong with it.
 std::string FailureLine(const ZERLIN::tag_LOAD_FAILURE& failure, const std::string& path);
+
+// While alive, the library's debug output goes nowhere: what went wrong is read from the
+// failure records.
+class QuietLibrary {
+public:
+    QuietLibrary();
+    ~QuietLibrary();
+    QuietLibrary(const QuietLibrary&) = delete;
+    QuietLibrary& operator=(const QuietLibrary&) = delete;
+};
 
 // While alive, the library's debug output is collected instead of written; Text() is what came.
 class DebugCapture {

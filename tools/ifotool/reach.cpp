@@ -55,7 +55,7 @@ std::vector<std::string> ReachFindings(const CDiscInfo& disc, const std::string&
     CDiscButtons buttons;
     bool haveButtons = false;
     {
-        DebugCapture capture;
+        QuietLibrary quiet;
         haveButtons = buttons.Load(disc, folder.c_str());
     }
     CNavDiscButtons source(buttons);
@@ -101,7 +101,7 @@ int Reach(const ReachLine& line)
     CDiscButtons buttons;
     bool haveButtons = false;
     {
-        DebugCapture capture;
+        QuietLibrary quiet;
         haveButtons = buttons.Load(loaded, disc.c_str());
     }
     CNavDiscButtons source(buttons);

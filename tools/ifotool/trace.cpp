@@ -266,7 +266,7 @@ int Trace(const TraceLine& line)
     CDiscButtons buttons;
     bool haveButtons = false;
     {
-        DebugCapture capture;
+        QuietLibrary quiet;
         haveButtons = buttons.Load(loaded, disc.c_str());
     }
     if (!haveButtons)
