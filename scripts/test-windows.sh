@@ -37,7 +37,10 @@ for target in i686 x86_64; do
   wineserver -p </dev/null >/dev/null 2>&1
   wine wineboot.exe </dev/null >/dev/null 2>&1
   cmake --build "$build" -j"$jobs"
-  ctest --test-dir "$build" -j"$jobs" --output-on-failure
+  # Under a loaded wine a test program now and then fails to start at all ("Application could
+  # not be started ... ShellExecuteEx failed"), before any of its code runs: such a test runs once
+  # more. A test that starts and fails fails twice, and the run fails.
+  ctest --test-dir "$build" -j"$jobs" --output-on-failure --repeat until-pass:2
   (cd "$build" && cpack)
   wineserver -k
 done
