@@ -57,8 +57,8 @@ struct Disc {
     std::string saveRoot;
     Group group;
     int sets = 0;
-    long mapEntries = 0; // VOBU map entries of the title sets
-    long entries = 0;    // every record of every file
+    long mapEntries = 0;                // VOBU map entries of the title sets
+    long entries = 0;                   // every record of every file
     std::vector<std::string> infoFiles; // every IFO and BUP, full paths
     // Filled by the fresh processes.
     long freshFaults[2] = {0, 0};
@@ -109,7 +109,8 @@ bool ReadEvery(const std::vector<std::string>& files, std::vector<std::vector<un
 
 // The floor of a save with a save's durability: each file written beside its target and flushed,
 // then every file renamed into place, then the folder flushed.
-bool WriteEvery(const std::string& folder, const std::vector<std::string>& names, const std::vector<std::vector<unsigned char>>& bytes)
+bool WriteEvery(const std::string& folder, const std::vector<std::string>& names,
+                const std::vector<std::vector<unsigned char>>& bytes)
 {
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string temporary = folder + "/." + names[i] + ".floor";
@@ -531,24 +532,25 @@ std::vector<Verdict> DiscTargets(const Results& results)
     for (const Disc& d : g_Discs) {
         if (!Timed(d.group) && d.key != "disc/map-65535")
             continue;
-        verdicts.push_back(Within(results, "`LoadFromFolder` into the same disc again ≤ 1.5 × reading every IFO and BUP",
-                                  d.label, Name(d, LOAD), Name(d, FLOOR), 1.5));
+        verdicts.push_back(Within(results, "`LoadFromFolder` into the same disc again ≤ 1.5 × reading every IFO and BUP", d.label,
+                                  Name(d, LOAD), Name(d, FLOOR), 1.5));
         verdicts.push_back(Within(results, "`LoadFromFolder` into a new disc ≤ 1.5 × reading every IFO and BUP", d.label,
                                   Name(d, LOAD_NEW), Name(d, FLOOR), 1.5));
-        Verdict fresh = Within(results, "one `LoadFromFolder` in a fresh process ≤ 1.5 × the floor in a fresh process",
-                               d.label, Name(d, FRESH_LOAD), Name(d, FRESH_FLOOR), 1.5);
+        Verdict fresh = Within(results, "one `LoadFromFolder` in a fresh process ≤ 1.5 × the floor in a fresh process", d.label,
+                               Name(d, FRESH_LOAD), Name(d, FRESH_FLOOR), 1.5);
         if (fresh.known)
             fresh.measured += ", page faults " + std::to_string(d.freshFaults[0]) + " vs " + std::to_string(d.freshFaults[1]);
         verdicts.push_back(fresh);
         if (HaveDvdread()) {
-            Verdict dvdread = Within(results, "`LoadFromFolder` into a new disc faster than libdvdread's `DVDOpen` + `ifoOpen` of every file",
-                                     d.label, Name(d, LOAD_NEW), Name(d, DVDREAD), 1.0);
+            Verdict dvdread =
+                Within(results, "`LoadFromFolder` into a new disc faster than libdvdread's `DVDOpen` + `ifoOpen` of every file",
+                       d.label, Name(d, LOAD_NEW), Name(d, DVDREAD), 1.0);
             verdicts.push_back(dvdread);
         }
         if (!Timed(d.group))
             continue;
-        verdicts.push_back(Within(results, "`SaveToFolder` ≤ 1.1 × writing every IFO and BUP with the same durability",
-                                  d.label, Name(d, SAVE), Name(d, SAVE_FLOOR), 1.1));
+        verdicts.push_back(Within(results, "`SaveToFolder` ≤ 1.1 × writing every IFO and BUP with the same durability", d.label,
+                                  Name(d, SAVE), Name(d, SAVE_FLOOR), 1.1));
         if (results.Has(Name(d, IFOTOOL)) || results.Has(Name(d, LSDVD)))
             verdicts.push_back(Within(results, "`ifotool info DIR` no slower than `lsdvd DIR` (whole commands)", d.label,
                                       Name(d, IFOTOOL), Name(d, LSDVD), 1.0));
@@ -580,8 +582,8 @@ std::vector<Verdict> DiscTargets(const Results& results)
         v.known = d.entries > 0;
         const double above = static_cast<double>(d.peakBytes - d.heldBytes) / static_cast<double>(d.entries);
         v.measured = Fixed(static_cast<double>(d.heldBytes) / static_cast<double>(d.entries), 2) + " held, " +
-                     Fixed(static_cast<double>(d.peakBytes) / static_cast<double>(d.entries), 2) + " at the peak: " +
-                     Fixed(above, 2) + " above";
+                     Fixed(static_cast<double>(d.peakBytes) / static_cast<double>(d.entries), 2) +
+                     " at the peak: " + Fixed(above, 2) + " above";
         v.met = above <= 6;
         verdicts.push_back(v);
     }
@@ -711,9 +713,8 @@ void ReportDiscs(const Results& results, const std::string& plot, const std::str
     for (const Disc& d : g_Discs) {
         if (!results.Has(Name(d, IFOTOOL)) && !results.Has(Name(d, LSDVD)))
             continue;
-        out << "| " << d.label << " | " << Duration(results.Ns(Name(d, IFOTOOL))) << " | "
-            << Duration(results.Ns(Name(d, LSDVD))) << " | " << Ratio(results.Ns(Name(d, IFOTOOL)), results.Ns(Name(d, LSDVD)))
-            << " |\n";
+        out << "| " << d.label << " | " << Duration(results.Ns(Name(d, IFOTOOL))) << " | " << Duration(results.Ns(Name(d, LSDVD)))
+            << " | " << Ratio(results.Ns(Name(d, IFOTOOL)), results.Ns(Name(d, LSDVD))) << " |\n";
     }
     if (!plot.empty())
         out << "\n![Load time against map entries and against title sets](" << plot << ")\n";
