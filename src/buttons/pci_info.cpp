@@ -72,7 +72,7 @@ bool CPCIInfo::Parse(const unsigned char* data, std::size_t size)
     unsigned char bytes[PCI_SIZE];
     if (!in.Read(0, bytes, sizeof bytes))
         return false;
-    CopyTurned(&m_PCI, bytes, sizeof bytes, PCI_FIELDS);
+    CopyTurned<PCI_FIELDS, sizeof bytes>(&m_PCI, bytes);
     return true;
 }
 
@@ -97,7 +97,7 @@ const char* CPCIInfo::ParseSector(const unsigned char* sector)
 bool CPCIInfo::GetData(unsigned char* out, std::size_t size) const
 {
     CByteWriter writer(out, size);
-    return writer.WriteRecord(0, m_PCI, PCI_FIELDS);
+    return writer.WriteRecord<PCI_FIELDS>(0, m_PCI);
 }
 
 int CPCIInfo::GetHighlightStatus() const { return m_PCI.HLI.HL_GI.HLI_SS & 0x03; }

@@ -90,12 +90,12 @@ public:
 
     // A record of the size of Record at offset, its listed numbers turned to host order; a record
     // past the end is zero-filled and the reader fails, as with Read.
-    template <class Record, std::size_t N>
-    bool ReadRecord(std::size_t offset, Record& record, const tag_RECORD_FIELD (&fields)[N])
+    template <const auto& Fields, class Record> bool ReadRecord(std::size_t offset, Record& record)
     {
+        static_assert(FieldsWithin(sizeof(Record), Fields), "the listed fields lie inside the record");
         if (!Read(offset, &record, sizeof record))
             return false;
-        SwapFields(&record, fields);
+        SwapFields<Fields>(&record);
         return true;
     }
 

@@ -16,6 +16,10 @@ namespace ZERLIN {
 
 class CByteWriter {
 public:
+    // The size that a table's GetData(out) works with when its size comes from its entries alone:
+    // the caller vouches that out holds GetDataSize() bytes, and every record fits by construction.
+    static constexpr std::size_t UNBOUNDED = static_cast<std::size_t>(PTRDIFF_MAX);
+
     CByteWriter(unsigned char* data, std::size_t size) : m_Data(data), m_Size(data ? size : 0) {}
 
     bool Ok() const { return m_Ok; }
@@ -48,14 +52,14 @@ public:
 
     // A record held in host order written at offset in disc order, its listed numbers turned as
     // they are copied; the record itself is not changed.
-    template <class Record, std::size_t N>
-    bool WriteRecord(std::size_t offset, const Record& record, const tag_RECORD_FIELD (&fields)[N])
+    template <const auto& Fields, class Record> bool WriteRecord(std::size_t offset, const Record& record)
     {
+        static_assert(FieldsWithin(sizeof(Record), Fields), "the listed fields lie inside the record");
         if (!Fits(offset, sizeof record)) {
             m_Ok = false;
             return false;
         }
-        CopyTurned(m_Data + offset, &record, sizeof record, fields);
+        CopyTurned<Fields, sizeof(Record)>(m_Data + offset, &record);
         return true;
     }
 

@@ -69,7 +69,7 @@ bool ReadCountedOffsetTable(const unsigned char* data, std::size_t size, Header&
 {
     static_assert(sizeof(Header) == OFFSET_TABLE_HEADER_SIZE, "an 8-byte header before the offsets");
     CByteReader in(data, size);
-    in.ReadRecord(0, header, COUNTED_HEADER_FIELDS);
+    in.ReadRecord<COUNTED_HEADER_FIELDS>(0, header);
     const std::size_t count = in.ReadBE16(0);
     table = TableExtent(in, in.ReadBE32(4));
     return in.Ok() && table.Ok() && ReadUnitOffsets(table, count, offsets);
@@ -84,7 +84,7 @@ void WriteCountedOffsetTable(unsigned char* out, std::size_t limit, const Header
 {
     static_assert(sizeof(Header) == OFFSET_TABLE_HEADER_SIZE, "an 8-byte header before the offsets");
     CByteWriter writer(out, limit);
-    writer.WriteRecord(0, header, COUNTED_HEADER_FIELDS);
+    writer.WriteRecord<COUNTED_HEADER_FIELDS>(0, header);
     WriteUnitOffsets(writer, offsets);
     for (int i = 0; i < units.GetCount() && static_cast<std::size_t>(i) < offsets.size(); ++i) {
         auto* unit = units.Get(i);

@@ -32,7 +32,7 @@ constexpr tag_RECORD_FIELD ENTRY_FIELDS[] = {
 void CopyEntries(unsigned char* to, const unsigned char* from, std::size_t count)
 {
     for (std::size_t k = 0; k < count; ++k)
-        CopyTurned(to + ENTRY_SIZE * k, from + ENTRY_SIZE * k, ENTRY_SIZE, ENTRY_FIELDS);
+        CopyTurned<ENTRY_FIELDS, ENTRY_SIZE>(to + ENTRY_SIZE * k, from + ENTRY_SIZE * k);
 }
 } // namespace
 
@@ -72,7 +72,7 @@ bool CCellAddrTable::Parse(const unsigned char* data, std::size_t size)
         Clear();
         return false;
     }
-    SwapFields(&m_Header, HEADER_FIELDS); // there are no entries yet
+    SwapFields<HEADER_FIELDS>(&m_Header); // there are no entries yet
     // The records are made side by side without a first value, then filled in host order in one
     // pass.
     tag_CPI* entries = m_Entries.AddRun(static_cast<int>(count), [](tag_CPI* slot, std::size_t) { return new (slot) tag_CPI; });
@@ -92,7 +92,7 @@ std::uint32_t CCellAddrTable::GetDataSize() const { return IsEmpty() ? 0 : Secto
 void CCellAddrTable::GetData(unsigned char* out)
 {
     CByteWriter writer(out, GetDataSize());
-    if (!writer.WriteRecord(0, m_Header, HEADER_FIELDS))
+    if (!writer.WriteRecord<HEADER_FIELDS>(0, m_Header))
         return;
     std::size_t room = writer.RecordsThatFit(HEADER_SIZE, ENTRY_SIZE);
     std::size_t at = HEADER_SIZE;

@@ -86,7 +86,7 @@ std::uint32_t CVTSTimeMap::GetDataSize() const
 void CVTSTimeMap::GetData(unsigned char* out)
 {
     CByteWriter writer(out, GetDataSize());
-    writer.WriteRecord(0, m_Header, MAP_HEADER_FIELDS);
+    writer.WriteRecord<MAP_HEADER_FIELDS>(0, m_Header);
     std::size_t at = MAP_HEADER_SIZE;
     m_Entries.ForEachRun([&writer, &at](const tag_MAP_EN* first, std::size_t count) {
         if (unsigned char* run = writer.Room(at, ENTRY_SIZE * count))
@@ -103,9 +103,9 @@ void CVTSTimeMap::Clear()
 
 void CVTSTimeMap::SwapHLBytes()
 {
-    SwapFields(&m_Header, MAP_HEADER_FIELDS);
+    SwapFields<MAP_HEADER_FIELDS>(&m_Header);
     for (tag_MAP_EN* entry : m_Entries)
-        SwapFields(entry, ENTRY_FIELDS);
+        SwapFields<ENTRY_FIELDS>(entry);
 }
 
 // ---------------------------------------------------------------------------------------------

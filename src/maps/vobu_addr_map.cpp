@@ -76,7 +76,7 @@ std::uint32_t CVOBUAddrMap::GetDataSize() const { return IsEmpty() ? 0 : SectorR
 void CVOBUAddrMap::GetData(unsigned char* out)
 {
     CByteWriter writer(out, GetDataSize());
-    if (!writer.WriteRecord(0, m_Header, HEADER_FIELDS))
+    if (!writer.WriteRecord<HEADER_FIELDS>(0, m_Header))
         return;
     std::size_t room = writer.RecordsThatFit(HEADER_SIZE, ENTRY_SIZE);
     std::size_t at = HEADER_SIZE;
@@ -97,7 +97,7 @@ void CVOBUAddrMap::Clear()
 
 void CVOBUAddrMap::SwapHLBytes()
 {
-    SwapFields(&m_Header, HEADER_FIELDS);
+    SwapFields<HEADER_FIELDS>(&m_Header);
     for (std::uint32_t* entry : m_Entries)
         SwapHL32(entry);
 }

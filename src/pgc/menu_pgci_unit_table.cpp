@@ -148,10 +148,10 @@ void CMenuPGCIUnitTable::GetData(unsigned char* out)
     std::size_t at = sizeof m_Header + LU_SRP_SIZE * static_cast<std::size_t>(GetCount());
     if (!writer.Fits(0, at))
         return;
-    writer.WriteRecord(0, m_Header, HEADER_FIELDS);
+    writer.WriteRecord<HEADER_FIELDS>(0, m_Header);
     for (int i = 0; i < GetCount(); ++i) {
         const tag_MENU_LU_SRP& record = *m_Units.Get(i);
-        writer.WriteRecord(sizeof m_Header + LU_SRP_SIZE * static_cast<std::size_t>(i), record, SEARCH_RECORD_FIELDS);
+        writer.WriteRecord<SEARCH_RECORD_FIELDS>(sizeof m_Header + LU_SRP_SIZE * static_cast<std::size_t>(i), record);
     }
     for (int i = 0; i < GetCount(); ++i) {
         CLanguageUnit& unit = m_Units.Get(i)->languageUnit;
@@ -165,9 +165,9 @@ void CMenuPGCIUnitTable::GetData(unsigned char* out)
 
 void CMenuPGCIUnitTable::SwapHLBytes()
 {
-    SwapFields(&m_Header, HEADER_FIELDS);
+    SwapFields<HEADER_FIELDS>(&m_Header);
     for (int i = 0; i < GetCount(); ++i)
-        SwapFields(static_cast<tag_MENU_LU_SRP*>(m_Units.Get(i)), SEARCH_RECORD_FIELDS);
+        SwapFields<SEARCH_RECORD_FIELDS>(static_cast<tag_MENU_LU_SRP*>(m_Units.Get(i)));
 }
 
 } // namespace ZERLIN

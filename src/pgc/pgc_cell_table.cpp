@@ -76,8 +76,8 @@ bool CPGCCellTable::Parse(unsigned char* const data, int count) { return Parse(d
     // turned to host order as it is made.
     m_Cells.AddRunInto(storage, room, count, [&playback, &position](tag_C_INFO* slot, std::size_t i) {
         tag_C_INFO* cell = new (slot) tag_C_INFO;
-        CopyTurned(Bytes(cell), playback.Entry(i), PLAYBACK_SIZE, PLAYBACK_FIELDS);
-        CopyTurned(Bytes(cell) + PLAYBACK_SIZE, position.Entry(i), POSITION_SIZE, POSITION_FIELDS);
+        CopyTurned<PLAYBACK_FIELDS, PLAYBACK_SIZE>(Bytes(cell), playback.Entry(i));
+        CopyTurned<POSITION_FIELDS, POSITION_SIZE>(Bytes(cell) + PLAYBACK_SIZE, position.Entry(i));
         return cell;
     });
     return true;
@@ -101,8 +101,8 @@ void CPGCCellTable::GetData(unsigned char* out)
     unsigned char* position = out + PLAYBACK_SIZE * cells;
     for (const tag_C_INFO* cell : m_Cells) {
         const unsigned char* bytes = reinterpret_cast<const unsigned char*>(cell);
-        CopyTurned(playback, bytes, PLAYBACK_SIZE, PLAYBACK_FIELDS);
-        CopyTurned(position, bytes + PLAYBACK_SIZE, POSITION_SIZE, POSITION_FIELDS);
+        CopyTurned<PLAYBACK_FIELDS, PLAYBACK_SIZE>(playback, bytes);
+        CopyTurned<POSITION_FIELDS, POSITION_SIZE>(position, bytes + PLAYBACK_SIZE);
         playback += PLAYBACK_SIZE;
         position += POSITION_SIZE;
     }

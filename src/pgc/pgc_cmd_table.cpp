@@ -155,7 +155,7 @@ std::uint32_t CPGCCmdTable::GetDataSize() const { return IsEmpty() ? 0 : std::ui
 void CPGCCmdTable::GetData(unsigned char* out)
 {
     CByteWriter writer(out, GetDataSize());
-    if (!writer.WriteRecord(0, m_Header, HEADER_FIELDS))
+    if (!writer.WriteRecord<HEADER_FIELDS>(0, m_Header))
         return;
     std::size_t at = sizeof m_Header;
     for (const CDVDCommand* command : m_Commands) {
@@ -165,6 +165,6 @@ void CPGCCmdTable::GetData(unsigned char* out)
     }
 }
 
-void CPGCCmdTable::SwapHLBytes() { SwapFields(&m_Header, HEADER_FIELDS); }
+void CPGCCmdTable::SwapHLBytes() { SwapFields<HEADER_FIELDS>(&m_Header); }
 
 } // namespace ZERLIN

@@ -245,7 +245,7 @@ void CPGCInfo::GetData(unsigned char* out)
     const std::uint32_t cmdAt = m_Header.PGC_CMDT_SA;
     const std::uint32_t mapAt = m_Header.PGC_PGMAP_SA;
     const std::uint32_t cellAt = m_Header.C_PBIT_SA;
-    CByteWriter(out, size).WriteRecord(0, m_Header, HEADER_FIELDS);
+    CByteWriter(out, size).WriteRecord<HEADER_FIELDS>(0, m_Header);
     WriteTableAt(m_CmdTable, cmdAt, out, size);
     WriteTableAt(m_ProgramMap, mapAt, out, size);
     WriteTableAt(m_CellTable, cellAt, out, size);
@@ -295,6 +295,6 @@ bool CPGCInfo::IsEmptyVRPGC() const
            m_CellTable.GetNode(0)->C_CELL_IDN == 0xFF;
 }
 
-void CPGCInfo::SwapHLBytes() { SwapFields(&m_Header, HEADER_FIELDS); }
+void CPGCInfo::SwapHLBytes() { SwapFields<HEADER_FIELDS>(&m_Header); }
 
 } // namespace ZERLIN

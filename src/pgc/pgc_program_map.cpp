@@ -36,13 +36,13 @@ bool CPGCProgramMap::Parse(unsigned char* const data, int count) { return Parse(
     if (count < 1)
         return true;
     CByteReader in(data, size);
-    if (!in.FitsEntries(0, static_cast<std::size_t>(count), 1)) {
+    const CByteEntries entries = in.Entries(0, static_cast<std::size_t>(count), 1);
+    if (!entries.Ok()) {
         Clear();
         return false;
     }
-    const unsigned char* entries = in.Data();
     m_Entries.AddRunInto(storage, room, count,
-                         [entries](unsigned char* slot, std::size_t i) { return new (slot) unsigned char(entries[i]); });
+                         [&entries](unsigned char* slot, std::size_t i) { return new (slot) unsigned char(*entries.Entry(i)); });
     return true;
 }
 

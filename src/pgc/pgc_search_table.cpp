@@ -227,24 +227,25 @@ template <class SRP> void CPGCSearchTable<SRP>::GetData(unsigned char* out)
         return;
     // The size comes from the entries themselves, so every record fits; each is turned to disc
     // order as it is copied.
-    CByteWriter writer(out, GetDataSize());
-    writer.WriteRecord(0, m_Header, HEADER_FIELDS);
+    CByteWriter writer(out, CByteWriter::UNBOUNDED);
+    writer.WriteRecord<HEADER_FIELDS>(0, m_Header);
     std::size_t at = sizeof m_Header;
     for (int i = 0; i < m_Pointers.GetCount(); ++i, at += SRP_SIZE)
-        writer.WriteRecord(at, m_Pointers.Get(i)->record, POINTER_FIELDS<SRP>);
+        writer.WriteRecord<POINTER_FIELDS<SRP>>(at, m_Pointers.Get(i)->record);
     for (int k = 0; k < m_Chains.GetCount(); ++k) {
         CPGCInfo* chain = m_Chains.Get(k);
-        if (unsigned char* room = writer.Room(at, chain->GetDataSize()))
+        const std::size_t size = chain->GetDataSize();
+        if (unsigned char* room = writer.Room(at, size))
             chain->GetData(room);
-        at += chain->GetDataSize();
+        at += size;
     }
 }
 
 template <class SRP> void CPGCSearchTable<SRP>::SwapHLBytes()
 {
-    SwapFields(&m_Header, HEADER_FIELDS);
+    SwapFields<HEADER_FIELDS>(&m_Header);
     for (int i = 0; i < m_Pointers.GetCount(); ++i)
-        SwapFields(&m_Pointers.Get(i)->record, POINTER_FIELDS<SRP>);
+        SwapFields<POINTER_FIELDS<SRP>>(&m_Pointers.Get(i)->record);
 }
 
 static_assert(sizeof(tag_VTS_PGC_CAT) == SRP_SIZE && sizeof(tag_MENU_PGC_CAT) == SRP_SIZE, "search pointers are 8 bytes");

@@ -247,7 +247,7 @@ bool CParentalMgrTable::Parse(const unsigned char* data, std::size_t size)
     m_Nodes.Resize(static_cast<int>(countries));
     for (std::size_t i = 0; i < countries; ++i) {
         tag_PTL_MAI_SRP pointer;
-        in.ReadRecord(TABLE_HEADER_SIZE + SEARCH_POINTER_SIZE * i, pointer, POINTER_FIELDS);
+        in.ReadRecord<POINTER_FIELDS>(TABLE_HEADER_SIZE + SEARCH_POINTER_SIZE * i, pointer);
         tag_PTL_MA_INFO* country = m_Nodes.Get(static_cast<int>(i));
         country->CTY_CD = pointer.CTY_CD;
         std::memcpy(country->RESERVED_2, pointer.RESERVED_2, 2);
@@ -289,7 +289,7 @@ std::uint32_t CParentalMgrTable::GetDataSize() const { return IsEmpty() ? 0 : Se
 void CParentalMgrTable::GetData(unsigned char* out)
 {
     CByteWriter writer(out, GetDataSize());
-    if (!writer.WriteRecord(0, m_Header, HEADER_FIELDS))
+    if (!writer.WriteRecord<HEADER_FIELDS>(0, m_Header))
         return;
     for (int i = 0; i < GetCount(); ++i) {
         const tag_PTL_MA_INFO* country = m_Nodes.Get(i);
@@ -298,7 +298,7 @@ void CParentalMgrTable::GetData(unsigned char* out)
         std::memcpy(pointer.RESERVED_2, country->RESERVED_2, 2);
         pointer.PTL_MAI_SA = country->PTL_MAI_SA;
         std::memcpy(pointer.RESERVED_6, country->RESERVED_6, 2);
-        writer.WriteRecord(TABLE_HEADER_SIZE + SEARCH_POINTER_SIZE * static_cast<std::size_t>(i), pointer, POINTER_FIELDS);
+        writer.WriteRecord<POINTER_FIELDS>(TABLE_HEADER_SIZE + SEARCH_POINTER_SIZE * static_cast<std::size_t>(i), pointer);
     }
     std::size_t offset = TABLE_HEADER_SIZE + SEARCH_POINTER_SIZE * static_cast<std::size_t>(GetCount());
     for (int i = 0; i < GetCount(); ++i) {
@@ -312,6 +312,6 @@ void CParentalMgrTable::GetData(unsigned char* out)
 }
 
 // The countries' numbers are turned as their search pointers are read and written.
-void CParentalMgrTable::SwapHLBytes() { SwapFields(&m_Header, HEADER_FIELDS); }
+void CParentalMgrTable::SwapHLBytes() { SwapFields<HEADER_FIELDS>(&m_Header); }
 
 } // namespace ZERLIN

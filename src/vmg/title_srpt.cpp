@@ -105,18 +105,18 @@ std::uint32_t CVMGTitleSRPTable::GetDataSize() const { return IsEmpty() ? 0 : Se
 void CVMGTitleSRPTable::GetData(unsigned char* out)
 {
     CByteWriter writer(out, GetDataSize());
-    if (!writer.WriteRecord(0, m_Header, HEADER_FIELDS))
+    if (!writer.WriteRecord<HEADER_FIELDS>(0, m_Header))
         return;
     for (int i = 0; i < GetCount(); ++i)
-        if (!writer.WriteRecord(HEADER_SIZE + ENTRY_SIZE * static_cast<std::size_t>(i), *m_Nodes.Get(i), TITLE_FIELDS))
+        if (!writer.WriteRecord<TITLE_FIELDS>(HEADER_SIZE + ENTRY_SIZE * static_cast<std::size_t>(i), *m_Nodes.Get(i)))
             break;
 }
 
 void CVMGTitleSRPTable::SwapHLBytes()
 {
-    SwapFields(&m_Header, HEADER_FIELDS);
+    SwapFields<HEADER_FIELDS>(&m_Header);
     for (int i = 0; i < GetCount(); ++i)
-        SwapFields(m_Nodes.Get(i), TITLE_FIELDS);
+        SwapFields<TITLE_FIELDS>(m_Nodes.Get(i));
 }
 
 } // namespace ZERLIN

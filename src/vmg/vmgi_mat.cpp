@@ -138,12 +138,12 @@ std::uint32_t CVMGI_MAT::GetDataSize() const { return SectorRoundedSize(m_FirstP
 void CVMGI_MAT::GetData(unsigned char* out)
 {
     CByteWriter writer(out, GetDataSize());
-    writer.WriteRecord(0, m_Header, HEADER_FIELDS);
+    writer.WriteRecord<HEADER_FIELDS>(0, m_Header);
     unsigned char* chain = m_FirstPlayPGC.IsEmpty() ? nullptr : writer.Room(HEADER_SIZE, m_FirstPlayPGC.GetDataSize());
     if (chain != nullptr)
         m_FirstPlayPGC.GetData(chain);
 }
 
-void CVMGI_MAT::SwapHLBytes() { SwapFields(&m_Header, HEADER_FIELDS); }
+void CVMGI_MAT::SwapHLBytes() { SwapFields<HEADER_FIELDS>(&m_Header); }
 
 } // namespace ZERLIN

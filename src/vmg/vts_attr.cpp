@@ -74,7 +74,7 @@ bool CVTSAttrTable::Parse(const unsigned char* data, std::size_t size)
     // as it is made.
     m_Nodes.AddRun(static_cast<int>(count), [&records](tag_VTS_ATR* slot, std::size_t i) {
         tag_VTS_ATR* entry = new (slot) tag_VTS_ATR;
-        CopyTurned(entry, records.Entry(i), ENTRY_SIZE, ENTRY_FIELDS);
+        CopyTurned<ENTRY_FIELDS, ENTRY_SIZE>(entry, records.Entry(i));
         return entry;
     });
     return true;
@@ -97,22 +97,22 @@ std::uint32_t CVTSAttrTable::GetDataSize() const { return IsEmpty() ? 0 : Sector
 void CVTSAttrTable::GetData(unsigned char* out)
 {
     CByteWriter writer(out, GetDataSize());
-    if (!writer.WriteRecord(0, m_Header, HEADER_FIELDS))
+    if (!writer.WriteRecord<HEADER_FIELDS>(0, m_Header))
         return;
     const int offsets = static_cast<int>(m_Offsets.size());
     WriteUnitOffsets(writer, m_Offsets);
     const std::size_t entries = HEADER_SIZE + OFFSET_SIZE * static_cast<std::size_t>(offsets);
     for (int i = 0; i < offsets && i < GetCount(); ++i)
-        if (!writer.WriteRecord(entries + ENTRY_SIZE * static_cast<std::size_t>(i), *m_Nodes.Get(i), ENTRY_FIELDS))
+        if (!writer.WriteRecord<ENTRY_FIELDS>(entries + ENTRY_SIZE * static_cast<std::size_t>(i), *m_Nodes.Get(i)))
             break;
 }
 
 void CVTSAttrTable::SwapHLBytes()
 {
     static_assert(offsetof(tag_VTS_ATR, VTS_ATR_EA) == 0 && sizeof(tag_VTS_ATR) == ENTRY_SIZE, "the entry's one number");
-    SwapFields(&m_Header, HEADER_FIELDS);
+    SwapFields<HEADER_FIELDS>(&m_Header);
     for (int i = 0; i < GetCount(); ++i)
-        SwapFields(m_Nodes.Get(i), ENTRY_FIELDS);
+        SwapFields<ENTRY_FIELDS>(m_Nodes.Get(i));
 }
 
 } // namespace ZERLIN

@@ -76,14 +76,14 @@ void CVRMChapterTable::GetData(unsigned char* out)
     CByteWriter writer(out, GetDataSize());
     writer.Write(0, &m_Header, sizeof m_Header);
     for (int i = 0; i < GetCount() && i < MAX_CHAPTERS; ++i)
-        writer.WriteRecord(sizeof m_Header + sizeof(tag_VRCHPI) * static_cast<std::size_t>(i), *m_Chapters.Get(i),
-                           CHAPTER_FIELDS);
+        writer.WriteRecord<CHAPTER_FIELDS>(sizeof m_Header + sizeof(tag_VRCHPI) * static_cast<std::size_t>(i),
+                                           *m_Chapters.Get(i));
 }
 
 void CVRMChapterTable::SwapHLBytes()
 {
     for (int i = 0; i < GetCount(); ++i)
-        SwapFields(m_Chapters.Get(i), CHAPTER_FIELDS);
+        SwapFields<CHAPTER_FIELDS>(m_Chapters.Get(i));
 }
 
 } // namespace ZERLIN

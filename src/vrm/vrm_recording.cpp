@@ -143,9 +143,9 @@ bool CVRMRecording::Parse(const unsigned char* data, std::size_t size)
 }
 
 // A copy of the record goes out in disc order; the recording itself is not changed.
-void CVRMRecording::GetData(unsigned char* out) { CByteWriter(out, sizeof m_Record).WriteRecord(0, m_Record, RECORD_FIELDS); }
+void CVRMRecording::GetData(unsigned char* out) { CByteWriter(out, sizeof m_Record).WriteRecord<RECORD_FIELDS>(0, m_Record); }
 
-void CVRMRecording::SwapHLBytes() { SwapFields(&m_Record, RECORD_FIELDS); }
+void CVRMRecording::SwapHLBytes() { SwapFields<RECORD_FIELDS>(&m_Record); }
 
 // ---------------------------------------------------------------------------------------------
 // CVRMRecInfoTable

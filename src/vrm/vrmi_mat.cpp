@@ -100,8 +100,8 @@ bool CVRMI_MAT::Parse(const unsigned char* data, std::size_t size)
 void CVRMI_MAT::AutoComplete() { m_Header.VRMI_SZ = 16; }
 
 // A copy of the header goes out in disc order; the table itself is not changed.
-void CVRMI_MAT::GetData(unsigned char* out) { CByteWriter(out, sizeof m_Header).WriteRecord(0, m_Header, HEADER_FIELDS); }
+void CVRMI_MAT::GetData(unsigned char* out) { CByteWriter(out, sizeof m_Header).WriteRecord<HEADER_FIELDS>(0, m_Header); }
 
-void CVRMI_MAT::SwapHLBytes() { SwapFields(&m_Header, HEADER_FIELDS); }
+void CVRMI_MAT::SwapHLBytes() { SwapFields<HEADER_FIELDS>(&m_Header); }
 
 } // namespace ZERLIN

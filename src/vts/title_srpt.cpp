@@ -57,7 +57,7 @@ bool CTitleUnit::Parse(const unsigned char* data, std::size_t size, int count)
     // The pointers lie back to back as they do in memory: each made from its record where it stays.
     m_Entries.AddRun(count, [&records](tag_PTT_SRP* slot, std::size_t k) {
         tag_PTT_SRP* entry = new (slot) tag_PTT_SRP;
-        CopyTurned(entry, records.Entry(k), ENTRY_SIZE, POINTER_FIELDS);
+        CopyTurned<POINTER_FIELDS, ENTRY_SIZE>(entry, records.Entry(k));
         return entry;
     });
     return true;
@@ -71,11 +71,9 @@ std::uint32_t CTitleUnit::GetDataSize() const
 // Each pointer is copied and turned to disc order where it is written.
 void CTitleUnit::GetData(unsigned char* out)
 {
-    CByteWriter writer(out, GetDataSize());
-    std::size_t at = 0;
     for (const tag_PTT_SRP* entry : m_Entries) {
-        writer.WriteRecord(at, *entry, POINTER_FIELDS);
-        at += ENTRY_SIZE;
+        CopyTurned<POINTER_FIELDS, ENTRY_SIZE>(out, entry);
+        out += ENTRY_SIZE;
     }
 }
 

@@ -146,8 +146,8 @@ bool CVTSI_MAT::Parse(const unsigned char* data, std::size_t size)
 void CVTSI_MAT::AutoComplete() { m_Header.VTSI_MAT_EA = sizeof m_Header - 1; }
 
 // A copy of the header goes out in disc order; the table itself is not changed.
-void CVTSI_MAT::GetData(unsigned char* out) { CByteWriter(out, sizeof m_Header).WriteRecord(0, m_Header, HEADER_FIELDS); }
+void CVTSI_MAT::GetData(unsigned char* out) { CByteWriter(out, sizeof m_Header).WriteRecord<HEADER_FIELDS>(0, m_Header); }
 
-void CVTSI_MAT::SwapHLBytes() { SwapFields(&m_Header, HEADER_FIELDS); }
+void CVTSI_MAT::SwapHLBytes() { SwapFields<HEADER_FIELDS>(&m_Header); }
 
 } // namespace ZERLIN

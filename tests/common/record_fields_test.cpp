@@ -53,7 +53,7 @@ TEST(RecordFields, TurnARecordToHostNumbersAndBackToItsDiscBytes)
 {
     CByteReader in(DISC, sizeof DISC);
     tag_SAMPLE sample;
-    ASSERT_TRUE(in.ReadRecord(1, sample, SAMPLE_FIELDS));
+    ASSERT_TRUE(in.ReadRecord<SAMPLE_FIELDS>(1, sample));
     EXPECT_EQ(sample.COUNT, 0x0102);
     EXPECT_EQ(sample.EA, 2047u);
     const std::uint16_t codes[3] = {0x656E, 0x6672, 0x6465};
@@ -69,7 +69,7 @@ TEST(RecordFields, TurnARecordToHostNumbersAndBackToItsDiscBytes)
     unsigned char out[sizeof DISC];
     std::memset(out, 0xEE, sizeof out);
     CByteWriter writer(out, sizeof out);
-    ASSERT_TRUE(writer.WriteRecord(1, sample, SAMPLE_FIELDS));
+    ASSERT_TRUE(writer.WriteRecord<SAMPLE_FIELDS>(1, sample));
     EXPECT_EQ(out[0], 0xEE) << "nothing before the record is written";
     EXPECT_EQ(std::memcmp(out + 1, DISC + 1, sizeof(tag_SAMPLE)), 0);
     EXPECT_EQ(sample.EA, 2047u) << "writing leaves the record in host order";
@@ -77,9 +77,9 @@ TEST(RecordFields, TurnARecordToHostNumbersAndBackToItsDiscBytes)
     // The in-place turn is its own inverse and agrees with the copy.
     tag_SAMPLE turned;
     std::memcpy(&turned, DISC + 1, sizeof turned);
-    SwapFields(&turned, SAMPLE_FIELDS);
+    SwapFields<SAMPLE_FIELDS>(&turned);
     EXPECT_EQ(std::memcmp(&turned, &sample, sizeof turned), 0);
-    SwapFields(&turned, SAMPLE_FIELDS);
+    SwapFields<SAMPLE_FIELDS>(&turned);
     EXPECT_EQ(std::memcmp(&turned, DISC + 1, sizeof turned), 0);
 }
 
@@ -90,7 +90,7 @@ TEST(RecordFields, ARecordPastTheEndIsRefusedWhole)
     CByteReader in(DISC, sizeof DISC - 1);
     tag_SAMPLE sample;
     std::memset(&sample, 0x55, sizeof sample);
-    EXPECT_FALSE(in.ReadRecord(1, sample, SAMPLE_FIELDS));
+    EXPECT_FALSE(in.ReadRecord<SAMPLE_FIELDS>(1, sample));
     EXPECT_FALSE(in.Ok());
     const tag_SAMPLE zero = {};
     EXPECT_EQ(std::memcmp(&sample, &zero, sizeof sample), 0);
@@ -98,7 +98,7 @@ TEST(RecordFields, ARecordPastTheEndIsRefusedWhole)
     unsigned char out[sizeof DISC];
     std::memset(out, 0xEE, sizeof out);
     CByteWriter writer(out, sizeof out - 1);
-    EXPECT_FALSE(writer.WriteRecord(1, sample, SAMPLE_FIELDS));
+    EXPECT_FALSE(writer.WriteRecord<SAMPLE_FIELDS>(1, sample));
     EXPECT_FALSE(writer.Ok());
     for (unsigned char b : out)
         EXPECT_EQ(b, 0xEE);
