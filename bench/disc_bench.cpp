@@ -450,7 +450,7 @@ void MeasureDiscProcesses(const std::string& ifotool, int samples, Results& resu
         for (int k = 0; k < 2; ++k) {
             if (times[k].empty())
                 continue;
-            results.Store(Name(d, names[k]), Median(times[k]), static_cast<int>(times[k].size()));
+            results.Store(Name(d, names[k]), Median(times[k]), 0);
             results.StoreCv(Name(d, names[k]), Spread(times[k]));
             d.freshFaults[k] = static_cast<long>(Median(faults[k]));
         }
@@ -472,11 +472,11 @@ void MeasureDiscProcesses(const std::string& ifotool, int samples, Results& resu
             }
         }
         if (!tool.empty()) {
-            results.Store(Name(d, IFOTOOL), Median(tool), static_cast<int>(tool.size()));
+            results.Store(Name(d, IFOTOOL), Median(tool), 0);
             results.StoreCv(Name(d, IFOTOOL), Spread(tool));
         }
         if (!lsdvd.empty()) {
-            results.Store(Name(d, LSDVD), Median(lsdvd), static_cast<int>(lsdvd.size()));
+            results.Store(Name(d, LSDVD), Median(lsdvd), 0);
             results.StoreCv(Name(d, LSDVD), Spread(lsdvd));
         }
     }
