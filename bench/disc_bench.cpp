@@ -62,7 +62,8 @@ struct Disc {
     std::vector<std::string> infoFiles; // every IFO and BUP, full paths
     // Filled by the fresh processes.
     long freshFaults[2] = {0, 0};
-    long heldBytes = -1, peakBytes = -1;
+    long heldBytes = -1, peakBytes = -1; // the disc with what it keeps for the next load; the load's peak
+    long contentBytes = -1;              // a copy of the loaded disc: its contents alone
 };
 
 std::vector<Disc> g_Discs;
@@ -369,7 +370,8 @@ bool RunDiscSampleIfAsked(int argc, char** argv, int& status)
         // What the disc holds once loaded, and the most the process held at once during the load,
         // above what it held before: what stays with the library after the disc is gone (buffers
         // it keeps for the next load) counts as taken by the load, not as held by the disc.
-        std::int64_t withDisc = 0, after = 0, peak = 0;
+        // A copy of the disc holds its contents alone, without the buffers a loaded disc keeps.
+        std::int64_t withDisc = 0, after = 0, peak = 0, contents = 0;
         bool loaded = false;
         {
             AllocScope scope;
@@ -377,11 +379,15 @@ bool RunDiscSampleIfAsked(int argc, char** argv, int& status)
                 std::unique_ptr<ZERLIN::CDiscInfo> disc(new ZERLIN::CDiscInfo);
                 loaded = disc->LoadFromFolder(root.c_str());
                 withDisc = scope.HeldBytes();
+                peak = scope.PeakBytes();
+                AllocScope copyScope;
+                const ZERLIN::CDiscInfo copy(*disc);
+                contents = copyScope.HeldBytes();
             }
             after = scope.HeldBytes();
-            peak = scope.PeakBytes();
         }
-        std::printf("%lld %lld\n", static_cast<long long>(withDisc - after), static_cast<long long>(peak));
+        std::printf("%lld %lld %lld\n", static_cast<long long>(withDisc - after), static_cast<long long>(peak),
+                    static_cast<long long>(contents));
         status = loaded ? 0 : 1;
         return true;
     }
@@ -415,10 +421,11 @@ void MeasureDiscProcesses(const std::string& ifotool, int samples, Results& resu
         // Memory: one process, as the first load of a host.
         std::string output;
         if (Spawn({self, "--disc-sample", "memory", d.root}, &output) >= 0) {
-            long long held = -1, peak = -1;
-            if (std::sscanf(output.c_str(), "%lld %lld", &held, &peak) == 2) {
+            long long held = -1, peak = -1, contents = -1;
+            if (std::sscanf(output.c_str(), "%lld %lld %lld", &held, &peak, &contents) == 3) {
                 d.heldBytes = static_cast<long>(held);
                 d.peakBytes = static_cast<long>(peak);
+                d.contentBytes = static_cast<long>(contents);
             }
         }
         if (!(Timed(d.group) || d.key == "disc/map-65535"))
@@ -443,7 +450,7 @@ void MeasureDiscProcesses(const std::string& ifotool, int samples, Results& resu
         for (int k = 0; k < 2; ++k) {
             if (times[k].empty())
                 continue;
-            results.Store(Name(d, names[k]), Median(times[k]), static_cast<int>(times[k].size()));
+            results.Store(Name(d, names[k]), Median(times[k]), 0);
             results.StoreCv(Name(d, names[k]), Spread(times[k]));
             d.freshFaults[k] = static_cast<long>(Median(faults[k]));
         }
@@ -465,11 +472,11 @@ void MeasureDiscProcesses(const std::string& ifotool, int samples, Results& resu
             }
         }
         if (!tool.empty()) {
-            results.Store(Name(d, IFOTOOL), Median(tool), static_cast<int>(tool.size()));
+            results.Store(Name(d, IFOTOOL), Median(tool), 0);
             results.StoreCv(Name(d, IFOTOOL), Spread(tool));
         }
         if (!lsdvd.empty()) {
-            results.Store(Name(d, LSDVD), Median(lsdvd), static_cast<int>(lsdvd.size()));
+            results.Store(Name(d, LSDVD), Median(lsdvd), 0);
             results.StoreCv(Name(d, LSDVD), Spread(lsdvd));
         }
     }
@@ -577,13 +584,16 @@ std::vector<Verdict> DiscTargets(const Results& results)
         if (d.group != Group::GROWTH || d.heldBytes < 0)
             continue;
         Verdict v;
-        v.target = "peak memory of a load into a new disc ≤ 6 bytes per entry above the bytes the disc holds";
+        v.target =
+            "peak memory of a load into a new disc ≤ 6 bytes per entry above the bytes its contents hold (a "
+            "copy of the disc, without the read buffer it keeps)";
         v.subject = d.label + " (" + Grouped(d.entries) + " entries)";
-        v.known = d.entries > 0;
-        const double above = static_cast<double>(d.peakBytes - d.heldBytes) / static_cast<double>(d.entries);
-        v.measured = Fixed(static_cast<double>(d.heldBytes) / static_cast<double>(d.entries), 2) + " held, " +
-                     Fixed(static_cast<double>(d.peakBytes) / static_cast<double>(d.entries), 2) +
-                     " at the peak: " + Fixed(above, 2) + " above";
+        v.known = d.entries > 0 && d.contentBytes >= 0;
+        const double perEntry = static_cast<double>(d.entries);
+        const double above = static_cast<double>(d.peakBytes - d.contentBytes) / perEntry;
+        v.measured = Fixed(static_cast<double>(d.contentBytes) / perEntry, 2) + " held by the contents (" +
+                     Fixed(static_cast<double>(d.heldBytes) / perEntry, 2) + " with the kept read buffer), " +
+                     Fixed(static_cast<double>(d.peakBytes) / perEntry, 2) + " at the peak: " + Fixed(above, 2) + " above";
         v.met = above <= 6;
         verdicts.push_back(v);
     }
@@ -686,18 +696,20 @@ void ReportDiscs(const Results& results, const std::string& plot, const std::str
 
     out << "\nGrowth with the map entries (one title set, one title; the cost of an entry is the difference of the "
            "medians of two sizes over the difference of their map entries):\n\n"
-        << "| map entries | entries in all | same disc | new disc | floor | held by the disc | peak of the load | "
-           "peak above held, per entry |\n|---|---|---|---|---|---|---|---|\n";
+        << "| map entries | entries in all | same disc | new disc | floor | bytes of the contents (a copy) | bytes held by "
+           "the disc (with its read buffer) | peak of the load | peak above the contents, per entry |\n"
+           "|---|---|---|---|---|---|---|---|---|\n";
     for (const Disc& d : g_Discs) {
         if (d.group != Group::GROWTH)
             continue;
         out << "| " << Grouped(d.mapEntries) << " | " << Grouped(d.entries) << " | " << Duration(results.Ns(Name(d, LOAD)))
             << " | " << Duration(results.Ns(Name(d, LOAD_NEW))) << " | " << Duration(results.Ns(Name(d, FLOOR))) << " | "
+            << (d.contentBytes < 0 ? std::string("—") : Grouped(d.contentBytes)) << " | "
             << (d.heldBytes < 0 ? std::string("—") : Grouped(d.heldBytes)) << " | "
             << (d.peakBytes < 0 ? std::string("—") : Grouped(d.peakBytes)) << " | "
-            << (d.heldBytes < 0 || d.entries == 0
+            << (d.contentBytes < 0 || d.entries == 0
                     ? std::string("—")
-                    : Fixed(static_cast<double>(d.peakBytes - d.heldBytes) / static_cast<double>(d.entries), 2))
+                    : Fixed(static_cast<double>(d.peakBytes - d.contentBytes) / static_cast<double>(d.entries), 2))
             << " |\n";
     }
     for (const char* op : {LOAD, LOAD_NEW}) {

@@ -175,7 +175,7 @@ void MeasureFreshProcesses(const CaseList& cases, int samples, int rounds, Resul
             if (bestSpread < 0 || spread < bestSpread) {
                 bestSpread = spread;
                 for (const auto& [name, values] : times) {
-                    results.Store(Name(c, name.c_str()), Median(values), samples);
+                    results.Store(Name(c, name.c_str()), Median(values), 0);
                     results.StoreCv(Name(c, name.c_str()), Spread(values));
                     c.freshFaults[name] = static_cast<long>(Median(faults[name]));
                 }

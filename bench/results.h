@@ -21,6 +21,8 @@ public:
     void StoreCv(const std::string& name, double cv) { m_Cv[name] = cv; }
     int Repetitions() const { return m_Repetitions; }
 
+    // repetitions: those of a Google Benchmark run, which the report's heading gives; 0 for the
+    // samples taken in processes of their own, whose counts the report gives where it shows them.
     void Store(const std::string& name, double ns, int repetitions);
     void StoreError(const std::string& name, const std::string& message);
     const std::map<std::string, std::string>& Errors() const { return m_Errors; }
