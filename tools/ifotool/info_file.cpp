@@ -92,6 +92,7 @@ std::string DescribeLoadFailure(const tag_LOAD_FAILURE& f)
     case tag_LOAD_FAILURE::CAUSE_CONTENTS:
         return at + " fits its " + std::to_string(f.CLAIMED) + " bytes in the file, but what its header lists does not fit them";
     case tag_LOAD_FAILURE::CAUSE_OTHER: return reason.empty() ? "the library met an unexpected exception" : reason;
+    case tag_LOAD_FAILURE::CAUSE_REFUSED: return Reports(f);
     }
     return "";
 }
