@@ -14,6 +14,7 @@
 
 #include "zerlin/command.h"
 #include "zerlin/export.h"
+#include "zerlin/load_failure.h"
 
 namespace ZERLIN {
 
@@ -249,9 +250,14 @@ public:
     bool EditButton(const CDiscInfo& disc, const char* folder, const tag_CELL_BUTTONS& cell, int set, int button,
                     const tag_BUTTON_EDIT& edit, bool dryRun, int& changedBytes);
 
+    // Why the last Load or EditButton failed (OPERATION_SCAN or OPERATION_EDIT, the folder it was
+    // given, the reports); empty after one that succeeded.
+    const tag_LOAD_FAILURE& GetLastFailure() const { return m_Failure; }
+
 private:
     struct CState;
     std::unique_ptr<CState> m_State;
+    tag_LOAD_FAILURE m_Failure{};
 };
 
 } // namespace ZERLIN

@@ -121,6 +121,10 @@ public:
     // claimed and held). CAUSE_NONE after one that succeeded.
     const tag_LOAD_FAILURE& GetLoadFailure() const { return m_LoadFailure; }
     const tag_SAVE_FAILURE& GetSaveFailure() const { return m_SaveFailure; }
+    // Why the last everyday edit (SetRegions, RemoveUserOperations, SetFirstPlay,
+    // SetDefaultStreams) failed: OPERATION_EDIT, the image the disc came from ("" for a folder)
+    // and the reports; empty after one that succeeded.
+    const tag_LOAD_FAILURE& GetEditFailure() const { return m_EditFailure; }
 
     int GetVTSCount() const { return static_cast<int>(m_VTS.size()); }
     CVMGInfo& GetVMG() { return m_VMG; }
@@ -314,6 +318,7 @@ private:
     friend class CNavPackEdit;
     tag_LOAD_FAILURE m_LoadFailure{};
     tag_SAVE_FAILURE m_SaveFailure{};
+    tag_LOAD_FAILURE m_EditFailure{};
     // The temporary files of interrupted saves that the last load or save of a folder removed.
     std::vector<std::string> m_RemovedTemporaries;
     // What one load keeps for the next (disc_info.cpp): the buffer its files are read into and

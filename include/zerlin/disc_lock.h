@@ -3,6 +3,7 @@
 #define ZERLIN_DISC_LOCK_H
 
 #include "zerlin/export.h"
+#include "zerlin/load_failure.h"
 
 namespace ZERLIN {
 
@@ -29,8 +30,13 @@ public:
     void Unlock();
     bool IsLocked() const;
 
+    // Why the last Lock failed (OPERATION_LOCK, the path it was given, the reports); empty after
+    // one that succeeded.
+    const tag_LOAD_FAILURE& GetLastFailure() const { return m_Failure; }
+
 private:
     CAdvisoryLock* m_Lock;
+    tag_LOAD_FAILURE m_Failure{};
 };
 
 } // namespace ZERLIN

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "zerlin/export.h"
+#include "zerlin/load_failure.h"
 
 namespace ZERLIN {
 
@@ -66,9 +67,15 @@ public:
     // renamed, leaves the disc partly renamed; the message says which step failed.
     bool SaveToFolder(const char* folder);
 
+    // Why the last call of the five above failed: OPERATION_EDIT for a removal or RenumberButtons,
+    // OPERATION_SAVE for SaveToFolder, the folder it was given ("" for a removal) and the reports;
+    // empty after one that succeeded.
+    const tag_LOAD_FAILURE& GetLastFailure() const { return m_Failure; }
+
 private:
     struct CState;
     std::unique_ptr<CState> m_State;
+    tag_LOAD_FAILURE m_Failure{};
 };
 
 } // namespace ZERLIN

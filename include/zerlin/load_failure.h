@@ -30,7 +30,9 @@ struct tag_LOAD_FAILURE {
                              // or a file of its VIDEO_TS has sectors past the image's end
         CAUSE_NO_IMAGES,     // this build of the library cannot read disc images
         CAUSE_NOT_FOLDER,    // a disc folder was asked for and the path is no folder
-        CAUSE_IDENTIFIER     // the file lacks the identifier of its kind (DVDVIDEO-VMG, -VTS)
+        CAUSE_IDENTIFIER,    // the file lacks the identifier of its kind (DVDVIDEO-VMG, -VTS)
+        CAUSE_REFUSED        // an edit, a scan or a lock refused what it was given or found; the
+                             // MESSAGE says what
     };
 
     tag_CAUSE CAUSE;
@@ -52,7 +54,10 @@ struct tag_LOAD_FAILURE {
     enum tag_OPERATION {
         OPERATION_NONE = 0, // nothing failed, or a failure recorded before these fields were kept
         OPERATION_LOAD,     // LoadFromFile or LoadFromBuffer
-        OPERATION_SAVE      // SaveToFile
+        OPERATION_SAVE,     // SaveToFile, or a write of what an edit planned
+        OPERATION_EDIT,     // an edit of the loaded files or of the navigation packs
+        OPERATION_SCAN,     // a read of the navigation packs of the VOB files
+        OPERATION_LOCK      // CDiscLock::Lock
     };
     tag_OPERATION OPERATION;
     std::int32_t ERROR_CODE; // errno on POSIX systems, GetLastError() on Windows, of the call REASON

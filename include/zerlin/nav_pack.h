@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "zerlin/export.h"
+#include "zerlin/load_failure.h"
 #include "zerlin/maps.h"
 
 namespace ZERLIN {
@@ -57,12 +58,18 @@ public:
     // Forgets the plan and closes every file.
     void Clear();
 
+    // Why the last Plan, PlanSet (OPERATION_SCAN, the folder or set it was given) or Apply
+    // (OPERATION_SAVE, the file it could not write) failed, with the reports; empty after one
+    // that succeeded. Clear() leaves it.
+    const tag_LOAD_FAILURE& GetLastFailure() const { return m_Failure; }
+
 private:
     struct CPlan;
     // Plans the set of the files m_Plan holds from firstFile on, which are not open yet.
     bool PlanOpened(const char* name, const CVOBUAddrMap& map, std::size_t firstFile, std::uint32_t mask, bool writable);
 
     std::unique_ptr<CPlan> m_Plan;
+    tag_LOAD_FAILURE m_Failure{};
 };
 
 } // namespace ZERLIN

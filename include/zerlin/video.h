@@ -15,6 +15,7 @@
 
 #include "zerlin/common.h"
 #include "zerlin/export.h"
+#include "zerlin/load_failure.h"
 
 namespace ZERLIN {
 
@@ -168,9 +169,14 @@ public:
     std::uint64_t GetSectorsRead() const;
     void Clear();
 
+    // Why the last Scan failed (OPERATION_SCAN, the folder it was given, the reports); empty after
+    // one that succeeded. Clear() leaves it.
+    const tag_LOAD_FAILURE& GetLastFailure() const { return m_Failure; }
+
 private:
     struct CState;
     std::unique_ptr<CState> m_State;
+    tag_LOAD_FAILURE m_Failure{};
 };
 
 // Appends one text per disagreement between the information files and the scanned video: a VOBU

@@ -44,6 +44,7 @@ const char* CauseName(ZERLIN::tag_LOAD_FAILURE::tag_CAUSE cause)
     case ZERLIN::tag_LOAD_FAILURE::CAUSE_NO_IMAGES: return "no_images";
     case ZERLIN::tag_LOAD_FAILURE::CAUSE_NOT_FOLDER: return "not_folder";
     case ZERLIN::tag_LOAD_FAILURE::CAUSE_IDENTIFIER: return "identifier";
+    case ZERLIN::tag_LOAD_FAILURE::CAUSE_REFUSED: return "refused";
     }
     return "other";
 }
@@ -79,6 +80,7 @@ std::string Reason(const ZERLIN::tag_LOAD_FAILURE& f, const std::string& otherwi
     case ZERLIN::tag_LOAD_FAILURE::CAUSE_NO_IMAGES: return said("no image support (built without libudfread)");
     case ZERLIN::tag_LOAD_FAILURE::CAUSE_NOT_FOLDER: return said("not a folder");
     case ZERLIN::tag_LOAD_FAILURE::CAUSE_IDENTIFIER: return said("the file lacks the identifier of its kind");
+    case ZERLIN::tag_LOAD_FAILURE::CAUSE_REFUSED: return said("the library refused the call");
     }
     return otherwise;
 }

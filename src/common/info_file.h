@@ -91,6 +91,31 @@ template <class Body> bool RunReported(const char* owner, const char* operation,
     return done;
 }
 
+// Runs body, the work of the public call owner::name, as RunReported does, and keeps in record
+// what the object's last call of this kind was: after a failure the operation, the file or folder
+// the call was given (path, "" for none; a body that names the file at fault keeps its own), the
+// cause (CAUSE_REFUSED unless the body or RunReported set another) and the reports; after a
+// success nothing. body gives false when it refused; RunRecorded gives true when it did not.
+template <class Body>
+bool RunRecorded(const char* owner, const char* name, tag_LOAD_FAILURE::tag_OPERATION operation, const char* path,
+                 tag_LOAD_FAILURE& record, Body body)
+{
+    std::memset(&record, 0, sizeof record);
+    bool done = false;
+    const bool ran = RunReported(
+        owner, name, [&] { done = body(); }, &record);
+    if (ran && done) {
+        std::memset(&record, 0, sizeof record);
+        return true;
+    }
+    record.OPERATION = operation;
+    if (record.CAUSE == tag_LOAD_FAILURE::CAUSE_NONE)
+        record.CAUSE = tag_LOAD_FAILURE::CAUSE_REFUSED;
+    if (record.PATH[0] == '\0' && path != nullptr)
+        std::strncpy(record.PATH, path, sizeof record.PATH - 1);
+    return false;
+}
+
 // What the frame needs of the management table and of every other table. The table classes
 // share no base class, so a file object hands its tables to the frame through CFrameMATOf and
 // CFrameTableOf.

@@ -69,6 +69,7 @@ void CDiscInfo::Assign(const CDiscInfo& other)
     m_Image = other.m_Image;
     m_LoadFailure = other.m_LoadFailure;
     m_SaveFailure = other.m_SaveFailure;
+    m_EditFailure = other.m_EditFailure;
     m_RemovedTemporaries = other.m_RemovedTemporaries;
 }
 

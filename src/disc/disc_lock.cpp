@@ -28,7 +28,7 @@ CDiscLock::~CDiscLock() { Unlock(); }
 bool CDiscLock::Lock(const char* path, unsigned waitMilliseconds)
 {
     Unlock();
-    return RunReported(OWNER, "Lock", [&] {
+    return RunRecorded(OWNER, "Lock", tag_LOAD_FAILURE::OPERATION_LOCK, path, m_Failure, [&] {
         const std::string disc = path ? path : "";
         const std::string target = IsFolder(disc.c_str()) ? VideoTSFolder(disc) : disc;
         std::unique_ptr<CAdvisoryLock> lock(new CAdvisoryLock);
@@ -44,6 +44,7 @@ bool CDiscLock::Lock(const char* path, unsigned waitMilliseconds)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         m_Lock = lock.release();
+        return true;
     });
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/exception.h"
+#include "common/info_file.h"
 #include "zerlin/buttons.h"
 #include "common/platform.h"
 #include "disc/disc_jumps.h"
@@ -321,251 +322,264 @@ const std::vector<std::string>& CDiscRemoval::GetChanges() const { return m_Stat
 
 bool CDiscRemoval::RemoveTitleSet(int vts)
 {
-    CDiscInfo& disc = m_State->disc;
-    if (vts < 1 || vts > disc.GetVTSCount())
-        return Refuse("CDiscRemoval::RemoveTitleSet: the disc has no title set " + std::to_string(vts));
-    CVMGTitleSRPTable& titles = disc.GetVMG().GetTitleSRPTable();
-    SRenumber r(disc);
-    SRenumber::Remove(r.title, [&](int t) { return titles.GetNode(t - 1)->VTSN == vts; });
-    SRenumber::Remove(r.set, [&](int n) { return n == vts; });
-    std::vector<std::string>& changes = m_State->changes;
-    const int loaded = m_State->original[static_cast<std::size_t>(vts - 1)];
-    changes.push_back(SetName(vts) + ": title set removed (" + SetName(loaded) + " files deleted)");
-    RenumberCommands(disc, r, vts, changes);
-    m_State->steps.push_back(SStep{r, vts});
+    return RunRecorded("CDiscRemoval", "RemoveTitleSet", tag_LOAD_FAILURE::OPERATION_EDIT, nullptr, m_Failure, [&]() -> bool {
+        CDiscInfo& disc = m_State->disc;
+        if (vts < 1 || vts > disc.GetVTSCount())
+            return Refuse("CDiscRemoval::RemoveTitleSet: the disc has no title set " + std::to_string(vts));
+        CVMGTitleSRPTable& titles = disc.GetVMG().GetTitleSRPTable();
+        SRenumber r(disc);
+        SRenumber::Remove(r.title, [&](int t) { return titles.GetNode(t - 1)->VTSN == vts; });
+        SRenumber::Remove(r.set, [&](int n) { return n == vts; });
+        std::vector<std::string>& changes = m_State->changes;
+        const int loaded = m_State->original[static_cast<std::size_t>(vts - 1)];
+        changes.push_back(SetName(vts) + ": title set removed (" + SetName(loaded) + " files deleted)");
+        RenumberCommands(disc, r, vts, changes);
+        m_State->steps.push_back(SStep{r, vts});
 
-    for (int t = titles.GetCount(); t >= 1; --t) {
-        tag_TT_SRP& title = *titles.GetNode(t - 1);
-        if (title.VTSN == vts) {
-            changes.push_back(InfoFileName(0, false) + ": TT_SRPT title " + std::to_string(t) + " removed");
-            titles.DeleteNode(t - 1);
-        } else if (title.VTSN > vts) {
-            --title.VTSN;
+        for (int t = titles.GetCount(); t >= 1; --t) {
+            tag_TT_SRP& title = *titles.GetNode(t - 1);
+            if (title.VTSN == vts) {
+                changes.push_back(InfoFileName(0, false) + ": TT_SRPT title " + std::to_string(t) + " removed");
+                titles.DeleteNode(t - 1);
+            } else if (title.VTSN > vts) {
+                --title.VTSN;
+            }
         }
-    }
-    CParentalMgrTable& parental = disc.GetVMG().GetParentalMgrTable();
-    for (int c = 0; c < parental.GetCount(); ++c)
-        for (int level = 0; level < CParentalMgr::LEVEL_COUNT; ++level)
-            parental.GetNode(c)->PTL_MAI.GetLevel(static_cast<CParentalMgr::tag_PARENTAL_LEVEL>(level)).DeleteVtsNode(vts - 1);
-    if (parental.GetCount() > 0)
-        parental.SetVTSCount(static_cast<unsigned char>(disc.GetVTSCount() - 1));
-    for (int n = vts + 1; n <= disc.GetVTSCount(); ++n)
-        changes.push_back(SetName(n) + ": becomes " + SetName(n - 1) + " (" +
-                          SetName(m_State->original[static_cast<std::size_t>(n - 1)]) + " files renamed)");
-    disc.RemoveVTS(vts);
-    m_State->removedSets.push_back(loaded);
-    m_State->original.erase(m_State->original.begin() + (vts - 1));
-    return true;
+        CParentalMgrTable& parental = disc.GetVMG().GetParentalMgrTable();
+        for (int c = 0; c < parental.GetCount(); ++c)
+            for (int level = 0; level < CParentalMgr::LEVEL_COUNT; ++level)
+                parental.GetNode(c)
+                    ->PTL_MAI.GetLevel(static_cast<CParentalMgr::tag_PARENTAL_LEVEL>(level))
+                    .DeleteVtsNode(vts - 1);
+        if (parental.GetCount() > 0)
+            parental.SetVTSCount(static_cast<unsigned char>(disc.GetVTSCount() - 1));
+        for (int n = vts + 1; n <= disc.GetVTSCount(); ++n)
+            changes.push_back(SetName(n) + ": becomes " + SetName(n - 1) + " (" +
+                              SetName(m_State->original[static_cast<std::size_t>(n - 1)]) + " files renamed)");
+        disc.RemoveVTS(vts);
+        m_State->removedSets.push_back(loaded);
+        m_State->original.erase(m_State->original.begin() + (vts - 1));
+        return true;
+    });
 }
 
 bool CDiscRemoval::RemoveTitle(int title)
 {
-    CDiscInfo& disc = m_State->disc;
-    CVMGTitleSRPTable& titles = disc.GetVMG().GetTitleSRPTable();
-    if (title < 1 || title > titles.GetCount())
-        return Refuse("CDiscRemoval::RemoveTitle: the disc has no title " + std::to_string(title));
-    const int vts = titles.GetNode(title - 1)->VTSN;
-    const int setTitle = titles.GetNode(title - 1)->VTS_TTN;
-    CVTSInfo* set = disc.GetVTS(vts);
-    if (set == nullptr || setTitle < 1 || setTitle > set->GetTitleSRPTable().GetCount())
-        return Refuse("CDiscRemoval::RemoveTitle: title " + std::to_string(title) + " names title " + std::to_string(setTitle) +
-                      " of " + SetName(vts) + ", which the disc does not have");
-    int titlesOfSet = 0;
-    for (int t = 0; t < titles.GetCount(); ++t)
-        titlesOfSet += titles.GetNode(t)->VTSN == vts ? 1 : 0;
-    if (titlesOfSet == 1) {
-        m_State->changes.push_back(InfoFileName(0, false) + ": title " + std::to_string(title) + " is the only title of " +
-                                   SetName(vts) + ", which goes with it");
-        return RemoveTitleSet(vts);
-    }
+    return RunRecorded("CDiscRemoval", "RemoveTitle", tag_LOAD_FAILURE::OPERATION_EDIT, nullptr, m_Failure, [&]() -> bool {
+        CDiscInfo& disc = m_State->disc;
+        CVMGTitleSRPTable& titles = disc.GetVMG().GetTitleSRPTable();
+        if (title < 1 || title > titles.GetCount())
+            return Refuse("CDiscRemoval::RemoveTitle: the disc has no title " + std::to_string(title));
+        const int vts = titles.GetNode(title - 1)->VTSN;
+        const int setTitle = titles.GetNode(title - 1)->VTS_TTN;
+        CVTSInfo* set = disc.GetVTS(vts);
+        if (set == nullptr || setTitle < 1 || setTitle > set->GetTitleSRPTable().GetCount())
+            return Refuse("CDiscRemoval::RemoveTitle: title " + std::to_string(title) + " names title " +
+                          std::to_string(setTitle) + " of " + SetName(vts) + ", which the disc does not have");
+        int titlesOfSet = 0;
+        for (int t = 0; t < titles.GetCount(); ++t)
+            titlesOfSet += titles.GetNode(t)->VTSN == vts ? 1 : 0;
+        if (titlesOfSet == 1) {
+            m_State->changes.push_back(InfoFileName(0, false) + ": title " + std::to_string(title) + " is the only title of " +
+                                       SetName(vts) + ", which goes with it");
+            return RemoveTitleSet(vts);
+        }
 
-    SRenumber r(disc);
-    SRenumber::Remove(r.title, [&](int t) { return t == title; });
-    std::vector<int>& local = r.setTitle[static_cast<std::size_t>(vts)];
-    SRenumber::Remove(local, [&](int t) { return t == setTitle; });
-    CPGCInfoTable& chains = set->GetPGCTable();
-    SRenumber::Remove(r.pgc[static_cast<std::size_t>(vts)],
-                      [&](int p) { return (chains.GetSRP(p - 1)->PGC_CAT[0] & PGC_CAT_TITLE) == setTitle; });
-    std::vector<std::string>& changes = m_State->changes;
-    changes.push_back(InfoFileName(0, false) + ": TT_SRPT title " + std::to_string(title) + " (" + SetName(vts) + " title " +
-                      std::to_string(setTitle) + ") removed");
-    // The title's own chains go first, so that only the commands that stay are renumbered.
-    titles.DeleteNode(title - 1);
-    for (int t = 0; t < titles.GetCount(); ++t) {
-        tag_TT_SRP& entry = *titles.GetNode(t);
-        if (entry.VTSN == vts && entry.VTS_TTN > setTitle)
-            --entry.VTS_TTN;
-    }
-    set->GetTitleSRPTable().DeleteNode(setTitle - 1);
-    DeleteTitleChains(*set, setTitle);
-    RenumberCommands(disc, r, 0, changes);
-    m_State->steps.push_back(SStep{r, 0});
-    RenumberChainLinks(*set, r.pgc[static_cast<std::size_t>(vts)]);
-    return true;
+        SRenumber r(disc);
+        SRenumber::Remove(r.title, [&](int t) { return t == title; });
+        std::vector<int>& local = r.setTitle[static_cast<std::size_t>(vts)];
+        SRenumber::Remove(local, [&](int t) { return t == setTitle; });
+        CPGCInfoTable& chains = set->GetPGCTable();
+        SRenumber::Remove(r.pgc[static_cast<std::size_t>(vts)],
+                          [&](int p) { return (chains.GetSRP(p - 1)->PGC_CAT[0] & PGC_CAT_TITLE) == setTitle; });
+        std::vector<std::string>& changes = m_State->changes;
+        changes.push_back(InfoFileName(0, false) + ": TT_SRPT title " + std::to_string(title) + " (" + SetName(vts) + " title " +
+                          std::to_string(setTitle) + ") removed");
+        // The title's own chains go first, so that only the commands that stay are renumbered.
+        titles.DeleteNode(title - 1);
+        for (int t = 0; t < titles.GetCount(); ++t) {
+            tag_TT_SRP& entry = *titles.GetNode(t);
+            if (entry.VTSN == vts && entry.VTS_TTN > setTitle)
+                --entry.VTS_TTN;
+        }
+        set->GetTitleSRPTable().DeleteNode(setTitle - 1);
+        DeleteTitleChains(*set, setTitle);
+        RenumberCommands(disc, r, 0, changes);
+        m_State->steps.push_back(SStep{r, 0});
+        RenumberChainLinks(*set, r.pgc[static_cast<std::size_t>(vts)]);
+        return true;
+    });
 }
 
 bool CDiscRemoval::RemoveMenus(int vts)
 {
-    CDiscInfo& disc = m_State->disc;
-    CVTSInfo* set = disc.GetVTS(vts);
-    if (set == nullptr)
-        return Refuse("CDiscRemoval::RemoveMenus: the disc has no title set " + std::to_string(vts));
-    if (set->GetMenuPGCIUnitTable().IsEmpty() && disc.GetVOBState(vts, 0) == CDiscInfo::VOB_ABSENT)
-        return Refuse("CDiscRemoval::RemoveMenus: " + SetName(vts) + " has no menus");
-    SRenumber r(disc);
-    r.menusGone[static_cast<std::size_t>(vts)] = true;
-    std::vector<std::string>& changes = m_State->changes;
-    changes.push_back(SetName(vts) + ": menus removed (" + VOBFileName(m_State->original[static_cast<std::size_t>(vts - 1)], 0) +
-                      " deleted)");
-    RenumberCommands(disc, r, 0, changes);
-    m_State->steps.push_back(SStep{r, 0});
-    set->GetMenuPGCIUnitTable().Clear();
-    set->GetMenuCellAddrTable().Clear();
-    set->GetMenuVOBUAddrMap().Clear();
-    disc.SetVOBFile(vts, 0, CDiscInfo::VOB_ABSENT, 0);
-    m_State->removedMenus.push_back(m_State->original[static_cast<std::size_t>(vts - 1)]);
-    return true;
+    return RunRecorded("CDiscRemoval", "RemoveMenus", tag_LOAD_FAILURE::OPERATION_EDIT, nullptr, m_Failure, [&]() -> bool {
+        CDiscInfo& disc = m_State->disc;
+        CVTSInfo* set = disc.GetVTS(vts);
+        if (set == nullptr)
+            return Refuse("CDiscRemoval::RemoveMenus: the disc has no title set " + std::to_string(vts));
+        if (set->GetMenuPGCIUnitTable().IsEmpty() && disc.GetVOBState(vts, 0) == CDiscInfo::VOB_ABSENT)
+            return Refuse("CDiscRemoval::RemoveMenus: " + SetName(vts) + " has no menus");
+        SRenumber r(disc);
+        r.menusGone[static_cast<std::size_t>(vts)] = true;
+        std::vector<std::string>& changes = m_State->changes;
+        changes.push_back(SetName(vts) + ": menus removed (" +
+                          VOBFileName(m_State->original[static_cast<std::size_t>(vts - 1)], 0) + " deleted)");
+        RenumberCommands(disc, r, 0, changes);
+        m_State->steps.push_back(SStep{r, 0});
+        set->GetMenuPGCIUnitTable().Clear();
+        set->GetMenuCellAddrTable().Clear();
+        set->GetMenuVOBUAddrMap().Clear();
+        disc.SetVOBFile(vts, 0, CDiscInfo::VOB_ABSENT, 0);
+        m_State->removedMenus.push_back(m_State->original[static_cast<std::size_t>(vts - 1)]);
+        return true;
+    });
 }
 
 bool CDiscRemoval::RenumberButtons(const char* folder)
 {
-    CState& state = *m_State;
-    state.buttonEdits.clear();
-    if (!state.buttons.Load(state.loaded, folder))
-        return false;
-    for (const tag_CELL_BUTTONS& cell : state.buttons.GetCells()) {
-        const NAV_DOMAIN domain = cell.domain == BUTTON_DOMAIN_VMGM   ? VMGM_DOM
-                                  : cell.domain == BUTTON_DOMAIN_VTSM ? VTSM_DOM
-                                                                      : TT_DOM;
-        for (std::size_t s = 0; s < cell.sets.size(); ++s) {
-            const CPCIInfo& pci = cell.sets[s].pci;
-            for (int b = 1; b <= pci.GetButtonCount(); ++b) {
-                const tag_NV_CMD& before = pci.GetButton(b)->BTN_CMD;
-                CDVDCommand command(before);
-                // The button's title set as each removal numbers it: its menus or its whole set
-                // may go, and its video with them.
-                int vts = cell.vts;
-                bool kept = true;
-                bool gone = false;
-                for (const SStep& step : state.steps) {
-                    const std::size_t at = static_cast<std::size_t>(vts);
-                    if (vts != 0 && (vts == step.removedSet || (domain == VTSM_DOM && at < step.renumber.menusGone.size() &&
-                                                                step.renumber.menusGone[at]))) {
-                        kept = false;
-                        break;
+    return RunRecorded("CDiscRemoval", "RenumberButtons", tag_LOAD_FAILURE::OPERATION_EDIT, folder, m_Failure, [&]() -> bool {
+        CState& state = *m_State;
+        state.buttonEdits.clear();
+        if (!state.buttons.Load(state.loaded, folder))
+            return false;
+        for (const tag_CELL_BUTTONS& cell : state.buttons.GetCells()) {
+            const NAV_DOMAIN domain = cell.domain == BUTTON_DOMAIN_VMGM   ? VMGM_DOM
+                                      : cell.domain == BUTTON_DOMAIN_VTSM ? VTSM_DOM
+                                                                          : TT_DOM;
+            for (std::size_t s = 0; s < cell.sets.size(); ++s) {
+                const CPCIInfo& pci = cell.sets[s].pci;
+                for (int b = 1; b <= pci.GetButtonCount(); ++b) {
+                    const tag_NV_CMD& before = pci.GetButton(b)->BTN_CMD;
+                    CDVDCommand command(before);
+                    // The button's title set as each removal numbers it: its menus or its whole set
+                    // may go, and its video with them.
+                    int vts = cell.vts;
+                    bool kept = true;
+                    bool gone = false;
+                    for (const SStep& step : state.steps) {
+                        const std::size_t at = static_cast<std::size_t>(vts);
+                        if (vts != 0 && (vts == step.removedSet || (domain == VTSM_DOM && at < step.renumber.menusGone.size() &&
+                                                                    step.renumber.menusGone[at]))) {
+                            kept = false;
+                            break;
+                        }
+                        std::vector<std::string> said;
+                        RenumberCommand(step.renumber, SPlace{domain, vts, ""}, command, said);
+                        gone = gone || (!said.empty() && said.back().find("(its target is removed)") != std::string::npos);
+                        vts = SRenumber::Map(step.renumber.set, vts);
                     }
-                    std::vector<std::string> said;
-                    RenumberCommand(step.renumber, SPlace{domain, vts, ""}, command, said);
-                    gone = gone || (!said.empty() && said.back().find("(its target is removed)") != std::string::npos);
-                    vts = SRenumber::Map(step.renumber.set, vts);
+                    if (!kept || std::equal(before.bytes, before.bytes + 8, command.GetCommand().bytes))
+                        continue;
+                    state.buttonEdits.push_back(SButtonEdit{cell, static_cast<int>(s) + 1, b, command.GetCommand()});
+                    state.changes.push_back(cell.sets[s].where + " (" + SetName(cell.vts) + " highlight " +
+                                            std::to_string(s + 1) + " of cell " + std::to_string(cell.cell) + ") button " +
+                                            std::to_string(b) + ": " + Disassemble(before) + " -> " +
+                                            Disassemble(command.GetCommand()) + (gone ? " (its target is removed)" : ""));
                 }
-                if (!kept || std::equal(before.bytes, before.bytes + 8, command.GetCommand().bytes))
-                    continue;
-                state.buttonEdits.push_back(SButtonEdit{cell, static_cast<int>(s) + 1, b, command.GetCommand()});
-                state.changes.push_back(cell.sets[s].where + " (" + SetName(cell.vts) + " highlight " + std::to_string(s + 1) +
-                                        " of cell " + std::to_string(cell.cell) + ") button " + std::to_string(b) + ": " +
-                                        Disassemble(before) + " -> " + Disassemble(command.GetCommand()) +
-                                        (gone ? " (its target is removed)" : ""));
             }
         }
-    }
-    return true;
+        return true;
+    });
 }
 
 bool CDiscRemoval::SaveToFolder(const char* path)
 {
-    CDiscInfo& disc = m_State->disc;
-    const std::string folder = VideoTSFolder(path ? path : "");
-    const std::string stage = folder + "/" + STAGE;
-    if (IsFolder(stage.c_str()))
-        return Refuse(stage + ": a removal that did not finish left this folder; its files are the new information files");
-    disc.AutoComplete();
-    if (!MakeFolder(stage.c_str()))
-        return Refuse(stage + ": cannot make the folder for the new information files");
-    const std::string staged = stage + "/VIDEO_TS";
-    auto removeStage = [&] {
-        std::vector<std::string> names;
-        ListFolder(staged.c_str(), names);
-        for (const std::string& name : names)
-            RemoveFile((staged + "/" + name).c_str());
-        RemoveFolder(staged.c_str());
-        RemoveFolder(stage.c_str());
-    };
-    if (!disc.SaveToFolder(stage.c_str())) {
-        removeStage();
-        return Refuse(folder + ": the new information files cannot be written; nothing changed");
-    }
-
-    // The buttons first, in the VOB files as they were loaded: each edit checks every pack of
-    // its highlight before it writes the command bytes.
-    for (const SButtonEdit& planned : m_State->buttonEdits) {
-        tag_BUTTON_EDIT edit;
-        edit.setCommand = true;
-        edit.command = planned.command;
-        int changed = 0;
-        // An edit checks the packs against the highlight as last read, and the edit before may
-        // have changed the same packs: read them again first.
-        CDiscButtons& buttons = m_State->buttons;
-        const tag_CELL_BUTTONS* cell = nullptr;
-        if (buttons.Load(m_State->loaded, path))
-            cell =
-                buttons.Find(planned.cell.domain, planned.cell.vts, planned.cell.language, planned.cell.pgc, planned.cell.cell);
-        if (cell == nullptr ||
-            !buttons.EditButton(m_State->loaded, path, *cell, planned.set, planned.button, edit, false, changed)) {
+    return RunRecorded("CDiscRemoval", "SaveToFolder", tag_LOAD_FAILURE::OPERATION_SAVE, path, m_Failure, [&]() -> bool {
+        CDiscInfo& disc = m_State->disc;
+        const std::string folder = VideoTSFolder(path ? path : "");
+        const std::string stage = folder + "/" + STAGE;
+        if (IsFolder(stage.c_str()))
+            return Refuse(stage + ": a removal that did not finish left this folder; its files are the new information files");
+        disc.AutoComplete();
+        if (!MakeFolder(stage.c_str()))
+            return Refuse(stage + ": cannot make the folder for the new information files");
+        const std::string staged = stage + "/VIDEO_TS";
+        auto removeStage = [&] {
+            std::vector<std::string> names;
+            ListFolder(staged.c_str(), names);
+            for (const std::string& name : names)
+                RemoveFile((staged + "/" + name).c_str());
+            RemoveFolder(staged.c_str());
+            RemoveFolder(stage.c_str());
+        };
+        if (!disc.SaveToFolder(stage.c_str())) {
             removeStage();
-            return Refuse(folder +
-                          ": a button's command cannot be written; the buttons written before it keep their new commands, the "
-                          "information files are as they were");
+            return Refuse(folder + ": the new information files cannot be written; nothing changed");
         }
-    }
 
-    // Every file operation, planned from the names the folder has now.
-    const CFolderSource files(folder);
-    auto exists = [&](const std::string& name) {
-        unsigned long long size = 0;
-        return SizeOfFile(files.PathOf(name).c_str(), size) != SizeResult::MISSING;
-    };
-    std::vector<std::string> deletions;
-    std::vector<std::pair<std::string, std::string>> renames;
-    for (int loaded : m_State->removedSets)
-        for (int number = 0; number < CDiscInfo::VOB_FILES_PER_SET; ++number)
-            if (exists(VOBFileName(loaded, number)))
-                deletions.push_back(files.PathOf(VOBFileName(loaded, number)));
-    for (int loaded : m_State->removedMenus)
-        if (std::find(m_State->removedSets.begin(), m_State->removedSets.end(), loaded) == m_State->removedSets.end() &&
-            exists(VOBFileName(loaded, 0)))
-            deletions.push_back(files.PathOf(VOBFileName(loaded, 0)));
-    // Each remaining title set's VOB files take its new number; those of lower numbers are gone or
-    // moved already, so no rename replaces a file that is still wanted.
-    for (std::size_t k = 0; k < m_State->original.size(); ++k) {
-        const int now = static_cast<int>(k) + 1, loaded = m_State->original[k];
-        const bool menusGone =
-            std::find(m_State->removedMenus.begin(), m_State->removedMenus.end(), loaded) != m_State->removedMenus.end();
-        for (int number = menusGone ? 1 : 0; now != loaded && number < CDiscInfo::VOB_FILES_PER_SET; ++number)
-            if (exists(VOBFileName(loaded, number)))
-                renames.emplace_back(files.PathOf(VOBFileName(loaded, number)), folder + "/" + VOBFileName(now, number));
-    }
-    for (int n = disc.GetVTSCount() + 1; n <= m_State->originalCount; ++n)
-        for (bool backup : {false, true})
-            if (exists(InfoFileName(n, backup)))
-                deletions.push_back(files.PathOf(InfoFileName(n, backup)));
-
-    for (const std::string& file : deletions)
-        if (!RemoveFile(file.c_str()))
-            return Refuse(file + ": cannot be deleted; the new information files wait in " + staged);
-    for (const auto& rename : renames)
-        if (!RenameFile(rename.first.c_str(), rename.second.c_str()))
-            return Refuse(rename.first + ": cannot be renamed " + rename.second + "; the new information files wait in " +
-                          staged);
-    for (int n = 0; n <= disc.GetVTSCount(); ++n)
-        for (bool backup : {false, true}) {
-            const std::string name = InfoFileName(n, backup);
-            const std::string target = exists(name) ? files.PathOf(name) : folder + "/" + name;
-            if (!RenameFile((staged + "/" + name).c_str(), target.c_str()))
-                return Refuse(staged + "/" + name + ": cannot be moved to " + target);
+        // The buttons first, in the VOB files as they were loaded: each edit checks every pack of
+        // its highlight before it writes the command bytes.
+        for (const SButtonEdit& planned : m_State->buttonEdits) {
+            tag_BUTTON_EDIT edit;
+            edit.setCommand = true;
+            edit.command = planned.command;
+            int changed = 0;
+            // An edit checks the packs against the highlight as last read, and the edit before may
+            // have changed the same packs: read them again first.
+            CDiscButtons& buttons = m_State->buttons;
+            const tag_CELL_BUTTONS* cell = nullptr;
+            if (buttons.Load(m_State->loaded, path))
+                cell = buttons.Find(planned.cell.domain, planned.cell.vts, planned.cell.language, planned.cell.pgc,
+                                    planned.cell.cell);
+            if (cell == nullptr ||
+                !buttons.EditButton(m_State->loaded, path, *cell, planned.set, planned.button, edit, false, changed)) {
+                removeStage();
+                return Refuse(
+                    folder +
+                    ": a button's command cannot be written; the buttons written before it keep their new commands, the "
+                    "information files are as they were");
+            }
         }
-    removeStage();
-    return true;
+
+        // Every file operation, planned from the names the folder has now.
+        const CFolderSource files(folder);
+        auto exists = [&](const std::string& name) {
+            unsigned long long size = 0;
+            return SizeOfFile(files.PathOf(name).c_str(), size) != SizeResult::MISSING;
+        };
+        std::vector<std::string> deletions;
+        std::vector<std::pair<std::string, std::string>> renames;
+        for (int loaded : m_State->removedSets)
+            for (int number = 0; number < CDiscInfo::VOB_FILES_PER_SET; ++number)
+                if (exists(VOBFileName(loaded, number)))
+                    deletions.push_back(files.PathOf(VOBFileName(loaded, number)));
+        for (int loaded : m_State->removedMenus)
+            if (std::find(m_State->removedSets.begin(), m_State->removedSets.end(), loaded) == m_State->removedSets.end() &&
+                exists(VOBFileName(loaded, 0)))
+                deletions.push_back(files.PathOf(VOBFileName(loaded, 0)));
+        // Each remaining title set's VOB files take its new number; those of lower numbers are gone or
+        // moved already, so no rename replaces a file that is still wanted.
+        for (std::size_t k = 0; k < m_State->original.size(); ++k) {
+            const int now = static_cast<int>(k) + 1, loaded = m_State->original[k];
+            const bool menusGone =
+                std::find(m_State->removedMenus.begin(), m_State->removedMenus.end(), loaded) != m_State->removedMenus.end();
+            for (int number = menusGone ? 1 : 0; now != loaded && number < CDiscInfo::VOB_FILES_PER_SET; ++number)
+                if (exists(VOBFileName(loaded, number)))
+                    renames.emplace_back(files.PathOf(VOBFileName(loaded, number)), folder + "/" + VOBFileName(now, number));
+        }
+        for (int n = disc.GetVTSCount() + 1; n <= m_State->originalCount; ++n)
+            for (bool backup : {false, true})
+                if (exists(InfoFileName(n, backup)))
+                    deletions.push_back(files.PathOf(InfoFileName(n, backup)));
+
+        for (const std::string& file : deletions)
+            if (!RemoveFile(file.c_str()))
+                return Refuse(file + ": cannot be deleted; the new information files wait in " + staged);
+        for (const auto& rename : renames)
+            if (!RenameFile(rename.first.c_str(), rename.second.c_str()))
+                return Refuse(rename.first + ": cannot be renamed " + rename.second + "; the new information files wait in " +
+                              staged);
+        for (int n = 0; n <= disc.GetVTSCount(); ++n)
+            for (bool backup : {false, true}) {
+                const std::string name = InfoFileName(n, backup);
+                const std::string target = exists(name) ? files.PathOf(name) : folder + "/" + name;
+                if (!RenameFile((staged + "/" + name).c_str(), target.c_str()))
+                    return Refuse(staged + "/" + name + ": cannot be moved to " + target);
+            }
+        removeStage();
+        return true;
+    });
 }
 
 } // namespace ZERLIN

@@ -5,6 +5,7 @@
 
 #include "buttons/vob_set.h"
 #include "common/exception.h"
+#include "common/info_file.h"
 #include "disc/disc_source.h"
 #include "zerlin/disc.h"
 #include "zerlin/video.h"
@@ -95,30 +96,32 @@ const tag_VOB_SET_SCAN* CVideoScan::FindSet(int vts, bool menus) const
 
 bool CVideoScan::Scan(const CDiscInfo& disc, const char* folder)
 {
-    Clear();
-    auto scanSet = [&](int vts, bool menus) {
-        if (disc.GetVOBState(vts, menus ? 0 : 1) == CDiscInfo::VOB_ABSENT)
-            return true;
-        CVOBSet files;
-        std::string error;
-        if (!files.Open(disc, folder, vts, !menus, false, error))
-            return Refuse(error);
-        tag_VOB_SET_SCAN set;
-        set.vts = vts;
-        set.menus = menus;
-        set.name = SetName(vts) + (menus ? " menus" : " titles");
-        set.sectors = 0;
-        if (!WalkSet(files, set, m_State->findings, m_State->sectorsRead))
-            return false;
-        m_State->sets.push_back(std::move(set));
-        return true;
-    };
-    bool scanned = scanSet(0, true);
-    for (int n = 1; scanned && n <= disc.GetVTSCount(); ++n)
-        scanned = scanSet(n, true) && scanSet(n, false);
-    if (!scanned)
+    return RunRecorded("CVideoScan", "Scan", tag_LOAD_FAILURE::OPERATION_SCAN, folder, m_Failure, [&]() -> bool {
         Clear();
-    return scanned;
+        auto scanSet = [&](int vts, bool menus) {
+            if (disc.GetVOBState(vts, menus ? 0 : 1) == CDiscInfo::VOB_ABSENT)
+                return true;
+            CVOBSet files;
+            std::string error;
+            if (!files.Open(disc, folder, vts, !menus, false, error))
+                return Refuse(error);
+            tag_VOB_SET_SCAN set;
+            set.vts = vts;
+            set.menus = menus;
+            set.name = SetName(vts) + (menus ? " menus" : " titles");
+            set.sectors = 0;
+            if (!WalkSet(files, set, m_State->findings, m_State->sectorsRead))
+                return false;
+            m_State->sets.push_back(std::move(set));
+            return true;
+        };
+        bool scanned = scanSet(0, true);
+        for (int n = 1; scanned && n <= disc.GetVTSCount(); ++n)
+            scanned = scanSet(n, true) && scanSet(n, false);
+        if (!scanned)
+            Clear();
+        return scanned;
+    });
 }
 
 } // namespace ZERLIN

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -140,6 +141,42 @@ TEST_F(ButtonsTool, AnImageIsChangedOnlyWithInPlace)
     EXPECT_NE(
         Tool("buttons buttons.iso").out.find("  button 2: (40,120)-(140,160) colour 1 up 1 down 1 left 3 right 3: JumpTT 1\n"),
         std::string::npos);
+}
+
+// With every VOB file cut to its first sector, each command that reads the navigation packs says
+// why, in the words of the call's failure record, and changes nothing.
+TEST_F(ButtonsTool, VobFilesCutShortAreToldInTheLibrarysWords)
+{
+    const std::string root = CopyDisc("buttons");
+    for (const auto& entry : std::filesystem::directory_iterator(root + "/VIDEO_TS"))
+        if (entry.path().extension() == ".VOB")
+            std::filesystem::resize_file(entry.path(), 2048);
+    const auto before = FolderFiles(root + "/VIDEO_TS");
+    const std::string map = "VIDEO_TS.VOB sector 6: the VOBU address map names sector 7, but its VOB files hold 1 sectors";
+    const std::string plan =
+        "VIDEO_TS.VOB: the VOBU address map of VIDEO_TS menus names sector 7, but its VOB files hold 1 sectors";
+    struct Case {
+        const char* args;
+        const char* out; // a line of standard output, or ""
+        std::string err; // standard error, whole
+    };
+    const Case cases[] = {
+        {"buttons buttons", "", "ifotool: buttons: " + map + "\n"},
+        {"set-button buttons --vmgm 1 --cell 1 --button 1 'JumpTT 1'", "", "ifotool: buttons: " + map + "\n"},
+        {"remove buttons --title 1", "", "ifotool: buttons: " + map + "\n"},
+        {"puops buttons --remove --nav-packs", "", "ifotool: buttons: " + plan + "\n"},
+        {"puops buttons --show", "navigation packs: not read (", ""},
+        {"info buttons", "Buttons: cannot be read (", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const ToolRun run = Tool(c.args);
+        EXPECT_EQ(run.err, c.err);
+        if (*c.out != '\0') {
+            EXPECT_NE(run.out.find(std::string(c.out) + (c.args[0] == 'p' ? plan : map) + ")\n"), std::string::npos) << run.out;
+        }
+        EXPECT_EQ(FolderFiles(root + "/VIDEO_TS"), before);
+    }
 }
 
 } // namespace

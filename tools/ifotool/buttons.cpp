@@ -10,6 +10,7 @@
 #include "decode.h"
 #include "disc_edit.h"
 #include "disc_mode.h"
+#include "info_file.h"
 #include "text.h"
 #include "zerlin/buttons.h"
 #include "zerlin/disc_lock.h"
@@ -128,9 +129,9 @@ bool LoadButtons(CDiscInfo& disc, CDiscButtons& buttons, const std::string& path
 {
     if (!LoadDisc(disc, path, forWriting))
         return false;
-    DebugCapture capture;
+    QuietLibrary quiet;
     if (!buttons.Load(disc, path.c_str())) {
-        Failed(path, Reported(capture));
+        Failed(path, Reports(buttons.GetLastFailure()));
         return false;
     }
     return true;
@@ -175,9 +176,9 @@ std::vector<std::string> ButtonCountLines(const CDiscInfo& disc, const std::stri
 {
     std::vector<std::string> lines;
     CDiscButtons buttons;
-    DebugCapture capture;
+    QuietLibrary quiet;
     if (!buttons.Load(disc, path.c_str()))
-        return {"Buttons: cannot be read (" + Reported(capture) + ")"};
+        return {"Buttons: cannot be read (" + Reports(buttons.GetLastFailure()) + ")"};
     for (const tag_CELL_BUTTONS& cell : buttons.GetCells()) {
         std::string counts;
         for (const tag_HIGHLIGHT_SET& set : cell.sets)
@@ -190,9 +191,9 @@ std::vector<std::string> ButtonCountLines(const CDiscInfo& disc, const std::stri
 std::vector<std::string> ButtonFindings(const CDiscInfo& disc, const std::string& path)
 {
     CDiscButtons buttons;
-    DebugCapture capture;
+    QuietLibrary quiet;
     if (!buttons.Load(disc, path.c_str()))
-        return {"the buttons cannot be read: " + Reported(capture)};
+        return {"the buttons cannot be read: " + Reports(buttons.GetLastFailure())};
     std::vector<std::string> findings;
     buttons.Check(disc, findings);
     return findings;
@@ -322,9 +323,9 @@ int SetButton(const SetButtonLine& line)
     // Another ifotool that changes the disc waits until this edit is written.
     CDiscLock lock;
     if (!dryRun) {
-        DebugCapture capture;
+        QuietLibrary quiet;
         if (!lock.Lock(path.c_str()))
-            return Failed(path, Reported(capture));
+            return Failed(path, Reports(lock.GetLastFailure()));
     }
     CDiscInfo disc;
     CDiscButtons buttons;
@@ -360,9 +361,9 @@ int SetButton(const SetButtonLine& line)
         highlight && button <= highlight->pci.GetButtonCount() ? Disassemble(highlight->pci.GetButton(button)->BTN_CMD) : "";
     const std::string cellName = CellTitle(disc, *cell);
     int changed = 0;
-    DebugCapture capture;
+    QuietLibrary quiet;
     if (!buttons.EditButton(disc, path.c_str(), *cell, set, button, edit, dryRun, changed))
-        return Failed(path, Reported(capture));
+        return Failed(path, Reports(buttons.GetLastFailure()));
     std::cout << cellName << ", highlight " << set << ", button " << button << ": ";
     if (edit.setCommand)
         std::cout << before << " -> " << Disassemble(edit.command) << "; ";

@@ -431,9 +431,9 @@ int SetCommandIn(const SetCommandLine& line)
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     std::error_code missing;
     if (std::filesystem::exists(path, missing)) {
-        DebugCapture capture;
+        QuietLibrary quiet;
         if (!lock.Lock(folder.empty() ? "." : folder.string().c_str()))
-            return Failure(path + ": " + Reported(capture));
+            return Failure(path + ": " + Reports(lock.GetLastFailure()));
     }
     InfoFile file;
     if (!file.Open(path, error))

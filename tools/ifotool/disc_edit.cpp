@@ -196,25 +196,6 @@ bool DiscFolder::Size(const std::string& name, std::uint64_t& size) const
     return !path.empty() && !error;
 }
 
-std::string Reported(const DebugCapture& capture)
-{
-    const std::string text = capture.Text();
-    const std::string prefix = "[ZERLIN.DLL]";
-    std::string joined;
-    for (std::size_t at = 0; at < text.size();) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(at, end - at);
-        if (line.compare(0, prefix.size(), prefix) == 0)
-            line.erase(0, prefix.size());
-        if (!line.empty())
-            joined += (joined.empty() ? "" : "; ") + line;
-        at = end + 1;
-    }
-    return joined;
-}
-
 int Failed(const std::string& where, const std::string& message)
 {
     std::cerr << "ifotool: " << where << ": " << (message.empty() ? "failed" : message) << "\n";

@@ -52,10 +52,6 @@ private:
     const ZERLIN::CDiscInfo& m_Disc;
 };
 
-// What the library reported on its debug output, without the "[ZERLIN.DLL]" prefixes, one
-// report after the other separated by "; ".
-std::string Reported(const DebugCapture& capture);
-
 // Writes "ifotool: where: message" to standard error and returns the exit status of a failure.
 int Failed(const std::string& where, const std::string& message);
 

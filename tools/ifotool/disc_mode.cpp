@@ -273,7 +273,7 @@ int DiscCheck(const std::string& folder)
         // Read as the load reads it, in an image as in a folder: as far as its end address says.
         std::vector<unsigned char> bytes;
         if (files.InImage()) {
-            DebugCapture quiet;
+            QuietLibrary quiet;
             disc.ReadImageInfoFile(InfoFileName(vts, false).c_str(), bytes);
         }
         const bool opened = files.InImage() ? file.Open(path, std::move(bytes), error) : file.Open(path, error);

@@ -14,10 +14,6 @@ using namespace ZERLIN;
 
 namespace {
 
-std::string g_Captured;
-
-void Collect(const char* text) { g_Captured += text; }
-
 void Ignore(const char*) {}
 
 bool HasIdentifier(const std::vector<unsigned char>& bytes, const char* id)
@@ -32,16 +28,6 @@ std::uint32_t BE32(const std::vector<unsigned char>& bytes, std::size_t at)
 }
 
 } // namespace
-
-DebugCapture::DebugCapture()
-{
-    g_Captured.clear();
-    SetDebugOutput(Collect);
-}
-
-DebugCapture::~DebugCapture() { SetDebugOutput(nullptr); }
-
-std::string DebugCapture::Text() const { return g_Captured; }
 
 QuietLibrary::QuietLibrary() { SetDebugOutput(Ignore); }
 
@@ -92,6 +78,7 @@ std::string DescribeLoadFailure(const tag_LOAD_FAILURE& f)
     case tag_LOAD_FAILURE::CAUSE_CONTENTS:
         return at + " fits its " + std::to_string(f.CLAIMED) + " bytes in the file, but what its header lists does not fit them";
     case tag_LOAD_FAILURE::CAUSE_OTHER: return reason.empty() ? "the library met an unexpected exception" : reason;
+    case tag_LOAD_FAILURE::CAUSE_REFUSED: return Reports(f);
     }
     return "";
 }

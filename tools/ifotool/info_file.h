@@ -94,16 +94,6 @@ public:
     QuietLibrary& operator=(const QuietLibrary&) = delete;
 };
 
-// While alive, the library's debug output is collected instead of written; Text() is what came.
-class DebugCapture {
-public:
-    DebugCapture();
-    ~DebugCapture();
-    DebugCapture(const DebugCapture&) = delete;
-    DebugCapture& operator=(const DebugCapture&) = delete;
-    std::string Text() const;
-};
-
 } // namespace ifotool
 
 #endif

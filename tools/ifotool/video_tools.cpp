@@ -44,9 +44,9 @@ std::vector<std::string> VideoFindings(const CDiscInfo& disc, const std::string&
 {
     std::vector<std::string> findings;
     CVideoScan scan;
-    DebugCapture capture;
+    QuietLibrary quiet;
     if (!scan.Scan(disc, folder.c_str())) {
-        findings.push_back(folder + ": the video cannot be checked: " + Reported(capture));
+        findings.push_back(folder + ": the video cannot be checked: " + Reports(scan.GetLastFailure()));
         return findings;
     }
     CheckAgainstVideo(disc, scan, findings);
@@ -72,9 +72,9 @@ int Rebuild(const RebuildLine& line)
     if (!edit.MayWrite(dryRun))
         return EXIT_USAGE;
     CVideoScan scan;
-    DebugCapture capture;
+    QuietLibrary quiet;
     if (!scan.Scan(edit.Disc(), discs[0].c_str()))
-        return Failed(discs[0], Reported(capture));
+        return Failed(discs[0], Reports(scan.GetLastFailure()));
     for (const std::string& finding : scan.GetFindings())
         std::cout << finding << "\n";
     std::vector<std::string> kept;
@@ -116,20 +116,20 @@ int Remove(const RemoveLine& line)
     // Another ifotool that changes the disc waits until the removal is written.
     CDiscLock lock;
     if (!dryRun) {
-        DebugCapture capture;
+        QuietLibrary quiet;
         if (!lock.Lock(discs[0].c_str()))
-            return Failed(discs[0], Reported(capture));
+            return Failed(discs[0], Reports(lock.GetLastFailure()));
     }
     CDiscInfo disc;
     if (!LoadDisc(disc, discs[0]))
         return EXIT_FAILED;
     CDiscRemoval removal(disc);
-    DebugCapture capture;
+    QuietLibrary quiet;
     const bool removed = what == "--title"       ? removal.RemoveTitle(number)
                          : what == "--title-set" ? removal.RemoveTitleSet(number)
                                                  : removal.RemoveMenus(number);
     if (!removed || !removal.RenumberButtons(discs[0].c_str()))
-        return Failed(discs[0], Reported(capture));
+        return Failed(discs[0], Reports(removal.GetLastFailure()));
     for (const std::string& change : removal.GetChanges())
         std::cout << change << "\n";
     if (dryRun) {
@@ -137,7 +137,7 @@ int Remove(const RemoveLine& line)
         return EXIT_FINE;
     }
     if (!removal.SaveToFolder(discs[0].c_str()))
-        return Failed(discs[0], Reported(capture));
+        return Failed(discs[0], Reports(removal.GetLastFailure()));
     return EXIT_FINE;
 }
 
