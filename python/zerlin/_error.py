@@ -15,8 +15,8 @@ class Error(Exception):
         messages: what the library reported while the operation ran ("" when nothing).
         cause: why a file's load or save failed ("open", "read", "truncated", "start",
             "contents", "kind", "out_of_memory", "create", "write", "layout", "not_image",
-            "no_video_ts", "image_cut", "no_images", "not_folder", "identifier", "refused", "other"), or
-            None when none failed.
+            "no_video_ts", "image_cut", "no_images", "not_folder", "identifier", "refused",
+            "other"), or None when none failed.
         table: the table that was refused ("VTS_PGCIT"), or None.
         field: the field at fault ("VTS_PGCIT_SA"), or None.
         sector: the refused table's start sector (0 when none).
