@@ -155,6 +155,9 @@ void RemoveDeadTemporaries(const char* folder, std::vector<std::string>& removed
 // The same for a folder whose entries names already holds (as ListFolder gives them): the folder
 // is not listed again, and the names removed leave names too.
 void RemoveDeadTemporaries(const char* folder, std::vector<std::string>& names, std::vector<std::string>& removed);
+// Whether name is a temporary file of a save (as TemporaryNameBeside names them) whose process no
+// longer runs.
+bool IsDeadTemporary(const std::string& name);
 
 // Flushes the entries of folder to the disk, so that files just renamed into it stay there after
 // a power loss; false when the system refuses.

@@ -185,28 +185,13 @@ void DebugOutput(const char* text) { g_DebugSink(text); }
 const char* LastSystemError() { return g_LastError; }
 
 int LastSystemErrorCode() { return g_LastErrorCode; }
-void RemoveDeadTemporaries(const char* folder, std::vector<std::string>& removed)
-{
-    std::vector<std::string> names;
-    if (ListFolder(folder, names))
-        RemoveDeadTemporaries(folder, names, removed);
-}
 
-void RemoveDeadTemporaries(const char* folder, std::vector<std::string>& names, std::vector<std::string>& removed)
+bool IsDeadTemporary(const std::string& name)
 {
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::string& name = names[i];
-        const pid_t process = ProcessOfTemporary(name);
-        // kill with signal 0 only asks whether the process is there; EPERM means it is, under
-        // another user.
-        const bool dead = process > 0 && process != ::getpid() && ::kill(process, 0) != 0 && errno == ESRCH;
-        if (dead && g_Calls->Unlink((std::string(folder) + "/" + name).c_str()) == 0)
-            removed.push_back(name);
-        else if (kept++ != i)
-            names[kept - 1] = std::move(names[i]);
-    }
-    names.resize(kept);
+    const pid_t process = ProcessOfTemporary(name);
+    // kill with signal 0 only asks whether the process is there; EPERM means it is, under another
+    // user.
+    return process > 0 && process != ::getpid() && ::kill(process, 0) != 0 && errno == ESRCH;
 }
 
 bool FlushFolder(const char* folder)

@@ -224,26 +224,10 @@ ReadResult ReadFileStart(const char* path, std::size_t head,
     return ReadResult::OK;
 }
 
-void RemoveDeadTemporaries(const char* folder, std::vector<std::string>& removed)
+bool IsDeadTemporary(const std::string& name)
 {
-    std::vector<std::string> names;
-    if (ListFolder(folder, names))
-        RemoveDeadTemporaries(folder, names, removed);
-}
-
-void RemoveDeadTemporaries(const char* folder, std::vector<std::string>& names, std::vector<std::string>& removed)
-{
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::string& name = names[i];
-        const DWORD process = ProcessOfTemporary(name);
-        const bool dead = process != 0 && process != ::GetCurrentProcessId() && !ProcessRuns(process);
-        if (dead && g_Calls->DeleteFileA((std::string(folder) + "\\" + name).c_str()) != FALSE)
-            removed.push_back(name);
-        else if (kept++ != i)
-            names[kept - 1] = std::move(names[i]);
-    }
-    names.resize(kept);
+    const DWORD process = ProcessOfTemporary(name);
+    return process != 0 && process != ::GetCurrentProcessId() && !ProcessRuns(process);
 }
 
 // Each move into the folder is made with MOVEFILE_WRITE_THROUGH, which returns only once the move
