@@ -203,8 +203,12 @@ bool CVRMRecInfoTable::Parse(const unsigned char* data, std::size_t size)
 
 void CVRMRecInfoTable::GetData(unsigned char* out)
 {
-    for (int i = 0; i < GetCount() && i < MAX_RECORDINGS; ++i)
-        m_Recordings.Get(i)->GetData(out + sizeof(tag_VRMI_RECI) * static_cast<std::size_t>(i));
+    for (int i = 0; i < GetCount() && i < MAX_RECORDINGS; ++i) {
+        // Get gives null only past the count; said here, the optimiser no longer warns of a copy
+        // from a null record on a path that cannot run.
+        if (CVRMRecording* recording = m_Recordings.Get(i))
+            recording->GetData(out + sizeof(tag_VRMI_RECI) * static_cast<std::size_t>(i));
+    }
 }
 
 } // namespace ZERLIN

@@ -50,7 +50,7 @@ void Build(Built& b, const ReachDiscSpec& shape)
     fp.pre = {"JumpSS VMGM menu title"};
     b.d.FirstPlay(fp);
     ChainSpec menu;
-    menu.cells = {{1, 255}};
+    menu.cells = std::vector<CellSpec>{{1, 255}};
     const int pgc = b.d.VMGMenu(2, menu);
     ChainSpec second;
     second.pre = shape.secondPre;
@@ -59,7 +59,7 @@ void Build(Built& b, const ReachDiscSpec& shape)
     const int vts = b.d.AddVTS();
     for (int t = 1; t <= 2; ++t) {
         ChainSpec title;
-        title.cells = {{1}};
+        title.cells = std::vector<CellSpec>{{1}};
         title.post = {"CallSS VMGM menu title (resume cell 1)"};
         b.d.Title(vts, t, {{b.d.TitleChain(vts, t, title), 1}});
     }
@@ -213,7 +213,7 @@ TEST(NavReach, NinetyNineTitlesBehindMenusOf36Buttons)
     d.FirstPlay(fp);
     for (int page = 0; page < 3; ++page) {
         ChainSpec menu;
-        menu.cells = {{1, 255}};
+        menu.cells = std::vector<CellSpec>{{1, 255}};
         const int pgc = d.VMGMenu(page == 0 ? 2 : 0, menu);
         tag_NAV_MENU m{};
         for (int b = 1; b <= 33; ++b)
@@ -226,7 +226,7 @@ TEST(NavReach, NinetyNineTitlesBehindMenusOf36Buttons)
         const int vts = d.AddVTS();
         for (int t = 1; t <= 33; ++t) {
             ChainSpec title;
-            title.cells = {{60}, {60}};
+            title.cells = std::vector<CellSpec>{{60}, {60}};
             title.post = {"CallSS VMGM menu title (resume cell 1)"};
             d.Title(vts, t, {{d.TitleChain(vts, t, title), 1}, {t, 2}});
         }
@@ -255,7 +255,7 @@ TEST(NavEdges, CommandsAndChainLinksNameTheirTargets)
     fp.pre = {"if (GPRM0 == GPRM1) JumpTT 2", "JumpSS VMGM menu title"};
     d.FirstPlay(fp);
     ChainSpec menu;
-    menu.cells = {{1}};
+    menu.cells = std::vector<CellSpec>{{1}};
     menu.post = {"LinkPGCN 2", "JumpTT 7"}; // title 7 does not exist: no edge
     menu.next = 2;
     d.VMGMenu(2, menu);
@@ -268,7 +268,7 @@ TEST(NavEdges, CommandsAndChainLinksNameTheirTargets)
     d.VTSMenu(vts, 3, root);
     for (int t = 1; t <= 2; ++t) {
         ChainSpec title;
-        title.cells = {{1}, {1}};
+        title.cells = std::vector<CellSpec>{{1}, {1}};
         d.Title(vts, t, {{d.TitleChain(vts, t, title), 1}, {t, 2}});
     }
     std::vector<std::string> edges;
