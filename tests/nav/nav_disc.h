@@ -82,6 +82,13 @@ public:
     CDiscInfo& Disc() { return m_Disc; }
 
     void FirstPlay(const ChainSpec& shape) { Fill(m_Disc.GetVMG().GetMAT().GetFirstPlayPGC(), shape); }
+    // A first-play chain that only jumps to title, as most of the test discs start.
+    void FirstPlayJumpsTo(int title)
+    {
+        ChainSpec shape;
+        shape.pre = {"JumpTT " + std::to_string(title)};
+        FirstPlay(shape);
+    }
 
     // Appends a video manager menu chain (menu 2 marks it the title menu, 0 no entry); returns its number.
     int VMGMenu(int menu, const ChainSpec& shape) { return AddMenu(m_Disc.GetVMG().GetMenuPGCIUnitTable(), menu, shape); }
@@ -165,6 +172,15 @@ inline std::string Where(const tag_NAV_POSITION& p)
     if (p.Domain != FP_DOM)
         s += " pgc " + std::to_string(p.PGC);
     return s + " cell " + std::to_string(p.Cell);
+}
+
+// The lines as one text, each ending in a newline, for a failure message that shows them all.
+inline std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
 }
 
 // The cells played, errors and the stop, in order, one text each.

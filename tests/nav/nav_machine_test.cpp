@@ -18,14 +18,6 @@ namespace {
 using namespace ZERLIN;
 using namespace navtest;
 
-std::string Text(const std::vector<std::string>& lines)
-{
-    std::string s;
-    for (const std::string& l : lines)
-        s += l + "\n";
-    return s;
-}
-
 bool HasError(const std::vector<tag_NAV_EVENT>& events, const std::string& part)
 {
     return std::any_of(events.begin(), events.end(), [&](const tag_NAV_EVENT& e) {
@@ -86,7 +78,7 @@ TEST(NavMachine, RegisterInstructionsFollowTheRules)
         d.FirstPlay(fp);
         CNavMachine m(d.Disc());
         const NAV_RUN_RESULT result = m.Run();
-        EXPECT_EQ(result, NAV_RUN_STOPPED) << Text(Played(m.GetEvents()));
+        EXPECT_EQ(result, NAV_RUN_STOPPED) << Joined(Played(m.GetEvents()));
         for (const auto& e : c.expected)
             EXPECT_EQ(m.GetGPRM(e.first), e.second) << "GPRM" << e.first;
         if (std::string(c.name) == "random in range with the seed") {
@@ -123,9 +115,7 @@ TEST(NavMachine, CombinedFormsRunInTheirOwnOrder)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         NavDisc d;
-        ChainSpec fp;
-        fp.pre = {"JumpTT 1"};
-        d.FirstPlay(fp);
+        d.FirstPlayJumpsTo(1);
         const int vts = d.AddVTS();
         ChainSpec t;
         t.pre = {"GPRM1 = 1"};
@@ -135,7 +125,7 @@ TEST(NavMachine, CombinedFormsRunInTheirOwnOrder)
         d.Title(vts, 1, {{d.TitleChain(vts, 1, t), 1}});
         CNavMachine m(d.Disc());
         EXPECT_EQ(m.Run(), NAV_RUN_STOPPED);
-        EXPECT_EQ(Text(Played(m.GetEvents())), Text(c.played));
+        EXPECT_EQ(Joined(Played(m.GetEvents())), Joined(c.played));
         EXPECT_EQ(m.GetGPRM(2), c.gprm2);
     }
 }
@@ -147,7 +137,8 @@ TEST(NavMachine, PlaysCellsInOrderAndKeepsTitleAndChapterRegisters)
     CNavMachine m(d.Disc());
     EXPECT_EQ(m.Run(), NAV_RUN_STOPPED);
     const std::vector<tag_NAV_EVENT> events = m.TakeEvents();
-    EXPECT_EQ(Text(Played(events)), Text({"title 1/1 pgc 1 cell 1", "title 1/1 pgc 1 cell 2", "title 1/2 pgc 1 cell 3", "stop"}));
+    EXPECT_EQ(Joined(Played(events)),
+              Joined({"title 1/1 pgc 1 cell 1", "title 1/1 pgc 1 cell 2", "title 1/2 pgc 1 cell 3", "stop"}));
     EXPECT_EQ(m.GetSPRM(4), 1);
     EXPECT_EQ(m.GetSPRM(5), 1);
     EXPECT_EQ(m.GetSPRM(6), 1);
@@ -201,7 +192,7 @@ TEST(NavMachine, JumpsLinksAndMissingTargets)
         CNavMachine m(d.Disc());
         m.Run();
         const std::vector<std::string> played = Played(m.GetEvents());
-        ASSERT_EQ(played.size(), c.played.size()) << Text(played);
+        ASSERT_EQ(played.size(), c.played.size()) << Joined(played);
         for (std::size_t i = 0; i < played.size(); ++i)
             EXPECT_EQ(played[i].substr(0, c.played[i].size()), c.played[i]);
     }
@@ -249,9 +240,7 @@ TEST(NavMachine, AStepLimitBoundsADiscThatPlaysForever)
 TEST(NavMachine, CallSSThenRSMResumesAtTheSavedCell)
 {
     NavDisc d;
-    ChainSpec fp;
-    fp.pre = {"JumpTT 1"};
-    d.FirstPlay(fp);
+    d.FirstPlayJumpsTo(1);
     const int vts = d.AddVTS();
     ChainSpec t;
     t.cells = std::vector<CellSpec>{{1}, {1, 0, 1}, {1}};
@@ -264,8 +253,8 @@ TEST(NavMachine, CallSSThenRSMResumesAtTheSavedCell)
     d.VMGMenu(2, menu);
     CNavMachine m(d.Disc());
     EXPECT_EQ(m.Run(), NAV_RUN_STOPPED);
-    EXPECT_EQ(Text(Played(m.GetEvents())),
-              Text({"title 1/1 pgc 1 cell 1", "title 1/1 pgc 1 cell 2", "vmgm pgc 1 cell 1", "title 1/1 pgc 1 cell 3", "stop"}));
+    EXPECT_EQ(Joined(Played(m.GetEvents())), Joined({"title 1/1 pgc 1 cell 1", "title 1/1 pgc 1 cell 2", "vmgm pgc 1 cell 1",
+                                                     "title 1/1 pgc 1 cell 3", "stop"}));
     EXPECT_TRUE(m.GetResume().Valid);
     EXPECT_EQ(m.GetResume().Cell, 3);
     EXPECT_EQ(m.GetGPRM(1), 1) << "the menu still sees the title number of the call";
@@ -276,9 +265,7 @@ TEST(NavMachine, AngleBlocksPlayTheAngleOfTheSettings)
     for (int angle = 1; angle <= 3; ++angle) {
         SCOPED_TRACE(angle);
         NavDisc d;
-        ChainSpec fp;
-        fp.pre = {"JumpTT 1"};
-        d.FirstPlay(fp);
+        d.FirstPlayJumpsTo(1);
         const int vts = d.AddVTS();
         ChainSpec t;
         t.cells = std::vector<CellSpec>{{1}, {1, 0, 0, 0x50}, {1, 0, 0, 0x90}, {1, 0, 0, 0xD0}, {1}};
@@ -289,9 +276,9 @@ TEST(NavMachine, AngleBlocksPlayTheAngleOfTheSettings)
         s.Angle = static_cast<std::uint8_t>(angle);
         CNavMachine m(d.Disc(), s);
         m.Run();
-        EXPECT_EQ(Text(Played(m.GetEvents())),
-                  Text({"title 1/1 pgc 1 cell 1", "title 1/1 pgc 1 cell " + std::to_string(1 + angle), "title 1/1 pgc 1 cell 5",
-                        "stop"}));
+        EXPECT_EQ(Joined(Played(m.GetEvents())),
+                  Joined({"title 1/1 pgc 1 cell 1", "title 1/1 pgc 1 cell " + std::to_string(1 + angle), "title 1/1 pgc 1 cell 5",
+                          "stop"}));
     }
 }
 
@@ -362,7 +349,7 @@ TEST(NavMachine, ParentalBlocksPlayTheChainTheLevelAllows)
         s.ParentalLevel = static_cast<std::uint8_t>(c.level);
         CNavMachine m(d.Disc(), s);
         m.Run();
-        EXPECT_EQ(Text(Played(m.GetEvents())), Text(c.played));
+        EXPECT_EQ(Joined(Played(m.GetEvents())), Joined(c.played));
     }
 }
 
@@ -425,16 +412,14 @@ TEST(NavMachine, ParentalBlocksOfMenusPlayTheChainTheLevelAllows)
         s.ParentalLevel = static_cast<std::uint8_t>(c.level);
         CNavMachine m(d.Disc(), s);
         m.Run();
-        EXPECT_EQ(Text(Played(m.GetEvents())), Text(c.played));
+        EXPECT_EQ(Joined(Played(m.GetEvents())), Joined(c.played));
     }
 }
 
 TEST(NavMachine, StillsWaitOrAdvanceTheClock)
 {
     NavDisc d;
-    ChainSpec fp;
-    fp.pre = {"JumpTT 1"};
-    d.FirstPlay(fp);
+    d.FirstPlayJumpsTo(1);
     const int vts = d.AddVTS();
     ChainSpec t;
     t.cells = std::vector<CellSpec>{{1, 3}, {1, 255}};
@@ -484,7 +469,7 @@ TEST(NavMachine, CounterRegistersCountOnAcrossJumpSS)
     root.post = {"GPRM5 = GPRM3", "Exit"};
     d.VTSMenu(vts, 3, root);
     CNavMachine m(d.Disc());
-    EXPECT_EQ(m.Run(), NAV_RUN_STOPPED) << Text(Played(m.GetEvents()));
+    EXPECT_EQ(m.Run(), NAV_RUN_STOPPED) << Joined(Played(m.GetEvents()));
     EXPECT_EQ(m.GetGPRM(4), 4);
     EXPECT_EQ(m.GetGPRM(5), 7);
     EXPECT_TRUE(m.IsCounter(3));
@@ -495,9 +480,7 @@ TEST(NavMachine, TheNavigationTimerRunsOutIntoItsChain)
     // Title 1 sets a timer of 5 seconds to chain 2 and plays cells of 2 seconds: the timer runs
     // out at the end of the third cell, and chain 2 plays instead of the fourth.
     NavDisc d;
-    ChainSpec fp;
-    fp.pre = {"JumpTT 1"};
-    d.FirstPlay(fp);
+    d.FirstPlayJumpsTo(1);
     const int vts = d.AddVTS();
     ChainSpec t;
     t.pre = {"SetNVTMR 5, PGC 2"};
@@ -510,8 +493,8 @@ TEST(NavMachine, TheNavigationTimerRunsOutIntoItsChain)
     d.TitleChain(vts, 1, timeout);
     CNavMachine m(d.Disc());
     EXPECT_EQ(m.Run(), NAV_RUN_STOPPED);
-    EXPECT_EQ(Text(Played(m.GetEvents())), Text({"title 1/1 pgc 1 cell 1", "title 1/1 pgc 1 cell 2", "title 1/1 pgc 1 cell 3",
-                                                 "title 1/1 pgc 2 cell 1", "stop"}));
+    EXPECT_EQ(Joined(Played(m.GetEvents())), Joined({"title 1/1 pgc 1 cell 1", "title 1/1 pgc 1 cell 2", "title 1/1 pgc 1 cell 3",
+                                                     "title 1/1 pgc 2 cell 1", "stop"}));
     EXPECT_EQ(m.GetGPRM(1), 0) << "the timer stops when it runs out";
 }
 
@@ -521,9 +504,7 @@ TEST(NavMachine, TheNavigationTimerPausesInMenusAndEndsTheCellItRunsOutIn)
     // resumes at cell 2. The timer pauses in the menu: it runs out 1 second into cell 3, not in
     // the menu, and the counter started with the title stops with it, at 2 + 10 + 2 + 1 seconds.
     NavDisc d;
-    ChainSpec fp;
-    fp.pre = {"JumpTT 1"};
-    d.FirstPlay(fp);
+    d.FirstPlayJumpsTo(1);
     const int vts = d.AddVTS();
     ChainSpec t;
     t.pre = {"SetNVTMR 5, PGC 2", "SetGPRMMD GPRM3 = 0 (counter mode)"};
@@ -541,8 +522,8 @@ TEST(NavMachine, TheNavigationTimerPausesInMenusAndEndsTheCellItRunsOutIn)
     d.TitleChain(vts, 1, timeout);
     CNavMachine m(d.Disc());
     EXPECT_EQ(m.Run(), NAV_RUN_STOPPED);
-    EXPECT_EQ(Text(Played(m.GetEvents())),
-              Text({"title 1/1 pgc 1 cell 1", "vmgm pgc 1 cell 1", "title 1/1 pgc 1 cell 2", "title 1/1 pgc 1 cell 3", "stop"}));
+    EXPECT_EQ(Joined(Played(m.GetEvents())), Joined({"title 1/1 pgc 1 cell 1", "vmgm pgc 1 cell 1", "title 1/1 pgc 1 cell 2",
+                                                     "title 1/1 pgc 1 cell 3", "stop"}));
     EXPECT_EQ(m.GetGPRM(2), 3) << "the menu sees the 3 seconds the title left";
     EXPECT_EQ(m.GetGPRM(1), 15) << "counted up to the second the timer ran out";
 }
@@ -570,9 +551,7 @@ TEST(NavMachine, ATimerThatRunsOutInAStillEndsTheStill)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         NavDisc d;
-        ChainSpec fp;
-        fp.pre = {"JumpTT 1"};
-        d.FirstPlay(fp);
+        d.FirstPlayJumpsTo(1);
         const int vts = d.AddVTS();
         ChainSpec t;
         t.pre = {"SetNVTMR " + std::to_string(c.timer) + ", PGC 2"};
@@ -588,7 +567,7 @@ TEST(NavMachine, ATimerThatRunsOutInAStillEndsTheStill)
         d.TitleChain(vts, 1, after);
         CNavMachine m(d.Disc());
         EXPECT_EQ(m.Run(), NAV_RUN_STOPPED);
-        EXPECT_EQ(Text(Played(m.GetEvents())), Text(c.played));
+        EXPECT_EQ(Joined(Played(m.GetEvents())), Joined(c.played));
         EXPECT_EQ(m.GetClock(), c.clock);
         EXPECT_EQ(m.GetGPRM(1), c.cellCommand);
         EXPECT_EQ(m.GetGPRM(2), c.postCommands);
@@ -622,7 +601,7 @@ TEST(NavMachine, SystemRegisterInstructions)
         d.FirstPlay(fp);
         CNavMachine m(d.Disc());
         m.SetTraceCommands(true);
-        EXPECT_EQ(m.Run(), NAV_RUN_STOPPED) << Text(Played(m.GetEvents()));
+        EXPECT_EQ(m.Run(), NAV_RUN_STOPPED) << Joined(Played(m.GetEvents()));
         EXPECT_EQ(m.GetSPRM(c.sprm), c.value);
         const std::vector<tag_NAV_EVENT>& events = m.GetEvents();
         EXPECT_TRUE(std::any_of(events.begin(), events.end(),
@@ -697,7 +676,7 @@ TEST(NavMachine, AMenuWaitsForAButton)
         m.Run();
         std::vector<std::string> played = Played(m.GetEvents());
         played.resize(std::min(played.size(), c.played.size()));
-        EXPECT_EQ(Text(played), Text(c.played));
+        EXPECT_EQ(Joined(played), Joined(c.played));
         EXPECT_EQ(m.GetGPRM(1), c.gprm1);
     }
 }
@@ -736,7 +715,7 @@ TEST(NavMachine, UserOperationsAreRefusedWhereProhibited)
         EXPECT_TRUE(m.Resume());
         m.SetStepLimit(2);
         m.Run();
-        EXPECT_EQ(Text(Played(m.GetEvents())), Text({"vmgm pgc 1 cell 1", "title 1/2 pgc 1 cell 2"}))
+        EXPECT_EQ(Joined(Played(m.GetEvents())), Joined({"vmgm pgc 1 cell 1", "title 1/2 pgc 1 cell 2"}))
             << "back in the cell the call left";
     }
 }
@@ -745,9 +724,7 @@ TEST(NavMachine, RandomAndShuffleChainsAreSeeded)
 {
     auto order = [](unsigned char mode, std::uint32_t seed) {
         NavDisc d;
-        ChainSpec fp;
-        fp.pre = {"JumpTT 1"};
-        d.FirstPlay(fp);
+        d.FirstPlayJumpsTo(1);
         const int vts = d.AddVTS();
         ChainSpec t;
         t.cells = std::vector<CellSpec>{{1}, {1}, {1}, {1}, {1}, {1}};
@@ -803,7 +780,7 @@ TEST(NavMachine, NextAndGoUpLinksOfAChain)
     d.VMGMenu(0, three);
     CNavMachine m(d.Disc());
     EXPECT_EQ(m.Run(), NAV_RUN_STOPPED);
-    EXPECT_EQ(Text(Played(m.GetEvents())), Text({"vmgm pgc 1 cell 1", "vmgm pgc 2 cell 1", "vmgm pgc 2 cell 1", "stop"}));
+    EXPECT_EQ(Joined(Played(m.GetEvents())), Joined({"vmgm pgc 1 cell 1", "vmgm pgc 2 cell 1", "vmgm pgc 2 cell 1", "stop"}));
 }
 
 } // namespace

@@ -16,14 +16,6 @@ namespace {
 using namespace ZERLIN;
 using namespace navtest;
 
-std::string Lines(const std::vector<std::string>& lines)
-{
-    std::string s;
-    for (const std::string& l : lines)
-        s += l + "\n";
-    return s;
-}
-
 std::vector<std::string> Names(const std::vector<tag_NAV_CHAIN_ID>& chains)
 {
     std::vector<std::string> names;
@@ -116,9 +108,9 @@ TEST(NavReach, FindsWhatNoPathReaches)
         ASSERT_TRUE(ReachDisc(b.d.Disc(), options, r));
         EXPECT_EQ(r.TitlesNotReached, c.notReached);
         EXPECT_EQ(r.TitlesReached.size() + r.TitlesNotReached.size(), 2u);
-        EXPECT_EQ(Lines(Names(r.ChainsNotReached)), Lines(c.chainsNotReached));
-        EXPECT_EQ(Lines(r.DeadEnds), Lines(c.deadEnds));
-        EXPECT_EQ(Lines(r.UnsetRegisters), Lines(c.unset));
+        EXPECT_EQ(Joined(Names(r.ChainsNotReached)), Joined(c.chainsNotReached));
+        EXPECT_EQ(Joined(r.DeadEnds), Joined(c.deadEnds));
+        EXPECT_EQ(Joined(r.UnsetRegisters), Joined(c.unset));
         EXPECT_FALSE(r.StateBoundHit);
         EXPECT_GT(r.States, 1u);
     }
@@ -143,9 +135,7 @@ TEST(NavReach, MenuKeysAreTriedInsideATitle)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         NavDisc d;
-        ChainSpec fp;
-        fp.pre = {"JumpTT 1"};
-        d.FirstPlay(fp);
+        d.FirstPlayJumpsTo(1);
         const int vts = d.AddVTS();
         ChainSpec chapters;
         chapters.cells = std::vector<CellSpec>{{1}};
@@ -170,8 +160,8 @@ TEST(NavReach, MenuKeysAreTriedInsideATitle)
         tag_NAV_REACH r;
         ASSERT_TRUE(ReachDisc(d.Disc(), options, r));
         EXPECT_EQ(r.TitlesReached, c.titlesReached);
-        EXPECT_EQ(Lines(Names(r.ChainsNotReached)), Lines(c.chainsNotReached));
-        EXPECT_TRUE(r.DeadEnds.empty()) << Lines(r.DeadEnds);
+        EXPECT_EQ(Joined(Names(r.ChainsNotReached)), Joined(c.chainsNotReached));
+        EXPECT_TRUE(r.DeadEnds.empty()) << Joined(r.DeadEnds);
         EXPECT_FALSE(r.StateBoundHit);
     }
 }
@@ -239,7 +229,7 @@ TEST(NavReach, NinetyNineTitlesBehindMenusOf36Buttons)
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began).count();
     EXPECT_EQ(r.TitlesReached.size(), 99u);
     EXPECT_TRUE(r.TitlesNotReached.empty());
-    EXPECT_TRUE(r.ChainsNotReached.empty()) << Lines(Names(r.ChainsNotReached));
+    EXPECT_TRUE(r.ChainsNotReached.empty()) << Joined(Names(r.ChainsNotReached));
     EXPECT_FALSE(r.StateBoundHit);
     std::printf("reach of 99 titles: %zu states in %lld ms\n", r.States, static_cast<long long>(took));
 }
@@ -274,13 +264,13 @@ TEST(NavEdges, CommandsAndChainLinksNameTheirTargets)
     std::vector<std::string> edges;
     for (const tag_NAV_EDGE& e : ListNavEdges(d.Disc(), nullptr))
         edges.push_back(NavChainName(e.From) + " -> " + NavChainName(e.To) + ": " + e.Label);
-    EXPECT_EQ(Lines(edges),
-              Lines({"first-play -> title-set 1 pgc 2: if (GPRM0 == GPRM1) JumpTT 2",
-                     "first-play -> vmgm pgc 1: JumpSS VMGM menu title", "vmgm pgc 1 -> vmgm pgc 2: LinkPGCN 2",
-                     "vmgm pgc 1 -> vmgm pgc 2: next", "vmgm pgc 2 -> vtsm 1 pgc 1: JumpSS VTSM vts 1 title 1 menu root",
-                     "vtsm 1 pgc 1 -> title-set 1 pgc 1: JumpVTS_PTT title 1 part 2"}));
-    EXPECT_EQ(Lines(Names(ListNavChains(d.Disc()))),
-              Lines({"first-play", "vmgm pgc 1", "vmgm pgc 2", "vtsm 1 pgc 1", "title-set 1 pgc 1", "title-set 1 pgc 2"}));
+    EXPECT_EQ(Joined(edges),
+              Joined({"first-play -> title-set 1 pgc 2: if (GPRM0 == GPRM1) JumpTT 2",
+                      "first-play -> vmgm pgc 1: JumpSS VMGM menu title", "vmgm pgc 1 -> vmgm pgc 2: LinkPGCN 2",
+                      "vmgm pgc 1 -> vmgm pgc 2: next", "vmgm pgc 2 -> vtsm 1 pgc 1: JumpSS VTSM vts 1 title 1 menu root",
+                      "vtsm 1 pgc 1 -> title-set 1 pgc 1: JumpVTS_PTT title 1 part 2"}));
+    EXPECT_EQ(Joined(Names(ListNavChains(d.Disc()))),
+              Joined({"first-play", "vmgm pgc 1", "vmgm pgc 2", "vtsm 1 pgc 1", "title-set 1 pgc 1", "title-set 1 pgc 2"}));
 }
 
 // The menu keys of title chains as edges: the title menu of the video manager and the root and
@@ -315,9 +305,7 @@ TEST(NavReach, MenuKeysAreEdgesFromEachTitleChain)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         NavDisc d;
-        ChainSpec fp;
-        fp.pre = {"JumpTT 1"};
-        d.FirstPlay(fp);
+        d.FirstPlayJumpsTo(1);
         ChainSpec menu;
         menu.cells = std::vector<CellSpec>{{1}};
         d.VMGMenu(c.titleMenu ? 2 : 0, menu);
@@ -335,7 +323,7 @@ TEST(NavReach, MenuKeysAreEdgesFromEachTitleChain)
         std::vector<std::string> edges;
         for (const tag_NAV_EDGE& e : ListNavMenuKeyEdges(d.Disc()))
             edges.push_back(NavChainName(e.From) + " -> " + NavChainName(e.To) + ": " + e.Label);
-        EXPECT_EQ(Lines(edges), Lines(c.edges));
+        EXPECT_EQ(Joined(edges), Joined(c.edges));
     }
 }
 
