@@ -48,22 +48,30 @@ void List(const char* title, const std::vector<std::string>& lines)
         std::cout << "  " << l << "\n";
 }
 
-} // namespace
-
-std::vector<std::string> ReachFindings(const CDiscInfo& disc, const std::string& folder)
+// The reach of a loaded disc over every choice its menus' buttons offer; a disc whose buttons
+// cannot be read from its video objects is explored without them (haveButtons says which). False
+// when the disc has nowhere to start.
+bool ReachWithButtons(const CDiscInfo& disc, const std::string& path, tag_NAV_REACH& reach, bool& haveButtons)
 {
     CDiscButtons buttons;
-    bool haveButtons = false;
     {
         QuietLibrary quiet;
-        haveButtons = buttons.Load(disc, folder.c_str());
+        haveButtons = buttons.Load(disc, path.c_str());
     }
     CNavDiscButtons source(buttons);
     tag_NAV_REACH_OPTIONS options;
     options.Buttons = haveButtons ? &source : nullptr;
+    return ReachDisc(disc, options, reach);
+}
+
+} // namespace
+
+std::vector<std::string> ReachFindings(const CDiscInfo& disc, const std::string& folder)
+{
     tag_NAV_REACH reach;
     std::vector<std::string> findings;
-    if (!ReachDisc(disc, options, reach))
+    bool haveButtons = false;
+    if (!ReachWithButtons(disc, folder, reach, haveButtons))
         return findings; // a disc with nowhere to start is the disc check's to report
     // On a disc without menus a player's title search is the way to a title; only a disc that
     // has menus leaves a title no path reaches.
@@ -98,17 +106,9 @@ int Reach(const ReachLine& line)
     CDiscInfo loaded;
     if (!LoadDisc(loaded, disc))
         return EXIT_FAILED;
-    CDiscButtons buttons;
-    bool haveButtons = false;
-    {
-        QuietLibrary quiet;
-        haveButtons = buttons.Load(loaded, disc.c_str());
-    }
-    CNavDiscButtons source(buttons);
-    tag_NAV_REACH_OPTIONS options;
-    options.Buttons = haveButtons ? &source : nullptr;
     tag_NAV_REACH reach;
-    const bool started = ReachDisc(loaded, options, reach);
+    bool haveButtons = false;
+    const bool started = ReachWithButtons(loaded, disc, reach, haveButtons);
     const bool findings = !started || !reach.TitlesNotReached.empty() || !reach.ChainsNotReached.empty() ||
                           !reach.DeadEnds.empty() || !reach.UnsetRegisters.empty() || reach.StateBoundHit;
     if (json) {
